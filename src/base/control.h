@@ -1,0 +1,107 @@
+// The family control area: the scalar control data that every family main
+// and every step below it share (sizes, options, loop counters, the current
+// element and point, interval and increment controls, solution results,
+// dynamics coefficients, units, file names and error texts).
+//
+// Every field starts at 0 (texts empty) until its first writer sets it.
+// Further groups live beside it in the Analysis, each in the header of the
+// subsystem that defines them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/array.h"
+
+namespace tavro {
+
+enum class Family { None, Solid2D, Solid3D, Shell, Beam3D };
+
+// Category timers of the run summary, in the order of its detail lines.
+enum class TimeCat {
+  InitialComputations,
+  StiffnessMatrix,
+  Assembly,
+  Decomposition,
+  SolveLower,
+  SolveUpper,
+  UpdateDisplacements,
+  ResidualForces,
+  Convergence,
+  Input,
+  Output,
+  Restart,
+  Renumbering,
+  kCount
+};
+
+struct Control {
+  Control();
+
+  Family family = Family::None;
+
+  // --- Problem sizes and fixed limits
+  int NPOIN = 0, NELEM = 0, NMATC = 0, NMATS = 0, NINCM = 0, NFASE = 0, MCOMP = 0;
+  int MNODE = 0, MDOFN = 0, NTENS = 0, NTOTV = 0, MEVAB = 0, MBAND = 0, MFRON = 0;
+  int NSECC = 0, MTRAP = 0, MVERT = 0, NCURV = 0;
+
+  // --- Options (head of the data file)
+  int IPATH = 0, LARGE = 0, ISIME = 0, KTMOD = 0, KSTRM = 0, IMASS = 0, KSOLV = 0;
+  int IRENUM = 0, ISMOO = 0, ICOUP = 0, IFREQ = 0, NKRYLO = 0, NITER = 0, GMTOL = 0, IPRGM = 0;
+
+  // --- Counters and loop state
+  int NLOAD = 0, ILOAD = 0, ILOAD1 = 0, INCR = 0, INCR1 = 0, INCRL = 0, ITER = 0;
+  int NCALL = 0, NINCS = 0, IFIRST = 0, IFIELD = 0, NOUTC = 0, NOUTS = 0;
+
+  // --- Load-interval data
+  int KBCON = 0, NINCL = 0, IPLOD = 0, IGRAV = 0, IEDGE = 0, IDINA = 0, INERT = 0;
+  int ITPLO = 0, ITGEN = 0, ITFAC = 0, NEDGE = 0, NPLOD = 0, NVFIX = 0, NNOINT = 0;
+  int NTFIX = 0, NCONV = 0, IACEL = 0, KINTP = 0, NSTEP = 0, IMCON = 0, IFATI = 0;
+  double RAYLA = 0, RAYLB = 0, BETNW = 0, GAMNW = 0, TCYCL = 0, FATDN = 0, FATR = 0;
+  double EXPCY = 0;
+  int NFATP = 0;
+  double CYCLE = 0;
+
+  // --- Increment controls
+  int KRESL = 0;
+  double DFACT = 0, FACTO = 0, FACTOM = 0, DTIME = 0, TTIME = 0, TOLER = 0;
+  int MITER = 0, KARCL = 0;
+  double ARCLN = 0;
+  int NODAR = 0, IDOFA = 0, IFEMV = 0, IEXPO = 0, NPAIR = 0;
+  Array1<int> NOUTP{"NOUTP"};      // four output switches of the increment card
+  Array1<int> IPOST3D{"IPOST3D"};  // four GiD result switches (3D solids, shells)
+  Array1<int> IIFLAG{"IIFLAG"};    // internal-variable output flags, NVARI entries
+  Array2<int> NPM{"NPM"};          // arc-length node pairs (500 x 2)
+
+  // --- Solution state of the current iteration
+  int KSTIF = 0, NEQ = 0, NBAND = 0, NBREN = 0, NBORI = 0, NFRON = 0, KFRON = 0, NCHEK = 0;
+  double RATIO = 0, REMAX = 0, RATMN = 0, RATPR = 0;
+  int ITBST = 0;
+  double ANMK0 = 0, ANMK1 = 0, DTINV = 0;
+
+  // --- Current element, node and integration point
+  int IELEM = 0, NTYPE = 0, NNODE = 0, NGAUS = 0, NINTE = 0, IFASE = 0, MATNE = 0, MATNO2 = 0;
+  int NUMAT = 0, NCOMP = 0, ICOMP = 0, NEVAB = 0, NSTRE = 0, NDOFN = 0, NSTR1 = 0;
+  int NGAUL = 0, NGAUE = 0, NGAU3 = 0, IGAUS = 0, KGAUS = 0, KGAUT = 0, NDFRO = 0, NFISU = 0;
+  double CLENG = 0, DETF = 0;
+  int IPOSN = 0, NGLIB = 0, NNODB = 0, IUNIF = 0;
+
+  // --- Output, units and reports
+  int LUSAL = 0, LULOG = 0, LBASE = 0;
+  double DISGL = 0, ENEIN = 0, ENEDI = 0, POTIN = 0, POTDI = 0;
+  int IFRQ1 = 0;
+  double FRQV2 = 0;
+  int IFRQ3 = 0, IFRQ4 = 0;
+
+  // --- Texts (64 characters each where the file formats need the width)
+  Array1<std::string> WORDS{"WORDS"};  // 1 type word, 2 restart word, 3 title
+  Array1<std::string> CRA{"CRA"};      // file names, base name plus suffix
+  std::string CPROB, CB, ERRMSG, DIAMSG;
+
+  // --- Time keeping of the run summary
+  double T0 = 0, T1 = 0;                      // start and latest clock readings
+  double TOTAL1 = 0, TOTAL2 = 0;              // running totals fed by CPUTIM
+  std::array<double, static_cast<int>(TimeCat::kCount)> TIMES{};  // category timers
+};
+
+}  // namespace tavro

@@ -1,0 +1,238 @@
+#include "base/stops.h"
+
+#include <cmath>
+
+#include "base/files.h"
+#include "core/fixed.h"
+#include "core/stop.h"
+
+namespace tavro {
+
+void write_error_block(Analysis& A, const std::string& text, double v1, double v2) {
+  Units& U = A.U;
+  U.blank_lines(2, 2);
+  U.write(2, fx::X(5) + fx::rep("* ", 34));
+  U.write(2, "");
+  U.write(2, fx::X(25) + "AN ERROR HAS BEEN DETECTED :");
+  U.write(2, "");
+  U.write(2, " -->" + fx::A(70, pad(text, 64)));
+  U.write(2, fx::X(10) + fx::X(3) + fx::E(12, 4, v1) + fx::X(3) + fx::E(12, 4, v2));
+}
+
+void RUNEND(Analysis& A, double v1, double v2, const std::string& CPARA) {
+  write_error_block(A, CPARA, v1, v2);
+  for (int u : {1, 2, 8, 16}) A.U.close(u);
+  throw RunStop(CPARA, 1, true);
+}
+
+void CHECK4(Analysis& A, double v1, double v2, const std::string& MENSA, const std::string& CPARA) {
+  A.U.write(2, " -->" + fx::A(70, pad(MENSA, 64)));
+  RUNEND(A, v1, v2, CPARA);
+}
+
+void RUNEND_FAMILY(Analysis& A, Family f, double v1, double v2) {
+  write_error_block(A, A.C.ERRMSG, v1, v2);
+  SUMMAR(A);
+  INICIAL(A, 2);
+  if (f == Family::Solid3D || f == Family::Beam3D) INICIAL(A, 4);
+  throw RunStop(A.C.ERRMSG, 1, true);
+}
+
+void runend(Analysis& A, const std::string& text, double v1, double v2) {
+  A.C.ERRMSG = pad(text, 64);
+  RUNEND_FAMILY(A, A.C.family, v1, v2);
+}
+
+void plain_stop(Analysis& A) {
+  A.U.flush_all();
+  throw RunStop("STOP", 1, true);
+}
+
+double TIMUSE(Analysis& A) { return A.clock.timuse(); }
+
+void CPUTIM(Analysis& A, double t_start, double t_end) {
+  A.C.TOTAL1 += t_end - t_start;
+  A.C.TOTAL2 += t_end - t_start;
+}
+
+void charge(Analysis& A, TimeCat cat, double t_start, double t_end) {
+  CPUTIM(A, t_start, t_end);
+  A.C.TIMES[static_cast<int>(cat)] += t_end - t_start;
+}
+
+void SUMMAR(Analysis& A) {
+  Control& C = A.C;
+  auto t = [&](TimeCat c) { return C.TIMES[static_cast<int>(c)]; };
+  const double T = TIMUSE(A);
+  const double total = T - C.T0;
+  C.TOTAL1 = total;
+  const double matrices = t(TimeCat::InitialComputations) + t(TimeCat::StiffnessMatrix) +
+                          t(TimeCat::Assembly);
+  const double solving = t(TimeCat::Decomposition) + t(TimeCat::SolveLower) + t(TimeCat::SolveUpper);
+  const double io = t(TimeCat::Input) + t(TimeCat::Output) + t(TimeCat::Restart);
+  const double other = total - solving - t(TimeCat::ResidualForces) - t(TimeCat::Renumbering) -
+                       t(TimeCat::UpdateDisplacements) - t(TimeCat::Convergence) - matrices - io;
+  auto pct = [](double v, double ref) { return ref > 0 ? 100.0 * v / ref : 0.0; };
+
+  for (int u : {2, 8}) {
+    A.U.blank_lines(u, 2);
+    A.U.write(u, fx::X(25) + std::string(30, '='));
+    A.U.write(u, fx::X(33) + "STOP CARD FOUND");
+    A.U.write(u, fx::X(25) + std::string(30, '='));
+    A.U.blank_lines(u, 2);
+  }
+
+  struct Line {
+    int indent;
+    const char* label;
+    double value;
+    double ref;
+  };
+  const Line lines[] = {
+      {15, "TOTAL CPU TIME             :", total, 0},
+      {15, "COMPUTING MATRICES         :", matrices, total},
+      {20, "INITIAL COMPUTATIONS       :", t(TimeCat::InitialComputations), matrices},
+      {20, "STIFFNESS MATRIX           :", t(TimeCat::StiffnessMatrix), matrices},
+      {20, "ASSEMBLY PROCESS           :", t(TimeCat::Assembly), matrices},
+      {15, "SOLVING EQUATIONS          :", solving, total},
+      {20, "COMPUTING DECOMPOSITION    :", t(TimeCat::Decomposition), solving},
+      {20, "SOLVING LOWER MATRIX       :", t(TimeCat::SolveLower), solving},
+      {20, "SOLVING UPPER MATRIX       :", t(TimeCat::SolveUpper), solving},
+      {15, "UPDATING DISPLACEMENTS     :", t(TimeCat::UpdateDisplacements), total},
+      {15, "EVALUATING RESIDUAL FORCES :", t(TimeCat::ResidualForces), total},
+      {15, "CHECKING CONVERGENCE       :", t(TimeCat::Convergence), total},
+      {15, "I/O   OPERATIONS           :", io, total},
+      {20, "INPUT OPERATIONS           :", t(TimeCat::Input), io},
+      {20, "OUTPUT TO EXTERNAL FILES   :", t(TimeCat::Output), io},
+      {20, "I/O RESTART FILE           :", t(TimeCat::Restart), io},
+      {15, "RENUMBERING OPERATIONS     :", t(TimeCat::Renumbering), total},
+      {15, "OTHER OPERATIONS           :", other, total},
+  };
+  for (int u : {8, 31}) {
+    A.U.write(u, "");
+    A.U.write(u, fx::X(10) + "SUMMARY OF COMPUTING TIMES :");
+    A.U.write(u, fx::X(10) + std::string(26, '='));
+    A.U.write(u, "");
+    bool first = true;
+    for (const Line& l : lines) {
+      std::string s = fx::X(l.indent) + l.label + fx::F(10, 2, l.value);
+      if (!first) s += " (" + fx::F(6, 2, pct(l.value, l.ref)) + " % )";
+      first = false;
+      A.U.write(u, s);
+    }
+    A.U.blank_lines(u, 2);
+  }
+  for (int u : {2, 8}) A.U.write(u, (ListOut() << "TAVRO: * * * END OF ANALYSIS * * *").str());
+}
+
+namespace {
+void hms(double t, int& h, int& m, int& s) {
+  h = static_cast<int>(std::floor(t / 3600.0));
+  m = static_cast<int>(std::floor((t - 3600.0 * h) / 60.0));
+  s = static_cast<int>(std::floor(t - 3600.0 * h - 60.0 * m));
+}
+}  // namespace
+
+void MAKINA(Analysis& A, int mode) {
+  Control& C = A.C;
+  C.LUSAL = 2;
+  C.LULOG = 8;
+  int h = 0, m = 0, s = 0;
+  switch (mode) {
+    case 3:
+      PRESENT(A);
+      C.T0 = TIMUSE(A);
+      hms(C.T0, h, m, s);
+      A.U.write(C.LUSAL, " -->>> TIEMPO " + fx::X(5) + fx::I(2, h) + ":" + fx::I(2, m) + ":" + fx::I(2, s));
+      A.U.write(C.LUSAL, "");
+      break;
+    case 4: {
+      C.T1 = TIMUSE(A);
+      hms(C.T1, h, m, s);
+      const std::string line = " -->>> TIEMPO " + fx::E(15, 7, C.T1 - C.T0) + fx::X(20) + "HORA:  " +
+                               fx::I(2, h) + ":" + fx::I(2, m) + ":" + fx::I(2, s);
+      A.U.write(C.LUSAL, line);
+      A.U.write(C.LULOG, line);
+      break;
+    }
+    case 5:
+      C.T1 = TIMUSE(A);
+      hms(C.T1 - C.T0, h, m, s);
+      A.U.write(Units::kConsole, "+ C.P.U: " + fx::I(3, h) + ":" + fx::I(4, m) + ":" + fx::I(4, s) +
+                                     "  PASO :" + fx::I(5, C.INCR) + "  ITER :" + fx::I(4, C.ITER) +
+                                     "   RATIO:" + fx::E(8, 2, C.RATIO) + "  REMAX:" +
+                                     fx::E(8, 2, C.REMAX));
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+bool beam_word(const Control& C) {
+  return text_equal(C.WORDS(1), "VIGAS3D") || text_equal(C.WORDS(1), "SUBPROG");
+}
+}  // namespace
+
+void INICIAL(Analysis& A, int mode) {
+  Control& C = A.C;
+  C.NCALL = 1;
+  C.INCR1 = 1;
+  C.ILOAD1 = 1;
+  C.NOUTS = 0;
+  C.NOUTC = 0;
+  C.LUSAL = 2;
+  C.LULOG = 8;
+  switch (mode) {
+    case 1: {
+      CARTEL(A);
+      const auto cra = build_file_names(C.CPROB);
+      for (int k = 1; k <= 20; ++k) C.CRA(k) = cra[k - 1];
+      open_standard_files(A, false);
+      MAKINA(A, 3);
+      MAKINA(A, 4);
+      MAKINA(A, 5);
+      break;
+    }
+    case 2:
+      A.U.close(1);
+      A.U.close(2);
+      A.U.close(8);
+      if (C.IDINA == 1) A.U.close(16);
+      break;
+    case 3:
+      if (beam_word(C)) {
+        A.U.open(kUnitSections, C.CRA(7), Position::Start);
+        A.U.open(kUnitSectionReport, C.CRA(9), Position::Start);
+      }
+      break;
+    case 4:
+      if (beam_word(C)) {
+        A.U.close(10);
+        A.U.close(11);
+        if (C.IDINA == 1) A.U.close(16);
+      }
+      break;
+    case 5:
+      A.U.open(kUnitDynamics, C.CRA(5), Position::Start);  // stays where it is when open
+      break;
+    default:
+      break;
+  }
+}
+
+int report_stop(Analysis& A, const RunStop& stop) {
+  if (stop.reported) return stop.status;
+  try {
+    if (!stop.detail.empty()) A.U.write(2, " --> " + stop.detail);
+    if (A.C.family == Family::None) {
+      RUNEND(A, stop.value1, stop.value2, stop.message);
+    } else {
+      runend(A, stop.message, stop.value1, stop.value2);
+    }
+  } catch (const RunStop&) {
+  }
+  return stop.status;
+}
+
+}  // namespace tavro

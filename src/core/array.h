@@ -1,0 +1,117 @@
+// Checked arrays with Fortran layout: named, column-major, subscripts from a
+// lower bound (1 by default). Every subscript is checked; one outside its
+// bounds stops the run with a message naming the array and the subscript.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/stop.h"
+
+namespace tavro {
+
+namespace detail {
+[[noreturn]] void subscript_fault(const std::string& name, int rank, const long* subs,
+                                  const long* lo, const long* hi);
+[[noreturn]] void extent_fault(const std::string& name, long extent);
+// Element count of an allocation, computed in 64 bits; a negative extent is
+// taken as empty, an overflow stops the run.
+std::size_t checked_size(const std::string& name, const long* extents, int rank);
+}  // namespace detail
+
+// N-dimensional checked array. Extents are given as (lo, hi) pairs; an array
+// with hi < lo in any dimension is empty (Fortran semantics).
+template <typename T, int N>
+class ArrayN {
+ public:
+  ArrayN() = default;
+  explicit ArrayN(std::string name) : name_(std::move(name)) {}
+
+  // allocate({lo1,hi1},{lo2,hi2},...) or allocate(n1, n2, ...) (from 1).
+  template <typename... Ext>
+  void allocate(Ext... ext) {
+    static_assert(sizeof...(Ext) == N, "wrong number of extents");
+    int k = 0;
+    (set_extent(k++, ext), ...);
+    long ext_n[N];
+    for (int d = 0; d < N; ++d) ext_n[d] = hi_[d] - lo_[d] + 1;
+    std::size_t total = detail::checked_size(name_, ext_n, N);
+    data_.assign(total, T{});
+    long stride = 1;
+    for (int d = 0; d < N; ++d) {
+      stride_[d] = stride;
+      stride *= std::max(0L, ext_n[d]);
+    }
+    allocated_ = true;
+  }
+  void deallocate() {
+    data_.clear();
+    data_.shrink_to_fit();
+    allocated_ = false;
+    for (int d = 0; d < N; ++d) lo_[d] = 1, hi_[d] = 0;
+  }
+  bool allocated() const { return allocated_; }
+
+  template <typename... I>
+  T& operator()(I... idx) {
+    return data_[offset(static_cast<long>(idx)...)];
+  }
+  template <typename... I>
+  const T& operator()(I... idx) const {
+    return data_[offset(static_cast<long>(idx)...)];
+  }
+
+  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  std::size_t size() const { return data_.size(); }
+  long lower(int dim = 1) const { return lo_[dim - 1]; }
+  long upper(int dim = 1) const { return hi_[dim - 1]; }
+  long extent(int dim = 1) const { return std::max(0L, hi_[dim - 1] - lo_[dim - 1] + 1); }
+  const std::string& name() const { return name_; }
+  void set_name(std::string n) { name_ = std::move(n); }
+
+  // Storage order access for whole-array transfers (restart record) and
+  // kernels that have checked their own bounds.
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
+  std::vector<T>& storage() { return data_; }
+  const std::vector<T>& storage() const { return data_; }
+
+ private:
+  void set_extent(int d, long n) { lo_[d] = 1, hi_[d] = n; }
+  void set_extent(int d, int n) { lo_[d] = 1, hi_[d] = n; }
+  void set_extent(int d, std::pair<long, long> b) { lo_[d] = b.first, hi_[d] = b.second; }
+  void set_extent(int d, std::pair<int, int> b) { lo_[d] = b.first, hi_[d] = b.second; }
+
+  template <typename... I>
+  std::size_t offset(I... idx) const {
+    static_assert(sizeof...(I) == N, "wrong number of subscripts");
+    const long subs[N] = {idx...};
+    long off = 0;
+    for (int d = 0; d < N; ++d) {
+      if (subs[d] < lo_[d] || subs[d] > hi_[d]) detail::subscript_fault(name_, N, subs, lo_, hi_);
+      off += (subs[d] - lo_[d]) * stride_[d];
+    }
+    return static_cast<std::size_t>(off);
+  }
+
+  std::string name_;
+  std::vector<T> data_;
+  long lo_[N] = {};
+  long hi_[N] = {};
+  long stride_[N] = {};
+  bool allocated_ = false;
+};
+
+template <typename T> using Array1 = ArrayN<T, 1>;
+template <typename T> using Array2 = ArrayN<T, 2>;
+template <typename T> using Array3 = ArrayN<T, 3>;
+template <typename T> using Array4 = ArrayN<T, 4>;
+
+// Bounds helper: Array1<double> a("A"); a.allocate(bounds(0, 5));
+inline std::pair<long, long> bounds(long lo, long hi) { return {lo, hi}; }
+
+}  // namespace tavro

@@ -1,0 +1,239 @@
+#include "core/cards.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "core/stop.h"
+#include "core/units.h"
+
+namespace tavro {
+
+bool UnitSource::next_line(std::string& line) { return units_.read(unit_, line); }
+
+TextSource::TextSource(std::string text) {
+  std::string cur;
+  for (char c : text) {
+    if (c == '\n') {
+      lines_.push_back(cur);
+      cur.clear();
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (!cur.empty()) lines_.push_back(cur);
+}
+
+bool TextSource::next_line(std::string& line) {
+  if (next_ >= lines_.size()) return false;
+  line = lines_[next_++];
+  return true;
+}
+
+bool read_line(LineSource& src, std::string& line) { return src.next_line(line); }
+
+bool parse_int(std::string_view s, int& v) {
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+  if (i >= s.size()) return false;
+  long long r = 0;
+  for (; i < s.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    r = r * 10 + (s[i] - '0');
+    if (r > 2147483648LL) return false;
+  }
+  if (neg) r = -r;
+  if (r > 2147483647LL || r < -2147483648LL) return false;
+  v = static_cast<int>(r);
+  return true;
+}
+
+bool parse_real(std::string_view s, double& v) {
+  // [sign] digits [. digits] [ (E|D|Q) [sign] digits | sign digits ]
+  std::string m;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) m.push_back(s[i++]);
+  bool digits = false;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) m.push_back(s[i++]), digits = true;
+  if (i < s.size() && s[i] == '.') {
+    m.push_back(s[i++]);
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) m.push_back(s[i++]), digits = true;
+  }
+  if (!digits) return false;
+  if (i < s.size()) {
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+    if (c == 'E' || c == 'D' || c == 'Q') {
+      ++i;
+    } else if (c != '+' && c != '-') {
+      return false;
+    }
+    m.push_back('e');
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) m.push_back(s[i++]);
+    bool ed = false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) m.push_back(s[i++]), ed = true;
+    if (!ed || i != s.size()) return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  double r = std::strtod(m.c_str(), &end);
+  if (end != m.c_str() + m.size() || !std::isfinite(r)) return false;
+  v = r;
+  return true;
+}
+
+bool ListReader::fetch_line() {
+  if (!src_.next_line(line_)) {
+    have_line_ = false;
+    return false;
+  }
+  ++line_no_;
+  pos_ = 0;
+  have_line_ = true;
+  return true;
+}
+
+static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+ListReader::Tok ListReader::next_token(std::string& value) {
+  for (;;) {
+    if (!have_line_ || pos_ >= line_.size()) {
+      // The end of a line acts as a blank.
+      if (!fetch_line()) return Tok::End;
+      continue;
+    }
+    char c = line_[pos_];
+    if (is_blank(c)) {
+      ++pos_;
+      continue;
+    }
+    if (c == ',') {
+      ++pos_;
+      if (comma_pending_) return Tok::Null;
+      comma_pending_ = true;
+      continue;
+    }
+    if (c == '/') {
+      ++pos_;
+      return Tok::Slash;
+    }
+    value.clear();
+    if (c == '\'' || c == '"') {
+      const char q = c;
+      ++pos_;
+      for (;;) {
+        if (pos_ >= line_.size()) {
+          // A quoted text may continue on the next line.
+          if (!fetch_line()) return Tok::End;
+          continue;
+        }
+        char d = line_[pos_++];
+        if (d == q) {
+          if (pos_ < line_.size() && line_[pos_] == q) {
+            value.push_back(q);
+            ++pos_;
+            continue;
+          }
+          break;
+        }
+        value.push_back(d);
+      }
+      value.insert(value.begin(), '\x01');  // marks a quoted text
+    } else {
+      while (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' &&
+             line_[pos_] != '/')
+        value.push_back(line_[pos_++]);
+    }
+    // The separator after a value: blanks, then at most one comma.
+    while (pos_ < line_.size() && is_blank(line_[pos_])) ++pos_;
+    comma_pending_ = false;
+    if (pos_ < line_.size() && line_[pos_] == ',') {
+      ++pos_;
+      comma_pending_ = true;
+    }
+    return Tok::Value;
+  }
+}
+
+void ListReader::bad_value(const std::string& value, const char* expected) {
+  std::string shown = !value.empty() && value[0] == '\x01' ? value.substr(1) : value;
+  input_fault("*** ERROR DE LECTURA: " + card_,
+              "VALOR \"" + shown + "\" NO ES " + expected + " (UNIDAD " +
+                  std::to_string(src_.unit()) + ")",
+              src_.unit(), static_cast<double>(line_no_));
+}
+
+ReadResult ListReader::read(std::vector<Target> targets) {
+  // Flatten targets into single slots.
+  struct Slot {
+    const Target* t;
+    int k;
+  };
+  std::vector<Slot> slots;
+  for (const Target& t : targets)
+    for (int k = 1; k <= t.count(); ++k) slots.push_back({&t, k});
+
+  have_line_ = false;
+  comma_pending_ = true;
+  std::size_t next = 0;
+  std::string value;
+  int repeat = 0;        // values left of an r*v group
+  bool repeat_null = false;
+  std::string repeat_value;
+
+  auto assign = [&](const Slot& s, const std::string& v) {
+    const bool quoted = !v.empty() && v[0] == '\x01';
+    const std::string text = quoted ? v.substr(1) : v;
+    std::visit(
+        [&](auto& ref) {
+          using R = std::decay_t<decltype(ref)>;
+          if constexpr (std::is_same_v<R, int*> || std::is_same_v<R, std::function<int&(int)>>) {
+            int x = 0;
+            if (quoted || !parse_int(text, x)) bad_value(v, "ENTERO");
+            if constexpr (std::is_same_v<R, int*>) *ref = x; else ref(s.k) = x;
+          } else if constexpr (std::is_same_v<R, double*> ||
+                               std::is_same_v<R, std::function<double&(int)>>) {
+            double x = 0;
+            if (quoted || !parse_real(text, x)) bad_value(v, "REAL");
+            if constexpr (std::is_same_v<R, double*>) *ref = x; else ref(s.k) = x;
+          } else {
+            *ref = text;
+          }
+        },
+        const_cast<Target::Ref&>(s.t->ref_));
+  };
+
+  while (next < slots.size()) {
+    if (repeat > 0) {
+      if (!repeat_null) assign(slots[next], repeat_value);
+      ++next;
+      --repeat;
+      continue;
+    }
+    Tok tok = next_token(value);
+    if (tok == Tok::End) return ReadResult::EndOfFile;
+    if (tok == Tok::Slash) return ReadResult::Ok;
+    if (tok == Tok::Null) {
+      ++next;
+      continue;
+    }
+    // r*v or r*
+    const bool quoted = !value.empty() && value[0] == '\x01';
+    std::size_t star = quoted ? std::string::npos : value.find('*');
+    if (star != std::string::npos) {
+      int r = 0;
+      if (!parse_int(value.substr(0, star), r) || r <= 0) bad_value(value, "UN FACTOR DE REPETICION");
+      repeat = r;
+      repeat_value = value.substr(star + 1);
+      repeat_null = repeat_value.empty();
+      continue;
+    }
+    assign(slots[next], value);
+    ++next;
+  }
+  return ReadResult::Ok;
+}
+
+}  // namespace tavro

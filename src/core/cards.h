@@ -1,0 +1,126 @@
+// Card reader: list-directed ("free format") input of the data file and its
+// side files.
+//
+// One read fills its targets in order from values separated by blanks or
+// commas; it starts on a new line, may run over several lines, and skips the
+// rest of the line of its last value. Texts are one word unless quoted
+// ('...' or "..."). "/" ends the read early and leaves the remaining targets
+// as they were; so does a null value (",,"). "r*v" repeats v r times, "r*"
+// gives r null values. The end of the file before the last target is a
+// distinct outcome (it ends a load interval in places). A value that does not
+// fit its target stops the run with an input diagnostic naming the card.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/array.h"
+
+namespace tavro {
+
+class Units;
+
+// Where the lines come from: a numbered unit, or a text (tests, internal reads).
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  virtual bool next_line(std::string& line) = 0;  // false at the end
+  virtual int unit() const { return -1; }
+};
+
+class UnitSource : public LineSource {
+ public:
+  UnitSource(Units& units, int unit) : units_(units), unit_(unit) {}
+  bool next_line(std::string& line) override;
+  int unit() const override { return unit_; }
+
+ private:
+  Units& units_;
+  int unit_;
+};
+
+class TextSource : public LineSource {
+ public:
+  explicit TextSource(std::string text);
+  bool next_line(std::string& line) override;
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
+enum class ReadResult { Ok, EndOfFile };
+
+// One target of a read: an integer, a real, a text, or n values reached
+// through an accessor (a row of a two-dimensional array, a slice).
+class Target {
+ public:
+  Target(int& v) : ref_(&v) {}
+  Target(double& v) : ref_(&v) {}
+  Target(std::string& v) : ref_(&v) {}
+  template <typename T>
+  static Target each(int n, std::function<T&(int)> at) {  // at(k), k = 1..n
+    Target t;
+    t.count_ = n;
+    t.ref_ = std::move(at);
+    return t;
+  }
+  // Elements lo..hi of a one-dimensional array.
+  template <typename T>
+  static Target range(Array1<T>& a, long lo, long hi) {
+    return each<T>(static_cast<int>(hi - lo + 1),
+                   [&a, lo](int k) -> T& { return a(lo + k - 1); });
+  }
+  int count() const { return count_; }
+
+ private:
+  friend class ListReader;
+  Target() = default;
+  using Ref = std::variant<int*, double*, std::string*, std::function<int&(int)>,
+                           std::function<double&(int)>>;
+  Ref ref_;
+  int count_ = 1;
+};
+
+class ListReader {
+ public:
+  // `card`: the name of the card being read, for the diagnostic.
+  ListReader(LineSource& src, std::string card) : src_(src), card_(std::move(card)) {}
+  ReadResult read(std::vector<Target> targets);
+  // Line number of the last line read (1-based, counted by this reader).
+  long line_number() const { return line_no_; }
+
+ private:
+  enum class Tok { Value, Null, Slash, End };
+  Tok next_token(std::string& value);
+  bool fetch_line();
+  [[noreturn]] void bad_value(const std::string& value, const char* expected);
+
+  LineSource& src_;
+  std::string card_;
+  std::string line_;
+  std::size_t pos_ = 0;
+  bool have_line_ = false;
+  bool comma_pending_ = true;  // a comma here means a null value
+  long line_no_ = 0;
+};
+
+// One read of the given targets from a source. Malformed values stop the run
+// (RunStop, not yet reported) with a diagnostic naming `card`.
+template <typename... T>
+ReadResult read_list(LineSource& src, const std::string& card, T&&... targets) {
+  ListReader r(src, card);
+  return r.read(std::vector<Target>{Target(targets)...});
+}
+
+// One line read as text (a formatted "A" read); false at the end of the file.
+bool read_line(LineSource& src, std::string& line);
+
+// Parses one list-directed value; used by the reader and by internal reads.
+bool parse_int(std::string_view s, int& v);
+bool parse_real(std::string_view s, double& v);
+
+}  // namespace tavro

@@ -1,0 +1,68 @@
+// Fixed-layout writer: the edit descriptors of the listing, log, curve and
+// GiD files. Each function returns the field as text; compose a line by
+// concatenation and write it with one call (Units::write).
+//
+//   fx::I(5, n)        integer right-aligned in 5 columns
+//   F(10, 3, x)    fixed point
+//   E(12, 4, x)    0.dddd E+xx exponent form (3-digit exponents drop the E)
+//   ES(w, d, x)    d.ddd E+xx scientific form
+//   D(w, d, x)     as E with the letter D
+//   G(w, d, x)     general form (fixed point inside its range, else E)
+//   A(w, s)        text in w columns, right-aligned when shorter
+//   X(n)           n blanks
+// A value that does not fit its field prints as a row of asterisks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro {
+
+// The edit descriptors, in their own namespace so that short names such as
+// E and F do not collide with variables of the mechanics: fx::E(12, 4, x).
+namespace fx {
+
+std::string I(int w, long long v);
+std::string I(int w, long long v, int m);  // at least m digits
+std::string F(int w, int d, double x);
+std::string E(int w, int d, double x);
+std::string ES(int w, int d, double x);
+std::string D(int w, int d, double x);
+std::string G(int w, int d, double x);
+std::string A(int w, std::string_view s);
+inline std::string A(std::string_view s) { return std::string(s); }
+inline std::string X(int n) { return std::string(n > 0 ? n : 0, ' '); }
+// Text repeated n times ("* " x 34).
+std::string rep(std::string_view s, int n);
+
+}  // namespace fx
+
+// List-directed ("free format") output record: a leading blank, then the
+// items in order; integers in 12 columns, reals in the general form of 25
+// columns with 15 significant digits, texts as they stand.
+class ListOut {
+ public:
+  ListOut& operator<<(int v);
+  ListOut& operator<<(long v);
+  ListOut& operator<<(long long v);
+  ListOut& operator<<(double v);
+  ListOut& operator<<(std::string_view s);
+  ListOut& operator<<(const char* s) { return *this << std::string_view(s); }
+  ListOut& operator<<(const std::string& s) { return *this << std::string_view(s); }
+  const std::string& str() const { return line_; }
+  operator std::string() const { return line_; }
+
+ private:
+  std::string line_ = " ";
+  bool first_ = true;
+};
+
+// Fixed-length text helpers (Fortran CHARACTER*n semantics).
+std::string pad(std::string_view s, std::size_t n);  // blank-pad or cut to n
+std::string rtrim(std::string_view s);                // drop trailing blanks and NULs
+// Blank-padded comparison: equal when they differ only by trailing blanks.
+bool text_equal(std::string_view a, std::string_view b);
+bool starts_with(std::string_view s, std::string_view prefix);
+
+}  // namespace tavro

@@ -1,0 +1,88 @@
+// Contents of unformatted records: values packed in storage order, as the
+// bytes of their machine representation (little-endian), the way compiled
+// programs of the original platform write them. Units frames the records.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/array.h"
+#include "core/stop.h"
+
+namespace tavro {
+
+class RecordWriter {
+ public:
+  template <typename T>
+    requires std::is_trivially_copyable_v<T>
+  RecordWriter& put(const T& v) {
+    const char* p = reinterpret_cast<const char*>(&v);
+    bytes_.insert(bytes_.end(), p, p + sizeof(T));
+    return *this;
+  }
+  // A text as a fixed number of characters (blank padded).
+  RecordWriter& put_text(const std::string& s, std::size_t n) {
+    std::string t = s.substr(0, n);
+    t.resize(n, ' ');
+    bytes_.insert(bytes_.end(), t.begin(), t.end());
+    return *this;
+  }
+  template <typename T, int N>
+  RecordWriter& put_array(const ArrayN<T, N>& a) {
+    const char* p = reinterpret_cast<const char*>(a.data());
+    bytes_.insert(bytes_.end(), p, p + a.size() * sizeof(T));
+    return *this;
+  }
+  const std::vector<char>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<char> bytes_;
+};
+
+class RecordReader {
+ public:
+  RecordReader(const std::vector<char>& bytes, std::string what)
+      : bytes_(bytes), what_(std::move(what)) {}
+  template <typename T>
+    requires std::is_trivially_copyable_v<T>
+  RecordReader& get(T& v) {
+    need(sizeof(T));
+    std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return *this;
+  }
+  template <typename T>
+  T get() {
+    T v{};
+    get(v);
+    return v;
+  }
+  RecordReader& get_text(std::string& s, std::size_t n) {
+    need(n);
+    s.assign(bytes_.data() + pos_, n);
+    pos_ += n;
+    return *this;
+  }
+  // Fills an allocated array in storage order.
+  template <typename T, int N>
+  RecordReader& get_array(ArrayN<T, N>& a) {
+    std::size_t n = a.size() * sizeof(T);
+    need(n);
+    if (n) std::memcpy(reinterpret_cast<char*>(a.data()), bytes_.data() + pos_, n);
+    pos_ += n;
+    return *this;
+  }
+  std::size_t remaining() const { return bytes_.size() - pos_; }
+
+ private:
+  void need(std::size_t n) const {
+    if (pos_ + n > bytes_.size()) fatal("RECORD TOO SHORT: " + what_);
+  }
+  const std::vector<char>& bytes_;
+  std::string what_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace tavro

@@ -1,0 +1,227 @@
+#include "core/units.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/stop.h"
+
+namespace tavro {
+
+Units::~Units() { close_all(); }
+
+std::string Units::in_workdir(const std::string& name) const {
+  if (workdir_.empty()) return name;
+  return workdir_ + "/" + name;
+}
+
+void Units::open(int unit, const std::string& path, Position pos) {
+  if (unit == kConsole) return;
+  auto it = units_.find(unit);
+  if (it != units_.end() && it->second.f) {
+    if (it->second.path == path) return;
+    close(unit);
+  }
+  std::FILE* f = std::fopen(path.c_str(), "r+b");
+  if (!f) f = std::fopen(path.c_str(), "w+b");
+  if (!f)
+    fatal("CANNOT OPEN UNIT " + std::to_string(unit) + " FILE " + path + ": " +
+          std::strerror(errno));
+  Unit u;
+  u.path = path;
+  u.f = f;
+  if (pos == Position::Append) {
+    std::fseek(f, 0, SEEK_END);
+  } else {
+    u.cut_on_write = true;
+  }
+  units_[unit] = std::move(u);
+}
+
+void Units::close(int unit) {
+  if (unit == kConsole) {
+    if (console_pending_) std::fputc('\n', console_);
+    console_pending_ = false;
+    std::fflush(console_);
+    return;
+  }
+  auto it = units_.find(unit);
+  if (it == units_.end()) return;
+  if (it->second.f) std::fclose(it->second.f);
+  units_.erase(it);
+}
+
+void Units::close_all() {
+  while (!units_.empty()) close(units_.begin()->first);
+  close(kConsole);
+}
+
+void Units::flush_all() {
+  for (auto& [n, u] : units_)
+    if (u.f) std::fflush(u.f);
+  std::fflush(console_);
+}
+
+bool Units::is_open(int unit) const {
+  if (unit == kConsole) return true;
+  auto it = units_.find(unit);
+  return it != units_.end() && it->second.f;
+}
+
+std::string Units::path(int unit) const {
+  auto it = units_.find(unit);
+  return it == units_.end() ? std::string() : it->second.path;
+}
+
+Units::Unit& Units::get(int unit) {
+  auto it = units_.find(unit);
+  if (it != units_.end() && it->second.f) return it->second;
+  open(unit, in_workdir("fort." + std::to_string(unit)), Position::Start);
+  return units_[unit];
+}
+
+void Units::console_write(std::string_view record) {
+  char control = record.empty() ? ' ' : record[0];
+  std::string_view text = record.empty() ? record : record.substr(1);
+  if (control == '+') {
+    std::fputc('\r', console_);
+    std::fwrite(text.data(), 1, text.size(), console_);
+    console_pending_ = true;
+  } else {
+    if (console_pending_) std::fputc('\n', console_);
+    std::fwrite(text.data(), 1, text.size(), console_);
+    std::fputc('\n', console_);
+    console_pending_ = false;
+  }
+  std::fflush(console_);
+}
+
+void Units::switch_to(Unit& u, int op) {
+  if (u.last_op != 0 && u.last_op != op) fseeko(u.f, ftello(u.f), SEEK_SET);
+  u.last_op = op;
+}
+
+void Units::prepare_write(int unit, Unit& u) {
+  switch_to(u, 2);
+  if (u.cut_on_write) {
+    std::fflush(u.f);
+    if (ftruncate(fileno(u.f), ftello(u.f)) != 0)
+      fatal("CANNOT WRITE UNIT " + std::to_string(unit) + " FILE " + u.path);
+    u.cut_on_write = false;
+  }
+}
+
+void Units::write(int unit, std::string_view record) {
+  if (unit == kConsole) return console_write(record);
+  Unit& u = get(unit);
+  prepare_write(unit, u);
+  std::fwrite(record.data(), 1, record.size(), u.f);
+  std::fputc('\n', u.f);
+}
+
+void Units::blank_lines(int unit, int n) {
+  for (int i = 0; i < n; ++i) write(unit, "");
+}
+
+bool Units::read(int unit, std::string& line) {
+  Unit& u = get(unit);
+  switch_to(u, 1);
+  std::int64_t start = ftello(u.f);
+  line.clear();
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(u.f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!any) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  u.line_starts.push_back(start);
+  if (u.line_starts.size() > 256) u.line_starts.pop_front();
+  u.cut_on_write = true;
+  return true;
+}
+
+void Units::backspace(int unit) {
+  Unit& u = get(unit);
+  if (u.line_starts.empty()) {
+    std::fseek(u.f, 0, SEEK_SET);
+  } else {
+    fseeko(u.f, u.line_starts.back(), SEEK_SET);
+    u.line_starts.pop_back();
+  }
+  u.last_op = 0;
+  u.cut_on_write = true;
+}
+
+void Units::rewind(int unit) {
+  Unit& u = get(unit);
+  std::fflush(u.f);
+  std::fseek(u.f, 0, SEEK_SET);
+  u.last_op = 0;
+  u.line_starts.clear();
+  u.cut_on_write = true;
+}
+
+namespace {
+void put_u32(std::vector<char>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+std::uint32_t get_u32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+}  // namespace
+
+void Units::write_record(int unit, const std::vector<char>& bytes) {
+  Unit& u = get(unit);
+  prepare_write(unit, u);
+  if (bytes.size() > 0x7FFFFFFFu) fatal("RECORD TOO LONG ON UNIT " + std::to_string(unit));
+  std::vector<char> frame;
+  frame.reserve(bytes.size() + 8);
+  put_u32(frame, static_cast<std::uint32_t>(bytes.size()));
+  frame.insert(frame.end(), bytes.begin(), bytes.end());
+  put_u32(frame, static_cast<std::uint32_t>(bytes.size()));
+  std::fwrite(frame.data(), 1, frame.size(), u.f);
+}
+
+bool Units::read_record(int unit, std::vector<char>& bytes) {
+  Unit& u = get(unit);
+  switch_to(u, 1);
+  unsigned char m[4];
+  std::size_t got = std::fread(m, 1, 4, u.f);
+  if (got == 0) return false;
+  const std::string where = " ON UNIT " + std::to_string(unit) + " FILE " + u.path;
+  if (got < 4) fatal("SHORT RECORD" + where);
+  std::uint32_t n = get_u32(m);
+  bytes.resize(n);
+  if (n && std::fread(bytes.data(), 1, n, u.f) != n) fatal("SHORT RECORD" + where);
+  if (std::fread(m, 1, 4, u.f) != 4 || get_u32(m) != n) fatal("BAD RECORD MARKER" + where);
+  u.cut_on_write = true;
+  return true;
+}
+
+std::int64_t Units::tell(int unit) {
+  Unit& u = get(unit);
+  return ftello(u.f);
+}
+
+void Units::seek(int unit, std::int64_t offset) {
+  Unit& u = get(unit);
+  std::fflush(u.f);
+  fseeko(u.f, offset, SEEK_SET);
+  u.last_op = 0;
+  u.line_starts.clear();
+  u.cut_on_write = true;
+}
+
+void Units::truncate_here(int unit) {
+  Unit& u = get(unit);
+  fseeko(u.f, ftello(u.f), SEEK_SET);
+  u.last_op = 0;
+  if (ftruncate(fileno(u.f), ftello(u.f)) != 0)
+    fatal("CANNOT CUT UNIT " + std::to_string(unit) + " FILE " + u.path);
+  u.cut_on_write = false;
+}
+
+}  // namespace tavro

@@ -1,0 +1,90 @@
+// Numbered units: the program's files as sequential channels.
+//
+// Text units hold records (lines); unformatted units hold records framed by
+// a 4-byte little-endian length before and after. A unit written or read
+// without being opened uses "fort.N" in the working directory. Unit 0 is the
+// console (standard output): the first character of each record is line
+// control, "+" overwrites the current line.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro {
+
+enum class Position { Start, Append };
+
+class Units {
+ public:
+  static constexpr int kConsole = 0;
+
+  Units() = default;
+  Units(const Units&) = delete;
+  Units& operator=(const Units&) = delete;
+  ~Units();
+
+  // Folder for default "fort.N" files and other fixed-name files; empty is
+  // the working directory.
+  void set_workdir(std::string dir) { workdir_ = std::move(dir); }
+  const std::string& workdir() const { return workdir_; }
+  std::string in_workdir(const std::string& name) const;
+
+  // Opens an existing file or creates a new empty one. Position::Start reads
+  // from the beginning, and the first write cuts the file there; Append
+  // positions at the end. Opening an open unit on the same file keeps it where
+  // it is. A file that cannot be opened stops the run.
+  void open(int unit, const std::string& path, Position pos = Position::Start);
+  void close(int unit);  // no effect when not open
+  void close_all();
+  void flush_all();
+  bool is_open(int unit) const;
+  std::string path(int unit) const;
+
+  // Text records.
+  void write(int unit, std::string_view record);
+  void blank_lines(int unit, int n);  // n empty records
+  // Next record into `line` (without the line end); false at the end of the file.
+  bool read(int unit, std::string& line);
+  void backspace(int unit);
+  void rewind(int unit);
+
+  // Unformatted records.
+  void write_record(int unit, const std::vector<char>& bytes);
+  // Reads the next record; false at the end of the file. A record cut short
+  // or with mismatched length markers stops the run.
+  bool read_record(int unit, std::vector<char>& bytes);
+
+  // Byte offsets (64-bit).
+  std::int64_t tell(int unit);
+  void seek(int unit, std::int64_t offset);
+  void truncate_here(int unit);  // cut the file at the current position
+
+  // Console output stream (tests redirect it).
+  void set_console(std::FILE* f) { console_ = f; }
+  std::FILE* console() const { return console_; }
+
+ private:
+  struct Unit {
+    std::string path;
+    std::FILE* f = nullptr;
+    bool cut_on_write = false;  // next write ends the file at its position
+    int last_op = 0;            // 1 read, 2 write: C streams need a seek between them
+    std::deque<std::int64_t> line_starts;  // for backspace
+  };
+  Unit& get(int unit);  // opens "fort.N" when the unit is not open
+  static void switch_to(Unit& u, int op);
+  void prepare_write(int unit, Unit& u);
+  void console_write(std::string_view record);
+
+  std::map<int, Unit> units_;
+  std::string workdir_;
+  std::FILE* console_ = stdout;
+  bool console_pending_ = false;  // last console record was "+" (no line end yet)
+};
+
+}  // namespace tavro

@@ -1,0 +1,48 @@
+#include "core/array.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro {
+namespace {
+
+TEST(CheckedArray, ColumnMajorFromOne) {
+  Array2<int> a("LNODS");
+  a.allocate(3, 2);
+  a(2, 1) = 5;
+  a(1, 2) = 7;
+  EXPECT_EQ(a.data()[1], 5);
+  EXPECT_EQ(a.data()[3], 7);
+  EXPECT_EQ(a.extent(1), 3);
+  EXPECT_EQ(a.extent(2), 2);
+}
+
+TEST(CheckedArray, LowerBounds) {
+  Array1<double> a("ACC");
+  a.allocate(bounds(0, 4));
+  a(0) = 1.0;
+  a(4) = 2.0;
+  EXPECT_EQ(a.size(), 5u);
+  EXPECT_THROW(a(5), RunStop);
+}
+
+TEST(CheckedArray, OutOfRangeNamesArrayAndSubscript) {
+  Array3<double> a("STRSG");
+  a.allocate(2, 3, 4);
+  try {
+    a(1, 4, 1) = 0.0;
+    FAIL();
+  } catch (const RunStop& s) {
+    EXPECT_NE(s.message.find("STRSG(1,4,1)"), std::string::npos) << s.message;
+  }
+}
+
+TEST(CheckedArray, EmptyAndUnallocated) {
+  Array1<int> a("NOFIX");
+  EXPECT_THROW(a(1), RunStop);
+  a.allocate(0);
+  EXPECT_EQ(a.size(), 0u);
+  EXPECT_THROW(a(1), RunStop);
+}
+
+}  // namespace
+}  // namespace tavro

@@ -1,0 +1,93 @@
+#include "core/cards.h"
+
+#include <gtest/gtest.h>
+
+#include "core/stop.h"
+
+namespace tavro {
+namespace {
+
+TEST(CardReader, ValuesOverLinesAndSkipsRestOfLastLine) {
+  TextSource src("1 2\n3, 4 5 99\n6\n");
+  int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+  EXPECT_EQ(read_list(src, "CARD", a, b, c, d, e), ReadResult::Ok);
+  EXPECT_EQ(read_list(src, "CARD", f), ReadResult::Ok);
+  EXPECT_EQ((std::vector<int>{a, b, c, d, e, f}), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(CardReader, SlashLeavesRemainingItemsUnchanged) {
+  TextSource src("7 / 8\n9\n");
+  int a = 0, b = -1, c = -2, d = 0;
+  EXPECT_EQ(read_list(src, "CARD", a, b, c), ReadResult::Ok);
+  EXPECT_EQ(a, 7);
+  EXPECT_EQ(b, -1);
+  EXPECT_EQ(c, -2);
+  EXPECT_EQ(read_list(src, "CARD", d), ReadResult::Ok);
+  EXPECT_EQ(d, 9);
+}
+
+TEST(CardReader, RepeatCountsAndNullValues) {
+  TextSource src("3*2.5 2* 4\n1,,3\n");
+  double x[6] = {0, 0, 0, -1, -1, 0};
+  EXPECT_EQ(read_list(src, "CARD", x[0], x[1], x[2], x[3], x[4], x[5]), ReadResult::Ok);
+  EXPECT_DOUBLE_EQ(x[0], 2.5);
+  EXPECT_DOUBLE_EQ(x[2], 2.5);
+  EXPECT_DOUBLE_EQ(x[3], -1);
+  EXPECT_DOUBLE_EQ(x[4], -1);
+  EXPECT_DOUBLE_EQ(x[5], 4);
+  int a = 0, b = 8, c = 0;
+  EXPECT_EQ(read_list(src, "CARD", a, b, c), ReadResult::Ok);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 8);
+  EXPECT_EQ(c, 3);
+}
+
+TEST(CardReader, TextsAndRealForms) {
+  TextSource src("'TWO WORDS' word,1.5D2 -3.e-1 2 1.0+3\n");
+  std::string s, t;
+  double a = 0, b = 0, c = 0, d = 0;
+  EXPECT_EQ(read_list(src, "CARD", s, t, a, b, c, d), ReadResult::Ok);
+  EXPECT_EQ(s, "TWO WORDS");
+  EXPECT_EQ(t, "word");
+  EXPECT_DOUBLE_EQ(a, 150.0);
+  EXPECT_DOUBLE_EQ(b, -0.3);
+  EXPECT_DOUBLE_EQ(c, 2.0);
+  EXPECT_DOUBLE_EQ(d, 1000.0);
+}
+
+TEST(CardReader, EndOfFileIsADistinctOutcome) {
+  TextSource src("1 2\n");
+  int a = 0, b = 0, c = 0;
+  EXPECT_EQ(read_list(src, "CARD", a, b, c), ReadResult::EndOfFile);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(read_list(src, "CARD", a), ReadResult::EndOfFile);
+}
+
+TEST(CardReader, MalformedNumberStopsNamingTheCard) {
+  TextSource src("12 abc\n");
+  int a = 0, b = 0;
+  try {
+    read_list(src, "SIZE CARD", a, b);
+    FAIL() << "no stop";
+  } catch (const RunStop& s) {
+    EXPECT_NE(s.message.find("SIZE CARD"), std::string::npos);
+    EXPECT_NE(s.detail.find("abc"), std::string::npos);
+    EXPECT_FALSE(s.reported);
+  }
+  TextSource src2("1.5\n");
+  EXPECT_THROW(read_list(src2, "CARD", a), RunStop);  // a real where an integer is due
+}
+
+TEST(CardReader, ArrayTargets) {
+  TextSource src("1 2 3\n");
+  Array2<double> P("PROPS");
+  P.allocate(2, 3);
+  EXPECT_EQ(read_list(src, "CARD", Target::each<double>(3, [&](int k) -> double& { return P(2, k); })),
+            ReadResult::Ok);
+  EXPECT_DOUBLE_EQ(P(2, 3), 3.0);
+  EXPECT_DOUBLE_EQ(P(1, 3), 0.0);
+}
+
+}  // namespace
+}  // namespace tavro

@@ -1,0 +1,67 @@
+#include "core/fixed.h"
+
+#include <gtest/gtest.h>
+
+namespace tavro {
+namespace {
+
+using namespace fx;
+
+struct Case {
+  std::string got;
+  std::string want;
+};
+
+TEST(FixedLayout, EditDescriptors) {
+  const Case cases[] = {
+      {I(5, 42), "   42"},
+      {I(3, -12), "-12"},
+      {I(2, 123), "**"},
+      {I(5, 7, 3), "  007"},
+      {F(10, 3, 3.14159), "     3.142"},
+      {F(6, 2, -0.5), " -0.50"},
+      {F(4, 2, 0.5), "0.50"},
+      {F(3, 2, 0.5), ".50"},
+      {F(4, 2, -0.5), "-.50"},
+      {F(5, 2, 1234.5), "*****"},
+      {F(5, 0, 3.0), "   3."},
+      {F(10, 2, 9999999.996), "**********"},
+      {E(12, 4, 0.0), "  0.0000E+00"},
+      {E(12, 4, 1234.5678), "  0.1235E+04"},
+      {E(12, 4, -0.001), " -0.1000E-02"},
+      {E(12, 6, -0.5), "-.500000E+00"},
+      {E(13, 6, -0.5), "-0.500000E+00"},
+      {E(25, 15, 1e100), "    0.100000000000000+101"},
+      {E(8, 2, 9.999e98), "0.10+100"},
+      {E(8, 2, 0.05), "0.50E-01"},
+      {E(6, 2, 1.0), "******"},
+      {ES(10, 3, 1234.5), " 1.234E+03"},
+      {ES(10, 3, 1235.5), " 1.236E+03"},
+      {D(12, 4, 2.5), "  0.2500D+01"},
+      {G(12, 4, 2.5), "   2.500    "},
+      {G(12, 4, 123456.0), "  0.1235E+06"},
+      {A(6, "AB"), "    AB"},
+      {A(2, "ABCD"), "AB"},
+      {X(3), "   "},
+      {rep("* ", 3), "* * * "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(FixedLayout, ListDirectedRecord) {
+  EXPECT_EQ((ListOut() << "TAVRO: * * * END OF ANALYSIS * * *").str(),
+            " TAVRO: * * * END OF ANALYSIS * * *");
+  EXPECT_EQ((ListOut() << 5).str(), "           5");
+  EXPECT_EQ((ListOut() << "N =" << 5).str(), " N =           5");
+}
+
+TEST(FixedLayout, TextHelpers) {
+  EXPECT_EQ(pad("AB", 4), "AB  ");
+  EXPECT_EQ(pad("ABCDE", 4), "ABCD");
+  EXPECT_EQ(rtrim(std::string("AB  \0\0", 6)), "AB");
+  EXPECT_TRUE(text_equal("MEC3D", "MEC3D     "));
+  EXPECT_FALSE(text_equal("MEC3D X", "MEC3D"));
+}
+
+}  // namespace
+}  // namespace tavro
