@@ -14,8 +14,9 @@ struct Analysis {
   Units U;          // numbered units (files and console)
   WallClock clock;  // elapsed time of the run
 
-  // Subsystem state lives beside the control area, one member per record
-  // type, each declared in the header of the subsystem that defines it.
+  // Subsystem state lives beside the control area: one member per record
+  // type, each a data-only struct in its own header in base/ (the operations
+  // stay in their subsystem's folder).
 };
 
 }  // namespace tavro

@@ -7,7 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/fpmode.h"
+
 namespace tavro::test {
+
+namespace {
+// Every test runs with the floating-point traps of a real run, so a division
+// by zero or an invalid operation fails the test instead of passing silently.
+const bool traps_on = [] {
+  set_floating_point_mode();
+  return true;
+}();
+}  // namespace
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "tavro-XXXXXX").string();
