@@ -1,0 +1,27 @@
+// Assembly of one element into the compressed rows of the sparse solver.
+#pragma once
+
+#include "core/array.h"
+
+namespace tavro {
+
+// The system the element is added to: equation numbers by global degree of
+// freedom (n - 1) NDOFN + k, the pattern, its values and the right-hand side.
+struct SparseTarget {
+  const Array1<int>& IPERM;
+  const Array1<int>& IA_PARD;
+  const Array1<int>& JA_PARD;
+  Array1<double>& A_PARD;
+  Array1<double>& B_PARD;
+};
+
+// Adds element right-hand side column 1 of `load` at its free rows, moves
+// the coupling with prescribed columns (times their `prescribed` values) to
+// the right-hand side, and adds the coupling between free degrees of
+// freedom to the matrix. The element matrix is used whole (no symmetry).
+// ENOD(1..NNODE) holds the element's node numbers.
+void assemble_sparse_element(int NNODE, int NDOFN, const Array1<int>& ENOD,
+                             const Array2<double>& ESTIF, const Array2<double>& load,
+                             const Array1<double>& prescribed, SparseTarget T);
+
+}  // namespace tavro
