@@ -21,8 +21,7 @@ namespace tavro {
 
 namespace detail {
 // A subscript outside a view.
-[[noreturn]] void view_fault(std::string_view name, int rank, long i, long j, long rows,
-                             long cols);
+[[noreturn]] void view_fault(std::string_view name, int rank, long i, long j, long rows, long cols);
 // A view of `count` entries from `first` that does not fit storage lo..hi.
 [[noreturn]] void shape_fault(std::string_view name, long count, long first, long hi);
 }  // namespace detail
@@ -42,13 +41,15 @@ class MatrixRef {
   template <std::size_t K>
   MatrixRef(std::array<Elem, K>& a, long rows, long cols, std::string_view name = "work matrix")
       : MatrixRef(a.data(), rows, cols, name) {
-    if (rows_ * cols_ > static_cast<long>(K)) detail::shape_fault(name_, rows_ * cols_, 1, static_cast<long>(K));
+    if (rows_ * cols_ > static_cast<long>(K))
+      detail::shape_fault(name_, rows_ * cols_, 1, static_cast<long>(K));
   }
   template <std::size_t K>
-    requires std::is_const_v<T>
-  MatrixRef(const std::array<Elem, K>& a, long rows, long cols, std::string_view name = "work matrix")
+  requires std::is_const_v<T> MatrixRef(const std::array<Elem, K>& a, long rows, long cols,
+                                        std::string_view name = "work matrix")
       : MatrixRef(a.data(), rows, cols, name) {
-    if (rows_ * cols_ > static_cast<long>(K)) detail::shape_fault(name_, rows_ * cols_, 1, static_cast<long>(K));
+    if (rows_ * cols_ > static_cast<long>(K))
+      detail::shape_fault(name_, rows_ * cols_, 1, static_cast<long>(K));
   }
   // Read-only view of a writable one.
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -75,14 +76,13 @@ class VectorRef {
   using Arr1 = std::conditional_t<std::is_const_v<T>, const Array1<Elem>, Array1<Elem>>;
 
  public:
-  VectorRef(T* data, long n, std::string_view name)
-      : p_(data), n_(n > 0 ? n : 0), name_(name) {}
+  VectorRef(T* data, long n, std::string_view name) : p_(data), n_(n > 0 ? n : 0), name_(name) {}
   VectorRef(Arr1& a) : VectorRef(a.data(), a.extent(1), a.name()) {}
   template <std::size_t K>
   VectorRef(std::array<Elem, K>& a) : VectorRef(a.data(), static_cast<long>(K), "work vector") {}
   template <std::size_t K>
-    requires std::is_const_v<T>
-  VectorRef(const std::array<Elem, K>& a) : VectorRef(a.data(), static_cast<long>(K), "work vector") {}
+  requires std::is_const_v<T> VectorRef(const std::array<Elem, K>& a)
+      : VectorRef(a.data(), static_cast<long>(K), "work vector") {}
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   VectorRef(const VectorRef<U>& v) : VectorRef(v.data(), v.size(), v.name()) {}
 

@@ -54,10 +54,18 @@ void gauss_jordan_inverse(Analysis& A, Mat a, Mat b, int N, InversionStop stop);
 [[noreturn]] void inversion_stop_B3D(Analysis& A, const std::string& text, double v1, double v2);
 
 // The family members: one routine, each stopping through its family.
-inline void INGAUS_V2D(Analysis& A, Mat a, Mat b, int N) { gauss_jordan_inverse(A, a, b, N, inversion_stop_V2D); }
-inline void INGAUS_V3D(Analysis& A, Mat a, Mat b, int N) { gauss_jordan_inverse(A, a, b, N, inversion_stop_V3D); }
-inline void INGAUS_SH(Analysis& A, Mat a, Mat b, int N) { gauss_jordan_inverse(A, a, b, N, inversion_stop_SH); }
-inline void INGAUS_B3D(Analysis& A, Mat a, Mat b, int N) { gauss_jordan_inverse(A, a, b, N, inversion_stop_B3D); }
+inline void INGAUS_V2D(Analysis& A, Mat a, Mat b, int N) {
+  gauss_jordan_inverse(A, a, b, N, inversion_stop_V2D);
+}
+inline void INGAUS_V3D(Analysis& A, Mat a, Mat b, int N) {
+  gauss_jordan_inverse(A, a, b, N, inversion_stop_V3D);
+}
+inline void INGAUS_SH(Analysis& A, Mat a, Mat b, int N) {
+  gauss_jordan_inverse(A, a, b, N, inversion_stop_SH);
+}
+inline void INGAUS_B3D(Analysis& A, Mat a, Mat b, int N) {
+  gauss_jordan_inverse(A, a, b, N, inversion_stop_B3D);
+}
 
 // AINV := inverse of AD (order N); AD comes back unchanged. Orders 2 and 3 by
 // the adjugate over the determinant; other orders by the Gauss-Jordan
@@ -68,6 +76,8 @@ void small_inverse(Analysis& A, int N, Mat AD, Mat AINV, InversionStop stop);
 
 // The shell elastic code's inverse: its orders other than 2 and 3 go through
 // the constitutive block's inversion, so it stops through ENDSERROR.
-inline void INVMTX_SH(Analysis& A, int N, Mat AD, Mat AINV) { small_inverse(A, N, AD, AINV, ENDSERROR); }
+inline void INVMTX_SH(Analysis& A, int N, Mat AD, Mat AINV) {
+  small_inverse(A, N, AD, AINV, ENDSERROR);
+}
 
 }  // namespace tavro

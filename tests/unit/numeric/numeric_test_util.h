@@ -45,7 +45,8 @@ inline Array2<double> well_conditioned(std::mt19937& gen, long n) {
   Array2<double> a = square("A", n);
   for (long j = 1; j <= n; ++j)
     for (long i = 1; i <= n; ++i) a(i, j) = u(gen);
-  for (long i = 1; i <= n; ++i) a(i, i) += (u(gen) < 0 ? -1.0 : 1.0) * (static_cast<double>(n) + 1.0);
+  for (long i = 1; i <= n; ++i)
+    a(i, i) += (u(gen) < 0 ? -1.0 : 1.0) * (static_cast<double>(n) + 1.0);
   return a;
 }
 

@@ -16,8 +16,8 @@ using test::square;
 using test::TempDir;
 using test::vector_of;
 
-void expect_matrix(const Array2<double>& a, std::initializer_list<std::initializer_list<double>> rows,
-                   double tol = 0.0) {
+void expect_matrix(const Array2<double>& a,
+                   std::initializer_list<std::initializer_list<double>> rows, double tol = 0.0) {
   long i = 0;
   for (const auto& r : rows) {
     ++i;
@@ -148,7 +148,8 @@ TEST(GaussJordan, SingularMatrixStopsWithTheInversionDiagnostic) {
     }
     EXPECT_EQ(An.C.ERRMSG, pad("  >>>> ERROR EN LA RUTINA DE INVERSION DE MATRICES", 64));
     const std::string listing = test::read_file(d.file("case.mec.sal"));
-    EXPECT_NE(listing.find(" -->      " + pad("  >>>> ERROR EN LA RUTINA DE INVERSION DE MATRICES", 64) + "\n"),
+    EXPECT_NE(listing.find(" -->      " +
+                           pad("  >>>> ERROR EN LA RUTINA DE INVERSION DE MATRICES", 64) + "\n"),
               std::string::npos)
         << listing;
     // Pivot 0 and the single-precision limit 1.0E-30.
