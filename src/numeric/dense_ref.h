@@ -1,11 +1,11 @@
 // Checked views of caller storage for the dense helpers.
 //
-// A helper sees its matrix and vector arguments with the shape of the call,
-// column by column, subscripts from 1. A view comes from a whole checked array
-// (Array2 keeps its own leading dimension, so entry (i, j) of the view is
-// entry (i, j) of the array), from a stretch of a record vector seen as a
-// matrix (`matrix_at(VB2, 17, 6, 6)`), or from a small kernel array with a
-// stated shape. Every subscript is checked against the view; one outside
+// A helper sees its matrix and vector arguments column by column with
+// subscripts from 1. A view comes from a whole checked array (it keeps the
+// array's own leading dimension: a helper working on the leading N x N block
+// of a larger Array2 reads and writes entries (i, j) of that block), from a
+// stretch of a record vector seen as a matrix (`matrix_at(VB2, 17, 6, 6)`),
+// or from a small kernel array with a stated shape. Every subscript is checked against the view; one outside
 // stops the run with the name of the viewed array.
 #pragma once
 
