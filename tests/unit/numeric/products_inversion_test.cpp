@@ -167,7 +167,7 @@ TEST(SmallInverse, ClosedFormsMatchTheAdjugate) {
   expect_matrix(AI, {{3, -1}, {-5, 2}});
   expect_matrix(AD, {{2, 1}, {5, 3}});
 
-  // det = 1 (upper unit triangle times a permutation-free lower part).
+  // det = 1, so the inverse is the adjugate, worked by hand.
   auto AD3 = rows_matrix("AD", {{1, 2, 3}, {0, 1, 4}, {5, 6, 0}});
   auto AI3 = square("AINV", 3);
   INVMTX_SH(An, 3, AD3, AI3);
