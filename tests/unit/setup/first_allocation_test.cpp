@@ -47,7 +47,9 @@ TEST(FirstAllocation, ExtentsPerFamily) {
     EXPECT_EQ(extents(M.LCPRO, 3), c.lcpro);
     EXPECT_EQ(extents(M.LOCMA, 3), c.lcpro);
     EXPECT_EQ(M.SPDFLAG.allocated(), !c.spdflag.empty());
-    if (M.SPDFLAG.allocated()) EXPECT_EQ(extents(M.SPDFLAG, 3), c.spdflag);
+    if (M.SPDFLAG.allocated()) {
+      EXPECT_EQ(extents(M.SPDFLAG, 3), c.spdflag);
+    }
     EXPECT_EQ(extents(M.PARTV, 3), (V{2, 2, 3}));
     EXPECT_EQ(extents(M.PROPS, 2), (V{3, 100}));
     EXPECT_EQ(extents(M.LCONE, 2), (V{5, 50}));
