@@ -99,11 +99,37 @@ constexpr Field kMatrix2D[] = {P, Z, E, Z, Q, Z, T9, E, Q, Z, E, E, Z, Q, P, P};
 constexpr Field kMatrix3D[] = {P, Z, E, Z, Q, Z, N, Q, Z, N, E, Z, E};
 constexpr Field kMatrixShell[] = {P, Q, P, Q, Q, Q, Q, Q, Q, Q, Q, P, Q, Q};
 
-// Point records of a store: `records` columns or rows, word 9 of every
-// internal-variable record 1.0.
-void mark_tangent_word(Array2<double>& bas2, bool by_rows) {
-  const long records = by_rows ? bas2.extent(1) : bas2.extent(2);
-  for (long r = 1; r <= records; ++r) (by_rows ? bas2(r, 9) : bas2(9, r)) = 1.0;
+// The point stores of a family with their work vectors, zeroed, and word 9
+// of every internal-variable record 1.0; a record is a row in the 2D family
+// and a column in the others. Also the output flags of the internal variables.
+void provide_point_stores(Analysis& A, Array1<double>& vb1, Array2<double>& bas1,
+                          Array1<double>& vb2, Array2<double>& bas2, bool by_rows) {
+  const RecordLayout& L = A.L;
+  const long np = L.point_records;
+  provide(vb1, L.LBAS1);
+  provide(vb2, L.LBAS2);
+  if (by_rows) {
+    provide(bas1, np, L.LBAS1);
+    provide(bas2, np, L.LBAS2);
+  } else {
+    provide(bas1, L.LBAS1, np);
+    provide(bas2, L.LBAS2, np);
+  }
+  for (long r = 1; r <= np; ++r) (by_rows ? bas2(r, 9) : bas2(9, r)) = 1.0;
+  provide(A.C.IIFLAG, L.NVARI);
+}
+
+// Constitutive-matrix words, then the zeroed work vector and store of
+// `records` records (rows in 2D, columns otherwise).
+template <std::size_t K>
+void provide_matrix_store(Analysis& A, const Field (&fields)[K], int packed, int full, int ntens,
+                          Array1<double>& vb4, Array2<double>& store, long records, bool by_rows) {
+  set_matrix_words(A.L, fields, packed, full, ntens);
+  provide(vb4, A.L.LBAS4);
+  if (by_rows)
+    provide(store, records, A.L.LBAS4);
+  else
+    provide(store, A.L.LBAS4, records);
 }
 
 // Numbers the records of the 2D and shell stores: per element its points
@@ -155,16 +181,9 @@ void OTABR02_V2D(Analysis& A) {
   L.matrix_records = static_cast<int>(n4);
 
   set_point_words(L, ntens, 17);
-  provide(D.VB1_V2D, L.LBAS1);
-  provide(D.BAS1_V2D, L.point_records, L.LBAS1);
-  provide(D.VB2_V2D, L.LBAS2);
-  provide(D.BAS2_V2D, L.point_records, L.LBAS2);
-  mark_tangent_word(D.BAS2_V2D, true);
-  provide(A.C.IIFLAG, L.NVARI);
-
-  set_matrix_words(L, kMatrix2D, L.NSYMM, L.NSQUA, ntens);
-  provide(D.VB4, L.LBAS4);
-  provide(D.VBAS4, L.matrix_records, L.LBAS4);
+  provide_point_stores(A, D.VB1_V2D, D.BAS1_V2D, D.VB2_V2D, D.BAS2_V2D, true);
+  provide_matrix_store(A, kMatrix2D, L.NSYMM, L.NSQUA, ntens, D.VB4, D.VBAS4, L.matrix_records,
+                       true);
 }
 
 void OTABR02_V3D(Analysis& A) {
@@ -204,17 +223,10 @@ void OTABR02_V3D(Analysis& A) {
   }
 
   set_point_words(L, ntens, 16);
-  provide(D.VB1_V3D, L.LBAS1);
-  provide(D.BAS1_V3D, L.LBAS1, L.point_records);
-  provide(D.VB2_V3D, L.LBAS2);
-  provide(D.BAS2_V3D, L.LBAS2, L.point_records);
-  mark_tangent_word(D.BAS2_V3D, false);
-  provide(A.C.IIFLAG, L.NVARI);
+  provide_point_stores(A, D.VB1_V3D, D.BAS1_V3D, D.VB2_V3D, D.BAS2_V3D, false);
   provide(A.C.IPOST3D, 4);
-
-  set_matrix_words(L, kMatrix3D, L.NSYMM3, L.NSQUA3, ntens);
-  provide(D.VB4_V3D, L.LBAS4);
-  provide(D.BAS4_V3D, L.LBAS4, size_add("BAS4_V3D", A.C.NMATS, A.C.NMATC));
+  provide_matrix_store(A, kMatrix3D, L.NSYMM3, L.NSQUA3, ntens, D.VB4_V3D, D.BAS4_V3D,
+                       size_add("BAS4_V3D", A.C.NMATS, A.C.NMATC), false);
 }
 
 void OTABR02_SH(Analysis& A) {
@@ -231,17 +243,10 @@ void OTABR02_SH(Analysis& A) {
       A, [&](int e, int i1, int i2, long s, int st) -> int& { return D.POS_12(st, s, 1, i2, i1, e); });
 
   set_point_words(L, kShellTens, 17);
-  provide(D.VB1_SH, L.LBAS1);
-  provide(D.BAS1_SH, L.LBAS1, L.point_records);
-  provide(D.VB2_SH, L.LBAS2);
-  provide(D.BAS2_SH, L.LBAS2, L.point_records);
-  mark_tangent_word(D.BAS2_SH, false);
-  provide(A.C.IIFLAG, L.NVARI);
+  provide_point_stores(A, D.VB1_SH, D.BAS1_SH, D.VB2_SH, D.BAS2_SH, false);
   provide(A.C.IPOST3D, 4);
-
-  set_matrix_words(L, kMatrixShell, L.NSYMM, L.NSQUA, kShellTens);
-  provide(D.VB4, L.LBAS4);
-  provide(D.VBAS4, L.LBAS4, size_add("VBAS4", A.C.NMATS, A.C.NMATC));
+  provide_matrix_store(A, kMatrixShell, L.NSYMM, L.NSQUA, kShellTens, D.VB4, D.VBAS4,
+                       size_add("VBAS4", A.C.NMATS, A.C.NMATC), false);
 
   // Layer tensors: the columns of an element follow those of the elements before it.
   provide(D.POINTVBAS7, A.C.NELEM);
