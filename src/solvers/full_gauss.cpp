@@ -1,9 +1,11 @@
 #include "solvers/full_gauss.h"
 
 #include <cmath>
+#include <vector>
 
 #include "base/stops.h"
 #include "core/degrees.h"
+#include "solvers/solve_request.h"
 
 namespace tavro {
 
@@ -37,6 +39,49 @@ void BAKSUB(int N, const Array2<double>& MATRIK, const Array1<double>& ASLOD,
     const double e = ASLOD(i) - sum;
     if (IFFIXM(i, 1) == 0) ASDIS(i) = e / MATRIK(i, i);
     if (IFFIXM(i, 1) == 1) ASDIS(i) = FIXED(i);
+  }
+}
+
+void ENSAM(Analysis& A, const ElementRoutines& R, const Array2<double>& load,
+           Array2<double>& MATRIK, Array1<double>& ASLOD) {
+  Control& C = A.C;
+  // Global degree of freedom of every element degree of freedom.
+  std::vector<int> dof(C.NEVAB + 1);
+  for (int a = 1; a <= C.NNODE; ++a) {
+    R.load_node(A, A.E.LNODS(a));
+    for (int j = 1; j <= C.NDOFN; ++j) dof[(a - 1) * C.NDOFN + j] = C.IPOSN - C.NGLIB + j;
+  }
+  for (int p = 1; p <= C.NEVAB; ++p) {
+    const int r = dof[p];
+    ASLOD(r) = ASLOD(r) + load(p, 1);
+    for (int t = 1; t <= C.NEVAB; ++t) MATRIK(r, dof[t]) = MATRIK(r, dof[t]) + A.E.ESTIF(p, t);
+  }
+}
+
+void SOLV_GAUS(Analysis& A, const ElementRoutines& R, int mode) {
+  Control& C = A.C;
+  const SolveRequest q(A, mode);
+  const int N = C.NTOTV;
+  q.clear_result();
+  Array2<double> MATRIK("MATRIK");
+  Array1<double> ASLOD("ASLOD");
+  MATRIK.allocate(N, N);
+  ASLOD.allocate(N);
+  C.KGAUS = 0;
+  C.KGAUT = 0;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    R.load_element(A, C.IELEM);
+    R.stiffness(A, C.IELEM);
+    ENSAM(A, R, q.load(), MATRIK, ASLOD);
+  }
+  GREDUC(A, N, MATRIK, ASLOD, A.G.IFFIX, q.prescribed());
+  if (q.iteration()) {
+    BAKSUB(N, MATRIK, ASLOD, A.G.IFFIX, q.prescribed(), A.G.ASDIS);
+  } else {
+    Array1<double> solution("DISPM");
+    solution.allocate(N);
+    BAKSUB(N, MATRIK, ASLOD, A.G.IFFIX, q.prescribed(), solution);
+    for (int d = 1; d <= N; ++d) q.result(d) = solution(d);
   }
 }
 

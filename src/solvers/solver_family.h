@@ -10,6 +10,7 @@ struct SolverFamilyTraits {
   int gmres_type_limit;   // element types from this code on trace to units 29/31
   int gmres_log_unit;     // log unit of the GMRES trace below that limit
   bool lu_progress;       // band LU kernels write console counters
+  bool lu_coupling_refactors;  // the LU driver also factorises anew when ICOUP = 2
 };
 
 // The beam family runs the 3D solid family's GMRES.

@@ -4,10 +4,10 @@
 
 namespace tavro {
 
-void assemble_sparse_element(int NNODE, int NDOFN, const Array1<int>& ENOD,
+void assemble_sparse_element(int NNODE, int NDOFN, const Array1<int>& EDOF,
                              const Array2<double>& ESTIF, const Array2<double>& load,
                              const Array1<double>& prescribed, SparseTarget T) {
-  auto global = [&](int i, int k) { return (ENOD(i) - 1) * NDOFN + k; };
+  auto global = [&](int i, int k) { return EDOF((i - 1) * NDOFN + k); };
   for (int i = 1; i <= NNODE; ++i) {
     for (int k = 1; k <= NDOFN; ++k) {
       const int f = (i - 1) * NDOFN + k;

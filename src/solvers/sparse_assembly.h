@@ -6,7 +6,7 @@
 namespace tavro {
 
 // The system the element is added to: equation numbers by global degree of
-// freedom (n - 1) NDOFN + k, the pattern, its values and the right-hand side.
+// freedom, the pattern, its values and the right-hand side.
 struct SparseTarget {
   const Array1<int>& IPERM;
   const Array1<int>& IA_PARD;
@@ -19,8 +19,9 @@ struct SparseTarget {
 // the coupling with prescribed columns (times their `prescribed` values) to
 // the right-hand side, and adds the coupling between free degrees of
 // freedom to the matrix. The element matrix is used whole (no symmetry).
-// ENOD(1..NNODE) holds the element's node numbers.
-void assemble_sparse_element(int NNODE, int NDOFN, const Array1<int>& ENOD,
+// EDOF((i - 1) NDOFN + k) is the global degree of freedom of degree k of
+// the element's node i.
+void assemble_sparse_element(int NNODE, int NDOFN, const Array1<int>& EDOF,
                              const Array2<double>& ESTIF, const Array2<double>& load,
                              const Array1<double>& prescribed, SparseTarget T);
 

@@ -1,8 +1,15 @@
 #include "solvers/sparse_direct.h"
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "solvers/solve_request.h"
+#include "solvers/sparse_assembly.h"
 #include "solvers/sparse_engine.h"
+#include "solvers/sparse_pattern.h"
 
 namespace tavro {
 
@@ -54,6 +61,72 @@ void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Arr
     plain_stop(A);
   }
   if (error != 0) plain_stop(A);
+}
+
+}  // namespace tavro
+
+namespace tavro {
+
+void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag) {
+  SparseSolverData& P = A.SV.PARD;
+  Control& C = A.C;
+  if (flag == 1) {
+    P.N_PARD = C.NEQ;
+    P.NRHS_PARD = 1;
+    // Nodes of every element in the current numbering, 0 beyond its own count.
+    const int width = C.MNODE;
+    Array2<int> nodes("ENOD");
+    nodes.allocate(width, C.NELEM);
+    for (int e = 1; e <= C.NELEM; ++e) {
+      R.load_element(A, e);
+      for (int k = 1; k <= C.NNODE && k <= width; ++k) nodes(k, e) = std::abs(A.E.LNODS(k));
+    }
+    PARD_NEIGHBORNODES(C.NPOIN, C.NELEM, width, [&nodes](int e, int k) { return nodes(k, e); },
+                       P.NEIG_NODES);
+    PARD_POSVECTORS(P.N_PARD, C.NPOIN,
+                    [&](int n) {
+                      R.load_node(A, n);
+                      return std::pair(C.IPOSN - C.NGLIB + 1, C.NGLIB);
+                    },
+                    P.NEIG_NODES, A.G.IPERM,
+                    {P.NNZ_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD});
+  } else if (flag == 0) {
+    P.NEIG_NODES.deallocate();
+    P.IA_PARD.deallocate();
+    P.JA_PARD.deallocate();
+    P.A_PARD.deallocate();
+    P.B_PARD.deallocate();
+    P.X_PARD.deallocate();
+  }
+}
+
+void ASSEMBLEPARDISO(Analysis& A, const ElementRoutines& R, int mode) {
+  Control& C = A.C;
+  SparseSolverData& P = A.SV.PARD;
+  const SolveRequest q(A, mode);
+  Array1<int> EDOF("EDOF");
+  EDOF.allocate(C.NNODE * C.NDOFN);
+  for (int i = 1; i <= C.NNODE; ++i) {
+    R.load_node(A, A.E.LNODS(i));
+    for (int k = 1; k <= C.NDOFN; ++k) EDOF((i - 1) * C.NDOFN + k) = C.IPOSN - C.NGLIB + k;
+  }
+  assemble_sparse_element(C.NNODE, C.NDOFN, EDOF, A.E.ESTIF, q.load(), q.prescribed(),
+                          {A.G.IPERM, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD});
+}
+
+void SOLVER_PARDISO_NON_SYM(Analysis& A) {
+  SparseSolverData& P = A.SV.PARD;
+  sparse_solve(A, P.N_PARD, P.NRHS_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD);
+}
+
+void MAINSOLVERPARDISO(Analysis& A, const ElementRoutines& R, int mode) {
+  SparseSolverData& P = A.SV.PARD;
+  P.X_PARD.fill(0.0);
+  P.B_PARD.fill(0.0);
+  P.A_PARD.fill(0.0);
+  R.assemble_global(A, mode);
+  SOLVER_PARDISO_NON_SYM(A);
+  accumulate_solution(A, R, SolveRequest(A, mode), P.X_PARD);
 }
 
 }  // namespace tavro

@@ -62,20 +62,23 @@ void PARD_NEIGHBORNODES(int NPOIN, int NELEM, int MNODE, const ElementNodes& nod
   }
 }
 
-void PARD_POSVECTORS(int N_PARD, int NPOIN, int D, const Array2<int>& NEIG_NODES,
+void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<int>& NEIG_NODES,
                      const Array1<int>& IPERM, SparsePattern P) {
+  std::vector<std::pair<int, int>> node_dofs(NPOIN + 1);
+  for (int n = 1; n <= NPOIN; ++n) node_dofs[n] = dofs(n);
   // Both passes visit the rows in ascending order; `put` counts, then fills.
   auto sweep = [&](auto&& put) {
     P.NNZ_PARD = 0;
     for (int n = 1; n <= NPOIN; ++n) {
-      for (int d = 1; d <= D; ++d) {
-        const int r = IPERM(D * (n - 1) + d);
+      const auto [first, count] = node_dofs[n];
+      for (int d = 0; d < count; ++d) {
+        const int r = IPERM(first + d);
         if (r == 0) continue;
         const int m = NEIG_NODES(1, n);
         for (int i = 1; i <= m; ++i) {
-          const int w = NEIG_NODES(i + 1, n);
-          for (int l = 1; l <= D; ++l)
-            if (const int c = IPERM(D * (w - 1) + l)) put(r, c);
+          const auto [wfirst, wcount] = node_dofs[NEIG_NODES(i + 1, n)];
+          for (int l = 0; l < wcount; ++l)
+            if (const int c = IPERM(wfirst + l)) put(r, c);
         }
         P.IA_PARD(r + 1) = P.NNZ_PARD + 1;
       }

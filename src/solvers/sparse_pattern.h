@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "core/array.h"
 
@@ -24,8 +25,11 @@ using ElementNodes = std::function<int(int e, int k)>;
 void PARD_NEIGHBORNODES(int NPOIN, int NELEM, int MNODE, const ElementNodes& node,
                         Array2<int>& NEIG_NODES);
 
-// Pattern of the N_PARD equations numbered by IPERM (global index
-// D (n - 1) + d, D degrees of freedom per node): IA_PARD (N_PARD + 1),
+// First global degree of freedom and number of degrees of freedom of node n.
+using NodeDofs = std::function<std::pair<int, int>(int n)>;
+
+// Pattern of the N_PARD equations numbered by IPERM over the degrees of
+// freedom of the nodes (`dofs`): IA_PARD (N_PARD + 1),
 // JA_PARD (NNZ_PARD), and the value, right-hand-side and solution vectors
 // A_PARD (NNZ_PARD), B_PARD and X_PARD (N_PARD), allocated to those sizes
 // where they differ.
@@ -37,7 +41,7 @@ struct SparsePattern {
   Array1<double>& B_PARD;
   Array1<double>& X_PARD;
 };
-void PARD_POSVECTORS(int N_PARD, int NPOIN, int D, const Array2<int>& NEIG_NODES,
+void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<int>& NEIG_NODES,
                      const Array1<int>& IPERM, SparsePattern P);
 
 // Position of column c in row r of the pattern; a column missing from the

@@ -43,17 +43,19 @@ struct SparseModel {
                          return k <= static_cast<int>(el.size()) ? el[k - 1] : 0;
                        },
                        NEIG_NODES);
-    PARD_POSVECTORS(NEQ, NPOIN, D, NEIG_NODES, IPERM,
-                    {NNZ_PARD, IA_PARD, JA_PARD, A_PARD, B_PARD, X_PARD});
+    PARD_POSVECTORS(NEQ, NPOIN, [this](int n) { return std::pair(D * (n - 1) + 1, D); },
+                    NEIG_NODES, IPERM, {NNZ_PARD, IA_PARD, JA_PARD, A_PARD, B_PARD, X_PARD});
   }
   // Adds one element with its matrix, load column and prescribed values.
   void assemble(int e, const Array2<double>& ESTIF, const Array2<double>& load,
                 const Array1<double>& prescribed) {
     const auto& el = elements[e - 1];
-    Array1<int> ENOD("ENOD");
-    ENOD.allocate(static_cast<int>(el.size()));
-    for (std::size_t i = 0; i < el.size(); ++i) ENOD(static_cast<int>(i) + 1) = el[i];
-    assemble_sparse_element(static_cast<int>(el.size()), D, ENOD, ESTIF, load, prescribed,
+    const int nnode = static_cast<int>(el.size());
+    Array1<int> EDOF("EDOF");
+    EDOF.allocate(nnode * D);
+    for (int i = 1; i <= nnode; ++i)
+      for (int k = 1; k <= D; ++k) EDOF((i - 1) * D + k) = (el[i - 1] - 1) * D + k;
+    assemble_sparse_element(nnode, D, EDOF, ESTIF, load, prescribed,
                             {IPERM, IA_PARD, JA_PARD, A_PARD, B_PARD});
   }
   std::vector<int> ja() const { return {JA_PARD.storage().begin(), JA_PARD.storage().end()}; }
