@@ -108,8 +108,7 @@ void BM_SparseDirect(benchmark::State& state) {
   int NNZ_PARD = 0;
   Array1<int> IA_PARD("IA_PARD"), JA_PARD("JA_PARD");
   Array1<double> A_PARD("A_PARD"), B_PARD("B_PARD"), X_PARD("X_PARD");
-  Array1<int> EDOF("EDOF");
-  EDOF.allocate(8 * kDofs);
+  std::array<int, 8 * kDofs> EDOF{};
   for (auto _ : state) {
     PARD_NEIGHBORNODES(m.NPOIN, m.NELEM, 8,
                        [&m](int e, int k) { return m.elements[e - 1][k - 1]; }, NEIG_NODES);
@@ -119,7 +118,7 @@ void BM_SparseDirect(benchmark::State& state) {
     B_PARD.fill(0.0);
     for (const auto& el : m.elements) {
       for (int a = 0; a < 8; ++a)
-        for (int p = 1; p <= kDofs; ++p) EDOF(kDofs * a + p) = m.dof(el[a], p);
+        for (int p = 1; p <= kDofs; ++p) EDOF[kDofs * a + p - 1] = m.dof(el[a], p);
       assemble_sparse_element(8, kDofs, EDOF, m.ESTIF, m.ELOAD, m.FIXED,
                               {m.IPERM, IA_PARD, JA_PARD, A_PARD, B_PARD});
     }

@@ -1,7 +1,6 @@
 #include "solvers/full_gauss.h"
 
 #include <cmath>
-#include <vector>
 
 #include "base/stops.h"
 #include "core/degrees.h"
@@ -45,16 +44,11 @@ void BAKSUB(int N, const Array2<double>& MATRIK, const Array1<double>& ASLOD,
 void ENSAM(Analysis& A, const ElementRoutines& R, const Array2<double>& load,
            Array2<double>& MATRIK, Array1<double>& ASLOD) {
   Control& C = A.C;
-  // Global degree of freedom of every element degree of freedom.
-  std::vector<int> dof(C.NEVAB + 1);
-  for (int a = 1; a <= C.NNODE; ++a) {
-    R.load_node(A, A.E.LNODS(a));
-    for (int j = 1; j <= C.NDOFN; ++j) dof[(a - 1) * C.NDOFN + j] = C.IPOSN - C.NGLIB + j;
-  }
+  const ElementDofs dof(A, R);
   for (int p = 1; p <= C.NEVAB; ++p) {
-    const int r = dof[p];
+    const int r = dof(p);
     ASLOD(r) = ASLOD(r) + load(p, 1);
-    for (int t = 1; t <= C.NEVAB; ++t) MATRIK(r, dof[t]) = MATRIK(r, dof[t]) + A.E.ESTIF(p, t);
+    for (int t = 1; t <= C.NEVAB; ++t) MATRIK(r, dof(t)) = MATRIK(r, dof(t)) + A.E.ESTIF(p, t);
   }
 }
 

@@ -25,27 +25,20 @@ void element_work(Analysis& A, const ElementRoutines& R) {
   charge(A, TimeCat::StiffnessMatrix, t1, TIMUSE(A));
 }
 
-// Equation of every degree of freedom of the loaded element (0 prescribed).
-template <typename Visit>
-void element_equations(Analysis& A, const ElementRoutines& R, Visit&& visit) {
-  Control& C = A.C;
-  for (int i = 1; i <= C.NNODE; ++i) {
-    R.load_node(A, A.E.LNODS(i));
-    for (int k = 1; k <= C.NDOFN; ++k)
-      visit((i - 1) * C.NDOFN + k, A.G.IPERM(C.IPOSN - C.NGLIB + k));
-  }
-}
-
 }  // namespace
 
 void GATHER(Analysis& A, const ElementRoutines& R, const double* x, Array1<double>& XLOC) {
-  element_equations(A, R, [&](int e, int eq) { XLOC(e) = eq >= 1 ? x[eq - 1] : 0.0; });
+  const ElementDofs dof(A, R);
+  for (int e = 1; e <= A.C.NEVAB; ++e) {
+    const int eq = A.G.IPERM(dof(e));
+    XLOC(e) = eq >= 1 ? x[eq - 1] : 0.0;
+  }
 }
 
 void SCATTER(Analysis& A, const ElementRoutines& R, double* y, const Array1<double>& YLOC) {
-  element_equations(A, R, [&](int e, int eq) {
-    if (eq > 0) y[eq - 1] = y[eq - 1] + YLOC(e);
-  });
+  const ElementDofs dof(A, R);
+  for (int e = 1; e <= A.C.NEVAB; ++e)
+    if (const int eq = A.G.IPERM(dof(e)); eq > 0) y[eq - 1] = y[eq - 1] + YLOC(e);
 }
 
 void AX(Analysis& A, const ElementRoutines& R, const double* x, int n, double* y, const double* b,

@@ -5,6 +5,7 @@
 
 #include "core/degrees.h"
 #include "core/fixed.h"
+#include "core/stop.h"
 
 namespace tavro {
 
@@ -36,6 +37,25 @@ void accumulate_solution(Analysis& A, const ElementRoutines& R, const SolveReque
   }
   if (progress)
     A.U.write(Units::kConsole, "+   --- Evals Displacements....... Done!" + fx::X(14));
+}
+
+ElementDofs::ElementDofs(Analysis& A, const ElementRoutines& R) {
+  Control& C = A.C;
+  n_ = C.NNODE * C.NDOFN;
+  if (n_ > static_cast<int>(small_.size())) {
+    big_.resize(n_);
+    p_ = big_.data();
+  }
+  for (int i = 1; i <= C.NNODE; ++i) {
+    R.load_node(A, A.E.LNODS(i));
+    for (int k = 1; k <= C.NDOFN; ++k) p_[(i - 1) * C.NDOFN + k - 1] = C.IPOSN - C.NGLIB + k;
+  }
+}
+
+int ElementDofs::operator()(int e) const {
+  if (e < 1 || e > n_)
+    fatal("ELEMENT DEGREE OF FREEDOM " + std::to_string(e) + " OUTSIDE 1.." + std::to_string(n_));
+  return p_[e - 1];
 }
 
 namespace {

@@ -4,6 +4,10 @@
 // FIXWO, column 1 of DISPM). Every solver sets the result, never adds to it.
 #pragma once
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include "base/analysis.h"
 #include "solvers/element_routines.h"
 
@@ -29,6 +33,24 @@ class SolveRequest {
 // a closing "Done!" record.
 void accumulate_solution(Analysis& A, const ElementRoutines& R, const SolveRequest& q,
                          const Array1<double>& x, bool progress = false);
+
+// Global degree of freedom of every degree of freedom of the loaded element:
+// entry (i - 1) NDOFN + k (from 1) is IPOSN - NGLIB + k of node LNODS(i).
+// Held on the stack for the element sizes of the families.
+class ElementDofs {
+ public:
+  ElementDofs(Analysis& A, const ElementRoutines& R);
+  ElementDofs(const ElementDofs&) = delete;
+  ElementDofs& operator=(const ElementDofs&) = delete;
+  int operator()(int e) const;
+  std::span<const int> all() const { return {p_, static_cast<std::size_t>(n_)}; }
+
+ private:
+  std::array<int, 128> small_;
+  std::vector<int> big_;
+  int* p_ = small_.data();
+  int n_ = 0;
+};
 
 // Inactive element (ACTIV(FELEM(IELEM)) != 1): ESTIF, then EDAMP, then EMASA,
 // each multiplied in full by its own largest (signed) entry times the

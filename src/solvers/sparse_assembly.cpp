@@ -1,13 +1,16 @@
 #include "solvers/sparse_assembly.h"
 
+#include "core/stop.h"
 #include "solvers/sparse_pattern.h"
 
 namespace tavro {
 
-void assemble_sparse_element(int NNODE, int NDOFN, const Array1<int>& EDOF,
+void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
                              const Array2<double>& ESTIF, const Array2<double>& load,
                              const Array1<double>& prescribed, SparseTarget T) {
-  auto global = [&](int i, int k) { return EDOF((i - 1) * NDOFN + k); };
+  if (static_cast<long>(EDOF.size()) < static_cast<long>(NNODE) * NDOFN)
+    fatal("SPARSE ASSEMBLY: ELEMENT DEGREES OF FREEDOM MISSING");
+  auto global = [&](int i, int k) { return EDOF[(i - 1) * NDOFN + k - 1]; };
   for (int i = 1; i <= NNODE; ++i) {
     for (int k = 1; k <= NDOFN; ++k) {
       const int f = (i - 1) * NDOFN + k;

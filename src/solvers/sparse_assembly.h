@@ -1,6 +1,8 @@
 // Assembly of one element into the compressed rows of the sparse solver.
 #pragma once
 
+#include <span>
+
 #include "core/array.h"
 
 namespace tavro {
@@ -19,9 +21,9 @@ struct SparseTarget {
 // the coupling with prescribed columns (times their `prescribed` values) to
 // the right-hand side, and adds the coupling between free degrees of
 // freedom to the matrix. The element matrix is used whole (no symmetry).
-// EDOF((i - 1) NDOFN + k) is the global degree of freedom of degree k of
-// the element's node i.
-void assemble_sparse_element(int NNODE, int NDOFN, const Array1<int>& EDOF,
+// EDOF[(i - 1) NDOFN + k - 1] is the global degree of freedom of degree k
+// of the element's node i.
+void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
                              const Array2<double>& ESTIF, const Array2<double>& load,
                              const Array1<double>& prescribed, SparseTarget T);
 

@@ -104,13 +104,8 @@ void ASSEMBLEPARDISO(Analysis& A, const ElementRoutines& R, int mode) {
   Control& C = A.C;
   SparseSolverData& P = A.SV.PARD;
   const SolveRequest q(A, mode);
-  Array1<int> EDOF("EDOF");
-  EDOF.allocate(C.NNODE * C.NDOFN);
-  for (int i = 1; i <= C.NNODE; ++i) {
-    R.load_node(A, A.E.LNODS(i));
-    for (int k = 1; k <= C.NDOFN; ++k) EDOF((i - 1) * C.NDOFN + k) = C.IPOSN - C.NGLIB + k;
-  }
-  assemble_sparse_element(C.NNODE, C.NDOFN, EDOF, A.E.ESTIF, q.load(), q.prescribed(),
+  const ElementDofs dofs(A, R);
+  assemble_sparse_element(C.NNODE, C.NDOFN, dofs.all(), A.E.ESTIF, q.load(), q.prescribed(),
                           {A.G.IPERM, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD});
 }
 

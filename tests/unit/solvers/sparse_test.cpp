@@ -51,10 +51,9 @@ struct SparseModel {
                 const Array1<double>& prescribed) {
     const auto& el = elements[e - 1];
     const int nnode = static_cast<int>(el.size());
-    Array1<int> EDOF("EDOF");
-    EDOF.allocate(nnode * D);
+    std::vector<int> EDOF;
     for (int i = 1; i <= nnode; ++i)
-      for (int k = 1; k <= D; ++k) EDOF((i - 1) * D + k) = (el[i - 1] - 1) * D + k;
+      for (int k = 1; k <= D; ++k) EDOF.push_back((el[i - 1] - 1) * D + k);
     assemble_sparse_element(nnode, D, EDOF, ESTIF, load, prescribed,
                             {IPERM, IA_PARD, JA_PARD, A_PARD, B_PARD});
   }
