@@ -44,12 +44,6 @@ const HeadLayout* find_head(const std::string& word) {
   return nullptr;
 }
 
-// One free-format card; the end of the file inside the head is a read error.
-void read_card(LineSource& src, const std::string& card, std::vector<Target> targets) {
-  ListReader reader(src, card);
-  if (reader.read(std::move(targets)) == ReadResult::EndOfFile)
-    input_fault("*** ERROR DE LECTURA: " + card, "FIN DEL ARCHIVO DE DATOS (UNIDAD 1)", 1, 0);
-}
 
 // Items of a card read straight into their ICONT words.
 Target icont_items(RunData& D, std::span<const int> words) {
@@ -126,8 +120,7 @@ void INPU1(Analysis& A, RunData& D) {
 
   // Type word: columns 1 to 10 of the first line.
   std::string line;
-  if (!read_line(src, line))
-    input_fault("*** ERROR DE LECTURA: PROBLEM TYPE", "FIN DEL ARCHIVO DE DATOS (UNIDAD 1)", 1, 0);
+  if (!read_line(src, line)) end_of_file_fault(src, "PROBLEM TYPE");
   const std::string type = pad(line, 10);
   D.WORDS(1) = pad(type, 64);
   U.blank_lines(kUnitListing, 2);
@@ -144,12 +137,12 @@ void INPU1(Analysis& A, RunData& D) {
       D.ICONT(ICOUP) = 1;
       D.ICONT(NFASE) = 0;
     }
-    read_card(src, "OPTION CARD", {icont_items(D, head->options)});
+    read_card(src, "OPTION CARD", icont_items(D, head->options));
   }
 
   std::string restart, title;
-  read_card(src, "RESTART WORD", {restart});
-  read_card(src, "PROBLEM TITLE", {title});
+  read_card(src, "RESTART WORD", restart);
+  read_card(src, "PROBLEM TITLE", title);
   D.WORDS(2) = pad(restart, 64);
   D.WORDS(3) = pad(title, 64);
   U.write(kUnitListing, "");
@@ -162,11 +155,11 @@ void INPU1(Analysis& A, RunData& D) {
     U.write(Units::kConsole, ListOut().str());
     plain_stop(A);
   }
-  read_card(src, "SIZE CARD", {icont_items(D, head->sizes)});
+  read_card(src, "SIZE CARD", icont_items(D, head->sizes));
 
   if (D.ICONT(ICOUP) == 2) echo_coupled(U);
   if (D.ICONT(KSOLV) == 3) {
-    read_card(src, "GMRES CARD", {D.ICONT(NKRYLO), D.ICONT(NITER), D.ICONT(GMTOL), D.ICONT(IPRGM)});
+    read_card(src, "GMRES CARD", D.ICONT(NKRYLO), D.ICONT(NITER), D.ICONT(GMTOL), D.ICONT(IPRGM));
     echo_gmres(U, D);
   }
 
