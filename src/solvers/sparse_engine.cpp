@@ -14,6 +14,7 @@ namespace {
 constexpr int kJobInit = -1, kJobEnd = -2, kJobAnalyse = 1, kJobFactorise = 2, kJobSolve = 3;
 constexpr int kUseCommWorld = -987654;  // the sequential library's communicator
 constexpr int kSingular = -10;          // the engine's number for a singular matrix
+constexpr int kWorkspace = -9, kWorkspaceInt = -8;  // factorisation workspace too small
 }  // namespace
 
 struct SparseEngine {
@@ -91,7 +92,13 @@ void sparse_engine(SparseHandle& pt, int phase, int n, const double* a, const in
       break;
     }
     case 22:
+      // A factorisation that outgrows the workspace estimated by the
+      // analysis (numerical pivoting) is repeated with more room.
       error = E.run(kJobFactorise);
+      for (int retry = 0; retry < 3 && (error == kWorkspace || error == kWorkspaceInt); ++retry) {
+        E.icntl(14) = 2 * E.icntl(14) + 20;
+        error = E.run(kJobFactorise);
+      }
       break;
     case 33: {
       for (int i = 0; i < n * nrhs; ++i) x[i] = b[i];
