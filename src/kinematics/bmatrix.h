@@ -10,56 +10,43 @@
 // Under finite strain (total Lagrangian) the matrices are the variation of
 // the Green-Lagrange strain, weighted by the deformation gradient FGRAD.
 //
+// They read SHAPEN, CARTD (derivatives by the reference coordinates) and
+// LNODS of the element work area, the node records (NGLIB, IPOSN of each
+// node |LNODS(k)|, left in the control area as the node loader leaves them)
+// and NNODE, NTYPE, LARGE, IGAUS, NTENS, MDOFN, MNODE, MATNO2.
+//
 // Released degrees of freedom: the column of a degree of freedom whose flag
-// IFLIB is 1 stays zero when the element's MATNO2 is not 0 (the scalar-field
-// matrix applies the flag of the node's first degree of freedom always).
+// IFLIB (the free flags of the load interval) is 1 stays zero when the
+// element's MATNO2 is not 0 (the scalar-field matrix applies the flag of the
+// node's first degree of freedom always).
 #pragma once
 
 #include "base/analysis.h"
 #include "core/array.h"
+#include "numeric/dense_ref.h"
 
 namespace tavro {
 
-// The family's node-record loader (BASE6O_V2D, BASE6O_V3D or BASE6O_SH): it
-// loads node |n| and sets NGLIB and IPOSN, so that the node's d-th degree of
-// freedom is IPOSN - NGLIB + d.
-using NodeLoader = void (*)(Analysis& A, int node);
-
-// What the B matrices read of the current element and point besides the
-// control area (NNODE, NTYPE, LARGE, IGAUS, NTENS, MDOFN, MNODE, MATNO2).
-struct ElementView {
-  const Array1<double>& SHAPEN;
-  const Array2<double>& CARTD;  // derivatives by the reference coordinates
-  const Array1<int>& LNODS;     // node numbers, negative ones taken by absolute value
-  const Array1<int>& IFLIB;     // free flags of the load interval
-  NodeLoader load_node;
-};
-
 // 2D family entry: clears the 4 x 18 block, then the finite-strain matrix
 // when LARGE is not 0, else the small-strain one.
-void BMAT2D(Analysis& A, Array2<double>& BMATX, const Array2<double>& GPCOD,
-            const Array2<double>& FGRAD, const ElementView& e);
+void BMAT2D(Analysis& A, Mat BMATX, CMat GPCOD, CMat FGRAD, const Array1<int>& IFLIB);
 
 // 3D family entry: clears NTENS x MDOFN*MNODE, then by LARGE and NTYPE:
 // plane types 3-5 get BMATRIS or BMATRIL (in the same rows and columns of
 // the 3D array), the solid gets BMAT3D or BMATRIL3D; finite strain with any
 // other type stops the run.
-void BMATSOL_V3D(Analysis& A, Array2<double>& BMATX, const Array2<double>& GPCOD,
-                 const Array2<double>& FGRAD, const ElementView& e);
+void BMATSOL_V3D(Analysis& A, Mat BMATX, CMat GPCOD, CMat FGRAD, const Array1<int>& IFLIB);
 
 // The matrices themselves write only their nonzero entries into a cleared
 // array. BMATRIS, BMATRIL: plane stress (3), plane strain (4), axisymmetric
 // (5; hoop row from SHAPEN / GPCOD(1, IGAUS)). BMAT3D, BMATRIL3D: 3D solid.
-void BMATRIS(Analysis& A, Array2<double>& BMATX, const Array2<double>& GPCOD,
-             const ElementView& e);
-void BMATRIL(Analysis& A, Array2<double>& BMATX, const Array2<double>& GPCOD,
-             const Array2<double>& FGRAD, const ElementView& e);
-void BMAT3D(Analysis& A, Array2<double>& BMATX, const ElementView& e);
-void BMATRIL3D(Analysis& A, Array2<double>& BMATX, const Array2<double>& FGRAD,
-               const ElementView& e);
+void BMATRIS(Analysis& A, Mat BMATX, CMat GPCOD, const Array1<int>& IFLIB);
+void BMATRIL(Analysis& A, Mat BMATX, CMat GPCOD, CMat FGRAD, const Array1<int>& IFLIB);
+void BMAT3D(Analysis& A, Mat BMATX, const Array1<int>& IFLIB);
+void BMATRIL3D(Analysis& A, Mat BMATX, CMat FGRAD, const Array1<int>& IFLIB);
 
 // Gradient matrix of a scalar nodal field (types 30 and above); clears its
 // 4 x 18 block itself.
-void BMATT(Analysis& A, Array2<double>& BMATX, const ElementView& e);
+void BMATT(Analysis& A, Mat BMATX, const Array1<int>& IFLIB);
 
 }  // namespace tavro

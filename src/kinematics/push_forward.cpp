@@ -1,18 +1,16 @@
 #include "kinematics/push_forward.h"
 
-#include "base/stops.h"
 #include "core/fixed.h"
 #include "core/stop.h"
-#include "kinematics/jacobians.h"
+#include "numeric/block_stop.h"
+#include "numeric/index_functions.h"
+#include "numeric/products_inversion.h"
 
 namespace tavro {
 
 namespace {
 
 constexpr int kMaxVoigt = 6;
-// Tensor indices (0-based) of Voigt components 1..6.
-constexpr int KF0[kMaxVoigt] = {0, 1, 0, 2, 0, 1};
-constexpr int LF0[kMaxVoigt] = {0, 1, 1, 2, 2, 2};
 
 bool shear_column(int J) { return J == 3 || J >= 5; }
 
@@ -21,7 +19,28 @@ void check_count(int n, const char* kernel) {
     fatal(std::string(kernel) + ": number of Voigt components out of range");
 }
 
-Mat3 from_array(const Array2<double>& F) {
+// What the fronts of a family (or of the general material block) differ in.
+struct FrontTraits {
+  bool plane;        // 4 components, only entry 3 an engineering shear
+  bool elimination;  // F^-1 by Gauss-Jordan elimination (else cofactors)
+  InversionStop stop;
+};
+
+FrontTraits front_traits(Family f) {
+  switch (f) {
+    case Family::Solid2D:
+      return {true, true, inversion_stop_V2D};
+    case Family::Shell:
+      return {true, true, inversion_stop_SH};
+    case Family::Beam3D:
+    case Family::Solid3D:
+    default:
+      return {false, false, inversion_stop_V3D};
+  }
+}
+const FrontTraits kGeneralBlock{false, false, ENDSERROR};
+
+Mat3 from_view(CMat F) {
   Mat3 m;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) m[i][j] = F(i + 1, j + 1);
@@ -35,42 +54,47 @@ Mat3 transpose(const Mat3& m) {
   return t;
 }
 
-// F^-1, formed anew at every call; a singular F stops the run.
-Mat3 inverse(Analysis& A, Family stop_family, const Mat3& F) {
-  double a[3][3], ainv[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) a[i][j] = F[i][j];
-  const double d = invert3_cofactors(a, ainv);
-  if (d == 0.0) inversion_stop(A, stop_family, d);
+// F^-1, formed anew at every call: nothing of an earlier call is reused, and
+// a singular F stops the run.
+Mat3 inverse(Analysis& A, const FrontTraits& t, CMat F) {
+  std::array<double, 9> a{}, ainv{};
+  const Mat AM(a, 3, 3, "F"), AI(ainv, 3, 3, "FIN");
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) AM(i, j) = F(i, j);
+  if (t.elimination) {
+    gauss_jordan_inverse(A, AM, AI, 3, t.stop);
+  } else {
+    small_inverse(A, 3, AM, AI, t.stop);
+  }
   Mat3 m;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) m[i][j] = ainv[i][j];
+    for (int j = 0; j < 3; ++j) m[i][j] = AI(i + 1, j + 1);
   return m;
 }
 
-[[noreturn]] void kind_stop(Analysis& A, Family f, const char* routine, int kind) {
-  A.C.ERRMSG = pad(std::string("  >>>> TRANSFORMATION KIND OUT OF RANGE IN ") + routine, 64);
-  RUNEND_FAMILY(A, f, kind, 0.0);
+[[noreturn]] void kind_stop(Analysis& A, const FrontTraits& t, const char* routine, int kind) {
+  t.stop(A, std::string("  >>>> TRANSFORMATION KIND OUT OF RANGE IN ") + routine, kind, 0.0);
+  fatal(routine);  // the stop routines do not return
 }
 
-// The vector transformation common to every front: n components, entries
-// 5 and 6 scaled as shears in the strain kinds when `shear56`.
-void transform_vector(Analysis& A, Family stop_family, Array1<double>& SVE,
-                      const Array2<double>& Fa, int KPFB, int n, bool shear56) {
-  if (KPFB < 1 || KPFB > 4) kind_stop(A, stop_family, "PFB_STR", KPFB);
-  const Mat3 F = from_array(Fa);
+// The vector transformation of every front: n components, entries 5 and 6
+// scaled as shears in the strain kinds when `shear56`.
+void transform_vector(Analysis& A, const FrontTraits& t, Vec SVE, CMat Fv, int KPFB, int n,
+                      bool shear56) {
+  if (KPFB < 1 || KPFB > 4) kind_stop(A, t, "PFB_STR", KPFB);
+  const Mat3 F = from_view(Fv);
   Mat3 F1, F2;
   switch (KPFB) {
     case 1:
       F1 = F, F2 = transpose(F);
       break;
     case 2: {
-      const Mat3 FIN = inverse(A, stop_family, F);
+      const Mat3 FIN = inverse(A, t, Fv);
       F1 = FIN, F2 = transpose(FIN);
       break;
     }
     case 3: {
-      const Mat3 FIN = inverse(A, stop_family, F);
+      const Mat3 FIN = inverse(A, t, Fv);
       F1 = transpose(FIN), F2 = FIN;
       break;
     }
@@ -91,15 +115,14 @@ void transform_vector(Analysis& A, Family stop_family, Array1<double>& SVE,
   }
 }
 
-void transform_tangent(Analysis& A, Family stop_family, Array2<double>& C,
-                       const Array2<double>& Fa, int KPFB, int n) {
-  if (KPFB < 1 || KPFB > 6) kind_stop(A, stop_family, "PFB_C", KPFB);
-  const Mat3 F = from_array(Fa);
+void transform_tangent(Analysis& A, const FrontTraits& t, Mat C, CMat Fv, int KPFB, int n) {
+  if (KPFB < 1 || KPFB > 6) kind_stop(A, t, "PFB_C", KPFB);
+  const Mat3 F = from_view(Fv);
   if (KPFB == 1) {
     P_FB_4(C, F, F, F, F, n);
     return;
   }
-  const Mat3 FIN = inverse(A, stop_family, F);
+  const Mat3 FIN = inverse(A, t, Fv);
   const Mat3 FT = transpose(F), FINT = transpose(FIN);
   switch (KPFB) {
     case 2:
@@ -120,18 +143,15 @@ void transform_tangent(Analysis& A, Family stop_family, Array2<double>& C,
   }
 }
 
-// Plane families: 4 components, only the 12 shear is engineering.
-bool plane_family(Family f) { return f == Family::Solid2D || f == Family::Shell; }
-
 }  // namespace
 
-void P_FB_2(Array1<double>& SVE, const Mat3& F1, const Mat3& F2, int n) {
+void P_FB_2(Vec SVE, const Mat3& F1, const Mat3& F2, int n) {
   check_count(n, "P_FB_2");
   double Am[kMaxVoigt][kMaxVoigt];
   for (int I = 1; I <= n; ++I) {
-    const int i = KF0[I - 1], j = LF0[I - 1];
+    const int i = KF(I) - 1, j = LF(I) - 1;
     for (int J = 1; J <= n; ++J) {
-      const int k = KF0[J - 1], l = LF0[J - 1];
+      const int k = KF(J) - 1, l = LF(J) - 1;
       double a = F1[i][k] * F2[l][j];
       if (shear_column(J)) a += F1[i][l] * F2[k][j];
       Am[I - 1][J - 1] = a;
@@ -146,14 +166,13 @@ void P_FB_2(Array1<double>& SVE, const Mat3& F1, const Mat3& F2, int n) {
   for (int I = 1; I <= n; ++I) SVE(I) = TVE[I - 1];
 }
 
-void P_FB_4(Array2<double>& SVE, const Mat3& F1, const Mat3& F2, const Mat3& F3, const Mat3& F4,
-            int n) {
+void P_FB_4(Mat SVE, const Mat3& F1, const Mat3& F2, const Mat3& F3, const Mat3& F4, int n) {
   check_count(n, "P_FB_4");
   double A1[kMaxVoigt][kMaxVoigt], A2[kMaxVoigt][kMaxVoigt];
   for (int I = 1; I <= n; ++I) {
-    const int i = KF0[I - 1], j = LF0[I - 1];
+    const int i = KF(I) - 1, j = LF(I) - 1;
     for (int J = 1; J <= n; ++J) {
-      const int k = KF0[J - 1], l = LF0[J - 1];
+      const int k = KF(J) - 1, l = LF(J) - 1;
       double a1 = F1[i][k] * F2[j][l];
       double a2 = F3[i][k] * F4[j][l];
       if (shear_column(J)) {
@@ -176,25 +195,26 @@ void P_FB_4(Array2<double>& SVE, const Mat3& F1, const Mat3& F2, const Mat3& F3,
     for (int M = 1; M <= n; ++M) SVE(I, M) = TVE[I - 1][M - 1];
 }
 
-void PFB_STR(Analysis& A, Family f, Array1<double>& SVE, const Array2<double>& F, int KPFB) {
-  if (plane_family(f)) {
-    transform_vector(A, f, SVE, F, KPFB, 4, false);
+void PFB_STR(Analysis& A, Family f, Vec SVE, CMat F, int KPFB) {
+  const FrontTraits t = front_traits(f);
+  if (t.plane) {
+    transform_vector(A, t, SVE, F, KPFB, 4, false);
   } else {
-    transform_vector(A, f, SVE, F, KPFB, A.C.NSTR1, A.C.NTYPE == 6);
+    transform_vector(A, t, SVE, F, KPFB, A.C.NSTR1, A.C.NTYPE == 6);
   }
 }
 
-void PFB_C(Analysis& A, Family f, Array2<double>& C, const Array2<double>& F, int KPFB) {
-  transform_tangent(A, f, C, F, KPFB, plane_family(f) ? 4 : A.C.NSTR1);
+void PFB_C(Analysis& A, Family f, Mat C, CMat F, int KPFB) {
+  const FrontTraits t = front_traits(f);
+  transform_tangent(A, t, C, F, KPFB, t.plane ? 4 : A.C.NSTR1);
 }
 
-void PFB_STR(Analysis& A, Array1<double>& SVE, const Array2<double>& F, int KPFB, int NTENS_M,
-             int NTYPE_M) {
-  transform_vector(A, A.C.family, SVE, F, KPFB, NTENS_M, NTYPE_M == 6);
+void PFB_STR(Analysis& A, Vec SVE, CMat F, int KPFB, int NTENS_M, int NTYPE_M) {
+  transform_vector(A, kGeneralBlock, SVE, F, KPFB, NTENS_M, NTYPE_M == 6);
 }
 
-void PFB_C(Analysis& A, Array2<double>& C, const Array2<double>& F, int KPFB, int NTENS_M) {
-  transform_tangent(A, A.C.family, C, F, KPFB, NTENS_M);
+void PFB_C(Analysis& A, Mat C, CMat F, int KPFB, int NTENS_M) {
+  transform_tangent(A, kGeneralBlock, C, F, KPFB, NTENS_M);
 }
 
 }  // namespace tavro

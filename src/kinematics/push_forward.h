@@ -20,13 +20,13 @@
 // arrays and treat entries 5 and 6 as shears too when NTYPE is 6. The
 // general material block's members take its own component count and element
 // type. A singular F stops the run with the inversion diagnostic; a kind
-// outside the table stops it as well.
+// outside the table stops it through the same stop routine.
 #pragma once
 
 #include <array>
 
 #include "base/analysis.h"
-#include "core/array.h"
+#include "numeric/dense_ref.h"
 
 namespace tavro {
 
@@ -36,21 +36,22 @@ using Mat3 = std::array<std::array<double, 3>, 3>;
 // Vector kernel: SVE(1..n) := Voigt vector of F1 . T . F2, T the symmetric
 // tensor of SVE (tensor shears). Columns 3 and 5, 6 count both positions of
 // their off-diagonal pair.
-void P_FB_2(Array1<double>& SVE, const Mat3& F1, const Mat3& F2, int n);
+void P_FB_2(Vec SVE, const Mat3& F1, const Mat3& F2, int n);
 
 // Tangent kernel: SVE(1..n, 1..n) := A1 . SVE . A2^T, A1 the transformation
 // matrix of the pair (F1, F2) and A2 that of (F3, F4); rows and columns
 // beyond n are not touched.
-void P_FB_4(Array2<double>& SVE, const Mat3& F1, const Mat3& F2, const Mat3& F3, const Mat3& F4,
-            int n);
+void P_FB_4(Mat SVE, const Mat3& F1, const Mat3& F2, const Mat3& F3, const Mat3& F4, int n);
 
 // Family fronts (PFB_STR_V2D, _V3D, _SH, _B3D; PFB_C_V2D, _V3D, _SH, _B3D).
-void PFB_STR(Analysis& A, Family f, Array1<double>& SVE, const Array2<double>& F, int KPFB);
-void PFB_C(Analysis& A, Family f, Array2<double>& C, const Array2<double>& F, int KPFB);
+// F^-1 comes from the family's inverse: Gauss-Jordan elimination in the
+// plane families, cofactors in the 3D solid and beam families.
+void PFB_STR(Analysis& A, Family f, Vec SVE, CMat F, int KPFB);
+void PFB_C(Analysis& A, Family f, Mat C, CMat F, int KPFB);
 
-// General material block fronts: NTENS_M components, NTYPE_M element type.
-void PFB_STR(Analysis& A, Array1<double>& SVE, const Array2<double>& F, int KPFB, int NTENS_M,
-             int NTYPE_M);
-void PFB_C(Analysis& A, Array2<double>& C, const Array2<double>& F, int KPFB, int NTENS_M);
+// General material block fronts: NTENS_M components, NTYPE_M element type,
+// F^-1 by the block's inverse (stops through ENDSERROR).
+void PFB_STR(Analysis& A, Vec SVE, CMat F, int KPFB, int NTENS_M, int NTYPE_M);
+void PFB_C(Analysis& A, Mat C, CMat F, int KPFB, int NTENS_M);
 
 }  // namespace tavro

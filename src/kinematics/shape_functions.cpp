@@ -5,8 +5,10 @@
 
 namespace tavro {
 
-void SFR1D(const Control& C, double s, Array1<double>& SHAPEN, Array2<double>& DERIV) {
-  if (C.NNODE == 2) {
+void SFR1D(Analysis& A, double s) {
+  Array1<double>& SHAPEN = A.E.SHAPEN;
+  Array2<double>& DERIV = A.E.DERIV;
+  if (A.C.NNODE == 2) {
     SHAPEN(1) = (1.0 - s) / 2.0;
     SHAPEN(2) = (1.0 + s) / 2.0;
     DERIV(1, 1) = -0.5;
@@ -89,14 +91,15 @@ void quad9(double s, double t, Array1<double>& N, Array2<double>& D) {
 
 }  // namespace
 
-void SFR2D(const Control& C, double t, double s, Array1<double>& SHAPEN, Array2<double>& DERIV) {
+void SFR2D(Analysis& A, double t, double s) {
+  const Control& C = A.C;
+  Array1<double>& N = A.E.SHAPEN;
+  Array2<double>& D = A.E.DERIV;
   for (int n = 1; n <= C.MNODE; ++n) {
-    SHAPEN(n) = 0.0;
-    DERIV(1, n) = 0.0;
-    DERIV(2, n) = 0.0;
+    N(n) = 0.0;
+    D(1, n) = 0.0;
+    D(2, n) = 0.0;
   }
-  Array1<double>& N = SHAPEN;
-  Array2<double>& D = DERIV;
   switch (C.NNODE) {
     case 3:
       N(1) = 1.0 - s - t;
@@ -154,8 +157,9 @@ void SFR2D(const Control& C, double t, double s, Array1<double>& SHAPEN, Array2<
   }
 }
 
-void SFR3D(Analysis& A, double xi, double eta, double zeta, Array1<double>& SHAPEN,
-           Array2<double>& DERIV) {
+void SFR3D(Analysis& A, double xi, double eta, double zeta) {
+  Array1<double>& SHAPEN = A.E.SHAPEN;
+  Array2<double>& DERIV = A.E.DERIV;
   DERIV.fill(0.0);
   SHAPEN.fill(0.0);
   const Control& C = A.C;

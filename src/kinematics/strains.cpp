@@ -13,9 +13,9 @@ namespace {
 
 // Out-of-plane entry F_33 by element type (0 for types other than 3-5) and
 // DETF of the plane types.
-void plane_stretch(Analysis& A, Array2<double>& F, const Array2<double>& GPCOD,
-                   const Array3<double>& ELDIS, int s, const Array1<double>& SHAPEN) {
+void plane_stretch(Analysis& A, Mat F, CMat GPCOD, const Array3<double>& ELDIS, int s) {
   Control& C = A.C;
+  const Array1<double>& SHAPEN = A.E.SHAPEN;
   const bool finite = C.LARGE != 0;
   if (C.NTYPE == 3 || C.NTYPE == 4) {
     F(3, 3) = finite ? 1.0 : 0.0;
@@ -35,8 +35,9 @@ void plane_stretch(Analysis& A, Array2<double>& F, const Array2<double>& GPCOD,
   if (C.NTYPE == 5) C.DETF *= F(3, 3);
 }
 
-void gradient_sums(const Control& C, Array2<double>& F, const Array3<double>& ELDIS, int s,
-                   const Array2<double>& CARTD, int dims) {
+void gradient_sums(const Analysis& A, Mat F, const Array3<double>& ELDIS, int s, int dims) {
+  const Control& C = A.C;
+  const Array2<double>& CARTD = A.E.CARTD;
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) F(i, j) = 0.0;
   for (int i = 1; i <= dims; ++i)
@@ -45,14 +46,12 @@ void gradient_sums(const Control& C, Array2<double>& F, const Array3<double>& EL
 }
 
 // Increment over the stored total and the construction-step offset.
-void carry_strain(const Control& C, const double* e, int n, Array1<double>& STRAN,
-                  Array1<double>& STRAT, Array1<double>& STRFAS, const Array1<int>& FELEM,
-                  const Array1<int>& ACTIV) {
+void carry_strain(const Analysis& A, const double* e, int n, Vec STRAN, Vec STRAT, Vec STRFAS) {
   for (int i = 1; i <= n; ++i) {
     STRAN(i) = e[i - 1] - STRAT(i);
     STRAT(i) = STRAT(i) + STRAN(i);
   }
-  const int a = ACTIV(FELEM(C.IELEM));
+  const int a = A.M.ACTIV(A.M.FELEM(A.C.IELEM));
   if (a == 0) {
     for (int i = 1; i <= n; ++i) {
       STRFAS(i) = -STRAT(i);
@@ -69,18 +68,14 @@ void carry_strain(const Control& C, const double* e, int n, Array1<double>& STRA
 
 }  // namespace
 
-void GRADEF(Analysis& A, Array2<double>& FGRAD, const Array2<double>& GPCOD,
-            const Array3<double>& ELDIS, int s, const Array1<double>& SHAPEN,
-            const Array2<double>& CARTD) {
-  gradient_sums(A.C, FGRAD, ELDIS, s, CARTD, 2);
-  plane_stretch(A, FGRAD, GPCOD, ELDIS, s, SHAPEN);
+void GRADEF(Analysis& A, Mat FGRAD, CMat GPCOD, const Array3<double>& ELDIS, int s) {
+  gradient_sums(A, FGRAD, ELDIS, s, 2);
+  plane_stretch(A, FGRAD, GPCOD, ELDIS, s);
 }
 
-void GRADEF_V3D(Analysis& A, Array2<double>& FGRAD, const Array2<double>& GPCOD,
-                const Array3<double>& ELDIS, int s, const Array1<double>& SHAPEN,
-                const Array2<double>& CARTD) {
+void GRADEF_V3D(Analysis& A, Mat FGRAD, CMat GPCOD, const Array3<double>& ELDIS, int s) {
   Control& C = A.C;
-  gradient_sums(C, FGRAD, ELDIS, s, CARTD, 3);
+  gradient_sums(A, FGRAD, ELDIS, s, 3);
   if (C.NTYPE == 6) {
     C.DETF = 1.0;
     if (C.LARGE != 0) DETERM3D(FGRAD, 3, C.DETF);
@@ -90,12 +85,10 @@ void GRADEF_V3D(Analysis& A, Array2<double>& FGRAD, const Array2<double>& GPCOD,
     A.U.write(Units::kConsole, (ListOut() << " STOP IN SUBROUTINE : ------> GRADEF_V3D").str());
     plain_stop(A);
   }
-  plane_stretch(A, FGRAD, GPCOD, ELDIS, s, SHAPEN);
+  plane_stretch(A, FGRAD, GPCOD, ELDIS, s);
 }
 
-void DEFO2D(Analysis& A, double c1, double c2, const Array2<double>& F, Array1<double>& STRAN,
-            Array1<double>& STRAT, Array1<double>& STRFAS, const Array1<int>& FELEM,
-            const Array1<int>& ACTIV) {
+void DEFO2D(Analysis& A, double c1, double c2, CMat F, Vec STRAN, Vec STRAT, Vec STRFAS) {
   const Control& C = A.C;
   double e[4];
   if (C.LARGE != 0) {
@@ -114,11 +107,10 @@ void DEFO2D(Analysis& A, double c1, double c2, const Array2<double>& F, Array1<d
   } else {
     e[3] = 0.0;
   }
-  carry_strain(C, e, C.NSTR1, STRAN, STRAT, STRFAS, FELEM, ACTIV);
+  carry_strain(A, e, C.NSTR1, STRAN, STRAT, STRFAS);
 }
 
-void DEFO3D(Analysis& A, const Array2<double>& F, Array1<double>& STRAN, Array1<double>& STRAT,
-            Array1<double>& STRFAS, const Array1<int>& FELEM, const Array1<int>& ACTIV) {
+void DEFO3D(Analysis& A, CMat F, Vec STRAN, Vec STRAT, Vec STRFAS) {
   const Control& C = A.C;
   double e[6];
   if (C.LARGE != 0) {
@@ -136,10 +128,10 @@ void DEFO3D(Analysis& A, const Array2<double>& F, Array1<double>& STRAN, Array1<
     e[4] = F(1, 3) + F(3, 1);
     e[5] = F(2, 3) + F(3, 2);
   }
-  carry_strain(C, e, C.NTENS, STRAN, STRAT, STRFAS, FELEM, ACTIV);
+  carry_strain(A, e, C.NTENS, STRAN, STRAT, STRFAS);
 }
 
-void TRANSF_V2D(double theta, Array2<double>& T1, Array2<double>& T2, Array2<double>& T3) {
+void TRANSF_V2D(double theta, Mat T1, Mat T2, Mat T3) {
   const double c = std::cos(theta), s = std::sin(theta);
   const double c2 = c * c, s2 = s * s, cs = c * s, d = c2 - s2;
   const double t1[3][3] = {{c2, s2, -2.0 * cs}, {s2, c2, 2.0 * cs}, {cs, -cs, d}};
@@ -153,13 +145,15 @@ void TRANSF_V2D(double theta, Array2<double>& T1, Array2<double>& T2, Array2<dou
     }
 }
 
-void ANGUINI_V2D(const Control& C, const Array2<double>& ELCOD, Array1<double>& ANGUI,
-                 Array1<double>& SHAPEN, Array2<double>& DERIV) {
+void ANGUINI_V2D(Analysis& A, Vec ANGUI) {
+  const Control& C = A.C;
+  const Array2<double>& ELCOD = A.E.ELCOD;
+  const Array2<double>& DERIV = A.E.DERIV;
   const double pi = std::acos(-1.0);
   const int nn = C.NNODE == 2 ? 2 : 3;
   for (int k = 1; k <= nn; ++k) {
     const double xi = nn == 2 ? (k == 1 ? -1.0 : 1.0) : k - 2.0;
-    SFR1D(C, xi, SHAPEN, DERIV);
+    SFR1D(A, xi);
     double dx = 0.0, dy = 0.0;
     for (int n = 1; n <= nn; ++n) {
       dx += DERIV(1, n) * ELCOD(1, n);

@@ -11,50 +11,46 @@
 
 #include "base/analysis.h"
 #include "core/array.h"
+#include "numeric/dense_ref.h"
 
 namespace tavro {
 
 // ELDIS(c, k, s): component c of element node k in state s (1 the total
 // displacement, or the current position under finite strain; 2 the
-// velocity). r = GPCOD(1, IGAUS) is the radius of an axisymmetric point.
+// velocity). The gradient routines read SHAPEN and CARTD (derivatives by the
+// reference coordinates) of the element work area; r = GPCOD(1, IGAUS) is
+// the radius of an axisymmetric point.
 
 // Plane and axisymmetric elements (types 3, 4, 5): F from the in-plane sums,
 // F_33 by element type; sets DETF.
-void GRADEF(Analysis& A, Array2<double>& FGRAD, const Array2<double>& GPCOD,
-            const Array3<double>& ELDIS, int s, const Array1<double>& SHAPEN,
-            const Array2<double>& CARTD);
+void GRADEF(Analysis& A, Mat FGRAD, CMat GPCOD, const Array3<double>& ELDIS, int s);
 
 // 3D solid (type 6, all nine sums; DETF = det F under finite strain) and the
 // plane types 3-5 asked for by 3D-family routines. Any other type writes a
 // console line and stops.
-void GRADEF_V3D(Analysis& A, Array2<double>& FGRAD, const Array2<double>& GPCOD,
-                const Array3<double>& ELDIS, int s, const Array1<double>& SHAPEN,
-                const Array2<double>& CARTD);
+void GRADEF_V3D(Analysis& A, Mat FGRAD, CMat GPCOD, const Array3<double>& ELDIS, int s);
 
 // Strain of a 2D point (NSTR1 components): STRAN the change since the stored
-// total STRAT, which is brought up to date. Entry 4 of a plane-stress
+// total STRAT, which is brought up to date (STRAT and STRFAS are vectors of
+// the point record). Entry 4 of a plane-stress
 // element is -(c1 e1 + c2 e2), c1 and c2 the Poisson ratios of the x-z and
 // y-z planes. While the element's construction step is inactive
 // (ACTIV(FELEM(IELEM)) = 0) the strain is recorded in STRFAS and nothing is
 // carried; once active STRFAS offsets every later strain. Serves the shell
 // family's copy as well.
-void DEFO2D(Analysis& A, double c1, double c2, const Array2<double>& FGRAD, Array1<double>& STRAN,
-            Array1<double>& STRAT, Array1<double>& STRFAS, const Array1<int>& FELEM,
-            const Array1<int>& ACTIV);
+void DEFO2D(Analysis& A, double c1, double c2, CMat FGRAD, Vec STRAN, Vec STRAT, Vec STRFAS);
 
 // Strain of a 3D point (NTENS components), as DEFO2D.
-void DEFO3D(Analysis& A, const Array2<double>& FGRAD, Array1<double>& STRAN, Array1<double>& STRAT,
-            Array1<double>& STRFAS, const Array1<int>& FELEM, const Array1<int>& ACTIV);
+void DEFO3D(Analysis& A, CMat FGRAD, Vec STRAN, Vec STRAT, Vec STRFAS);
 
 // Rotation matrices of in-plane stress and strain vectors (xx, yy, xy) for
 // the angle theta in radians, written into the leading 3 x 3 blocks of 4 x 4
 // arrays.
-void TRANSF_V2D(double theta, Array2<double>& T1, Array2<double>& T2, Array2<double>& T3);
+void TRANSF_V2D(double theta, Mat T1, Mat T2, Mat T3);
 
 // Angle of the axis of a 2- or 3-node line element at each of its nodes,
-// from 0 to 2 pi, into ANGUI(1..NNODE); the line functions are evaluated
-// into SHAPEN and DERIV at each node.
-void ANGUINI_V2D(const Control& C, const Array2<double>& ELCOD, Array1<double>& ANGUI,
-                 Array1<double>& SHAPEN, Array2<double>& DERIV);
+// from 0 to 2 pi, into ANGUI(1..NNODE), from ELCOD; the line functions are
+// evaluated into SHAPEN and DERIV at each node.
+void ANGUINI_V2D(Analysis& A, Vec ANGUI);
 
 }  // namespace tavro

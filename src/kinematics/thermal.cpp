@@ -18,28 +18,28 @@ bool layered_by_layer(Family f) { return f == Family::Solid3D || f == Family::Be
 
 }  // namespace
 
-void GAUSSPVAR(const Control& C, Family f, double& T, const Array1<double>& SHAPEN,
-               const Array1<int>& LNODS, const NodalTemperatures& temp) {
+void GAUSSPVAR(const Analysis& A, Family f, double& T) {
+  const Control& C = A.C;
+  const DofArrays& G = A.G;
   const bool prescribed = C.NTYPE >= 3 && C.NTYPE <= last_prescribed_type(f);
   T = 0.0;
   for (int k = 1; k <= C.NNODE; ++k) {
-    const int n = std::abs(LNODS(k));
+    const int n = std::abs(A.E.LNODS(k));
     double v;
     if (C.ICOUP != 1) {
-      v = temp.TDISPT(n, 1);
+      v = G.TDISPT(n, 1);
     } else if (prescribed) {
-      v = static_cast<double>(temp.FIXEMT(n));
+      v = static_cast<double>(G.FIXEMT(n));
     } else {
-      v = temp.TDISP(n, 1);
+      v = G.TDISP(n, 1);
     }
-    T += SHAPEN(k) * v;
+    T += A.E.SHAPEN(k) * v;
   }
 }
 
-void DEFOAL(Analysis& A, Family f, const Array2<double>& FGRAD, Array1<double>& STRANT,
-            const Array1<double>& SHAPEN, const Array1<int>& LNODS, const NodalTemperatures& temp,
-            const CompositeTables& comp) {
+void DEFOAL(Analysis& A, Family f, CMat FGRAD, Vec STRANT) {
   const Control& C = A.C;
+  const ModelArrays& comp = A.M;
   const int m = C.MATNE, mat = C.NUMAT;
   double phi = 0.0;
   for (int l = 1; l <= comp.NULAY(m); ++l) {
@@ -54,7 +54,7 @@ void DEFOAL(Analysis& A, Family f, const Array2<double>& FGRAD, Array1<double>& 
   // Under small strain FGRAD is a displacement gradient: nothing to push.
   if (C.LARGE != 0) PFB_STR(A, f, STRANT, FGRAD, 3);
   double T = 0.0;
-  GAUSSPVAR(C, f, T, SHAPEN, LNODS, temp);
+  GAUSSPVAR(A, f, T);
   for (int i = 1; i <= C.NTENS; ++i) STRANT(i) = (T - tref) * STRANT(i);
 }
 

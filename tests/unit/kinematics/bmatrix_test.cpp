@@ -16,13 +16,6 @@ namespace {
 
 using test::KinFixture;
 
-// Node records of the fixture: NDOFN degrees of freedom per node, numbered
-// node after node.
-void load_fixture_node(Analysis& A, int n) {
-  A.C.NGLIB = A.C.NDOFN;
-  A.C.IPOSN = n * A.C.NDOFN;
-}
-
 const std::vector<std::vector<double>> kQuad = {{0.2, 0.1}, {2, 0.3}, {2.5, 2}, {-0.2, 1.4}};
 const std::vector<std::vector<double>> kRing = {{1, 0}, {2, 0.1}, {2.2, 1}, {0.9, 1.1}};
 const std::vector<std::vector<double>> kHex = {
@@ -32,9 +25,8 @@ const std::vector<std::vector<double>> kHex = {
 struct BFixture : KinFixture {
   Array2<double> XJACM{"XJACM"}, FGRAD{"FGRAD"}, BMATX{"BMATX"};
   Array3<double> ELDIS{"ELDIS"};
-  Array1<int> LNODS{"LNODS"}, IFLIB{"IFLIB"};
+  Array1<int> IFLIB{"IFLIB"};
   Array1<double> STRAN{"STRAN"}, STRAT{"STRAT"}, STRFAS{"STRFAS"};
-  Array1<int> FELEM{"FELEM"}, ACTIV{"ACTIV"};
   bool solid;
   double DJACM = 0;
 
@@ -49,40 +41,45 @@ struct BFixture : KinFixture {
     A.C.NTENS = three_d ? 6 : 4;
     A.C.NSTR1 = A.C.NTENS;
     A.C.MDOFN = 3;
-    A.C.NDOFN = three_d ? 3 : 2;
+    node_records(three_d ? 3 : 2);
     A.C.IELEM = 1;
     BMATX.allocate(three_d ? 6 : 4, three_d ? 24 : 18);
     set_nodes(nodes);
-    LNODS.allocate(8);
-    for (int k = 1; k <= 8; ++k) LNODS(k) = k;
     IFLIB.allocate(8 * 3);
     for (auto* v : {&STRAN, &STRAT, &STRFAS}) v->allocate(A.C.NTENS);
-    FELEM.allocate(1), FELEM(1) = 1;
-    ACTIV.allocate(1), ACTIV(1) = 1;
+    A.M.FELEM.allocate(1), A.M.FELEM(1) = 1;
+    A.M.ACTIV.allocate(1), A.M.ACTIV(1) = 1;
   }
-  ElementView view() { return {SHAPEN, CARTD, LNODS, IFLIB, load_fixture_node}; }
+  // Node records of eight nodes with `dofs` degrees of freedom each,
+  // numbered node after node.
+  void node_records(int dofs) {
+    A.L.LENGLIB = 1;
+    A.DB.VBAS6.deallocate();
+    A.DB.VBAS6.allocate(2, 8);
+    for (int n = 1; n <= 8; ++n) A.DB.VBAS6(1, n) = dofs, A.DB.VBAS6(2, n) = n * dofs;
+  }
   // Shape functions and Jacobian of a point.
   void point(double a, double b, double c = 0.0) {
     if (solid) {
-      SFR3D(A, a, b, c, SHAPEN, DERIV);
-      JACOB3D(A, XJACM, DJACM, GPCOD, ELCOD, SHAPEN, DERIV, CARTD);
+      SFR3D(A, a, b, c);
+      JACOB3D(A, XJACM, DJACM, GPCOD);
     } else {
-      SFR2D(A.C, b, a, SHAPEN, DERIV);
-      JACOB2D(A, XJACM, DJACM, GPCOD, ELCOD, SHAPEN, DERIV, CARTD);
+      SFR2D(A, b, a);
+      JACOB2D(A, XJACM, DJACM, GPCOD);
     }
   }
   void gradient() {
     if (solid) {
-      GRADEF_V3D(A, FGRAD, GPCOD, ELDIS, 1, SHAPEN, CARTD);
+      GRADEF_V3D(A, FGRAD, GPCOD, ELDIS, 1);
     } else {
-      GRADEF(A, FGRAD, GPCOD, ELDIS, 1, SHAPEN, CARTD);
+      GRADEF(A, FGRAD, GPCOD, ELDIS, 1);
     }
   }
   void bmatrix() {
     if (solid) {
-      BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, view());
+      BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, IFLIB);
     } else {
-      BMAT2D(A, BMATX, GPCOD, FGRAD, view());
+      BMAT2D(A, BMATX, GPCOD, FGRAD, IFLIB);
     }
   }
   int nd() const { return solid ? 3 : 2; }
@@ -91,9 +88,9 @@ struct BFixture : KinFixture {
     gradient();
     STRAT.fill(0.0);
     if (solid) {
-      DEFO3D(A, FGRAD, STRAN, STRAT, STRFAS, FELEM, ACTIV);
+      DEFO3D(A, FGRAD, STRAN, STRAT, STRFAS);
     } else {
-      DEFO2D(A, 0.0, 0.0, FGRAD, STRAN, STRAT, STRFAS, FELEM, ACTIV);
+      DEFO2D(A, 0.0, 0.0, FGRAD, STRAN, STRAT, STRFAS);
     }
     return std::vector<double>(STRAN.storage().begin(), STRAN.storage().end());
   }
@@ -242,11 +239,11 @@ TEST(BMatrix, PlaneEntryLeavesNothingOfThePreviousPoint) {
 
 TEST(BMatrix, ScalarFieldGradientAppliesTheFlagAlways) {
   BFixture f(false, 30, 0, kQuad);
-  f.A.C.NDOFN = 1;
+  f.node_records(1);
   f.point(0.2, -0.1);
   f.BMATX.fill(5.0);
   f.IFLIB(3) = 1;  // node 3, its only degree of freedom
-  BMATT(f.A, f.BMATX, f.view());
+  BMATT(f.A, f.BMATX, f.IFLIB);
   for (int k = 1; k <= 4; ++k) {
     EXPECT_EQ(f.BMATX(1, k), k == 3 ? 0.0 : f.CARTD(1, k));
     EXPECT_EQ(f.BMATX(2, k), k == 3 ? 0.0 : f.CARTD(2, k));
@@ -274,7 +271,7 @@ TEST(BMatrix, SolidEntryDispatchesByStrainAndType) {
 TEST(BMatrix, SolidEntryWithAPlaneType) {
   BFixture f(true, 4, 0, kHex);
   f.point(0.1, 0.1, 0.1);
-  f.A.C.NDOFN = 2;
+  f.node_records(2);
   f.bmatrix();
   EXPECT_EQ(f.BMATX(1, 1), f.CARTD(1, 1));
   EXPECT_EQ(f.BMATX(3, 1), f.CARTD(2, 1));

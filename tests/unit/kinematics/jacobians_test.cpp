@@ -30,11 +30,11 @@ struct Plane : KinFixture {
     A.C.IELEM = 12;
   }
   void at(double s, double t) {
-    SFR2D(A.C, t, s, SHAPEN, DERIV);
+    SFR2D(A, t, s);
     if (in_space) {
-      JACOB2D_V3D(A, XJACM, DJACM, GPCOD, ELCOD, SHAPEN, DERIV, CARTD);
+      JACOB2D_V3D(A, XJACM, DJACM, GPCOD);
     } else {
-      JACOB2D(A, XJACM, DJACM, GPCOD, ELCOD, SHAPEN, DERIV, CARTD);
+      JACOB2D(A, XJACM, DJACM, GPCOD);
     }
   }
 };
@@ -130,8 +130,7 @@ TEST(Jacobian2D, ClockwiseOrDegenerateElementStopsWithItsMessage) {
 
 TEST(Jacobian2D, ShellTriangleTakesMidSideDerivativesFromItsCorners) {
   Plane f;
-  Array2<double> ELCODLO("ELCODLO");
-  ELCODLO.allocate(3, 6);
+  Array2<double>& ELCODLO = f.A.E.ELCODLO;
   const double x[3][2] = {{0, 0}, {2, 0.5}, {0.4, 1.5}};
   for (int k = 1; k <= 3; ++k) ELCODLO(1, k) = x[k - 1][0], ELCODLO(2, k) = x[k - 1][1];
   ELCODLO(1, 4) = 99.0;  // mid-side coordinates take no part
@@ -144,7 +143,7 @@ TEST(Jacobian2D, ShellTriangleTakesMidSideDerivativesFromItsCorners) {
     f.DERIV(1, k) = D[0][k - 1];
     f.DERIV(2, k) = D[1][k - 1];
   }
-  JACOB2D_SH(f.A, f.XJACM, f.DJACM, f.GPCOD, ELCODLO, f.SHAPEN, f.DERIV, f.CARTD);
+  JACOB2D_SH(f.A, f.XJACM, f.DJACM, f.GPCOD);
   EXPECT_DOUBLE_EQ(f.GPCOD(1, 1), 0.5 * 2 + 0.25 * 0.4);
   EXPECT_DOUBLE_EQ(f.GPCOD(2, 1), 0.5 * 0.5 + 0.25 * 1.5);
   EXPECT_DOUBLE_EQ(f.DJACM, 2 * 1.5 - 0.5 * 0.4);
@@ -230,8 +229,8 @@ struct Line : KinFixture {
     A.C.IELEM = 12;
   }
   void at(double s) {
-    SFR1D(A.C, s, SHAPEN, DERIV);
-    JACOB1D(A, fam, DJACM, GPCOD, TRANF, ELCOD, SHAPEN, DERIV, CARTD);
+    SFR1D(A, s);
+    JACOB1D(A, fam, DJACM, GPCOD, TRANF);
   }
 };
 
@@ -277,8 +276,8 @@ struct Solid : KinFixture {
     A.C.IELEM = 12;
   }
   void at(double x, double y, double z) {
-    SFR3D(A, x, y, z, SHAPEN, DERIV);
-    JACOB3D(A, XJACM, DJACB, GPCOD, ELCOD, SHAPEN, DERIV, CARTD);
+    SFR3D(A, x, y, z);
+    JACOB3D(A, XJACM, DJACB, GPCOD);
   }
 };
 
@@ -366,16 +365,14 @@ Array2<double> matrix(int n, const std::vector<double>& rows) {
 
 TEST(SmallInverse, CofactorOrdersTwoAndThree) {
   KinFixture f(3, 8, Family::Solid3D);
-  Array2<double> w("W");
-  w.allocate(3, 3);
   auto a2 = matrix(2, {2, 1, 4, 3});
   auto i2 = matrix(2, {0, 0, 0, 0});
-  INVERT3D(f.A, 2, a2, i2, w);
+  INVERT3D(f.A, 2, a2, i2);
   const double want2[4] = {1.5, -0.5, -2, 1};
   for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(i2(k / 2 + 1, k % 2 + 1), want2[k]);
   auto a3 = matrix(3, {1, 2, 3, 0, 1, 4, 5, 6, 0});
   auto i3 = matrix(3, std::vector<double>(9, 0.0));
-  INVERT3D(f.A, 3, a3, i3, w);
+  INVERT3D(f.A, 3, a3, i3);
   const double want3[9] = {-24, 18, 5, 20, -15, -4, -5, 4, 1};
   for (int k = 0; k < 9; ++k) EXPECT_DOUBLE_EQ(i3(k / 3 + 1, k % 3 + 1), want3[k]);
   double det = 7.0;
@@ -387,11 +384,9 @@ TEST(SmallInverse, CofactorOrdersTwoAndThree) {
 
 TEST(SmallInverse, SingularMatrixStopsWithTheInversionDiagnostic) {
   KinFixture f(3, 8, Family::Solid3D);
-  Array2<double> w("W");
-  w.allocate(3, 3);
   auto a3 = matrix(3, {1, 2, 3, 2, 4, 6, 5, 6, 0});
   auto i3 = matrix(3, std::vector<double>(9, 0.0));
-  EXPECT_THROW(INVERT3D(f.A, 3, a3, i3, w), RunStop);
+  EXPECT_THROW(INVERT3D(f.A, 3, a3, i3), RunStop);
   EXPECT_NE(f.listing().find("AN ERROR HAS BEEN DETECTED :\n\n -->        >>>> ERROR EN LA "
                              "RUTINA DE INVERSION DE MATRICES"),
             std::string::npos);
@@ -399,12 +394,12 @@ TEST(SmallInverse, SingularMatrixStopsWithTheInversionDiagnostic) {
 
 TEST(SmallInverse, LargerOrdersLeaveTheMatrixUnchanged) {
   KinFixture f(3, 8, Family::Solid3D);
-  Array2<double> a("A"), ai("AINV"), w("W");
-  a.allocate(6, 6), ai.allocate(6, 6), w.allocate(6, 6);
+  Array2<double> a("A"), ai("AINV");
+  a.allocate(6, 6), ai.allocate(6, 6);
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) a(i, j) = (i == j ? 10.0 : 0.0) + 1.0 / (i + j);
   const auto before = a.storage();
-  INVERT3D(f.A, 6, a, ai, w);
+  INVERT3D(f.A, 6, a, ai);
   EXPECT_EQ(a.storage(), before);
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) {

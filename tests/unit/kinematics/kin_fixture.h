@@ -1,6 +1,6 @@
 // A one-element fixture for the kinematics tests: an Analysis whose listing
-// and console go to files in a temporary folder, and the current-point
-// arrays of a family.
+// and console go to files in a temporary folder, with the current-element
+// work arrays of a family allocated (and named here for short).
 #pragma once
 
 #include <cstdio>
@@ -17,11 +17,14 @@ struct KinFixture {
   TempDir dir;
   Analysis A;
   std::FILE* console = nullptr;
-  Array1<double> SHAPEN{"SHAPEN"};
-  Array2<double> DERIV{"DERIV"}, CARTD{"CARTD"}, ELCOD{"ELCOD"}, GPCOD{"GPCOD"};
+  Array1<double>& SHAPEN;
+  Array2<double>&DERIV, &CARTD, &ELCOD;
+  Array1<int>& LNODS;
+  Array2<double> GPCOD{"GPCOD"};  // the element loop's table of point coordinates
 
   // nd: rows of DERIV, CARTD and ELCOD (3 in the 3D solid family, else 2).
-  explicit KinFixture(int nd = 2, int mnode = 9, Family f = Family::Solid2D) {
+  explicit KinFixture(int nd = 2, int mnode = 9, Family f = Family::Solid2D)
+      : SHAPEN(A.E.SHAPEN), DERIV(A.E.DERIV), CARTD(A.E.CARTD), ELCOD(A.E.ELCOD), LNODS(A.E.LNODS) {
     A.U.set_workdir(dir.path().string());
     A.U.open(1, dir.file("case.dts"));
     A.U.open(2, dir.file("case.mec.sal"));
@@ -36,6 +39,9 @@ struct KinFixture {
     CARTD.allocate(nd, mnode);
     ELCOD.allocate(nd, mnode);
     GPCOD.allocate(nd, 36);
+    A.E.ELCODLO.allocate(3, mnode);
+    LNODS.allocate(mnode);
+    for (int k = 1; k <= mnode; ++k) LNODS(k) = k;
   }
   ~KinFixture() {
     A.U.close_all();

@@ -44,9 +44,9 @@ const std::vector<Kind>& kinds() {
 // Evaluates the routine of the element's dimension at natural point p.
 void eval(KinFixture& f, const Kind& k, const P3& p) {
   f.A.C.NNODE = k.nnode;
-  if (k.dim == 1) SFR1D(f.A.C, p[0], f.SHAPEN, f.DERIV);
-  if (k.dim == 2) SFR2D(f.A.C, p[1], p[0], f.SHAPEN, f.DERIV);  // second coordinate first
-  if (k.dim == 3) SFR3D(f.A, p[0], p[1], p[2], f.SHAPEN, f.DERIV);
+  if (k.dim == 1) SFR1D(f.A, p[0]);
+  if (k.dim == 2) SFR2D(f.A, p[1], p[0]);  // second coordinate first
+  if (k.dim == 3) SFR3D(f.A, p[0], p[1], p[2]);
 }
 
 const std::vector<P3> kSamples = {{0.21, 0.13, 0.32}, {0.05, 0.61, 0.17}, {0.33, 0.33, 0.2},
@@ -123,11 +123,11 @@ TEST(ShapeFunctions, DerivativesMatchDifferenceQuotients) {
 TEST(ShapeFunctions, PlaneRoutineTakesTheSecondCoordinateFirst) {
   KinFixture f(2, 8);
   f.A.C.NNODE = 3;
-  SFR2D(f.A.C, 0.2, 0.6, f.SHAPEN, f.DERIV);  // t = 0.2, s = 0.6
+  SFR2D(f.A, 0.2, 0.6);  // t = 0.2, s = 0.6
   EXPECT_DOUBLE_EQ(f.SHAPEN(1), 0.2);
   EXPECT_DOUBLE_EQ(f.SHAPEN(2), 0.6);
   EXPECT_DOUBLE_EQ(f.SHAPEN(3), 0.2);
-  SFR2D(f.A.C, 0.0, 1.0, f.SHAPEN, f.DERIV);  // the node at s = 1 is node 2
+  SFR2D(f.A, 0.0, 1.0);  // the node at s = 1 is node 2
   EXPECT_EQ(f.SHAPEN(2), 1.0);
   EXPECT_EQ(f.SHAPEN(3), 0.0);
 }
@@ -137,7 +137,7 @@ TEST(ShapeFunctions, PlaneRoutineClearsUpToMnodeAndLeavesRowThree) {
   f.SHAPEN.fill(7.0);
   f.DERIV.fill(7.0);
   f.A.C.NNODE = 4;
-  SFR2D(f.A.C, 0.3, -0.4, f.SHAPEN, f.DERIV);
+  SFR2D(f.A, 0.3, -0.4);
   for (int n = 5; n <= 8; ++n) {
     EXPECT_EQ(f.SHAPEN(n), 0.0);
     EXPECT_EQ(f.DERIV(1, n), 0.0);
@@ -146,7 +146,7 @@ TEST(ShapeFunctions, PlaneRoutineClearsUpToMnodeAndLeavesRowThree) {
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(f.DERIV(3, n), 7.0);
   for (int nnode : {5, 7}) {
     f.A.C.NNODE = nnode;
-    SFR2D(f.A.C, 0.3, -0.4, f.SHAPEN, f.DERIV);
+    SFR2D(f.A, 0.3, -0.4);
     for (int n = 1; n <= 8; ++n) {
       EXPECT_EQ(f.SHAPEN(n), 0.0);
       EXPECT_EQ(f.DERIV(1, n), 0.0);
@@ -158,10 +158,10 @@ TEST(ShapeFunctions, PlaneRoutineClearsUpToMnodeAndLeavesRowThree) {
 TEST(ShapeFunctions, SerendipityAndLagrangeCentreValues) {
   KinFixture f(2, 9);
   f.A.C.NNODE = 8;
-  SFR2D(f.A.C, 0.0, 0.0, f.SHAPEN, f.DERIV);
+  SFR2D(f.A, 0.0, 0.0);
   for (int n = 1; n <= 8; ++n) EXPECT_DOUBLE_EQ(f.SHAPEN(n), n % 2 ? -0.25 : 0.5);
   f.A.C.NNODE = 9;
-  SFR2D(f.A.C, 0.0, 0.0, f.SHAPEN, f.DERIV);
+  SFR2D(f.A, 0.0, 0.0);
   EXPECT_EQ(f.SHAPEN(9), 1.0);
   EXPECT_EQ(f.DERIV(1, 9), 0.0);
   EXPECT_EQ(f.DERIV(2, 9), 0.0);
@@ -172,7 +172,7 @@ TEST(ShapeFunctions, LineValuesAndUntouchedEntries) {
   f.SHAPEN.fill(9.0);
   f.DERIV.fill(9.0);
   f.A.C.NNODE = 2;
-  SFR1D(f.A.C, 0.3, f.SHAPEN, f.DERIV);
+  SFR1D(f.A, 0.3);
   EXPECT_DOUBLE_EQ(f.SHAPEN(1), 0.35);
   EXPECT_DOUBLE_EQ(f.SHAPEN(2), 0.65);
   EXPECT_EQ(f.DERIV(1, 1), -0.5);
@@ -180,7 +180,7 @@ TEST(ShapeFunctions, LineValuesAndUntouchedEntries) {
   EXPECT_EQ(f.SHAPEN(3), 9.0);
   EXPECT_EQ(f.DERIV(2, 1), 9.0);
   f.A.C.NNODE = 3;
-  SFR1D(f.A.C, 0.3, f.SHAPEN, f.DERIV);
+  SFR1D(f.A, 0.3);
   EXPECT_NEAR(f.SHAPEN(1), -0.105, 1e-15);
   EXPECT_NEAR(f.SHAPEN(2), 0.91, 1e-15);
   EXPECT_NEAR(f.SHAPEN(3), 0.195, 1e-15);
@@ -189,7 +189,7 @@ TEST(ShapeFunctions, LineValuesAndUntouchedEntries) {
   EXPECT_NEAR(f.DERIV(1, 3), 0.8, 1e-15);
   EXPECT_EQ(f.SHAPEN(4), 9.0);
   f.A.C.NNODE = 1;  // any other count is a 3-node line
-  SFR1D(f.A.C, 0.5, f.SHAPEN, f.DERIV);
+  SFR1D(f.A, 0.5);
   EXPECT_DOUBLE_EQ(f.SHAPEN(1), -0.125);
   EXPECT_DOUBLE_EQ(f.SHAPEN(2), 0.75);
   EXPECT_DOUBLE_EQ(f.SHAPEN(3), 0.375);
@@ -200,7 +200,7 @@ TEST(ShapeFunctions, SolidValuesClearTheWholeArrays) {
   f.SHAPEN.fill(5.0);
   f.DERIV.fill(5.0);
   f.A.C.NNODE = 4;
-  SFR3D(f.A, 0.2, 0.3, 0.1, f.SHAPEN, f.DERIV);
+  SFR3D(f.A, 0.2, 0.3, 0.1);
   const double want[4] = {0.4, 0.2, 0.3, 0.1};
   for (int n = 1; n <= 4; ++n) EXPECT_NEAR(f.SHAPEN(n), want[n - 1], 1e-15);
   for (int n = 5; n <= 20; ++n) {
@@ -208,7 +208,7 @@ TEST(ShapeFunctions, SolidValuesClearTheWholeArrays) {
     for (int d = 1; d <= 3; ++d) EXPECT_EQ(f.DERIV(d, n), 0.0);
   }
   f.A.C.NNODE = 8;
-  SFR3D(f.A, 0.0, 0.0, 0.0, f.SHAPEN, f.DERIV);
+  SFR3D(f.A, 0.0, 0.0, 0.0);
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(f.SHAPEN(n), 0.125);
   for (int d = 1; d <= 3; ++d) EXPECT_EQ(f.DERIV(d, 1), -0.125);
   EXPECT_EQ(f.DERIV(1, 7), 0.125);
@@ -219,7 +219,7 @@ TEST(ShapeFunctions, SolidWithUnsupportedNodeCountStopsWithConsoleRecords) {
   f.A.C.NNODE = 20;
   f.A.C.IELEM = 17;
   f.SHAPEN.fill(5.0);
-  EXPECT_THROW(SFR3D(f.A, 0.0, 0.0, 0.0, f.SHAPEN, f.DERIV), RunStop);
+  EXPECT_THROW(SFR3D(f.A, 0.0, 0.0, 0.0), RunStop);
   EXPECT_EQ(f.console_text(),
             " INCORRECT NNODE ...NNODE =           20 SUBROUTINE : SFR3D\n"
             " ELEMENT:           17\n");

@@ -22,7 +22,6 @@ struct Element : KinFixture {
   Array2<double> XJACM{"XJACM"}, FGRAD{"FGRAD"};
   Array3<double> ELDIS{"ELDIS"};
   Array1<double> STRAN{"STRAN"}, STRAT{"STRAT"}, STRFAS{"STRFAS"};
-  Array1<int> FELEM{"FELEM"}, ACTIV{"ACTIV"};
   bool solid;
   double DJACM = 0;
 
@@ -38,10 +37,10 @@ struct Element : KinFixture {
     A.C.NSTR1 = A.C.NTENS;
     A.C.IELEM = 1;
     for (auto* v : {&STRAN, &STRAT, &STRFAS}) v->allocate(A.C.NTENS);
-    FELEM.allocate(1);
-    FELEM(1) = 1;
-    ACTIV.allocate(1);
-    ACTIV(1) = 1;
+    A.M.FELEM.allocate(1);
+    A.M.FELEM(1) = 1;
+    A.M.ACTIV.allocate(1);
+    A.M.ACTIV(1) = 1;
   }
   // Total displacement u = map(X) - X, or the current position under finite strain.
   void deform(const Map& m) {
@@ -54,15 +53,15 @@ struct Element : KinFixture {
   }
   void point(double a, double b, double c = 0.0) {
     if (solid) {
-      SFR3D(A, a, b, c, SHAPEN, DERIV);
-      JACOB3D(A, XJACM, DJACM, GPCOD, ELCOD, SHAPEN, DERIV, CARTD);
-      GRADEF_V3D(A, FGRAD, GPCOD, ELDIS, 1, SHAPEN, CARTD);
-      DEFO3D(A, FGRAD, STRAN, STRAT, STRFAS, FELEM, ACTIV);
+      SFR3D(A, a, b, c);
+      JACOB3D(A, XJACM, DJACM, GPCOD);
+      GRADEF_V3D(A, FGRAD, GPCOD, ELDIS, 1);
+      DEFO3D(A, FGRAD, STRAN, STRAT, STRFAS);
     } else {
-      SFR2D(A.C, b, a, SHAPEN, DERIV);
-      JACOB2D(A, XJACM, DJACM, GPCOD, ELCOD, SHAPEN, DERIV, CARTD);
-      GRADEF(A, FGRAD, GPCOD, ELDIS, 1, SHAPEN, CARTD);
-      DEFO2D(A, 0.25, 0.35, FGRAD, STRAN, STRAT, STRFAS, FELEM, ACTIV);
+      SFR2D(A, b, a);
+      JACOB2D(A, XJACM, DJACM, GPCOD);
+      GRADEF(A, FGRAD, GPCOD, ELDIS, 1);
+      DEFO2D(A, 0.25, 0.35, FGRAD, STRAN, STRAT, STRFAS);
     }
   }
 };
@@ -204,14 +203,14 @@ TEST(Strains, ConstructionStepsOffsetTheStrain) {
   Element h(true, 6, 0);
   h.set_nodes(kHex);
   h.deform(linear);
-  h.ACTIV(1) = 0;
+  h.A.M.ACTIV(1) = 0;
   h.point(0.2, 0.2, 0.2);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_EQ(h.STRAN(i), 0.0);
     EXPECT_EQ(h.STRAT(i), 0.0);
   }
   EXPECT_NEAR(h.STRFAS(1), -kGrad[0][0], 1e-16);
-  h.ACTIV(1) = 1;
+  h.A.M.ACTIV(1) = 1;
   h.point(0.2, 0.2, 0.2);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(h.STRAN(i), 0.0, 1e-17);
@@ -231,9 +230,9 @@ TEST(Strains, ConstructionStepsOffsetTheStrain) {
 TEST(Strains, SolidGradientRejectsOtherElementTypes) {
   Element h(true, 7, 1);
   h.set_nodes(kHex);
-  SFR3D(h.A, 0, 0, 0, h.SHAPEN, h.DERIV);
-  JACOB3D(h.A, h.XJACM, h.DJACM, h.GPCOD, h.ELCOD, h.SHAPEN, h.DERIV, h.CARTD);
-  EXPECT_THROW(GRADEF_V3D(h.A, h.FGRAD, h.GPCOD, h.ELDIS, 1, h.SHAPEN, h.CARTD), RunStop);
+  SFR3D(h.A, 0, 0, 0);
+  JACOB3D(h.A, h.XJACM, h.DJACM, h.GPCOD);
+  EXPECT_THROW(GRADEF_V3D(h.A, h.FGRAD, h.GPCOD, h.ELDIS, 1), RunStop);
   EXPECT_EQ(h.console_text(), " STOP IN SUBROUTINE : ------> GRADEF_V3D\n");
 }
 
@@ -242,9 +241,9 @@ TEST(Strains, SolidGradientOfAPlaneType) {
   Element h(true, 4, 1);
   h.set_nodes(kHex);
   h.deform(linear);
-  SFR3D(h.A, 0.1, 0.2, 0.3, h.SHAPEN, h.DERIV);
-  JACOB3D(h.A, h.XJACM, h.DJACM, h.GPCOD, h.ELCOD, h.SHAPEN, h.DERIV, h.CARTD);
-  GRADEF_V3D(h.A, h.FGRAD, h.GPCOD, h.ELDIS, 1, h.SHAPEN, h.CARTD);
+  SFR3D(h.A, 0.1, 0.2, 0.3);
+  JACOB3D(h.A, h.XJACM, h.DJACM, h.GPCOD);
+  GRADEF_V3D(h.A, h.FGRAD, h.GPCOD, h.ELDIS, 1);
   EXPECT_EQ(h.FGRAD(3, 3), 1.0);
   EXPECT_NEAR(h.FGRAD(1, 2), kGrad[0][1], 1e-15);
   EXPECT_DOUBLE_EQ(h.A.C.DETF, h.FGRAD(1, 1) * h.FGRAD(2, 2) - h.FGRAD(1, 2) * h.FGRAD(2, 1));
@@ -300,7 +299,7 @@ TEST(Strains, LineAxisAnglesInEveryQuadrant) {
     f.set_nodes(c.xy);
     Array1<double> ang("ANGUI");
     ang.allocate(3);
-    ANGUINI_V2D(f.A.C, f.ELCOD, ang, f.SHAPEN, f.DERIV);
+    ANGUINI_V2D(f.A, ang);
     for (int k = 1; k <= f.A.C.NNODE; ++k) EXPECT_NEAR(ang(k), c.angle, 1e-15) << c.angle;
   }
 }

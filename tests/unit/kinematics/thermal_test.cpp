@@ -12,60 +12,55 @@ using test::KinFixture;
 // A four-node element over nodes 1-4 with three temperature sources, and a
 // composite table of two composites.
 struct Thermal : KinFixture {
-  Array1<int> LNODS{"LNODS"}, FIXEMT{"FIXEMT"};
-  Array2<double> TDISPT{"TDISPT"}, TDISP{"TDISP"}, FGRAD{"FGRAD"};
-  Array1<int> NULAY{"NULAY"}, NUCOM{"NUCOM"};
-  Array2<int> NUCOMF{"NUCOMF"};
-  Array3<int> LCPRO{"LCPRO"};
-  Array2<double> PVLAY{"PVLAY"}, PROPS{"PROPS"};
-  Array3<double> PARTV{"PARTV"};
+  Array2<double> FGRAD{"FGRAD"};
   Array1<double> STRANT{"STRANT"};
+  Array2<double>& TDISPT;
 
-  explicit Thermal(Family f) : KinFixture(3, 8, f) {
+  explicit Thermal(Family f) : KinFixture(3, 8, f), TDISPT(A.G.TDISPT) {
     A.C.NNODE = 4;
     A.C.NTENS = f == Family::Solid2D ? 4 : 6;
     A.C.NSTR1 = A.C.NTENS;
     A.C.NTYPE = f == Family::Solid2D ? 4 : 6;
     A.C.ICOUP = 2;
-    LNODS.allocate(8), FIXEMT.allocate(4), TDISPT.allocate(4, 3), TDISP.allocate(4, 3);
+    DofArrays& G = A.G;
+    G.FIXEMT.allocate(4), G.TDISPT.allocate(4, 3), G.TDISP.allocate(4, 3);
     FGRAD.allocate(3, 3);
     for (int i = 1; i <= 3; ++i) FGRAD(i, i) = 1.0;
     for (int k = 1; k <= 4; ++k) {
-      LNODS(k) = k;
-      TDISPT(k, 1) = 100.0 + 10 * k;
-      FIXEMT(k) = 20 + k;
-      TDISP(k, 1) = -5.0 * k;
+      G.TDISPT(k, 1) = 100.0 + 10 * k;
+      G.FIXEMT(k) = 20 + k;
+      G.TDISP(k, 1) = -5.0 * k;
     }
     const double N[4] = {0.1, 0.2, 0.3, 0.4};
     for (int k = 1; k <= 4; ++k) SHAPEN(k) = N[k - 1];
     // Composite 1: one layer whose only component is material 1. Composite 2:
     // two layers (0.6, 0.4); material 2 is in both, material 3 in the first.
-    NULAY.allocate(2), NUCOM.allocate(2), NUCOMF.allocate(2, 2);
-    LCPRO.allocate(2, 2, 3), PVLAY.allocate(2, 2), PARTV.allocate(2, 2, 3), PROPS.allocate(3, 100);
-    NULAY(1) = 1, NUCOM(1) = 1, NUCOMF(1, 1) = 1, LCPRO(1, 1, 1) = 1, PVLAY(1, 1) = 1.0,
-    PARTV(1, 1, 1) = 1.0;
-    NULAY(2) = 2, NUCOM(2) = 2, NUCOMF(2, 1) = 2, NUCOMF(2, 2) = 1;
-    PVLAY(2, 1) = 0.6, PVLAY(2, 2) = 0.4;
-    LCPRO(2, 1, 1) = 2, PARTV(2, 1, 1) = 0.7, LCPRO(2, 1, 2) = 3, PARTV(2, 1, 2) = 0.3;
-    LCPRO(2, 2, 1) = 2, PARTV(2, 2, 1) = 1.0;
-    LCPRO(2, 2, 2) = 2, PARTV(2, 2, 2) = 0.5;  // read only where a layer counts two
+    ModelArrays& M = A.M;
+    M.NULAY.allocate(2), M.NUCOM.allocate(2), M.NUCOMF.allocate(2, 2);
+    M.LCPRO.allocate(2, 2, 3), M.PVLAY.allocate(2, 2), M.PARTV.allocate(2, 2, 3);
+    M.PROPS.allocate(3, 100);
+    M.NULAY(1) = 1, M.NUCOM(1) = 1, M.NUCOMF(1, 1) = 1, M.LCPRO(1, 1, 1) = 1;
+    M.PVLAY(1, 1) = 1.0, M.PARTV(1, 1, 1) = 1.0;
+    M.NULAY(2) = 2, M.NUCOM(2) = 2, M.NUCOMF(2, 1) = 2, M.NUCOMF(2, 2) = 1;
+    M.PVLAY(2, 1) = 0.6, M.PVLAY(2, 2) = 0.4;
+    M.LCPRO(2, 1, 1) = 2, M.PARTV(2, 1, 1) = 0.7, M.LCPRO(2, 1, 2) = 3, M.PARTV(2, 1, 2) = 0.3;
+    M.LCPRO(2, 2, 1) = 2, M.PARTV(2, 2, 1) = 1.0;
+    M.LCPRO(2, 2, 2) = 2, M.PARTV(2, 2, 2) = 0.5;  // read only where a layer counts two
     for (int m = 1; m <= 3; ++m) {
-      PROPS(m, 61) = 1e-5 * m, PROPS(m, 62) = 2e-5 * m, PROPS(m, 63) = 3e-5 * m;
-      PROPS(m, 64) = 100.0;
+      M.PROPS(m, 61) = 1e-5 * m, M.PROPS(m, 62) = 2e-5 * m, M.PROPS(m, 63) = 3e-5 * m;
+      M.PROPS(m, 64) = 100.0;
     }
     STRANT.allocate(A.C.NTENS);
   }
-  NodalTemperatures temps() { return {TDISPT, FIXEMT, TDISP}; }
-  CompositeTables tables() { return {NULAY, NUCOM, NUCOMF, LCPRO, PVLAY, PARTV, PROPS}; }
   double point_temperature() {
     double T = -1;
-    GAUSSPVAR(A.C, A.C.family, T, SHAPEN, LNODS, temps());
+    GAUSSPVAR(A, A.C.family, T);
     return T;
   }
   void strain(int composite, int material) {
     A.C.MATNE = composite, A.C.NUMAT = material;
     STRANT.fill(0.0);
-    DEFOAL(A, A.C.family, FGRAD, STRANT, SHAPEN, LNODS, temps(), tables());
+    DEFOAL(A, A.C.family, FGRAD, STRANT);
   }
 };
 
