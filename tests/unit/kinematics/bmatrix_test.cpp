@@ -6,15 +6,11 @@
 #include <vector>
 
 #include "core/stop.h"
-#include "kin_fixture.h"
-#include "kinematics/jacobians.h"
-#include "kinematics/shape_functions.h"
-#include "kinematics/strains.h"
+#include "solid_point.h"
 
 namespace tavro {
 namespace {
 
-using test::KinFixture;
 
 const std::vector<std::vector<double>> kQuad = {{0.2, 0.1}, {2, 0.3}, {2.5, 2}, {-0.2, 1.4}};
 const std::vector<std::vector<double>> kRing = {{1, 0}, {2, 0.1}, {2.2, 1}, {0.9, 1.1}};
@@ -22,33 +18,17 @@ const std::vector<std::vector<double>> kHex = {
     {0, 0, 0},        {2, 0.2, 0.1},   {2.3, 1.8, -0.1}, {-0.1, 1.5, 0.2},
     {0.1, -0.2, 1.2}, {2.1, 0.1, 1.5}, {2.2, 2.0, 1.4},  {0.2, 1.7, 1.1}};
 
-struct BFixture : KinFixture {
-  Array2<double> XJACM{"XJACM"}, FGRAD{"FGRAD"}, BMATX{"BMATX"};
-  Array3<double> ELDIS{"ELDIS"};
+struct BFixture : test::SolidPoint {
+  Array2<double> BMATX{"BMATX"};
   Array1<int> IFLIB{"IFLIB"};
-  Array1<double> STRAN{"STRAN"}, STRAT{"STRAT"}, STRFAS{"STRFAS"};
-  bool solid;
-  double DJACM = 0;
 
   BFixture(bool three_d, int ntype, int large, const std::vector<std::vector<double>>& nodes)
-      : KinFixture(three_d ? 3 : 2, 8, three_d ? Family::Solid3D : Family::Solid2D),
-        solid(three_d) {
-    XJACM.allocate(3, 3);
-    FGRAD.allocate(3, 3);
-    ELDIS.allocate(3, 9, 2);
-    A.C.NTYPE = ntype;
-    A.C.LARGE = large;
-    A.C.NTENS = three_d ? 6 : 4;
-    A.C.NSTR1 = A.C.NTENS;
+      : SolidPoint(three_d, ntype, large) {
     A.C.MDOFN = 3;
     node_records(three_d ? 3 : 2);
-    A.C.IELEM = 1;
     BMATX.allocate(three_d ? 6 : 4, three_d ? 24 : 18);
     set_nodes(nodes);
     IFLIB.allocate(8 * 3);
-    for (auto* v : {&STRAN, &STRAT, &STRFAS}) v->allocate(A.C.NTENS);
-    A.M.FELEM.allocate(1), A.M.FELEM(1) = 1;
-    A.M.ACTIV.allocate(1), A.M.ACTIV(1) = 1;
   }
   // Node records of eight nodes with `dofs` degrees of freedom each,
   // numbered node after node.
@@ -58,23 +38,6 @@ struct BFixture : KinFixture {
     A.DB.VBAS6.allocate(2, 8);
     for (int n = 1; n <= 8; ++n) A.DB.VBAS6(1, n) = dofs, A.DB.VBAS6(2, n) = n * dofs;
   }
-  // Shape functions and Jacobian of a point.
-  void point(double a, double b, double c = 0.0) {
-    if (solid) {
-      SFR3D(A, a, b, c);
-      JACOB3D(A, XJACM, DJACM, GPCOD);
-    } else {
-      SFR2D(A, b, a);
-      JACOB2D(A, XJACM, DJACM, GPCOD);
-    }
-  }
-  void gradient() {
-    if (solid) {
-      GRADEF_V3D(A, FGRAD, GPCOD, ELDIS, 1);
-    } else {
-      GRADEF(A, FGRAD, GPCOD, ELDIS, 1);
-    }
-  }
   void bmatrix() {
     if (solid) {
       BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, IFLIB);
@@ -82,16 +45,11 @@ struct BFixture : KinFixture {
       BMAT2D(A, BMATX, GPCOD, FGRAD, IFLIB);
     }
   }
-  int nd() const { return solid ? 3 : 2; }
-  // Strain vector of the nodal values ELDIS (state 1).
+  // Strain vector of the nodal values ELDIS (state 1), from a zero total.
   std::vector<double> strain() {
     gradient();
     STRAT.fill(0.0);
-    if (solid) {
-      DEFO3D(A, FGRAD, STRAN, STRAT, STRFAS);
-    } else {
-      DEFO2D(A, 0.0, 0.0, FGRAD, STRAN, STRAT, STRFAS);
-    }
+    defo(0.0, 0.0);
     return std::vector<double>(STRAN.storage().begin(), STRAN.storage().end());
   }
   // B times a nodal vector u(c, k).

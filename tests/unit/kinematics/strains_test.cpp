@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "core/stop.h"
-#include "kin_fixture.h"
-#include "kinematics/jacobians.h"
-#include "kinematics/shape_functions.h"
+#include "solid_point.h"
 
 namespace tavro {
 namespace {
@@ -18,51 +16,21 @@ using test::KinFixture;
 using Map = std::function<std::array<double, 3>(const std::array<double, 3>&)>;
 
 // One element with nodal values ELDIS from a map of the reference positions.
-struct Element : KinFixture {
-  Array2<double> XJACM{"XJACM"}, FGRAD{"FGRAD"};
-  Array3<double> ELDIS{"ELDIS"};
-  Array1<double> STRAN{"STRAN"}, STRAT{"STRAT"}, STRFAS{"STRFAS"};
-  bool solid;
-  double DJACM = 0;
-
-  Element(bool three_d, int ntype, int large)
-      : KinFixture(three_d ? 3 : 2, 9, three_d ? Family::Solid3D : Family::Solid2D),
-        solid(three_d) {
-    XJACM.allocate(3, 3);
-    FGRAD.allocate(3, 3);
-    ELDIS.allocate(3, 9, 2);
-    A.C.NTYPE = ntype;
-    A.C.LARGE = large;
-    A.C.NTENS = three_d ? 6 : 4;
-    A.C.NSTR1 = A.C.NTENS;
-    A.C.IELEM = 1;
-    for (auto* v : {&STRAN, &STRAT, &STRFAS}) v->allocate(A.C.NTENS);
-    A.M.FELEM.allocate(1);
-    A.M.FELEM(1) = 1;
-    A.M.ACTIV.allocate(1);
-    A.M.ACTIV(1) = 1;
-  }
+struct Element : test::SolidPoint {
+  using SolidPoint::SolidPoint;
   // Total displacement u = map(X) - X, or the current position under finite strain.
   void deform(const Map& m) {
-    const int nd = solid ? 3 : 2;
     for (int k = 1; k <= A.C.NNODE; ++k) {
       std::array<double, 3> X = {ELCOD(1, k), ELCOD(2, k), solid ? ELCOD(3, k) : 0.0};
       const auto x = m(X);
-      for (int c = 1; c <= nd; ++c) ELDIS(c, k, 1) = A.C.LARGE ? x[c - 1] : x[c - 1] - X[c - 1];
+      for (int c = 1; c <= nd(); ++c) ELDIS(c, k, 1) = A.C.LARGE ? x[c - 1] : x[c - 1] - X[c - 1];
     }
   }
-  void point(double a, double b, double c = 0.0) {
-    if (solid) {
-      SFR3D(A, a, b, c);
-      JACOB3D(A, XJACM, DJACM, GPCOD);
-      GRADEF_V3D(A, FGRAD, GPCOD, ELDIS, 1);
-      DEFO3D(A, FGRAD, STRAN, STRAT, STRFAS);
-    } else {
-      SFR2D(A, b, a);
-      JACOB2D(A, XJACM, DJACM, GPCOD);
-      GRADEF(A, FGRAD, GPCOD, ELDIS, 1);
-      DEFO2D(A, 0.25, 0.35, FGRAD, STRAN, STRAT, STRFAS);
-    }
+  // Gradient and strain at natural point (a, b, c).
+  void evaluate(double a, double b, double c = 0.0) {
+    point(a, b, c);
+    gradient();
+    defo(0.25, 0.35);
   }
 };
 
@@ -83,7 +51,7 @@ TEST(Strains, LinearFieldGivesItsSmallStrainOnDistortedElements) {
   Element h(true, 6, 0);
   h.set_nodes(kHex);
   h.deform(linear);
-  h.point(0.3, -0.5, 0.6);
+  h.evaluate(0.3, -0.5, 0.6);
   const double want[6] = {kGrad[0][0], kGrad[1][1], kGrad[0][1] + kGrad[1][0], kGrad[2][2],
                           kGrad[0][2] + kGrad[2][0], kGrad[1][2] + kGrad[2][1]};
   for (int i = 1; i <= 6; ++i) EXPECT_NEAR(h.STRAN(i), want[i - 1], 1e-15) << i;
@@ -93,7 +61,7 @@ TEST(Strains, LinearFieldGivesItsSmallStrainOnDistortedElements) {
     Element q(false, ntype, 0);
     q.set_nodes(kQuad);
     q.deform(linear);
-    q.point(-0.4, 0.7);
+    q.evaluate(-0.4, 0.7);
     EXPECT_NEAR(q.STRAN(1), want[0], 1e-15);
     EXPECT_NEAR(q.STRAN(2), want[1], 1e-15);
     EXPECT_NEAR(q.STRAN(3), want[2], 1e-15);
@@ -118,7 +86,7 @@ TEST(Strains, RigidRotationHasNoGreenLagrangeStrain) {
   Element h(true, 6, 1);
   h.set_nodes(kHex);
   h.deform(rotate);
-  h.point(-0.2, 0.4, 0.9);
+  h.evaluate(-0.2, 0.4, 0.9);
   for (int i = 1; i <= 6; ++i) EXPECT_NEAR(h.STRAN(i), 0.0, 1e-14) << i;
   EXPECT_NEAR(h.A.C.DETF, 1.0, 1e-14);
 
@@ -130,7 +98,7 @@ TEST(Strains, RigidRotationHasNoGreenLagrangeStrain) {
     Element q(false, ntype, 1);
     q.set_nodes(kQuad);
     q.deform(turn);
-    q.point(0.5, -0.3);
+    q.evaluate(0.5, -0.3);
     for (int i = 1; i <= 4; ++i) EXPECT_NEAR(q.STRAN(i), 0.0, 1e-14) << i;
     EXPECT_NEAR(q.A.C.DETF, 1.0, 1e-14);
   }
@@ -142,7 +110,7 @@ TEST(Strains, StretchAndShearGiveGreenLagrangeValues) {
   h.deform([](const std::array<double, 3>& X) {
     return std::array<double, 3>{2 * X[0], 2 * X[1], 2 * X[2]};
   });
-  h.point(0.1, 0.2, 0.3);
+  h.evaluate(0.1, 0.2, 0.3);
   EXPECT_NEAR(h.STRAN(1), 1.5, 1e-14);
   EXPECT_NEAR(h.A.C.DETF, 8.0, 1e-13);
   Element s(true, 6, 1);
@@ -150,7 +118,7 @@ TEST(Strains, StretchAndShearGiveGreenLagrangeValues) {
   s.deform([](const std::array<double, 3>& X) {
     return std::array<double, 3>{X[0] + 0.3 * X[1], X[1], X[2]};
   });
-  s.point(0.1, 0.2, 0.3);
+  s.evaluate(0.1, 0.2, 0.3);
   EXPECT_NEAR(s.STRAN(3), 0.3, 1e-14);  // engineering shear
   EXPECT_NEAR(s.STRAN(2), 0.045, 1e-14);
   EXPECT_NEAR(s.STRAN(1), 0.0, 1e-14);
@@ -167,13 +135,13 @@ TEST(Strains, AxisymmetricHoopEntry) {
   Element small(false, 5, 0);
   small.set_nodes(ring);
   small.deform(expand);
-  small.point(0.3, 0.3);
+  small.evaluate(0.3, 0.3);
   EXPECT_NEAR(small.FGRAD(3, 3), a, 1e-16);
   EXPECT_NEAR(small.STRAN(4), a, 1e-16);
   Element finite(false, 5, 1);
   finite.set_nodes(ring);
   finite.deform(expand);
-  finite.point(0.3, 0.3);
+  finite.evaluate(0.3, 0.3);
   EXPECT_NEAR(finite.FGRAD(3, 3), 1 + a, 1e-15);
   EXPECT_NEAR(finite.STRAN(4), ((1 + a) * (1 + a) - 1) / 2, 1e-15);
   EXPECT_NEAR(finite.A.C.DETF, (1 + a) * (1 + a), 1e-14);
@@ -181,7 +149,7 @@ TEST(Strains, AxisymmetricHoopEntry) {
   Element rest(false, 5, 1);
   rest.set_nodes(ring);
   rest.deform([](const std::array<double, 3>& X) { return X; });
-  rest.point(0.3, 0.3);
+  rest.evaluate(0.3, 0.3);
   EXPECT_NEAR(rest.FGRAD(3, 3), 1.0, 1e-15);
   for (int i = 1; i <= 4; ++i) EXPECT_NEAR(rest.STRAN(i), 0.0, 1e-15);
 }
@@ -191,7 +159,7 @@ TEST(Strains, IncrementOverTheStoredTotal) {
   h.set_nodes(kHex);
   for (int i = 1; i <= 6; ++i) h.STRAT(i) = 0.001 * i;
   h.deform(linear);
-  h.point(0.0, 0.0, 0.0);
+  h.evaluate(0.0, 0.0, 0.0);
   const double e1 = kGrad[0][0];
   EXPECT_NEAR(h.STRAN(1), e1 - 0.001, 1e-16);
   EXPECT_NEAR(h.STRAT(1), e1, 1e-16);
@@ -204,14 +172,14 @@ TEST(Strains, ConstructionStepsOffsetTheStrain) {
   h.set_nodes(kHex);
   h.deform(linear);
   h.A.M.ACTIV(1) = 0;
-  h.point(0.2, 0.2, 0.2);
+  h.evaluate(0.2, 0.2, 0.2);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_EQ(h.STRAN(i), 0.0);
     EXPECT_EQ(h.STRAT(i), 0.0);
   }
   EXPECT_NEAR(h.STRFAS(1), -kGrad[0][0], 1e-16);
   h.A.M.ACTIV(1) = 1;
-  h.point(0.2, 0.2, 0.2);
+  h.evaluate(0.2, 0.2, 0.2);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(h.STRAN(i), 0.0, 1e-17);
     EXPECT_NEAR(h.STRAT(i), 0.0, 1e-17);
@@ -222,7 +190,7 @@ TEST(Strains, ConstructionStepsOffsetTheStrain) {
     for (int i = 0; i < 3; ++i) x[i] = 2 * x[i] - X[i];
     return x;
   });
-  h.point(0.2, 0.2, 0.2);
+  h.evaluate(0.2, 0.2, 0.2);
   EXPECT_NEAR(h.STRAT(1), kGrad[0][0], 1e-16);
   EXPECT_NEAR(h.STRAN(1), kGrad[0][0], 1e-16);
 }
