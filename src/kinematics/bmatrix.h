@@ -11,9 +11,10 @@
 // the Green-Lagrange strain, weighted by the deformation gradient FGRAD.
 //
 // They read SHAPEN, CARTD (derivatives by the reference coordinates) and
-// LNODS of the element work area, the node records (NGLIB, IPOSN of each
-// node |LNODS(k)|, left in the control area as the node loader leaves them)
-// and NNODE, NTYPE, LARGE, IGAUS, NTENS, MDOFN, MNODE, MATNO2.
+// LNODS of the element work area, the node record of each node |LNODS(k)|
+// in the node store (its NGLIB and IPOSN are loaded into the control area,
+// as the node loader does) and NNODE, NTYPE, LARGE, IGAUS, NTENS, MDOFN,
+// MNODE, MATNO2.
 //
 // Released degrees of freedom: the column of a degree of freedom whose flag
 // IFLIB (the free flags of the load interval) is 1 stays zero when the
