@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "setup/point_store.h"
@@ -37,18 +36,8 @@ struct PointModel {
       f == Family::Solid2D ? OTABR02_V2D(A) : OTABR02_SH(A);
     }
   }
-  // The store and work vector of a record kind in this family.
-  std::pair<Array2<double>*, Array1<double>*> arrays(PointRecord w) {
-    Database& D = A.DB;
-    const bool r = w == PointRecord::Results;
-    switch (f) {
-      case Family::Solid2D: return r ? std::pair{&D.BAS1_V2D, &D.VB1_V2D} : std::pair{&D.BAS2_V2D, &D.VB2_V2D};
-      case Family::Solid3D: return r ? std::pair{&D.BAS1_V3D, &D.VB1_V3D} : std::pair{&D.BAS2_V3D, &D.VB2_V3D};
-      default: return r ? std::pair{&D.BAS1_SH, &D.VB1_SH} : std::pair{&D.BAS2_SH, &D.VB2_SH};
-    }
-  }
-  Array1<double>& work(PointRecord w) { return *arrays(w).second; }
-  Array2<double>& store(PointRecord w) { return *arrays(w).first; }
+  Array1<double>& work(PointRecord w) { return point_arrays(A, f, w).work; }
+  Array2<double>& store(PointRecord w) { return point_arrays(A, f, w).store; }
 };
 
 const test::TypeWord kFamilies[] = {test::kMEC2D, test::kMEC3D, test::kSHELL};
