@@ -67,13 +67,14 @@ TEST(PointRecords, RoundTripTouchesOneRecord) {
                     .storage(),
                 other);
 
-      vb.fill(0);
+      const auto stored = s.storage();
       for (int flag : {0, 2}) {  // both load
         vb.fill(0);
         point_transfer(m.A, m.f, which, 1, 2, 1, 2, 2, 2, flag);
         for (std::size_t w = 1; w <= vb.size(); ++w) ASSERT_EQ(vb(w), 0.5 + w) << w;
         ASSERT_EQ(rows ? s(r, 3) : s(3, r), 3.5);
       }
+      EXPECT_EQ(s.storage(), stored);  // a load changes no record
       // The converged state of the same slot is the neighbouring record, untouched.
       EXPECT_EQ(point_record(m.A, m.f, 1, 2, 1, 2, 2, 1), r - 1);
       point_transfer(m.A, m.f, which, 1, 2, 1, 2, 2, 1, 2);
