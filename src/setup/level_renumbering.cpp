@@ -32,7 +32,7 @@ long pair_bound(Analysis& A) {
   return pairs;
 }
 
-// Named pieces of IWORK (1-based within each piece).
+// Named areas of IWORK (1-based within each area).
 struct Work {
   Array1<int>& w;
   int npoin, L;

@@ -6,7 +6,7 @@
 // first in the front). Sets LPNTN(old) = new and LPNINV(new) = old; writes
 // no listing.
 //
-// All work lives in IWORK (4-byte integers), in pieces:
+// All work lives in IWORK (4-byte integers), in five areas:
 //   1..NPOIN                list heads (index of a node's first pair, 0 none)
 //   NPOIN+1 .. L-1          pairs (neighbour, index of the next pair or 0)
 //   L+1 .. L+NPOIN          NSTART / NDEG (level lists), NACT (the front)
