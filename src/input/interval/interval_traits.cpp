@@ -12,6 +12,11 @@ const IntervalTraits kSolid2D{
     .element_type_count = 6,
     .max_nnode = 8,
     .max_ngaus = 3,
+    .mdofn = 3,
+    .takes_nfase = true,
+    .takes_ifreq = false,
+    .forces_icoup = true,
+    .zeroes_timers = true,
     .no_points_message = "*** DIAGNOSTICO DE CHKCON_V2D, NUMERO DE PUNTOS MENOR O IGUAL 0",
 };
 
@@ -21,6 +26,11 @@ const IntervalTraits kSolid3D{
     .element_type_count = 3,
     .max_nnode = 21,
     .max_ngaus = 2,
+    .mdofn = 3,
+    .takes_nfase = true,
+    .takes_ifreq = true,
+    .forces_icoup = false,
+    .zeroes_timers = false,
     .no_points_message = "*** DIAGNOSTICO DE CHKCON, NUMERO DE PUNTOS MENOR O IGUAL 0",
 };
 
@@ -30,6 +40,11 @@ const IntervalTraits kShell{
     .element_type_count = 8,
     .max_nnode = 8,
     .max_ngaus = 3,
+    .mdofn = 6,
+    .takes_nfase = true,
+    .takes_ifreq = false,
+    .forces_icoup = true,
+    .zeroes_timers = true,
     .no_points_message = "*** DIAGNOSTICO DE CHKCON_V2D, NUMERO DE PUNTOS MENOR O IGUAL 0",
 };
 
@@ -39,6 +54,11 @@ const IntervalTraits kBeam3D{
     .element_type_count = 4,
     .max_nnode = 6,
     .max_ngaus = 2,
+    .mdofn = 6,
+    .takes_nfase = false,
+    .takes_ifreq = false,
+    .forces_icoup = true,
+    .zeroes_timers = true,
     .no_points_message = "*** DIAGNOSTICO DE CHKCON_V2D, NUMERO DE PUNTOS MENOR O IGUAL 0",
 };
 

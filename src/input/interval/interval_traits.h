@@ -17,6 +17,13 @@ struct IntervalTraits {
   int max_nnode;  // largest node count of an element card
   int max_ngaus;  // largest integration order of an element card
 
+  // --- Control copy at the start of the family main
+  int mdofn;           // largest number of freedoms per node
+  bool takes_nfase;    // ICONT word 26
+  bool takes_ifreq;    // ICONT word 28
+  bool forces_icoup;   // ICOUP := 1 at once
+  bool zeroes_timers;  // first running total and input timer := 0
+
   // --- Restart refusal: the diagnostic of a head without nodes
   const char* no_points_message;
 };
