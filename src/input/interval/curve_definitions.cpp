@@ -14,12 +14,13 @@ namespace {
 
 constexpr const char* kCard = "CURV";
 
-// Integer of a fixed-format field: blanks are ignored and a blank field is 0;
-// anything else that is not an integer ends the run with the read diagnostic.
+// Integer of a fixed-format field: blanks are ignored, a comma ends the field
+// early and a blank field is 0; anything else that is not an integer ends the
+// run with the read diagnostic.
 int field_int(const LineSource& src, std::string_view line, std::size_t first, std::size_t width,
               long line_no) {
   std::string digits;
-  for (std::size_t k = first; k < first + width && k < line.size(); ++k)
+  for (std::size_t k = first; k < first + width && k < line.size() && line[k] != ','; ++k)
     if (line[k] != ' ') digits.push_back(line[k]);
   int v = 0;
   if (digits.empty()) return 0;
