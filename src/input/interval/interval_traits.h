@@ -50,6 +50,7 @@ struct IntervalTraits {
   // --- Thermal boundary data and check
   bool thermal_cards;          // restraint and face cards follow the counts
   bool thermal_check_lines;    // the thermal check writes its diagnostic lines
+  bool mixture_sets_ncomp;     // NCOMP := NUCOM(MATNE) before the face's mixture value
 
   // --- Increment control card
   CardTail card_tail;
