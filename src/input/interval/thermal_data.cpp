@@ -10,7 +10,6 @@
 #include "input/interval/fixity_checks.h"
 #include "input/interval/interval_traits.h"
 #include "setup/element_records.h"
-#include "setup/node_records.h"
 
 namespace tavro {
 
@@ -50,8 +49,9 @@ void carry_over(Analysis& A, Family f) {
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O(A, f, C.IELEM);
     for (int i = 1; i <= C.NNODE; ++i) {
-      BASE6O(A, E.LNODS(i));
-      const int p = C.IPOSN - C.NGLIB + 1;
+      // The codes stand at the renumbered node number, as the restraint
+      // cards store them.
+      const int p = std::abs(E.LNODS(i));
       const bool released = IFFIXT(p, 1) != IFFIXT(p, 2) && IFFIXT(p, 2) == 1;
       if (C.KBCON == 0 && released) E.TLOAD(i) = 0.0;
       IFFIXT(p, 2) = IFFIXT(p, 1);
