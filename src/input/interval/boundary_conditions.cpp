@@ -174,8 +174,7 @@ int read_free_codes(Analysis& A, const IntervalTraits& t, LineSource& src) {
         ++bad_elements;
     }
     const double v = B.NOINT(i);
-    const long long shown = std::abs(v) < 1e18 ? static_cast<long long>(v) : 0;
-    A.U.write(2, echo_line(t, shown, code));
+    A.U.write(2, echo_line(t, interval::truncated(v), code));
     const int node = listed_node(v, C.NPOIN);
     if (node == 0) continue;  // fault 23 of the fixity check
     BASE6O(A, A.M.LPNTN(node));

@@ -1,5 +1,7 @@
 #include "input/interval/interval_traits.h"
 
+#include <climits>
+
 #include "core/stop.h"
 
 namespace tavro::interval {
@@ -175,6 +177,12 @@ bool known_element_type(const IntervalTraits& t, int ntype) {
   for (int i = 0; i < t.element_type_count; ++i)
     if (t.element_types[i] == ntype) return true;
   return false;
+}
+
+int truncated(double v) {
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
 }
 
 }  // namespace tavro::interval

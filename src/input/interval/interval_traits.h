@@ -70,4 +70,8 @@ const IntervalTraits& traits(Family f);
 // True when `ntype` is one of the family's element types.
 bool known_element_type(const IntervalTraits& t, int ntype);
 
+// A whole number held as a real, truncated toward zero into an integer
+// (values beyond the integer range saturate).
+int truncated(double v);
+
 }  // namespace tavro::interval

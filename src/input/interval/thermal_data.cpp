@@ -1,6 +1,5 @@
 #include "input/interval/thermal_data.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,13 +14,6 @@ namespace tavro {
 
 namespace {
 
-// A prescribed temperature is held as an integer, truncated toward zero.
-int whole_degrees(double t) {
-  if (t >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (t <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(t);
-}
-
 // The thermal restraint cards: node and temperature, echoed, stored in
 // NOFIXT and, for a node of the mesh, in FIXEMT and IFFIXT column 1.
 void read_restraints(Analysis& A, LineSource& src) {
@@ -35,7 +27,7 @@ void read_restraints(Analysis& A, LineSource& src) {
     B.NOFIXT(j) = n;
     if (n < 1 || n > C.NPOIN) continue;  // fault 23 of the thermal check
     const int m = A.M.LPNTN(n);
-    A.G.FIXEMT(m) = whole_degrees(t);
+    A.G.FIXEMT(m) = interval::truncated(t);  // whole degrees
     A.G.IFFIXT(m, 1) = 1;
   }
 }

@@ -54,6 +54,13 @@ struct IntervalRun {
     for (int c; (c = std::fgetc(console)) != EOF;) s.push_back(static_cast<char>(c));
     return s;
   }
+  // The line of the two numbers of a stop's error block.
+  std::string stop_numbers() {
+    const auto l = listing();
+    for (std::size_t i = 0; i + 3 < l.size(); ++i)
+      if (l[i].find("AN ERROR HAS BEEN DETECTED :") != std::string::npos) return l[i + 3];
+    return "NO ERROR BLOCK";
+  }
   // The listing lines up to (not including) the error block of a stop.
   std::vector<std::string> listing_before_stop() {
     auto l = listing();
