@@ -7,10 +7,7 @@
 namespace tavro {
 namespace {
 
-using test::build_mesh;
-using test::Elem;
-using test::IntervalRun;
-using test::stop_text;
+using namespace test;
 
 // One 8-node brick (3 freedoms per node, node k holds 3k-2..3k).
 void brick(Analysis& A, int npoin = 8) {

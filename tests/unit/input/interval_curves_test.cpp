@@ -7,10 +7,7 @@
 namespace tavro {
 namespace {
 
-using test::build_mesh;
-using test::Elem;
-using test::IntervalRun;
-using test::stop_text;
+using namespace test;
 
 // A 2D mesh of seven 4-node quadrilaterals (two freedoms per node); element 7
 // holds nodes 20, 21, 22, 23 and 21 again is not there.

@@ -7,8 +7,7 @@
 namespace tavro {
 namespace {
 
-using test::IntervalRun;
-using test::stop_text;
+using namespace test;
 
 const std::string kBlank64(64, ' ');
 

@@ -7,10 +7,7 @@
 namespace tavro {
 namespace {
 
-using test::build_mesh;
-using test::Elem;
-using test::IntervalRun;
-using test::stop_text;
+using namespace test;
 
 std::string code_line(int code, int count) {
   return " *** DIAGNOSTICO DE CHECK2, ERROR" + fx::I(3, code) + "      ASOCIADO  CON EL NUMERO" +

@@ -7,10 +7,7 @@
 namespace tavro {
 namespace {
 
-using test::build_mesh;
-using test::Elem;
-using test::IntervalRun;
-using test::stop_text;
+using namespace test;
 
 std::string fault_line(const char* routine, int fault, long long count) {
   return std::string(" *** DIAGNOSTIGO DE ") + routine + ", ERROR" + fx::I(3, fault) +

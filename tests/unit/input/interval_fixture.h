@@ -3,24 +3,24 @@
 // file, and helpers to read the listing line by line.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include <initializer_list>
-
+#include "../base/text_lines.h"
 #include "base/analysis.h"
+#include "base/files.h"
+#include "core/fixed.h"
+#include "core/stop.h"
 #include "setup/band_arrays.h"
 #include "setup/database_layout.h"
 #include "setup/element_records.h"
 #include "setup/first_allocation.h"
 #include "setup/load_history.h"
 #include "setup/node_records.h"
-#include "base/files.h"
-#include "core/fixed.h"
-#include "core/stop.h"
 #include "test_support.h"
-#include "../base/text_lines.h"
 
 namespace tavro::test {
 
@@ -123,12 +123,13 @@ inline void build_mesh(Analysis& A, const FamilySizes& s, int npoin, const std::
 }
 
 // Runs `step`, which must stop the run through a stop routine; returns the
-// error text of the stop.
+// error text of the stop. Every stop ends the process with status 1.
 template <typename F>
 std::string stop_text(F&& step) {
   try {
     step();
   } catch (const RunStop& s) {
+    EXPECT_EQ(s.status, 1);
     return s.reported ? s.message : "UNREPORTED: " + s.message;
   }
   return "NO STOP";

@@ -7,11 +7,7 @@
 namespace tavro {
 namespace {
 
-using test::build_mesh;
-using test::Elem;
-using test::IntervalRun;
-using test::stop_text;
-using test::write_file;
+using namespace test;
 
 struct Card {
   int nincs = 1;

@@ -9,7 +9,7 @@
 namespace tavro {
 namespace {
 
-using test::IntervalRun;
+using namespace test;
 using V = std::vector<double>;
 
 struct Table {

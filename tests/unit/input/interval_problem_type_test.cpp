@@ -7,9 +7,7 @@
 namespace tavro {
 namespace {
 
-using test::build_mesh;
-using test::Elem;
-using test::IntervalRun;
+using namespace test;
 
 int record_type(Analysis& A, int e) {
   BASE5O(A, Family::Solid2D, e);

@@ -8,10 +8,7 @@
 namespace tavro {
 namespace {
 
-using test::build_mesh;
-using test::Elem;
-using test::IntervalRun;
-using test::stop_text;
+using namespace test;
 
 // Services of the 3D solid family as its main hands them in: the face of a
 // type-6 element has three nodes and NGAUL points, the mixture value of
