@@ -11,6 +11,7 @@
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
+#include "base/solver_state.h"
 #include "base/solver_work.h"
 #include "core/timers.h"
 #include "core/units.h"
@@ -33,6 +34,7 @@ struct Analysis {
   SolverWork S;    // frontal and GMRES work arrays
   LoadHistory H;   // load-history tables
   IntervalData B;  // boundary data of the load interval, output-curve tables
+  SolverState SV;  // sparse solver pattern, frontal scratch records
 };
 
 }  // namespace tavro
