@@ -7,6 +7,7 @@
 #include "base/database.h"
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
+#include "base/energy_totals.h"
 #include "base/interval_data.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
@@ -35,6 +36,7 @@ struct Analysis {
   LoadHistory H;   // load-history tables
   IntervalData B;  // boundary data of the load interval, output-curve tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
+  EnergyTotals EN;  // energy and damage totals of the reports
 };
 
 }  // namespace tavro
