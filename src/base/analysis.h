@@ -4,6 +4,13 @@
 #pragma once
 
 #include "base/control.h"
+#include "base/database.h"
+#include "base/dof_arrays.h"
+#include "base/element_work.h"
+#include "base/load_history.h"
+#include "base/model_arrays.h"
+#include "base/record_layout.h"
+#include "base/solver_work.h"
 #include "core/timers.h"
 #include "core/units.h"
 
@@ -17,6 +24,13 @@ struct Analysis {
   // Subsystem state lives beside the control area: one member per record
   // type, each a data-only struct in its own header in base/ (the operations
   // stay in their subsystem's folder).
+  RecordLayout L;  // layout words of the element database records
+  Database DB;     // element database: element, node, point and matrix records
+  ModelArrays M;   // global model arrays: nodes, elements, materials, composites
+  ElementWork E;   // current-element work arrays
+  DofArrays G;     // degree-of-freedom arrays, band matrix and right-hand side
+  SolverWork S;    // frontal and GMRES work arrays
+  LoadHistory H;   // load-history tables
 };
 
 }  // namespace tavro

@@ -1,0 +1,42 @@
+#include "numeric/block_helpers.h"
+
+#include <algorithm>
+
+namespace tavro {
+
+void COMPON(Vec VECT, Mat DMAT, int NVECT, int IFULL, int MODE, int N) {
+  if ((MODE != 1 && MODE != 2) || N < 1) return;
+  // VECT as the routine sees it: NVECT entries.
+  const Vec v(VECT.data(), std::min<long>(NVECT, VECT.size()), VECT.name());
+  int pos = 0;
+  for (int i = 1; i <= N; ++i)
+    for (int k = IFULL == 0 ? i : 1; k <= N; ++k) {
+      ++pos;
+      if (MODE == 2) {
+        v(pos) = DMAT(i, k);
+      } else {
+        DMAT(i, k) = v(pos);
+        if (IFULL == 0) DMAT(k, i) = v(pos);
+      }
+    }
+}
+
+void PROVEC1(CVec EVECT, CMat EMATR, Vec RVECT, int MODE, int N) {
+  for (int i = 1; i <= N; ++i) {
+    RVECT(i) = 0.0;
+    for (int j = 1; j <= N; ++j) {
+      if (MODE == 1) RVECT(i) = RVECT(i) + EMATR(i, j) * EVECT(j);
+      if (MODE == 2) RVECT(i) = RVECT(i) + EVECT(i) * EMATR(i, j);
+    }
+  }
+}
+
+void PROVEC(CMat EMATR, Vec EVECT, int MODE, int N) {
+  const long n = N > 0 ? N : 0;
+  WorkBuffer work(n);
+  const Vec RVECT(work.data(), n, "RVECT");
+  PROVEC1(EVECT, EMATR, RVECT, MODE, N);
+  for (int i = 1; i <= N; ++i) EVECT(i) = RVECT(i);
+}
+
+}  // namespace tavro

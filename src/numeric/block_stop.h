@@ -1,0 +1,15 @@
+// Fatal stop of the constitutive block: the message and two numbers go to
+// "ErrMsg.dat" in the working directory (rewritten from its start), and the
+// run ends at once with no listing message and no run summary.
+#pragma once
+
+#include <string>
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// CPARA is taken as a 64-character text (padded or cut).
+[[noreturn]] void ENDSERROR(Analysis& A, const std::string& CPARA, double VAL1, double VAL2);
+
+}  // namespace tavro

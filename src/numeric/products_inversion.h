@@ -1,0 +1,83 @@
+// Dense matrix products and inversion of the small matrices of the element,
+// material and output code.
+//
+// Matrices are stored by columns with subscripts from 1 (checked views,
+// numeric/dense_ref.h); sizes come as separate arguments. The result array
+// must be distinct from the operands. The products clear each result entry
+// and then add the terms in increasing k, so K < 1 gives zeros and M or N
+// below 1 leaves the result untouched.
+#pragma once
+
+#include <string>
+
+#include "base/analysis.h"
+#include "numeric/block_stop.h"
+#include "numeric/dense_ref.h"
+
+namespace tavro {
+
+// A := B * transpose(C): A(i,j) = sum_k B(i,k) C(j,k); A is M x N.
+void PROMAT(Mat A, CMat B, CMat C, int M, int N, int K);
+// A := B * C: A(i,j) = sum_k B(i,k) C(k,j); A is M x N.
+void PROMA1(Mat A, CMat B, CMat C, int M, int N, int K);
+// The same product under the name of the beam result code.
+inline void PROMAD_V3D(Mat A, CMat B, CMat C, int M, int N, int K) { PROMA1(A, B, C, M, N, K); }
+// A := transpose(B) * C: A(i,j) = sum_{k=1..K} B(k,i) C(k,j), i <= M, j <= N.
+// B is read as K x M and C as K x N (the callers pass one order three times).
+void PROMATT(Mat A, CMat B, CMat C, int M, int N, int K);
+inline void PROMATT_V3D(Mat A, CMat B, CMat C, int M, int N, int K) { PROMATT(A, B, C, M, N, K); }
+// S := sum_i B(i) C(i), from 0.
+void PRODOT(double& S, CVec B, CVec C, int N);
+inline void PRODOT_V3D(double& S, CVec B, CVec C, int N) { PRODOT(S, B, C, N); }
+
+// How an inversion ends the run: the routine that takes the diagnostic text
+// and two numbers (for a family: into ERRMSG, then the family stop routine;
+// for the constitutive block: ENDSERROR). It does not return.
+using InversionStop = void (*)(Analysis& A, const std::string& text, double v1, double v2);
+
+// "  >>>> ERROR EN LA RUTINA DE INVERSION DE MATRICES", and the pivot limit
+// 1.0E-30 (single precision) that goes with it as the second number.
+extern const std::string kInversionError;
+extern const double kPivotLimit;
+
+// B := inverse of A (order N) by Gauss-Jordan elimination without pivot
+// search. Diagonal entries below 1.0E-30 in magnitude are first replaced by
+// 1.0E-15; a pivot below 1.0E-30 found during elimination stops the run
+// through `stop` with the pivot and the limit. A is destroyed (it ends as the
+// identity up to rounding). N below 1 does nothing.
+void gauss_jordan_inverse(Analysis& A, Mat a, Mat b, int N, InversionStop stop);
+
+// Family stop policies: ERRMSG := text, then RUNEND_V2D / _V3D / _SH / _B3D.
+[[noreturn]] void inversion_stop_V2D(Analysis& A, const std::string& text, double v1, double v2);
+[[noreturn]] void inversion_stop_V3D(Analysis& A, const std::string& text, double v1, double v2);
+[[noreturn]] void inversion_stop_SH(Analysis& A, const std::string& text, double v1, double v2);
+[[noreturn]] void inversion_stop_B3D(Analysis& A, const std::string& text, double v1, double v2);
+
+// The family members: one routine, each stopping through its family.
+inline void INGAUS_V2D(Analysis& A, Mat a, Mat b, int N) {
+  gauss_jordan_inverse(A, a, b, N, inversion_stop_V2D);
+}
+inline void INGAUS_V3D(Analysis& A, Mat a, Mat b, int N) {
+  gauss_jordan_inverse(A, a, b, N, inversion_stop_V3D);
+}
+inline void INGAUS_SH(Analysis& A, Mat a, Mat b, int N) {
+  gauss_jordan_inverse(A, a, b, N, inversion_stop_SH);
+}
+inline void INGAUS_B3D(Analysis& A, Mat a, Mat b, int N) {
+  gauss_jordan_inverse(A, a, b, N, inversion_stop_B3D);
+}
+
+// AINV := inverse of AD (order N); AD comes back unchanged. Orders 2 and 3 by
+// the adjugate over the determinant; other orders by the Gauss-Jordan
+// inversion on AD, restored afterwards. An exactly zero determinant stops
+// through `stop` with the text above, the determinant and the pivot limit
+// (an unset inverse would otherwise be used by the caller).
+void small_inverse(Analysis& A, int N, Mat AD, Mat AINV, InversionStop stop);
+
+// The shell elastic code's inverse: its orders other than 2 and 3 go through
+// the constitutive block's inversion, so it stops through ENDSERROR.
+inline void INVMTX_SH(Analysis& A, int N, Mat AD, Mat AINV) {
+  small_inverse(A, N, AD, AINV, ENDSERROR);
+}
+
+}  // namespace tavro

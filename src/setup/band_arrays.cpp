@@ -1,0 +1,110 @@
+#include "setup/band_arrays.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "setup/family_traits.h"
+#include "setup/sizes.h"
+
+namespace tavro {
+
+using namespace setup;
+
+long gmres_work_length(long n, long m) {
+  const std::string w = "WORK";
+  long len = size_mul(w, clamp0(n), size_add(w, m, 1));
+  len = size_add(w, len, size_mul(w, m, size_add(w, m, 1)) / 2);
+  len = size_add(w, len, size_mul(w, 4, m));
+  return size_add(w, len, 2);
+}
+
+namespace {
+
+void provide_dof_arrays(Analysis& A, const SetupTraits& t) {
+  DofArrays& G = A.G;
+  const long ntotv = A.C.NTOTV;
+  provide(G.IFFIX, ntotv, t.iffix_columns);
+  provide(G.FIXEM, ntotv);
+  provide(G.IPERM, ntotv);
+  provide(G.FIXED, ntotv);
+  provide(G.FIXWO, ntotv);
+  provide(G.ASDIS, ntotv);
+  provide(G.DDISP, ntotv, 3);
+  provide(G.TDISP, ntotv, 3);
+  provide(G.TDISPM, ntotv, 3);
+  provide(G.DISPM, ntotv, 3);
+  provide(G.STFOR, ntotv);
+  provide(G.TOFOR, ntotv);
+  provide(A.C.NPM, 500, 2);
+  provide(G.IFFIXT, ntotv, 2);
+  provide(G.FIXEMT, ntotv);
+  provide(G.TDISPT, A.C.NPOIN, 3);
+
+  // The work vector holds the layout of the Krylov dimension the solver is given.
+  SolverWork& S = A.S;
+  const long krylov = A.C.NKRYLO > 0 ? A.C.NKRYLO : 1;
+  S.gmres_work_size = gmres_work_length(ntotv, krylov);
+  S.X.deallocate();
+  S.WORK.deallocate();
+  provide(S.X, ntotv);
+  provide(S.WORK, S.gmres_work_size);
+}
+
+void provide_band_matrix(Analysis& A, const SetupTraits& t) {
+  EVALMBANDA(A, t.family);
+  DofArrays& G = A.G;
+  const long rows = t.band_rows_neq ? A.C.NEQ : A.C.NTOTV;
+  G.STIFFG.deallocate();
+  G.ELOADG.deallocate();
+  provide(G.STIFFG, rows, A.C.MBAND);
+  provide(G.ELOADG, rows);
+}
+
+}  // namespace
+
+void ALOKA2(Analysis& A, Family f, int mode) {
+  const SetupTraits& t = setup_traits(f);
+  if (mode == 1) provide_dof_arrays(A, t);
+  if (mode == 2) provide_band_matrix(A, t);
+}
+
+void EVALMBANDA(Analysis& A, Family f) {
+  const SetupTraits& t = setup_traits(f);
+  Control& C = A.C;
+  const RecordLayout& L = A.L;
+  const Array2<double>& VBAS5 = A.DB.VBAS5;
+  const Array2<double>& VBAS6 = A.DB.VBAS6;
+
+  // Every ordered pair (a, b) of free degrees of freedom of one element is
+  // visited, a = b included, so the widest column of an element is NBAND plus
+  // the spread of its free equation numbers.
+  long widest = 0;
+  int ndofn = C.NDOFN;
+  C.IELEM = 1;
+  for (int e = 1; e <= C.NELEM; ++e) {
+    const int ntype = static_cast<int>(VBAS5(L.LERLOAD + 2, e));
+    const int nnode = static_cast<int>(VBAS5(L.LERLOAD + 3, e));
+    ndofn = element_type_dofs(t, ntype, ndofn);
+    int lowest = INT_MAX, highest = INT_MIN;
+    for (int i = 1; i <= nnode; ++i) {
+      // Stored node numbers are those of the input; the band is that of the
+      // current numbering. A negative number (frontal mark) names node |n|.
+      const int stored = static_cast<int>(VBAS5(L.LENFISU + i, e));
+      const int node = stored == 0 ? 0 : A.M.LPNTN(std::abs(stored));
+      const int nglib = static_cast<int>(VBAS6(1, node));
+      const int iposn = static_cast<int>(VBAS6(L.LENGLIB + 1, node));
+      for (int k = 1; k <= ndofn; ++k) {
+        const int eq = A.G.IPERM(iposn - nglib + k);
+        if (eq <= 0) continue;
+        lowest = std::min(lowest, eq);
+        highest = std::max(highest, eq);
+      }
+    }
+    if (highest >= lowest) widest = std::max(widest, static_cast<long>(C.NBAND) + highest - lowest);
+    C.IELEM = e + 1;
+  }
+  C.MBAND = word32("MBAND", size_add("MBAND", size_mul("MBAND", t.band_factor, widest), t.band_margin));
+}
+
+}  // namespace tavro

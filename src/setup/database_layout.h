@@ -1,0 +1,17 @@
+// Element-database layout step of the 2D, 3D-solid and shell families
+// (OTABR01_V2D, OTABR01_V3D, OTABR01_SH): MEVAB, the element and node record
+// words, the frontal-solver sizes, the band preset; creates and zeroes the
+// element and node stores (and the shell local axes), creates the frontal
+// work arrays and the GMRES vectors as their sizes stand.
+#pragma once
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// Runs once per run, before the first allocation (ALOKA) and before the
+// first element record is stored. Needs NELEM, NPOIN, MNODE, MDOFN and (2D,
+// 3D) NTENS.
+void OTABR01(Analysis& A, Family f);
+
+}  // namespace tavro

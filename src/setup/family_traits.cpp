@@ -1,0 +1,120 @@
+#include "setup/family_traits.h"
+
+#include "core/stop.h"
+
+namespace tavro::setup {
+
+namespace {
+
+const SetupTraits kSolid2D{
+    .family = Family::Solid2D,
+    .name = "2D",
+    .mband_preset = 600,
+    .matno_words = 2,
+    .record_euler = false,
+    .stress_sizes_3d = false,
+    .stress_sizes_fixed = false,
+    .dims = 2,
+    .deriv_rows = 2,
+    .shape_fixed = 0,
+    .gauss_base = 1,
+    .gauss_limit = 3,
+    .thermal_tload = true,
+    .thermal_copies = true,
+    .coord_by_direction = false,
+    .node_dof_table = true,
+    .shell_tables = false,
+    .solid_tables = false,
+    .layer_tables = false,
+    .fibre_tables = true,
+    .material_key_extra = 0,
+    .spdflag_width = 0,
+    .iffix_columns = 2,
+    .band_rows_neq = false,
+    .band_factor = 1,
+    .band_margin = 0,
+    .type_dofs = {{{1, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {30, 1}}},
+    .type_count = 6,
+};
+
+const SetupTraits kSolid3D{
+    .family = Family::Solid3D,
+    .name = "3D",
+    .mband_preset = 2427,
+    .matno_words = 3,
+    .record_euler = true,
+    .stress_sizes_3d = true,
+    .stress_sizes_fixed = false,
+    .dims = 3,
+    .deriv_rows = 3,
+    .shape_fixed = 0,
+    .gauss_base = 2,
+    .gauss_limit = 2,
+    .thermal_tload = false,
+    .thermal_copies = false,
+    .coord_by_direction = true,
+    .node_dof_table = false,
+    .shell_tables = false,
+    .solid_tables = true,
+    .layer_tables = true,
+    .fibre_tables = false,
+    .material_key_extra = 2,
+    .spdflag_width = 0,
+    .iffix_columns = 2,
+    .band_rows_neq = false,
+    .band_factor = 2,
+    .band_margin = 5,
+    .type_dofs = {{{6, 3}, {30, 1}}},
+    .type_count = 2,
+};
+
+const SetupTraits kShell{
+    .family = Family::Shell,
+    .name = "SHELL",
+    .mband_preset = 4000,
+    .matno_words = 2,
+    .record_euler = true,
+    .stress_sizes_3d = false,
+    .stress_sizes_fixed = true,
+    .dims = 3,
+    .deriv_rows = 2,
+    .shape_fixed = 6,
+    .gauss_base = 1,
+    .gauss_limit = 3,
+    .thermal_tload = true,
+    .thermal_copies = false,
+    .coord_by_direction = false,
+    .node_dof_table = true,
+    .shell_tables = true,
+    .solid_tables = false,
+    .layer_tables = true,
+    .fibre_tables = true,
+    .material_key_extra = 2,
+    .spdflag_width = 6,
+    .iffix_columns = 6,
+    .band_rows_neq = true,
+    .band_factor = 1,
+    .band_margin = 100,
+    .type_dofs = {{{7, 6}}},
+    .type_count = 1,
+};
+
+}  // namespace
+
+const SetupTraits& setup_traits(Family f) {
+  switch (f) {
+    case Family::Solid2D: return kSolid2D;
+    case Family::Solid3D: return kSolid3D;
+    case Family::Shell: return kShell;
+    default: break;
+  }
+  fatal("MODEL SET-UP CALLED FOR A FAMILY WITHOUT ELEMENT DATABASE");
+}
+
+int element_type_dofs(const SetupTraits& t, int ntype, int previous) {
+  for (int i = 0; i < t.type_count; ++i)
+    if (t.type_dofs[i].first == ntype) return t.type_dofs[i].second;
+  return previous;
+}
+
+}  // namespace tavro::setup

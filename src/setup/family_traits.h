@@ -1,0 +1,56 @@
+// What model set-up does differently in the 2D, 3D-solid and shell families:
+// one table row per family, read by the family-neutral set-up routines.
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include "base/control.h"
+
+namespace tavro::setup {
+
+struct SetupTraits {
+  Family family;
+  const char* name;
+  // Element-database layout
+  int mband_preset;        // band columns until the first measurement
+  int matno_words;         // MATNO entries (and words in the element record)
+  bool record_euler;       // element record ends with three Euler angles
+  bool stress_sizes_3d;    // sets NSYMM3, NSQUA3 instead of NSYMM, NSQUA
+  bool stress_sizes_fixed; // NSYMM, NSQUA are 6 and 9 whatever NTENS holds
+  // Current-element work arrays
+  int dims;                // coordinate directions (COORD, ELCOD)
+  int deriv_rows;          // rows of DERIV and CARTD
+  int shape_fixed;         // SHAPEN and CARTD sized by this constant, 0 = MNODE
+  int gauss_base;          // POSGP, WEIGP extent of the rule store as written
+  int gauss_limit;         // largest order per direction the element checks accept
+  bool thermal_tload;      // TLOADT
+  bool thermal_copies;     // ELOADT, RLOADT
+  // Global model arrays
+  bool coord_by_direction;  // COORD(direction, node) instead of (node, direction)
+  bool node_dof_table;      // NGLIBER belongs to the first allocation
+  bool shell_tables;        // VBAS3_SH, VB3_SH, SMOBEND, SMOSHEAR, ELCODLO, THLAY, ZHLAY
+  bool solid_tables;        // NGAUSF, ELECOMT, ELECOM, FER, temperature tables
+  bool layer_tables;        // NUCOMF, TYLAY, LAEULER, SPDFLAG, MAEULER
+  bool fibre_tables;        // TYCOM, FIBUCK
+  int material_key_extra;   // added to NMATS in the third extent of LCPRO, LOCMA
+  int spdflag_width;        // third extent of SPDFLAG, 0 = NTENS
+  // Degree-of-freedom and band arrays
+  int iffix_columns;
+  bool band_rows_neq;  // STIFFG, ELOADG have NEQ rows instead of NTOTV
+  int band_factor;     // MBAND = band_factor * measured + band_margin
+  int band_margin;
+  // Degrees of freedom per node of the element type codes (code, count);
+  // any other code keeps the count of the element before it.
+  std::array<std::pair<int, int>, 6> type_dofs;
+  int type_count;
+};
+
+// The row of a family; the beam family has its own set-up and no row here.
+const SetupTraits& setup_traits(Family f);
+
+// Degrees of freedom per node of element type `ntype`, or `previous` for a
+// code the family does not know.
+int element_type_dofs(const SetupTraits& t, int ntype, int previous);
+
+}  // namespace tavro::setup

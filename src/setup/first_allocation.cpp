@@ -1,0 +1,134 @@
+#include "setup/first_allocation.h"
+
+#include <algorithm>
+#include <string>
+
+#include "setup/family_traits.h"
+#include "setup/sizes.h"
+
+namespace tavro {
+
+using namespace setup;
+
+int rule_extent(const Analysis& A, Family f) {
+  const SetupTraits& t = setup_traits(f);
+  if (A.L.max_gauss <= 0) return t.gauss_limit;
+  return std::max(A.L.max_gauss, t.gauss_base);
+}
+
+namespace {
+
+void provide_element_work(Analysis& A, const SetupTraits& t, int rule) {
+  const Control& C = A.C;
+  ElementWork& E = A.E;
+  const long mnode = C.MNODE, mevab = C.MEVAB;
+  const long shape = t.shape_fixed ? t.shape_fixed : mnode;
+
+  provide(E.MATNO, t.matno_words);
+  provide(E.VAREL, 5);
+  provide(E.LNODS, mnode);
+  provide(E.POSGP, rule);
+  provide(E.WEIGP, rule);
+  if (t.record_euler) provide(E.EAEULER, 3);
+  provide(E.ESTIF, mevab, mevab);
+  provide(E.EMASA, mevab, mevab);
+  provide(E.EDAMP, mevab, mevab);
+  provide(E.TLOAD, mevab);
+  provide(E.ELOAD, mevab, 3);
+  provide(E.RLOAD, mevab, 3);
+  provide(E.EDISP, mevab, 3);
+  provide(E.TLOADM, mevab);
+  provide(E.ELOADM, mevab, 3);
+  provide(E.RLOADM, mevab, 3);
+  if (t.thermal_tload) provide(E.TLOADT, mevab);
+  if (t.thermal_copies) {
+    provide(E.ELOADT, mevab, 3);
+    provide(E.RLOADT, mevab, 3);
+  }
+  provide(E.ELCOD, t.dims, mnode);
+  if (t.shell_tables) provide(E.ELCODLO, 3, mnode);
+  provide(E.SHAPEN, shape);
+  provide(E.DERIV, t.deriv_rows, mnode);
+  provide(E.CARTD, t.deriv_rows, shape);
+  provide(E.PRESC, C.MDOFN);
+  provide(A.C.NOUTP, 4);
+}
+
+void provide_model_arrays(Analysis& A, const SetupTraits& t) {
+  const Control& C = A.C;
+  ModelArrays& M = A.M;
+  const long npoin = C.NPOIN, nelem = C.NELEM, nmats = C.NMATS, nmatc = C.NMATC;
+  const long mcomp = C.MCOMP, ntens = C.NTENS;
+  const long nodes1 = size_add("COORD", npoin, 1);
+  const long keys = size_add("LCPRO", nmats, t.material_key_extra);
+
+  // Node tables and renumbering work
+  provide(M.LPNTN, npoin);
+  provide(M.LPNINV, npoin);
+  if (t.coord_by_direction)
+    provide(M.COORD, 3, nodes1);
+  else
+    provide(M.COORD, nodes1, t.dims);
+  if (t.node_dof_table) provide(M.NGLIBER, npoin, 2);
+  if (t.shell_tables) {
+    provide(M.SMOBEND, npoin, 3);
+    provide(M.SMOSHEAR, npoin, 2);
+  }
+  provide(M.NUMCO, npoin);
+  provide(M.LCONE, npoin, A.L.MCONE);
+  provide(M.IWORK, A.L.MWORK);
+
+  // Element tables and construction steps
+  provide(M.FELEM, nelem);
+  provide(M.ACTIV, C.NFASE);
+  if (t.solid_tables) {
+    provide(M.NGAUSF, nelem);
+    provide(M.ELECOMT, nmatc);
+    provide(M.ELECOM, nmatc, nelem);
+  }
+
+  // Simple materials
+  provide(M.PROPS, nmats, 100);
+  for (auto* code : {&M.NCRIT, &M.NCRIP, &M.NTINT, &M.NFLUG, &M.NHARD, &M.NMATX})
+    provide(*code, nmats);
+  if (t.layer_tables) provide(M.MAEULER, 3, nmats);
+  if (t.solid_tables)
+    for (auto* table : {&M.XTEMPE, &M.YDATAE, &M.XTEMPV, &M.YDATAV, &M.XTEMPS, &M.YDATAS})
+      provide(*table, 20, nmats);
+
+  // Composite materials
+  provide(M.NUCOM, nmatc);
+  provide(M.NULAY, nmatc);
+  provide(M.DENSV, nmatc);
+  provide(M.LCPRO, nmatc, mcomp, keys);
+  provide(M.LOCMA, nmatc, mcomp, keys);
+  provide(M.PVLAY, nmatc, mcomp);
+  provide(M.PARTV, nmatc, mcomp, nmats);
+  if (t.fibre_tables) {
+    provide(M.TYCOM, nmatc);
+    M.TYCOM.fill(std::string(2, ' '));
+    provide(M.FIBUCK, nmatc, mcomp, 6);
+  }
+  if (t.layer_tables) {
+    provide(M.NUCOMF, nmatc, mcomp);
+    provide(M.TYLAY, nmatc, mcomp);
+    M.TYLAY.fill(std::string(64, ' '));
+    provide(M.LAEULER, nmatc, mcomp, 3);
+    provide(M.SPDFLAG, nmatc, mcomp, t.spdflag_width ? t.spdflag_width : ntens);
+  }
+  if (t.solid_tables) provide(M.FER, nmatc);
+  if (t.shell_tables) {
+    provide(M.THLAY, nmatc, size_add("THLAY", mcomp, 1));
+    provide(M.ZHLAY, nmatc, mcomp);
+  }
+}
+
+}  // namespace
+
+void ALOKA(Analysis& A, Family f) {
+  const SetupTraits& t = setup_traits(f);
+  provide_element_work(A, t, rule_extent(A, f));
+  provide_model_arrays(A, t);
+}
+
+}  // namespace tavro

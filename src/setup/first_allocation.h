@@ -1,0 +1,22 @@
+// First allocation of the 2D, 3D-solid and shell families (ALOKA_V2D,
+// ALOKA_V3D, ALOKA_SH): the global model arrays (nodes, renumbering work,
+// elements, construction steps, materials, composites) and the
+// current-element work arrays, every one zeroed (texts blank).
+#pragma once
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// Runs once per run, right after the layout step OTABR01 (which set MEVAB,
+// MWORK, MCONE) and before the first element card. Reads NPOIN, NELEM,
+// NMATS, NMATC, MCOMP, NFASE, NTENS, MNODE, MDOFN, MEVAB, and
+// A.L.max_gauss: the model input sets it to the largest integration order
+// per direction on its element cards before this call (0 = not known: the
+// rule arrays then hold the largest order the element checks accept).
+void ALOKA(Analysis& A, Family f);
+
+// Extent of POSGP and WEIGP for the family and the current A.L.max_gauss.
+int rule_extent(const Analysis& A, Family f);
+
+}  // namespace tavro

@@ -1,0 +1,214 @@
+#include "numeric/products_inversion.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/fixed.h"
+#include "numeric_test_util.h"
+#include "test_support.h"
+
+namespace tavro {
+namespace {
+
+using test::rows_matrix;
+using test::square;
+using test::TempDir;
+using test::vector_of;
+
+void expect_matrix(const Array2<double>& a,
+                   std::initializer_list<std::initializer_list<double>> rows, double tol = 0.0) {
+  long i = 0;
+  for (const auto& r : rows) {
+    ++i;
+    long j = 0;
+    for (double v : r) {
+      ++j;
+      if (tol == 0.0) {
+        EXPECT_EQ(a(i, j), v) << a.name() << "(" << i << "," << j << ")";
+      } else {
+        EXPECT_NEAR(a(i, j), v, tol) << a.name() << "(" << i << "," << j << ")";
+      }
+    }
+  }
+}
+
+TEST(Products, SecondOperandOfPromatEntersTransposed) {
+  auto B = rows_matrix("B", {{1, 2}, {3, 4}});
+  auto C = rows_matrix("C", {{1, 0}, {1, 1}});
+  auto A = square("A", 2);
+  PROMAT(A, B, C, 2, 2, 2);
+  expect_matrix(A, {{1, 3}, {3, 7}});
+  PROMA1(A, B, C, 2, 2, 2);  // plain product: [[1,2],[3,4]] [[1,0],[1,1]]
+  expect_matrix(A, {{3, 2}, {7, 4}});
+  PROMAD_V3D(A, C, B, 2, 2, 2);
+  expect_matrix(A, {{1, 2}, {4, 6}});
+}
+
+TEST(Products, RectangularShapesAndEmptySums) {
+  // (2x3)(3x1) by hand: [1 2 3; 4 5 6] (1, 0, -1) = (-2, -2).
+  auto B = rows_matrix("B", {{1, 2, 3}, {4, 5, 6}});
+  auto C = rows_matrix("C", {{1}, {0}, {-1}});
+  auto A = rows_matrix("A", {{9}, {9}});
+  PROMA1(A, B, C, 2, 1, 3);
+  expect_matrix(A, {{-2}, {-2}});
+
+  PROMA1(A, B, C, 2, 1, 0);  // K = 0: zeros over M x N
+  expect_matrix(A, {{0}, {0}});
+  A(1, 1) = 5;
+  PROMA1(A, B, C, 0, 1, 3);  // M = 0: untouched
+  EXPECT_EQ(A(1, 1), 5);
+}
+
+TEST(Products, TransposedProductAndDotProduct) {
+  auto B = rows_matrix("B", {{1, 2}, {3, 4}});
+  auto A = square("A", 2);
+  PROMATT(A, B, B, 2, 2, 2);  // B^T B
+  expect_matrix(A, {{10, 14}, {14, 20}});
+  PROMATT_V3D(A, B, rows_matrix("C", {{1, 0}, {0, 1}}), 2, 2, 2);
+  expect_matrix(A, {{1, 3}, {2, 4}});
+
+  double s = 7;
+  PRODOT(s, vector_of("V1", {1, 2, 3}), vector_of("V2", {4, -5, 6}), 3);
+  EXPECT_EQ(s, 12);
+  PRODOT_V3D(s, vector_of("V1", {1}), vector_of("V2", {1}), 0);
+  EXPECT_EQ(s, 0);
+}
+
+TEST(Products, OperandTooSmallForTheSizesStops) {
+  auto B = rows_matrix("BMATX", {{1, 2}, {3, 4}});
+  auto A = square("A", 3);
+  try {
+    PROMA1(A, B, B, 3, 3, 3);
+    FAIL() << "no stop";
+  } catch (const RunStop& s) {
+    EXPECT_NE(std::string(s.what()).find("BMATX"), std::string::npos) << s.what();
+  }
+}
+
+TEST(GaussJordan, WorkedTwoByTwoLeavesIdentityInA) {
+  Analysis An;
+  auto A = rows_matrix("A", {{4, 7}, {2, 6}});
+  auto B = square("B", 2);
+  INGAUS_V2D(An, A, B, 2);
+  expect_matrix(B, {{0.6, -0.7}, {-0.2, 0.4}}, 1e-15);
+  expect_matrix(A, {{1, 0}, {0, 1}}, 1e-15);
+}
+
+TEST(GaussJordan, ZeroDiagonalIsNudgedNotReported) {
+  Analysis An;
+  auto A = rows_matrix("A", {{0, 1}, {1, 0}});
+  auto B = square("B", 2);
+  INGAUS_V3D(An, A, B, 2);
+  expect_matrix(B, {{0, 1}, {1, -1.0e-15}}, 1e-15);
+
+  auto Z = rows_matrix("Z", {{0}});
+  auto Zi = square("ZI", 1);
+  INGAUS_SH(An, Z, Zi, 1);
+  EXPECT_EQ(Zi(1, 1), 9.999999963725062e14);
+
+  auto E = square("E", 1);
+  E(1, 1) = 3;
+  INGAUS_B3D(An, E, Zi, 0);  // order 0: nothing
+  EXPECT_EQ(E(1, 1), 3);
+  EXPECT_EQ(Zi(1, 1), 9.999999963725062e14);
+}
+
+TEST(GaussJordan, InverseTimesMatrixIsIdentityOnRandomMatrices) {
+  std::mt19937 gen(2024);
+  Analysis An;
+  for (long n = 1; n <= 9; ++n) {
+    auto A = test::well_conditioned(gen, n);
+    auto keep = A;
+    auto B = square("B", n);
+    INGAUS_V2D(An, A, B, static_cast<int>(n));
+    auto P = square("P", n);
+    PROMA1(P, keep, B, static_cast<int>(n), static_cast<int>(n), static_cast<int>(n));
+    for (long i = 1; i <= n; ++i)
+      for (long j = 1; j <= n; ++j) EXPECT_NEAR(P(i, j), i == j ? 1.0 : 0.0, 1e-13) << n;
+  }
+}
+
+// A singular matrix ends the run through the member's family stop, with the
+// inversion text and the pivot and limit in the listing's error block.
+TEST(GaussJordan, SingularMatrixStopsWithTheInversionDiagnostic) {
+  for (auto member : {&INGAUS_V2D, &INGAUS_V3D, &INGAUS_SH, &INGAUS_B3D}) {
+    TempDir d;
+    Analysis An;
+    An.U.set_workdir(d.path().string());
+    An.U.open(2, d.file("case.mec.sal"));
+    auto A = rows_matrix("A", {{1, 2}, {2, 4}});
+    auto B = square("B", 2);
+    try {
+      member(An, A, B, 2);
+      FAIL() << "no stop";
+    } catch (const RunStop& s) {
+      EXPECT_TRUE(s.reported);
+      EXPECT_EQ(s.status, 1);
+    }
+    EXPECT_EQ(An.C.ERRMSG, pad("  >>>> ERROR EN LA RUTINA DE INVERSION DE MATRICES", 64));
+    const std::string listing = test::read_file(d.file("case.mec.sal"));
+    EXPECT_NE(listing.find(" -->      " +
+                           pad("  >>>> ERROR EN LA RUTINA DE INVERSION DE MATRICES", 64) + "\n"),
+              std::string::npos)
+        << listing;
+    // Pivot 0 and the single-precision limit 1.0E-30.
+    EXPECT_NE(listing.find("\n" + std::string(13, ' ') + "  0.0000E+00     0.1000E-29\n"),
+              std::string::npos)
+        << listing;
+  }
+}
+
+TEST(SmallInverse, ClosedFormsMatchTheAdjugate) {
+  Analysis An;
+  auto AD = rows_matrix("AD", {{2, 1}, {5, 3}});
+  auto AI = square("AINV", 2);
+  INVMTX_SH(An, 2, AD, AI);
+  expect_matrix(AI, {{3, -1}, {-5, 2}});
+  expect_matrix(AD, {{2, 1}, {5, 3}});
+
+  // det = 1, so the inverse is the adjugate, worked by hand.
+  auto AD3 = rows_matrix("AD", {{1, 2, 3}, {0, 1, 4}, {5, 6, 0}});
+  auto AI3 = square("AINV", 3);
+  INVMTX_SH(An, 3, AD3, AI3);
+  expect_matrix(AI3, {{-24, 18, 5}, {20, -15, -4}, {-5, 4, 1}});
+}
+
+TEST(SmallInverse, OtherOrdersComeBackBitForBit) {
+  std::mt19937 gen(7);
+  Analysis An;
+  for (long n : {1, 4, 6}) {
+    auto AD = test::well_conditioned(gen, n);
+    const auto keep = AD;
+    auto AI = square("AINV", n);
+    INVMTX_SH(An, static_cast<int>(n), AD, AI);
+    EXPECT_EQ(AD.storage(), keep.storage());
+    auto P = square("P", n);
+    PROMA1(P, AD, AI, static_cast<int>(n), static_cast<int>(n), static_cast<int>(n));
+    for (long i = 1; i <= n; ++i)
+      for (long j = 1; j <= n; ++j) EXPECT_NEAR(P(i, j), i == j ? 1.0 : 0.0, 1e-13);
+  }
+}
+
+// An exactly singular matrix of order 2 or 3 stops instead of leaving the
+// previous contents of AINV in use; the shell entry stops as its other
+// orders do, through the constitutive block's error file.
+TEST(SmallInverse, ZeroDeterminantStopsWithTheInversionDiagnostic) {
+  for (int n : {2, 3}) {
+    TempDir d;
+    Analysis An;
+    An.U.set_workdir(d.path().string());
+    auto AD = n == 2 ? rows_matrix("AD", {{1, 2}, {2, 4}})
+                     : rows_matrix("AD", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    auto AI = square("AINV", n);
+    EXPECT_THROW(INVMTX_SH(An, n, AD, AI), RunStop);
+    const std::string err = test::read_file(d.file("ErrMsg.dat"));
+    EXPECT_NE(err.find(" -->      " + pad(kInversionError, 64) + "\n" + std::string(13, ' ') +
+                       "  0.0000D+00     0.1000D-29\n"),
+              std::string::npos)
+        << err;
+  }
+}
+
+}  // namespace
+}  // namespace tavro
