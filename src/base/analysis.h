@@ -7,6 +7,7 @@
 #include "base/database.h"
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
+#include "base/general_block.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
@@ -31,6 +32,8 @@ struct Analysis {
   DofArrays G;     // degree-of-freedom arrays, band matrix and right-hand side
   SolverWork S;    // frontal and GMRES work arrays
   LoadHistory H;   // load-history tables
+  GeneralBlock GB;         // the general material block: control copies, tables, point work
+  FamilyConstitutive FC;   // constitutive state the family roads keep between calls
 };
 
 }  // namespace tavro
