@@ -89,6 +89,17 @@ struct FatigueHistory2D {
   double FATP2 = 0, FATBE = 0;
 };
 
+// The records of one 2D integration point as the 2D constitutive driver
+// works on them: for every slot s of the point's composite (0 the composite
+// itself, then the component slots of LOCMA) the point-result record VB1 and
+// the internal-variable record VB2 in both states (1 converged, 2 current),
+// and the constitutive record VB4 of the slot.
+struct PointRecords2D {
+  Array3<double> VB1{"VB1_V2D"};  // (LBAS1, 2, 0:S)
+  Array3<double> VB2{"VB2_V2D"};  // (LBAS2, 2, 0:S)
+  Array2<double> VB4{"VB4"};      // (LBAS4, 0:S)
+};
+
 // What the constitutive routines of the family roads keep between calls,
 // zero at the start of a run.
 struct FamilyConstitutive {
@@ -96,11 +107,21 @@ struct FamilyConstitutive {
     DEEPP.allocate(4);
     DSHELL.allocate(6, 6);
   }
+  // Current layer of the 2D composite loops (the residual sets it to the
+  // composite's layer count around the classical-mixing step).
+  int ILAYC = 0;
   FatigueHistory2D fatigue;
+  // Run accumulators of the 2D laws over one internal-force pass: dissipation
+  // index, dissipated energy and dissipating volume, each weighted by DETF
+  // times the point volume (the general block's laws receive the 3D
+  // residual's GTOT1, GTOT2, GTOT3 in their place).
+  double EPSVOL = 0, PLWORK = 0, PLVOL = 0;
   // Plastic-strain increment the 2D laws write (the 2D dispatcher does not clear it).
   Array1<double> DEEPP{"DEEPP"};
   // The 6 x 6 section matrix of CALTEN_SH; only the entries it sets ever change.
   Array2<double> DSHELL{"DSHELL"};
+  // The records of the 2D point in process (sized by the point import).
+  PointRecords2D P2D;
 };
 
 }  // namespace tavro

@@ -76,25 +76,10 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
     for (Vec v : {STRAT, STRAN, VSTRAT, VSTRAN}) ROTV(v, CVec(ang), N, 1, 1);
   }
 
-  // Elastic stress of the total strain; on the finite-strain path formed in
-  // the current configuration and pulled back, with both matrices pulled
-  // back whatever KTMOD is (the dispatch pushes them forward again).
-  const bool finite = block_finite_strain(B);
-  if (finite) {
-    transport(A, TransportSet::Solid3D, STRAT, FGRAD, 3);
-    if (B.KTMOD == 1) {
-      transport(A, TransportSet::Solid3D, DMANX, FGRAD, 1);
-      transport(A, TransportSet::Solid3D, DMATX, FGRAD, 1);
-    }
-  }
-  CALTEN(DMANX, STRES, STRAT, N);
-  if (finite) {
-    transport(A, TransportSet::Solid3D, STRAT, FGRAD, 4);
-    transport(A, TransportSet::Solid3D, STRANT, FGRAD, 4);
-    transport(A, TransportSet::Solid3D, STRES, FGRAD, 2);
-    transport(A, TransportSet::Solid3D, DMANX, FGRAD, 2);
-    transport(A, TransportSet::Solid3D, DMATX, FGRAD, 2);
-  }
+  // Elastic stress of the total strain, in the current configuration on the
+  // finite-strain path (the dispatch pushes the matrices forward again).
+  decomposed_stress(A, TransportSet::Solid3D, block_finite_strain(B), B.KTMOD, STRAT, STRANT,
+                    STRES, DMANX, DMATX, FGRAD, [&] { CALTEN(DMANX, STRES, STRAT, N); });
 
   // Converged state of the component.
   get_result(state_column(VB1, 1), N, N, STRSGC, no_field(), STRAPC, no_field(), IND1, IND2,

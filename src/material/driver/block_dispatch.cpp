@@ -96,10 +96,7 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
             .PLWORK = GTOT2,
             .PLVOL = GTOT3,
             .ivars = Vec(B.INTVAR),
-            .DMATP = vector_at(B.INTVAR, B.NVARI + 1, static_cast<long>(N) * N),
-            .DEEPP = Vec(nullptr, 0, "DEEPP"),
-            .RMATC = CMat(nullptr, 0, 0, "RMATC"),
-            .W4 = Vec(nullptr, 0, "W4")};
+            .DMATP = vector_at(B.INTVAR, B.NVARI + 1, static_cast<long>(N) * N)};
   run_block_law(A, L);
 
   if (shear_only) saved.restore(STRES, SIGMA, SGTOT, N);

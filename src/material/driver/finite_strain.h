@@ -28,4 +28,29 @@ inline bool finite_strain_2d(const Control& C) {
   return C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 3 && C.NTYPE <= 5;
 }
 
+// The elastic stress of a strain decomposition, formed by `form` (STRES from
+// DMANX and STRAT). On the finite-strain path the strain is pushed forward
+// first (both matrices too when KTMOD is 1); afterwards the strain, the
+// thermal strain and the stress are pulled back, and both matrices pulled
+// back whatever KTMOD is.
+template <typename Form>
+void decomposed_stress(Analysis& A, TransportSet set, bool finite, int KTMOD, Vec STRAT,
+                       Vec STRANT, Vec STRES, Mat DMANX, Mat DMATX, CMat F, Form&& form) {
+  if (finite) {
+    transport(A, set, STRAT, F, 3);
+    if (KTMOD == 1) {
+      transport(A, set, DMANX, F, 1);
+      transport(A, set, DMATX, F, 1);
+    }
+  }
+  form();
+  if (finite) {
+    transport(A, set, STRAT, F, 4);
+    transport(A, set, STRANT, F, 4);
+    transport(A, set, STRES, F, 2);
+    transport(A, set, DMANX, F, 2);
+    transport(A, set, DMATX, F, 2);
+  }
+}
+
 }  // namespace tavro

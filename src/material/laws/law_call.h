@@ -55,10 +55,10 @@ struct LawCall {
   Vec ivars;
   Vec DMATP;
 
-  // --- 2D road only (empty views in the general block)
-  Vec DEEPP;   // plastic-strain increment of the call
-  CMat RMATC;  // 3 x 3 rotation of the material axes
-  Vec W4;      // the component step's vector for law 14
+  // --- 2D road only (empty in the general block)
+  Vec DEEPP = Vec(nullptr, 0, "DEEPP");    // plastic-strain increment of the call
+  CMat RMATC = CMat(nullptr, 0, 0, "RMATC");  // 3 x 3 rotation of the material axes
+  Vec W4 = Vec(nullptr, 0, "W4");          // the component step's vector for law 14
   double XIGP = 0, ETAGP = 0;  // natural coordinates of the point
 
   double& flag() const { return ivars(9); }

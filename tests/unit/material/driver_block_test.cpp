@@ -16,12 +16,6 @@ namespace {
 
 const V6 kStrain{1.0e-3, -2.0e-4, 5.0e-4, 3.0e-4, -1.0e-4, 2.0e-4};
 
-double largest(const M6& d) {
-  double m = 0.0;
-  for (double x : d) m = std::max(m, std::fabs(x));
-  return m;
-}
-
 // Law 0 through the whole road gives D eps bit for bit and stores the
 // current state at its positions; state 1 and the words the block does not
 // own are left alone.

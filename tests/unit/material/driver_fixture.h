@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -157,6 +158,14 @@ struct BlockLayer {
   std::array<double, 3> gtot{};
   std::array<double, 9> fgrad{1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
+
+// The largest magnitude of a matrix, the scale of its entries' tolerances.
+template <std::size_t K>
+double largest(const std::array<double, K>& d) {
+  double m = 0.0;
+  for (double x : d) m = std::max(m, std::fabs(x));
+  return m;
+}
 
 // Relative closeness of two numbers against a scale.
 inline ::testing::AssertionResult close_to(double got, double want, double rel, double scale) {
