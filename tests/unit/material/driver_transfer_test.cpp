@@ -172,26 +172,33 @@ TEST(DriverTransfer, LayoutWordsOfBothFamilies) {
   EXPECT_EQ(h.NTSQ, 36);
 }
 
+// One layer of element 1 with the given simple materials, as the element
+// import leaves the block; component c in point-store slot c.
+void one_layer(Analysis& A, std::initializer_list<int> materials, int nvb2) {
+  GeneralBlock& B = A.GB;
+  const int nc = static_cast<int>(materials.size());
+  B.NUMATS.allocate(1);
+  B.NUMATS(1) = nc;
+  B.IDMATS.allocate(nc, 1);
+  int c = 0;
+  for (int m : materials) B.IDMATS(++c, 1) = m;
+  B.ILAY = 1;
+  B.IELEM = 1;
+  B.NVB1 = 65;
+  B.NVB2 = nvb2;
+  B.NVB4 = 213;
+  B.IPB1(10) = 46;
+  A.M.LOCMA.allocate(1, 1, nc + 2);
+  for (int k = 1; k <= nc; ++k) A.M.LOCMA(1, 1, k) = k;
+}
+
 // A point of a 3D element with two components in its layer: the import
 // brings state 1 and the materials' records and resets the layer slot; the
 // export writes state 2 with the point's fatigue words into every component.
 TEST(DriverTransfer, SolidPointRecords) {
   Analysis A;
   GeneralBlock& B = A.GB;
-  B.NUMATS.allocate(1);
-  B.NUMATS(1) = 2;
-  B.IDMATS.allocate(2, 1);
-  B.IDMATS(1, 1) = 2;
-  B.IDMATS(2, 1) = 1;
-  B.ILAY = 1;
-  B.IELEM = 1;
-  B.NVB1 = 65;
-  B.NVB2 = 52;
-  B.NVB4 = 213;
-  B.IPB1(10) = 46;
-  A.M.LOCMA.allocate(1, 1, 4);
-  A.M.LOCMA(1, 1, 1) = 1;
-  A.M.LOCMA(1, 1, 2) = 2;
+  one_layer(A, {2, 1}, 52);
   Database& D = A.DB;
   D.POS_12.allocate(2, 3, 1, 1, 1, 1);
   int col = 0;
@@ -243,18 +250,7 @@ TEST(DriverTransfer, SolidPointRecords) {
 // order, and the constitutive records are built from the materials.
 TEST(DriverTransfer, ShellPointRecords) {
   Analysis A;
-  GeneralBlock& B = A.GB;
-  B.NUMATS.allocate(1);
-  B.NUMATS(1) = 1;
-  B.IDMATS.allocate(1, 1);
-  B.IDMATS(1, 1) = 1;
-  B.ILAY = 1;
-  B.IELEM = 1;
-  B.NVB1 = 65;
-  B.NVB2 = 53;
-  B.IPB1(10) = 46;
-  A.M.LOCMA.allocate(1, 1, 3);
-  A.M.LOCMA(1, 1, 1) = 1;
+  one_layer(A, {1}, 53);
   Database& D = A.DB;
   D.POS_12.allocate(2, 2, 1, 1, 1, 1);
   D.POS_12(1, 2, 1, 1, 1, 1) = 1;
