@@ -375,3 +375,32 @@ TEST(Driver2D, PointImportAndExport) {
 
 }  // namespace
 }  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+// Finite strain with the identity as deformation gradient: the results are
+// those of small strain.
+TEST(Driver2D, FiniteStrainPathWithoutDeformation) {
+  const M4 D = plane_strain4(300.0, 0.3);
+  auto step = [&](Analysis& A, Point2D& pt, int large) {
+    pt.set_record(1, record2d(D, D));
+    A.C.LARGE = large;
+    A.C.KSTRM = 2;
+    A.C.KTMOD = 1;
+    pt.run(kStrain);
+  };
+  Analysis A0, A1;
+  Point2D small(A0, 1), finite(A1, 1);
+  step(A0, small, 0);
+  step(A1, finite, 1);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(finite.stress[i], small.stress[i], 1e-15) << i;
+  for (int k = 1; k <= 33; ++k) {
+    if (k != 9) EXPECT_EQ(finite.P.VB2(k, 2, 1), small.P.VB2(k, 2, 1)) << k;
+  }
+  EXPECT_EQ(finite.P.VB2(9, 2, 1), 0.0);  // the elastic law under finite strain
+  EXPECT_EQ(small.P.VB2(9, 2, 1), 1.0);
+}
+
+}  // namespace
+}  // namespace tavro::test

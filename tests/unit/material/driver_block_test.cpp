@@ -379,3 +379,32 @@ TEST(DriverBlock, PerturbedRunsUseTheirOwnMatrices) {
 
 }  // namespace
 }  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+// Finite strain with the identity as deformation gradient: every transport
+// is the identity and the results are those of small strain.
+TEST(DriverBlock, FiniteStrainPathWithoutDeformation) {
+  const M6 D = orthotropic6();
+  auto step = [&](Analysis& A, BlockLayer& lay, int large) {
+    lay.set_record(1, block_record(D, isotropic6(50.0, 0.3)));
+    A.GB.MATAEULER(1, 1) = 30.0;
+    A.GB.LARGE = large;
+    A.GB.KSTRM = 2;
+    A.GB.KTMOD = 2;
+    A.C.NTYPE = 6;
+    A.C.NSTR1 = 6;
+    A.C.NTENS = 6;
+    lay.run(kStrain);
+  };
+  Analysis A0, A1;
+  BlockLayer small(A0, 1), finite(A1, 1);
+  step(A0, small, 0);
+  step(A1, finite, 1);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(finite.smstr[i], small.smstr[i], 1e-15 * 0.2) << i;
+  for (int k = 1; k <= 52; ++k) EXPECT_NEAR(finite.VB2(k, 2, 2), small.VB2(k, 2, 2), 1e-13) << k;
+}
+
+}  // namespace
+}  // namespace tavro::test
