@@ -396,7 +396,8 @@ TEST(Driver2D, FiniteStrainPathWithoutDeformation) {
   step(A1, finite, 1);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(finite.stress[i], small.stress[i], 1e-15) << i;
   for (int k = 1; k <= 33; ++k) {
-    if (k != 9) EXPECT_EQ(finite.P.VB2(k, 2, 1), small.P.VB2(k, 2, 1)) << k;
+    if (k == 9) continue;
+    EXPECT_EQ(finite.P.VB2(k, 2, 1), small.P.VB2(k, 2, 1)) << k;
   }
   EXPECT_EQ(finite.P.VB2(9, 2, 1), 0.0);  // the elastic law under finite strain
   EXPECT_EQ(small.P.VB2(9, 2, 1), 1.0);
