@@ -7,6 +7,7 @@
 #include "base/database.h"
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
+#include "base/input_words.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
@@ -31,6 +32,7 @@ struct Analysis {
   DofArrays G;     // degree-of-freedom arrays, band matrix and right-hand side
   SolverWork S;    // frontal and GMRES work arrays
   LoadHistory H;   // load-history tables
+  InputWords W;    // model and load input words, point curves
 };
 
 }  // namespace tavro
