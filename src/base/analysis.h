@@ -8,6 +8,7 @@
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
 #include "base/input_words.h"
+#include "base/interval_data.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
@@ -33,6 +34,7 @@ struct Analysis {
   SolverWork S;    // frontal and GMRES work arrays
   LoadHistory H;   // load-history tables
   InputWords W;    // model and load input words, point curves
+  IntervalData B;  // boundary data of the load interval, output-curve tables
 };
 
 }  // namespace tavro
