@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "base/stops.h"
 #include "core/degrees.h"
-#include "core/fixed.h"
+#include "input/interval/diagnostics.h"
 
 namespace tavro {
 
@@ -99,10 +98,9 @@ bool rule_fits(const Control& C, Family f) {
 
 void CHECK_RULE(Analysis& A, Family f) {
   if (rule_fits(A.C, f)) return;
-  A.C.ERRMSG = pad("  >>>> DETENIDO EN LA RUTINA CHECK1 ", 64);
-  A.C.DIAMSG = pad("*** DIAG. DE CHECK1, REGLA DE INTEGRACION NO VALIDA", 64);
-  A.U.write(2, " -->" + fx::A(70, A.C.DIAMSG));
-  RUNEND_FAMILY(A, f, A.W.KELEM, A.C.NGAUS);
+  set_messages(A.C, "  >>>> DETENIDO EN LA RUTINA CHECK1 ",
+               "*** DIAG. DE CHECK1, REGLA DE INTEGRACION NO VALIDA");
+  CHECK4(A, f, A.W.KELEM, A.C.NGAUS);
 }
 
 }  // namespace tavro
