@@ -10,7 +10,7 @@
 #include "core/fixed.h"
 #include "input/model/card_reading.h"
 #include "input/model/echo_lines.h"
-#include "input/model/integration_rules.h"
+#include "setup/integration_rules.h"
 
 namespace tavro {
 
