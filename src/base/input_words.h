@@ -1,7 +1,7 @@
 // Words and tables of the model and load input that the control area does
 // not hold: the element number of the card being read, the activation count
-// and temperature of a load interval, the perimeter nodes of a loaded
-// element, and the stress-strain curves given by points.
+// and temperature of a load interval, and the stress-strain curves given by
+// points.
 #pragma once
 
 #include "core/array.h"
@@ -11,7 +11,6 @@ namespace tavro {
 struct InputWords {
   int KELEM = 0;     // element number on the element card being read
   int NACTF = 0;     // entries of the activation card of the interval
-  int NNODP = 0;     // perimeter nodes of the element whose side or face is loaded
   double TEMPI = 0;  // temperature of the load interval (3D solid and shell)
 
   // Stress-strain curves by points: point k of material m is

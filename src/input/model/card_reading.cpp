@@ -1,6 +1,7 @@
 #include "input/model/card_reading.h"
 
 #include "core/fixed.h"
+#include "core/stop.h"
 
 namespace tavro {
 
@@ -55,6 +56,18 @@ std::vector<std::string> wrap_fields(const std::string& lead, const std::vector<
     ++on_line;
   }
   return lines;
+}
+
+}  // namespace tavro
+
+namespace tavro {
+
+void check_number(const std::string& card, const char* what, int number, int limit) {
+  if (number >= 1 && number <= limit) return;
+  input_fault("*** ERROR DE LECTURA: " + card,
+              std::string(what) + " " + std::to_string(number) + " FUERA DE 1.." +
+                  std::to_string(limit),
+              number, limit);
 }
 
 }  // namespace tavro

@@ -26,3 +26,12 @@ std::vector<std::string> wrap_fields(const std::string& lead, const std::vector<
                                      std::size_t per_line, int indent);
 
 }  // namespace tavro
+
+namespace tavro {
+
+// A node or element number read on `card` that lies outside 1..limit stops
+// the run with the input diagnostic of the card, naming the number and the
+// limit. Node numbers on element cards are taken by absolute value.
+void check_number(const std::string& card, const char* what, int number, int limit);
+
+}  // namespace tavro

@@ -10,6 +10,7 @@ namespace {
 bool rule_fits(const Control& C, Family f) {
   const int n = C.NGAUS, kind = C.NINTE, nnode = C.NNODE;
   const bool triangle_kind = kind == 4 || kind == 5;
+  if (kind < 1 || kind > 5) return false;  // a kind that selects no rule
   if (f == Family::Solid3D) {
     if (C.NTYPE != 6) return true;
     if (triangle_kind) return false;

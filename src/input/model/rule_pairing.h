@@ -7,7 +7,9 @@
 namespace tavro {
 
 // Checks the element card just read (NTYPE, NNODE, NGAUS, NINTE) and runs
-// right after the element-card check CHECK1. Refused: a 3D solid other than
+// right after the element-card check CHECK1. Refused: a rule kind outside
+// 1..5 (it selects no rule and the lists of another element stay), a 3D
+// solid other than
 // the 4-node tetrahedron with one point per direction (it would take the
 // tetrahedron's centroid), a tetrahedron with more than one point, triangle
 // kinds 4 and 5 on quadrilaterals and solids, a triangle with two points

@@ -35,6 +35,8 @@ TEST(RulePairing, PairingsTheListsCannotIntegrateAreRefused) {
       {"MEC2D", 1, 3, 2, 1, false},  // a frame line with three nodes
       {"SHELL", 7, 3, 3, 5, true},
       {"SHELL", 7, 3, 1, 4, false},
+      {"MEC2D", 3, 4, 2, 0, true},   // a kind that selects no rule
+      {"MEC3D", 6, 8, 2, 6, true},
   };
   for (const Pairing& p : cases) {
     ModelFile f(p.word, "");
