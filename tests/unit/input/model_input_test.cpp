@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "model_fixture.h"
@@ -78,14 +79,24 @@ TEST(ModelInput2D, CantileverIsReadStoredAndEchoed) {
   for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(l[i], head[i]) << i;
 }
 
-TEST(ModelInput2D, TypesAgreeingOnlyOnTheLastTwoCardsLeaveTheFlagClear) {
+TEST(ModelInput2D, TheOneTypeFlagNeedsEveryCardOfOneType) {
+  // Types 4, 3, 3: the last two cards agree, the first does not.
+  std::string data = "3 1 0 0.0 4 1 4 2 1  1 2 5 4\n" + kCantilever;
+  for (const auto& [types, want] : {std::pair{std::string("4 1 4"), 0}, {std::string("3 1 4"), 1}}) {
+    data.replace(10, 5, types);
+    ModelFile f("MEC2D", data, 6, 3, 1, 1, 1, 1);
+    INPUV2D(f.A);
+    EXPECT_EQ(f.A.C.IUNIF, want) << types;
+    EXPECT_EQ(f.A.C.NTOTV, 12);
+  }
+}
+
+TEST(ModelInput2D, ThicknessFollowsTheTypeOfElementNelem) {
   std::string data = kCantilever;
-  data.replace(0, 16, "2 1 0 0.0 4 1 4 ");  // element 2 (first card) of type 4
+  data.replace(0, 16, "2 1 0 0.0 4 1 4 ");  // element 2 = NELEM of type 4
   ModelFile f("MEC2D", data, 6, 2, 1, 1, 1, 1);
   INPUV2D(f.A);
-  EXPECT_EQ(f.A.C.IUNIF, 0);
-  EXPECT_EQ(f.A.C.NTOTV, 12);
-  EXPECT_EQ(f.A.M.PROPS(1, 3), 0.0);  // element NELEM (2) is of type 4
+  EXPECT_EQ(f.A.M.PROPS(1, 3), 0.0);
 }
 
 TEST(ModelInput2D, RestartReadsTheSameModelWithoutEcho) {
@@ -177,6 +188,17 @@ TEST(ModelInput3D, HexahedronIsReadStoredAndEchoed) {
       "       MATERIAL PROPERTIES DEFINITION :",
   };
   for (std::size_t i = 0; i < coords.size(); ++i) EXPECT_EQ(l[13 + i], coords[i]) << i;
+}
+
+TEST(ModelInput3D, RestartReadsTheSameModelWithoutEchoOrExportLines) {
+  ModelFile f("MEC3D", kCube, 8, 1, 1, 1, 1, 1);
+  f.restart();
+  f.A.C.IFREQ = 1;
+  INPUV3D(f.A);
+  EXPECT_EQ(f.listing(), "");
+  EXPECT_EQ(f.A.C.NTOTV, 24);
+  EXPECT_EQ(f.A.M.PROPS(1, 37), 1000.0);
+  EXPECT_FALSE(std::filesystem::exists(f.dir.file("fort.161")));
 }
 
 TEST(ModelInput3D, FrequencyExportOfTheModel) {

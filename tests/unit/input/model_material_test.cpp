@@ -162,6 +162,39 @@ TEST(MaterialCards, EchoOfOneMaterial) {
     EXPECT_EQ(l[head.size() + 5 + i], tail[i]) << i;
 }
 
+TEST(MaterialCards, EchoBlocksOfTheFourParameterDamageAndViscousLaws) {
+  struct Case {
+    const char* codes;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {"7 5 4 1 2 1",
+       {"      FOUR-PARAMETER YIELD CRITERION", "      DAMAGE MODEL",
+        "      Q EXPONENT....................................:             100.000",
+        "      DAMAGE STRESS.................................:        2.121320"},
+       {"      VISCOELASTIC MODEL"}},
+      {"2 2 6 1 1 1",
+       {"      VISCOELASTIC MODEL",
+        "      YOUNG MODULUS OF PARALEL SPRING...............:    0.100000E+04",
+        "      TIME..........................................:        2.000000"},
+       {"      DAMAGE MODEL", "      FOUR-PARAMETER YIELD CRITERION"}},
+  };
+  for (const Case& c : cases) {
+    Material3D m;
+    m.codes = c.codes, m.curve = 1.0, m.relation = 0.0;
+    std::string text = m.text();
+    // property 10 (Q exponent) 100 and property 30 (damage stress) 30 * 10
+    text.replace(text.find(" 250 1 0 0 "), 11, " 250 1 0 100 ");
+    text.replace(text.find("30 31 51"), 2, "948.6832980505138");
+    ModelFile f("MEC3D", text);
+    f.allocate();
+    read_materials(f.A, Family::Solid3D);
+    const auto l = f.listing_lines();
+    for (const std::string& p : c.present) EXPECT_NE(std::find(l.begin(), l.end(), p), l.end()) << p;
+    for (const std::string& p : c.absent) EXPECT_EQ(std::find(l.begin(), l.end(), p), l.end()) << p;
+  }
+}
+
 TEST(MaterialCards, MaterialsFillTheRowsTheirNumbersName) {
   Material3D a, b;
   a.number = 2, a.E = a.E2 = 1000.0;
