@@ -60,9 +60,7 @@ void read_element_card(Analysis& A, Family f, LineSource& src) {
     check_number(kElementCard, "NODO", std::abs(E.LNODS(k)), C.NPOIN);
 }
 
-// Node numbers in fields of `width`, `per_line` to a line; the last line is
-// filled with blank fields up to `per_line` when `fill` is set, so that what
-// follows stays in its columns.
+// The current element's node numbers, each in a field of `width`.
 std::vector<std::string> node_fields(const Analysis& A, int width) {
   std::vector<std::string> f;
   for (int k = 1; k <= A.C.NNODE; ++k) f.push_back(fx::I(width, A.E.LNODS(k)));
