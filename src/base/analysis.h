@@ -7,11 +7,13 @@
 #include "base/database.h"
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
+#include "base/energy_totals.h"
 #include "base/input_words.h"
 #include "base/interval_data.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
+#include "base/solver_state.h"
 #include "base/solver_work.h"
 #include "core/timers.h"
 #include "core/units.h"
@@ -35,6 +37,8 @@ struct Analysis {
   LoadHistory H;   // load-history tables
   InputWords W;    // model and load input words, point curves
   IntervalData B;  // boundary data of the load interval, output-curve tables
+  SolverState SV;  // sparse solver pattern, frontal scratch records
+  EnergyTotals EN;  // energy and damage totals of the reports
 };
 
 }  // namespace tavro
