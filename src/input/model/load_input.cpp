@@ -310,6 +310,8 @@ void face_loads_3d(Analysis& A, LineSource& src) {
   for (C.IEDGE = 1; C.IEDGE <= C.NEDGE; ++C.IEDGE) {
     const LoadedSide s = read_side(A, src, 0, [&](int e) {
       NODEG1_V3D(A, e, nnodf, ngauf);
+      // Only the solid element (type 6) has faces with shape functions.
+      if (C.NTYPE != 6) runend(A, "** CARGA DE CARA EN UN ELEMENTO QUE NO ES SOLIDO **", e, C.NTYPE);
       return nnodf;
     });
     std::vector<std::string> nodes, values;

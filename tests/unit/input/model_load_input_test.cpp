@@ -290,6 +290,16 @@ TEST(LoadInput3D, FaceOfATetrahedronIsSharedEquallyByItsCorners) {
   EXPECT_EQ(l[0].size(), 15u + 12 * 12);  // twelve entries fill one line
 }
 
+TEST(LoadInput3D, FaceOfAnElementWithoutFacesStops) {
+  std::string model = hex_model(kPrismTop, 1.0);
+  model.replace(0, 9, "1 1 0 0 20");  // type 20: no face shape functions
+  LoadRun r("MEC3D", model, control_3d(0, 0, 1) + "1\n1\n5 6 7 8\n", 8, 1);
+  r.read_model();
+  r.A.C.family = Family::Solid3D;
+  EXPECT_TRUE(stop_of([&] { LOADPS3D(r.A); }).reported);
+  EXPECT_NE(r.listing().find("** CARGA DE CARA EN UN ELEMENTO QUE NO ES SOLIDO **"), std::string::npos);
+}
+
 TEST(LoadInput3D, PointLoadsEchoAndStaticTables) {
   LoadRun r("MEC3D", hex_model(kPrismTop, 1.0), control_3d(1, 0, 0) + "8\n1 -2 3\nCLOSING\n", 8, 1);
   r.read_model();
