@@ -10,6 +10,7 @@
 #include "base/energy_totals.h"
 #include "base/interval_data.h"
 #include "base/general_block.h"
+#include "base/input_words.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
@@ -40,6 +41,7 @@ struct Analysis {
   EnergyTotals EN;  // energy and damage totals of the reports
   GeneralBlock GB;         // the general material block: control copies, tables, point work
   FamilyConstitutive FC;   // constitutive state the family roads keep between calls
+  InputWords W;    // model and load input words, point curves
 };
 
 }  // namespace tavro
