@@ -10,6 +10,7 @@
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
+#include "base/solution_state.h"
 #include "base/solver_state.h"
 #include "base/solver_work.h"
 #include "core/timers.h"
@@ -33,6 +34,7 @@ struct Analysis {
   SolverWork S;    // frontal and GMRES work arrays
   LoadHistory H;   // load-history tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
+  SolutionState SOL;  // stiffness re-formation owed after a restart
 };
 
 }  // namespace tavro
