@@ -127,12 +127,7 @@ struct SolidModel {
     }
     M.ACTIV(1) = 1;
     for (int e = 1; e <= nelem; ++e) M.FELEM(e) = 1;
-    // Node records: nd freedoms per node, positions running.
-    for (int n = 1; n <= npoin; ++n) {
-      A.DB.VBAS6(1, n) = nd;
-      A.DB.VBAS6(A.L.LENGLIB + 1, n) = n * nd;
-    }
-    C.NTOTV = npoin * nd;
+    node_freedoms(nd);
     C.ILOAD = C.INCR = C.ITER = 1;
     C.IFIRST = 1;
     C.KSTIF = 1;
@@ -144,9 +139,9 @@ struct SolidModel {
   }
 
   // Element record: nodes, composite 1, type, Gauss order per direction,
-  // Gauss-Legendre rule, Euler angles (3D).
+  // rule kind (1 Gauss-Legendre), Euler angles (3D).
   void element(int e, int ntype, int ngaus, std::initializer_list<int> nodes,
-               std::array<double, 3> angles = {0, 0, 0}) {
+               std::array<double, 3> angles = {0, 0, 0}, int ninte = 1) {
     const RecordLayout& L = A.L;
     Array2<double>& V = A.DB.VBAS5;
     int k = 0;
@@ -155,11 +150,20 @@ struct SolidModel {
     V(L.LERLOAD + 2, e) = ntype;
     V(L.LERLOAD + 3, e) = k;
     V(L.LERLOAD + 4, e) = ngaus;
-    V(L.LERLOAD + 5, e) = 1;
+    V(L.LERLOAD + 5, e) = ninte;
     if (family == Family::Solid3D) {
       for (int i = 0; i < 3; ++i) V(L.LERLOADT + 1 + i, e) = angles[i];
       A.M.NGAUSF(e) = ngaus;
     }
+  }
+
+  // Node records with `dofs` freedoms each (before `finish`).
+  void node_freedoms(int dofs) {
+    for (int n = 1; n <= A.C.NPOIN; ++n) {
+      A.DB.VBAS6(1, n) = dofs;
+      A.DB.VBAS6(A.L.LENGLIB + 1, n) = n * dofs;
+    }
+    A.C.NTOTV = A.C.NPOIN * dofs;
   }
 
   void coord(int n, std::initializer_list<double> x) {
@@ -229,6 +233,15 @@ struct SolidModel {
     for (int a = 0; a < n; ++a)
       for (int b = 0; b < n; ++b) vb(A.L.NVARI + a * n + b + 1) = M[a][b];
     point_transfer(A, family, r, e, I, J, K, 0, 2, 1);
+  }
+
+  // Single words of the current internal-variable record of 2D point (I, J).
+  void point_transfer_words(int I, int J, std::initializer_list<std::pair<int, double>> words) {
+    const PointRecord r = PointRecord::Variables;
+    point_transfer(A, family, r, 1, I, J, 1, 0, 2, 2);
+    Array1<double>& vb = family == Family::Solid3D ? A.DB.VB2_V3D : A.DB.VB2_V2D;
+    for (auto [w, v] : words) vb(w) = v;
+    point_transfer(A, family, r, 1, I, J, 1, 0, 2, 1);
   }
 
   // ESTIF (or EDAMP) of the element in hand, NEVAB x NEVAB.
