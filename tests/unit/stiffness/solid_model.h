@@ -94,7 +94,8 @@ struct SolidModel {
 
   // Sizes as the family main sets them (MNODE 8, MDOFN 3), one simple and
   // one composite material, one construction step (active).
-  SolidModel(Family f, int npoin, int nelem, int mnode = 8) : family(f), nd(f == Family::Solid3D ? 3 : 2) {
+  SolidModel(Family f, int npoin, int nelem, int mnode = 8, int nfase = 1)
+      : family(f), nd(f == Family::Solid3D ? 3 : 2) {
     A.U.set_workdir(dir.path().string());
     A.U.open(2, dir.file("case.mec.sal"));
     A.U.open(8, dir.file("case.mec.log"));
@@ -111,7 +112,7 @@ struct SolidModel {
     C.NMATS = 1;
     C.NMATC = 1;
     C.MCOMP = 1;
-    C.NFASE = 1;
+    C.NFASE = nfase;
     OTABR01(A, f);
     ALOKA(A, f);
     ModelArrays& M = A.M;
@@ -125,7 +126,7 @@ struct SolidModel {
       M.NUCOMF(1, 1) = 1;
       M.TYLAY(1, 1) = "P";
     }
-    M.ACTIV(1) = 1;
+    for (int p = 1; p <= nfase; ++p) M.ACTIV(p) = 1;
     for (int e = 1; e <= nelem; ++e) M.FELEM(e) = 1;
     node_freedoms(nd);
     C.ILOAD = C.INCR = C.ITER = 1;
