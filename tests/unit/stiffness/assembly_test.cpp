@@ -272,10 +272,7 @@ TEST(BandAssembly, PlaneBuildFormsMassInDynamicIntervalsOnly) {
   for (int idina : {0, 1}) {
     SCOPED_TRACE(idina);
     SolidModel m(Family::Solid2D, 6, 2);
-    const double xy[6][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}};
-    for (int k = 0; k < 6; ++k) m.coord(k + 1, {xy[k][0], xy[k][1]});
-    m.element(1, 4, 2, {1, 2, 5, 6});
-    m.element(2, 4, 2, {2, 3, 4, 5});
+    test::two_quads(m, 4, 2.0);
     m.finish(test::isotropic(10.0, 0.2, 4));
     Control& C = m.A.C;
     for (int d = 1; d <= C.NTOTV; ++d) m.A.G.IPERM(d) = d;

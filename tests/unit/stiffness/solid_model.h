@@ -273,4 +273,13 @@ inline void unit_cube(SolidModel& m, int e = 1, int first = 1) {
   m.element(e, 6, 2, {first, first + 1, first + 2, first + 3, first + 4, first + 5, first + 6, first + 7});
 }
 
+// Two plane quadrilaterals of type `ntype` side by side: [0, 1] x [0, 1] on
+// nodes 1, 2, 5, 6 and [1, right] x [0, 1] on nodes 2, 3, 4, 5.
+inline void two_quads(SolidModel& m, int ntype, double right) {
+  const double xy[6][2] = {{0, 0}, {1, 0}, {right, 0}, {right, 1}, {1, 1}, {0, 1}};
+  for (int k = 0; k < 6; ++k) m.coord(k + 1, {xy[k][0], xy[k][1]});
+  m.element(1, ntype, 2, {1, 2, 5, 6});
+  m.element(2, ntype, 2, {2, 3, 4, 5});
+}
+
 }  // namespace tavro::test

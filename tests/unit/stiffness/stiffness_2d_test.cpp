@@ -258,10 +258,7 @@ TEST(SolidStiffness2D, ConvectionListNotReadForSolids) {
 // point counter runs over the model, each element keeps its own area.
 TEST(SolidStiffness2D, AllElementsLoop) {
   SolidModel m(Family::Solid2D, 6, 2);
-  const double xy[6][2] = {{0, 0}, {1, 0}, {3, 0}, {3, 1}, {1, 1}, {0, 1}};
-  for (int k = 0; k < 6; ++k) m.coord(k + 1, {xy[k][0], xy[k][1]});
-  m.element(1, 3, 2, {1, 2, 5, 6});
-  m.element(2, 3, 2, {2, 3, 4, 5});
+  test::two_quads(m, 3, 3.0);
   m.finish(test::isotropic(1.0, 0.2, 4));
   m.A.C.KGAUS = 99;
   RIGI1_V2D(m.A, m.S);
