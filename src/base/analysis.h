@@ -13,6 +13,7 @@
 #include "base/solution_state.h"
 #include "base/solver_state.h"
 #include "base/solver_work.h"
+#include "base/stiffness_work.h"
 #include "core/timers.h"
 #include "core/units.h"
 
@@ -34,6 +35,7 @@ struct Analysis {
   SolverWork S;    // frontal and GMRES work arrays
   LoadHistory H;   // load-history tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
+  StiffnessWork SK;  // work arrays of the element stiffness routines
   SolutionState SOL;  // stiffness re-formation owed after a restart
 };
 

@@ -18,12 +18,15 @@ struct SetupTraits {
   bool record_euler;       // element record ends with three Euler angles
   bool stress_sizes_3d;    // sets NSYMM3, NSQUA3 instead of NSYMM, NSQUA
   bool stress_sizes_fixed; // NSYMM, NSQUA are 6 and 9 whatever NTENS holds
+  // Element records
+  bool store_nodes_to_nnode;  // the store packs node slots 1..NNODE only (else MNODE)
+  int thermal_type_from;      // type codes from this one keep their loads in the
+                              // thermal words (0: never)
+  const char* thermal_word;   // problem word under which the thermal words are packed
   // Current-element work arrays
   int dims;                // coordinate directions (COORD, ELCOD)
   int deriv_rows;          // rows of DERIV and CARTD
   int shape_fixed;         // SHAPEN and CARTD sized by this constant, 0 = MNODE
-  int gauss_base;          // POSGP, WEIGP extent of the rule store as written
-  int gauss_limit;         // largest order per direction the element checks accept
   bool thermal_tload;      // TLOADT
   bool thermal_copies;     // ELOADT, RLOADT
   // Global model arrays
