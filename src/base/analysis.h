@@ -7,6 +7,7 @@
 #include "base/database.h"
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
+#include "base/energy_totals.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
@@ -36,6 +37,7 @@ struct Analysis {
   LoadHistory H;   // load-history tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
   StiffnessWork SK;  // work arrays of the element stiffness routines
+  EnergyTotals EN;  // energy and damage totals of the reports
   SolutionState SOL;  // stiffness re-formation owed after a restart
 };
 
