@@ -30,6 +30,12 @@ namespace tavro {
 // store_element, load_node.
 void ARCLE(Analysis& A, const ElementRoutines& R, const SolveDispatch& solve);
 
+// Every family runs the same step over its own routines and dispatch; the
+// beam family runs ARCLE_V3D with the beam routines and the beam dispatch.
+inline void ARCLE_V2D(Analysis& A, const ElementRoutines& R, const SolveDispatch& solve) { ARCLE(A, R, solve); }
+inline void ARCLE_V3D(Analysis& A, const ElementRoutines& R, const SolveDispatch& solve) { ARCLE(A, R, solve); }
+inline void ARCLE_SH(Analysis& A, const ElementRoutines& R, const SolveDispatch& solve) { ARCLE(A, R, solve); }
+
 // Global degree of freedom IDOFA of input node m (node records of LPNTN(m)).
 int arc_dof(Analysis& A, const ElementRoutines& R, int m);
 

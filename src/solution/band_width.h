@@ -21,6 +21,11 @@ namespace tavro {
 // Routines used: load_element, load_node.
 void CALC_NBA(Analysis& A, Family f, const ElementRoutines& R);
 
+inline void CALC_NBA_V2D(Analysis& A, const ElementRoutines& R) { CALC_NBA(A, Family::Solid2D, R); }
+inline void CALC_NBAV3D(Analysis& A, const ElementRoutines& R) { CALC_NBA(A, Family::Solid3D, R); }
+inline void CALC_NBA_SH(Analysis& A, const ElementRoutines& R) { CALC_NBA(A, Family::Shell, R); }
+inline void CALC_NBA_B3D(Analysis& A, const ElementRoutines& R) { CALC_NBA(A, Family::Beam3D, R); }
+
 inline constexpr const char* kBandLuText = ">>>> MAXIMO ANCHO DE BANDA SUPERADO SOLVER ASIMETRICO";
 inline constexpr const char* kBandSymText = ">>>> MAXIMO ANCHO DE BANDA SUPERADO SOLVER SIMETRICO";
 inline constexpr const char* kRenumberingText = "  >>>> RENUMERACION NO OPTIMIZA ANCHO DE BANDA ";

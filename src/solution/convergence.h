@@ -39,6 +39,19 @@ using ReactionsRoutine = std::function<void(Analysis&)>;
 // Routines used: load_element, store_element, load_node.
 void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRoutine& REACT);
 
+inline void CONVER_V2D(Analysis& A, const ElementRoutines& R, const ReactionsRoutine& REACT) {
+  CONVER(A, Family::Solid2D, R, REACT);
+}
+inline void CONVER_V3D(Analysis& A, const ElementRoutines& R, const ReactionsRoutine& REACT) {
+  CONVER(A, Family::Solid3D, R, REACT);
+}
+inline void CONVER_SH(Analysis& A, const ElementRoutines& R, const ReactionsRoutine& REACT) {
+  CONVER(A, Family::Shell, R, REACT);
+}
+inline void CONVER2_B3D(Analysis& A, const ElementRoutines& R, const ReactionsRoutine& REACT) {
+  CONVER(A, Family::Beam3D, R, REACT);
+}
+
 // The three lines of the iteration record.
 void write_iteration_record(Analysis& A, int unit, int ITER, int NCHEK, double RATIO, double REMAX);
 

@@ -19,6 +19,11 @@ namespace tavro {
 
 void SOLVER(Analysis& A, Family f, const ElementRoutines& R, int mode);
 
+inline void SOLVER_V2D(Analysis& A, const ElementRoutines& R, int mode) { SOLVER(A, Family::Solid2D, R, mode); }
+inline void SOLVER_V3D(Analysis& A, const ElementRoutines& R, int mode) { SOLVER(A, Family::Solid3D, R, mode); }
+inline void SOLVER_SH(Analysis& A, const ElementRoutines& R, int mode) { SOLVER(A, Family::Shell, R, mode); }
+inline void SOLVER_B3D(Analysis& A, const ElementRoutines& R, int mode) { SOLVER(A, Family::Beam3D, R, mode); }
+
 // A solve request of the running family: the dispatch with its routines bound.
 using SolveDispatch = std::function<void(Analysis&, int mode)>;
 

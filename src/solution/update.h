@@ -43,6 +43,20 @@ using LargeRotationUpdate = std::function<void(Analysis&)>;
 void UPDAT(Analysis& A, Family f, const ElementRoutines& R, int mode, const ReactionArrays& rx,
            const LargeRotationUpdate& RLG_UPDAT = {});
 
+inline void UPDAT_V2D(Analysis& A, const ElementRoutines& R, int mode, const ReactionArrays& rx) {
+  UPDAT(A, Family::Solid2D, R, mode, rx);
+}
+inline void UPDAT_V3D(Analysis& A, const ElementRoutines& R, int mode, const ReactionArrays& rx) {
+  UPDAT(A, Family::Solid3D, R, mode, rx);
+}
+inline void UPDAT_SH(Analysis& A, const ElementRoutines& R, int mode, const ReactionArrays& rx) {
+  UPDAT(A, Family::Shell, R, mode, rx);
+}
+inline void UPDAT_B3D(Analysis& A, const ElementRoutines& R, int mode, const ReactionArrays& rx,
+                      const LargeRotationUpdate& RLG_UPDAT) {
+  UPDAT(A, Family::Beam3D, R, mode, rx, RLG_UPDAT);
+}
+
 // Mode 1 with plain addition (every family but large-rotation beams): the
 // whole update of an iteration. A dynamic interval with DTIME = 0 stops the
 // run with " >>>> REVISAR INCREMENTO DE TIEMPO DTIME=0.0 " before anything
