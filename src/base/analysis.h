@@ -14,8 +14,10 @@
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
+#include "base/solution_state.h"
 #include "base/solver_state.h"
 #include "base/solver_work.h"
+#include "base/stiffness_work.h"
 #include "core/timers.h"
 #include "core/units.h"
 
@@ -42,6 +44,8 @@ struct Analysis {
   GeneralBlock GB;         // the general material block: control copies, tables, point work
   FamilyConstitutive FC;   // constitutive state the family roads keep between calls
   InputWords W;    // model and load input words, point curves
+  StiffnessWork SK;  // work arrays of the element stiffness routines
+  SolutionState SOL;  // stiffness re-formation owed after a restart
 };
 
 }  // namespace tavro
