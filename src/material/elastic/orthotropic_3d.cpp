@@ -4,13 +4,10 @@
 #include <cmath>
 
 #include "base/stops.h"
-#include "material/elastic/local_dense.h"
 #include "material/elastic/temperature_curves.h"
+#include "numeric/block_helpers.h"
 
 namespace tavro {
-
-using elastic_local::pack;
-using elastic_local::unpack;
 
 void require_nonzero(Analysis& A, double denominator, const char* text, double v1, double v2) {
   if (denominator == 0.0) runend(A, text, v1, v2);
@@ -34,12 +31,12 @@ Mat6 orthotropic_stiffness(const OrthotropicConstants& c) {
   return D;
 }
 
-void MODAN(std::span<double> VMAT, int N, int KIND, const OrthotropicConstants& c) {
-  elastic_local::need_size(VMAT, static_cast<std::size_t>(std::max(N, 0)), "VMAT");
-  std::fill_n(VMAT.begin(), std::max(N, 0), 0.0);
+void MODAN(Vec VMAT, int N, int KIND, const OrthotropicConstants& c) {
+  for (int k = 1; k <= N; ++k) VMAT(k) = 0.0;
   if (KIND != 0 && KIND != 1) return;
   // The upper triangle takes its off-diagonal terms from the rows above.
-  pack(orthotropic_stiffness(c), VMAT.first(static_cast<std::size_t>(N)), KIND == 1);
+  pack(orthotropic_stiffness(c), Vec(VMAT.data(), std::min<long>(N, VMAT.size()), VMAT.name()),
+       KIND == 1);
 }
 
 double derived_shear_modulus(Analysis& A, int material, int property, double nu_a, double Ea,
@@ -54,23 +51,20 @@ double derived_shear_modulus(Analysis& A, int material, int property, double nu_
 namespace {
 // Packs the stiffness of c into a record slot (KIND 1 full, 0 upper
 // triangle) and returns the matrix as the slot holds it.
-Mat6 stiffness_in_slot(std::span<double> s, int kind, const OrthotropicConstants& c) {
+Mat6 stiffness_in_slot(Vec s, int kind, const OrthotropicConstants& c) {
   MODAN(s, static_cast<int>(s.size()), kind, c);
-  Mat6 D;
-  unpack(std::span<const double>(s), D, kind == 1);
-  return D;
+  return unpacked<6>(s, kind == 1);
 }
 }  // namespace
 
 Mat6 invert6(Analysis& A, const Mat6& M) {
-  return elastic_local::inverse(M, [&](double pivot) {
-    runend(A, elastic_local::kInversionText, pivot, elastic_local::kTinyPivot);
-  });
+  Mat6 copy = M, inverse;
+  INVMTX(A, 6, copy.view("DMANX"), inverse.view("DMANXI"));
+  return inverse;
 }
 
-void MODPS(Analysis& A, int material, const PropertyRow& P, double T, std::span<const double> XTE,
-           std::span<const double> YDE, std::span<const double> XTV, std::span<const double> YDV,
-           double (&EULER)[3], Record3D& REC) {
+void MODPS(Analysis& A, int material, const PropertyRow& P, double T, CVec XTE, CVec YDE,
+           CVec XTV, CVec YDV, double (&EULER)[3], Record3D& REC) {
   // Stress space-mapping tensor, diagonal in Voigt order.
   static constexpr int kMapping[6] = {45, 46, 47, 48, 70, 71};
   double asmt[6], asmti[6];

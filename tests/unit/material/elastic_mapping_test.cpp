@@ -21,13 +21,18 @@ std::array<double, N * N> diagonal(const double* d) {
   for (int i = 0; i < N; ++i) m[i * (N + 1)] = d[i];
   return m;
 }
+// The array seen as an N x N matrix.
+template <int N>
+CMat M(const std::array<double, N * N>& a) {
+  return CMat(a, N, N);
+}
 
 TEST(Anisot, IdentityMappingReturnsTheMatrixRowByRow) {
   const auto D = sample<6>();
   const double ones[6] = {1, 1, 1, 1, 1, 1};
   const auto I = diagonal<6>(ones);
   std::array<double, 36> dmatp{};
-  ANISOT(6, D, I, I, I, I, dmatp);
+  ANISOT(6, M<6>(D), M<6>(I), M<6>(I), M<6>(I), M<6>(I), dmatp);
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) EXPECT_EQ(dmatp[(i - 1) * 6 + j - 1], D[(j - 1) * 6 + i - 1]);
 }
@@ -37,7 +42,8 @@ TEST(Anisot, DiagonalTensorsScaleRowsAndColumns) {
   const double a[6] = {2, 3, 0.5, 4, 1.5, 5}, e[6] = {0.25, 2, 3, 1, 6, 0.5};
   std::array<double, 36> dmatp{}, junk{};
   junk.fill(99.0);  // AEMXI and ASMT are not read
-  ANISOT(6, D, diagonal<6>(e), junk, junk, diagonal<6>(a), dmatp);
+  const auto De = diagonal<6>(e), Da = diagonal<6>(a);
+  ANISOT(6, M<6>(D), M<6>(De), M<6>(junk), M<6>(junk), M<6>(Da), dmatp);
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j)
       EXPECT_DOUBLE_EQ(dmatp[(i - 1) * 6 + j - 1], a[i - 1] * D[(j - 1) * 6 + i - 1] * e[j - 1]);
@@ -51,7 +57,7 @@ TEST(Anisot, GeneralTensorsGiveTheTripleProduct) {
     E[k] = 1.0 / (k + 1.0);
   }
   std::array<double, 16> dmatp{};
-  ANISOT(4, D, E, E, S, S, dmatp);
+  ANISOT(4, M<4>(D), M<4>(E), M<4>(E), M<4>(S), M<4>(S), dmatp);
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) {
       double want = 0.0;
@@ -66,12 +72,13 @@ TEST(Anisot2D, CopiesTheLeadingBlockOfTheElementType) {
   const double a[4] = {2, 3, 0.5, 4}, e[4] = {0.25, 2, 3, 1};
   std::array<double, 16> dmatp{};
   dmatp.fill(-1.0);
-  ANISOT_V2D(3, D, diagonal<4>(e), D, D, diagonal<4>(a), dmatp);
+  const auto De = diagonal<4>(e), Da = diagonal<4>(a);
+  ANISOT_V2D(3, M<4>(D), M<4>(De), M<4>(D), M<4>(D), M<4>(Da), dmatp);
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j)
       EXPECT_DOUBLE_EQ(dmatp[(i - 1) * 3 + j - 1], a[i - 1] * D[(j - 1) * 4 + i - 1] * e[j - 1]);
   for (int k = 9; k < 16; ++k) EXPECT_EQ(dmatp[k], -1.0);
-  ANISOT_V2D(4, D, diagonal<4>(e), D, D, diagonal<4>(a), dmatp);
+  ANISOT_V2D(4, M<4>(D), M<4>(De), M<4>(D), M<4>(D), M<4>(Da), dmatp);
   EXPECT_DOUBLE_EQ(dmatp[15], a[3] * D[15] * e[3]);
 }
 

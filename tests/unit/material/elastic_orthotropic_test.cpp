@@ -1,7 +1,6 @@
 #include "material/elastic/orthotropic_3d.h"
 
 #include <array>
-#include <span>
 
 #include "elastic_fixture.h"
 #include "material/elastic/anisotropy_mapping.h"
@@ -78,13 +77,13 @@ TEST_F(Orthotropic3D, MappingCarriesTheIsotropicReferenceToTheRealStiffness) {
   const Mat6 DI0 = upper_of<6>(rec, rec3d::VDMATX);
   const Mat6 AEMX = rows_of<6>(rec, rec3d::AEMX);
   std::array<double, 36> dmatp{};
-  ANISOT(6, DI0.span(), AEMX.span(), rows_of<6>(rec, rec3d::AEMXI).span(), ASMT.span(),
-         ASMTI.span(), dmatp);
+  const Mat6 AEMXI = rows_of<6>(rec, rec3d::AEMXI);
+  ANISOT(6, DI0.view(), AEMX.view(), AEMXI.view(), ASMT.view(), ASMTI.view(), dmatp);
   const Mat6 D = rows_of<6>(rec, rec3d::VDMANX);
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j)
       EXPECT_NEAR(dmatp[static_cast<std::size_t>((i - 1) * 6 + j - 1)], D(i, j), 1e-11 * 140.0);
-  expect_near_matrix(product(rows_of<6>(rec, rec3d::AEMXI), AEMX), Mat6::identity(), 1e-12);
+  expect_near_matrix(product(AEMXI, AEMX), Mat6::identity(), 1e-12);
   // The isotropic reference uses the larger modulus and nu12.
   EXPECT_NEAR(DI0(3, 3), 140.0 / (2.0 * 1.3), 1e-12);
 }

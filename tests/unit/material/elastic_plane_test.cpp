@@ -13,7 +13,7 @@ class Plane2D : public ElasticTest {
   Plane2D() { A.C.family = Family::Solid2D; }
   Record2D record(const PropertyRow& P, int ntype) {
     Record2D rec{};
-    MODPS_V2D(A, 1, P, ntype, D, DI, T, R, rec);
+    plane_material_record(A, 1, P, ntype, D, DI, T, R, rec);
     return rec;
   }
   Mat4 D, DI, T;

@@ -1,0 +1,177 @@
+#include "material/elastic/composite_3d.h"
+
+#include <string>
+
+#include "elastic_model_fixture.h"
+#include "material/elastic/orthotropic_3d.h"
+
+namespace tavro::test {
+namespace {
+
+// Two hexahedra, one composite each. Material 1 isotropic (E = 1, nu = 0.25,
+// density 2, Kelvin law with time constant 0.5); material 2 orthotropic
+// (density 3) with material axes turned 90 degrees about z. Composite 1: one
+// "P" layer of material 1. Composite 2: a "P" layer (fraction 0.3) of
+// materials 1 and 2 (0.4, 0.6), and a layer (0.7) of material 2 turned a
+// further 90 degrees about z.
+class Composite3D : public ElasticTest {
+ protected:
+  Composite3D() {
+    lay_out_model(A, {Family::Solid3D, 8, 3, 6, 12, 2, 2, 2, 2});
+    PropertyRow P1 = isotropic_row(1.0, 0.25);
+    P1(50) = 0.5;
+    put_material(A, 1, P1, 7, 2.0);
+    PropertyRow P2 = orthotropic_row(symmetric_orthotropic());
+    P2(72) = 90.0;
+    put_material(A, 2, P2, 0, 3.0);
+
+    ModelArrays& M = A.M;
+    M.NULAY(1) = 1;
+    put_layer(1, 1, "P", 1.0, {{1, 1.0}});
+    M.NULAY(2) = 2;
+    put_layer(2, 1, "P", 0.3, {{1, 0.4}, {2, 0.6}});
+    put_layer(2, 2, "P" + std::string(63, ' '), 0.7, {{2, 1.0}});
+    M.LAEULER(2, 2, 3) = 90.0;
+
+    put_element(A, 1, 1, 6, 8, 2);
+    put_element(A, 2, 2, 6, 8, 2);
+    OTABR02_V3D(A);
+  }
+
+  void put_layer(int c, int l, const std::string& type, double fraction,
+                 std::initializer_list<std::pair<int, double>> components) {
+    ModelArrays& M = A.M;
+    M.TYLAY(c, l) = type;
+    M.PVLAY(c, l) = fraction;
+    int k = 0;
+    for (auto [material, part] : components) {
+      ++k;
+      M.LCPRO(c, l, k) = material;
+      M.PARTV(c, l, k) = part;
+    }
+    M.NUCOMF(c, l) = k;
+  }
+
+  Record3D column(int col) {
+    Record3D rec{};
+    for (int k = 1; k <= rec3d::LENGTH; ++k) rec[k - 1] = A.DB.BAS4_V3D(k, col);
+    return rec;
+  }
+  Record3D material_record(int m) {
+    PropertyRow P;
+    for (int k = 1; k <= 100; ++k) P(k) = A.M.PROPS(m, k);
+    Record3D rec{};
+    double euler[3];
+    CVec none(nullptr, 0, "no curve");
+    MODPS(A, m, P, 0.0, none, none, none, none, euler, rec);
+    return rec;
+  }
+};
+
+// A quarter turn about z exchanges directions 1 and 2 (and shears 13, 23).
+Mat6 quarter_turn(const Mat6& D) {
+  const int p[7] = {0, 2, 1, 3, 4, 6, 5};
+  Mat6 R;
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) R(i, j) = D(p[i], p[j]);
+  return R;
+}
+
+TEST_F(Composite3D, SimpleMaterialRecordsAndAngles) {
+  ELASTICINICIO(A, 0.0);
+  for (int m = 1; m <= 2; ++m) {
+    const Record3D want = material_record(m), got = column(m);
+    for (int k = 0; k < rec3d::LENGTH; ++k) EXPECT_EQ(got[k], want[k]) << m << " " << k + 1;
+  }
+  EXPECT_EQ(A.M.MAEULER(1, 2), 90.0);
+  EXPECT_EQ(A.M.MAEULER(2, 2), 0.0);
+  EXPECT_EQ(A.M.MAEULER(1, 1), 0.0);
+}
+
+TEST_F(Composite3D, OneLayerOfOneComponentEqualsItsComponent) {
+  ELASTICINICIO(A, 0.0);
+  const Record3D comp = column(3), mat = column(1);
+  const Mat6 D = rows_of<6>(mat, rec3d::VDMANX);
+  expect_near_matrix(rows_of<6>(comp, rec3d::VDMANX), D, 0.0);
+  expect_near_matrix(rows_of<6>(comp, rec3d::VDMANXI), rows_of<6>(mat, rec3d::VDMANXI), 1e-15);
+  // Kelvin law: the viscous matrix is the time constant times the stiffness.
+  Mat6 V;
+  add_scaled(V, 0.5, D);
+  expect_near_matrix(rows_of<6>(comp, rec3d::VCVISC), V, 1e-15);
+  for (int k = 1; k < rec3d::VDMANX; ++k) EXPECT_EQ(comp[k - 1], 0.0) << k;
+  for (int k = rec3d::ASMT; k < rec3d::VDMANXI; ++k) EXPECT_EQ(comp[k - 1], 0.0) << k;
+  for (int k = rec3d::ASMTI; k < rec3d::VCVISC; ++k) EXPECT_EQ(comp[k - 1], 0.0) << k;
+  EXPECT_EQ(A.M.DENSV(1), 2.0);
+}
+
+TEST_F(Composite3D, LayersMixByVolumeFractionInTheirAxes) {
+  ELASTICINICIO(A, 0.0);
+  const Mat6 D1 = rows_of<6>(column(1), rec3d::VDMANX);
+  const Mat6 D2 = rows_of<6>(column(2), rec3d::VDMANX);
+  // Layer 1: material 2 turned by its own quarter turn; layer 2: turned
+  // twice, a half turn, which leaves an orthotropic stiffness as it is.
+  Mat6 want;
+  add_scaled(want, 0.3 * 0.4, D1);
+  add_scaled(want, 0.3 * 0.6, quarter_turn(D2));
+  add_scaled(want, 0.7, D2);
+  const Record3D comp = column(4);
+  const Mat6 D = rows_of<6>(comp, rec3d::VDMANX);
+  expect_near_matrix(D, want, 1e-12);
+  expect_near_matrix(product(rows_of<6>(comp, rec3d::VDMANXI), D), Mat6::identity(), 1e-12);
+  Mat6 V;
+  add_scaled(V, 0.3 * (0.4 * 0.5), D1);
+  expect_near_matrix(rows_of<6>(comp, rec3d::VCVISC), V, 1e-15);
+  EXPECT_NEAR(A.M.DENSV(2), 0.3 * (0.4 * 2.0 + 0.6 * 3.0) + 0.7 * 3.0, 1e-15);
+}
+
+TEST_F(Composite3D, EveryRecordIsRebuiltEachInterval) {
+  ELASTICINICIO(A, 0.0);
+  const Record3D first = column(4);
+  A.DB.BAS4_V3D(5, 4) = 99.0;   // a slot a composite record does not use
+  A.DB.BAS4_V3D(200, 1) = 99.0;  // the viscous slot of a simple material
+  A.M.DENSV(2) = -1.0;
+  ELASTICINICIO(A, 0.0);
+  EXPECT_EQ(column(4), first);
+  EXPECT_EQ(A.DB.BAS4_V3D(200, 1), 0.0);
+  EXPECT_GT(A.M.DENSV(2), 0.0);
+}
+
+TEST_F(Composite3D, LayerTypeWithoutLayerRoutineStops) {
+  for (const char* word : {"XX", "SP", "NT"}) {
+    A.M.TYLAY(2, 2) = word;
+    const std::string text = stop_listing([&] { ELASTICINICIO(A, 0.0); });
+    EXPECT_NE(text.find("** LAYER TYPE WITHOUT ELASTIC DATA **"), std::string::npos) << text;
+    EXPECT_NE(text.find("0.2000E+01     0.2000E+01"), std::string::npos) << text;  // composite, layer
+  }
+}
+
+TEST_F(Composite3D, PointsKeepTheirInitialStateOnTheTwoElementMesh) {
+  ELASTICINICIO(A, 0.0);
+  // Every record of every point, slot and state: the tangent flag (word 9)
+  // set, every other internal variable and the secant matrix slot clear;
+  // the element stiffness takes the composite's elastic matrix while the
+  // flag stands.
+  const Database& D = A.DB;
+  const RecordLayout& L = A.L;
+  ASSERT_EQ(L.NVARI, 16);
+  ASSERT_EQ(L.LBAS2, 52);
+  int records = 0;
+  for (int e = 1; e <= 2; ++e)
+    for (int i1 = 1; i1 <= 2; ++i1)
+      for (int i2 = 1; i2 <= 2; ++i2)
+        for (int i3 = 1; i3 <= 2; ++i3)
+          for (int s = 1; s <= A.M.FER(e); ++s)
+            for (int state = 1; state <= 2; ++state) {
+              const int r = D.POS_12(state, s, i3, i2, i1, e);
+              ++records;
+              for (int k = 1; k <= L.LBAS2; ++k)
+                EXPECT_EQ(D.BAS2_V3D(k, r), k == 9 ? 1.0 : 0.0) << e << " " << r << " " << k;
+              for (int k = 1; k <= L.LBAS1; ++k) EXPECT_EQ(D.BAS1_V3D(k, r), 0.0);
+            }
+  // Composite 1 has one component slot, composite 2 three: 8 points x 2 states each.
+  EXPECT_EQ(records, 8 * 2 * (2 + 4));
+  EXPECT_EQ(records, L.point_records);
+}
+
+}  // namespace
+}  // namespace tavro::test
