@@ -10,4 +10,11 @@ Control::Control() {
   CRA.allocate(20);
 }
 
+RunData::RunData() {
+  run_record.allocate(14);
+  WORDS.allocate(3);
+  ICONT.allocate(28);
+  FILES.allocate(21);
+}
+
 }  // namespace tavro

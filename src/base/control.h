@@ -104,4 +104,34 @@ struct Control {
   std::array<double, static_cast<int>(TimeCat::kCount)> TIMES{};  // category timers
 };
 
+// The run data that start-up and the head input gather for the family main,
+// which copies it into the control area: the problem file name, the run
+// control record (14 words), the type word, restart word and title (64
+// characters each), the option and size block ICONT (28 words) and the file
+// names (20 names and the listing name).
+struct RunData {
+  RunData();
+  std::string CPROB1;                           // 64 characters
+  Array1<int> run_record{"RUN CONTROL RECORD"};  // 14 words (word names in `record`)
+  Array1<std::string> WORDS{"WORDS"};           // 1 type word, 2 restart word, 3 title
+  Array1<int> ICONT{"ICONT"};                   // 28 words (word names in `icont`)
+  Array1<std::string> FILES{"FILES"};           // 1..20 CRA, 21 the listing name
+};
+
+// Words of the run control record (the field of the control area each feeds).
+namespace record {
+inline constexpr int INCR1 = 1, ILOAD1 = 3, NCALL = 4, NOUTS = 5, NOUTC = 6, LUSAL = 7,
+                     LULOG = 8, LBASE13 = 13, LBASE = 14;
+}  // namespace record
+
+// Words of ICONT. Word 18 (always 3), 20 (a second copy of NELEM) and 27 (an
+// unused item of the long size card) carry nothing the families use.
+namespace icont {
+inline constexpr int IPATH = 1, LARGE = 2, ISIME = 3, KTMOD = 4, KSTRM = 5, NPOIN = 6,
+                     NELEM = 7, NMATC = 8, NMATS = 9, NINCM = 10, IMASS = 11, KSOLV = 12,
+                     IRENUM = 13, ISMOO = 14, MCOMP = 15, MTRAP = 16, MVERT = 17, WORD18 = 18,
+                     ICOUP = 19, NELEM2 = 20, NKRYLO = 21, NITER = 22, GMTOL = 23, IPRGM = 24,
+                     MNODE = 25, NFASE = 26, ITEM13 = 27, IFREQ = 28;
+}  // namespace icont
+
 }  // namespace tavro

@@ -38,14 +38,19 @@ int curve_name_length(const std::string& listing_name) {
                                   : static_cast<int>(dot);
 }
 
+void open_standard_files(Units& U, const std::array<std::string, 20>& cra, bool with_arc_file) {
+  U.open(kUnitData, rtrim(cra[0]), Position::Start);
+  U.open(kUnitMesh, rtrim(cra[9]), Position::Start);
+  U.open(kUnitResults, rtrim(cra[10]), Position::Append);
+  if (with_arc_file) U.open(kUnitArc, rtrim(cra[5]), Position::Start);
+  U.open(kUnitListing, rtrim(cra[1]), Position::Append);
+  U.open(kUnitLog, rtrim(cra[7]), Position::Append);
+}
+
 void open_standard_files(Analysis& A, bool with_arc_file) {
-  auto& cra = A.C.CRA;
-  A.U.open(kUnitData, cra(1), Position::Start);
-  A.U.open(kUnitMesh, cra(10), Position::Start);
-  A.U.open(kUnitResults, cra(11), Position::Append);
-  if (with_arc_file) A.U.open(kUnitArc, cra(6), Position::Start);
-  A.U.open(kUnitListing, cra(2), Position::Append);
-  A.U.open(kUnitLog, cra(8), Position::Append);
+  std::array<std::string, 20> cra;
+  for (int k = 1; k <= 20; ++k) cra[k - 1] = A.C.CRA(k);
+  open_standard_files(A.U, cra, with_arc_file);
 }
 
 namespace {

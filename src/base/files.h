@@ -33,7 +33,9 @@ int curve_name_length(const std::string& listing_name);
 
 // Opens the standard units of a run as at start-up: 1 data, 3 mesh (rewritten),
 // 4 results (appended), 6 arc-length pairs, 2 listing and 8 log (appended).
+// The first form takes the names from the control area's CRA.
 void open_standard_files(Analysis& A, bool with_arc_file);
+void open_standard_files(Units& U, const std::array<std::string, 20>& cra, bool with_arc_file);
 
 // Console banner (CARTEL) and listing/log banner (PRESENT).
 void CARTEL(Analysis& A);

@@ -60,11 +60,11 @@ void charge(Analysis& A, TimeCat cat, double t_start, double t_end) {
   A.C.TIMES[static_cast<int>(cat)] += t_end - t_start;
 }
 
-void SUMMAR(Analysis& A) {
+void SUMMAR(Analysis& A) { write_summary(A, TIMUSE(A) - A.C.T0); }
+
+void write_summary(Analysis& A, double total) {
   Control& C = A.C;
   auto t = [&](TimeCat c) { return C.TIMES[static_cast<int>(c)]; };
-  const double T = TIMUSE(A);
-  const double total = T - C.T0;
   C.TOTAL1 = total;
   const double matrices = t(TimeCat::InitialComputations) + t(TimeCat::StiffnessMatrix) +
                           t(TimeCat::Assembly);
@@ -126,6 +126,7 @@ void SUMMAR(Analysis& A) {
 }
 
 namespace {
+// Whole hours, minutes and seconds of a time in seconds, each truncated.
 void hms(double t, int& h, int& m, int& s) {
   h = static_cast<int>(std::floor(t / 3600.0));
   m = static_cast<int>(std::floor((t - 3600.0 * h) / 60.0));
@@ -133,35 +134,48 @@ void hms(double t, int& h, int& m, int& s) {
 }
 }  // namespace
 
+std::string start_stamp_line(double t0) {
+  int h = 0, m = 0, s = 0;
+  hms(t0, h, m, s);
+  return " -->>> TIEMPO " + fx::X(5) + fx::I(2, h) + ":" + fx::I(2, m) + ":" + fx::I(2, s);
+}
+
+std::string time_stamp_line(double t0, double t1) {
+  int h = 0, m = 0, s = 0;
+  hms(t1, h, m, s);
+  return " -->>> TIEMPO " + fx::E(15, 7, t1 - t0) + fx::X(20) + "HORA:  " + fx::I(2, h) + ":" +
+         fx::I(2, m) + ":" + fx::I(2, s);
+}
+
+std::string progress_line(double elapsed, int INCR, int ITER, double RATIO, double REMAX) {
+  int h = 0, m = 0, s = 0;
+  hms(elapsed, h, m, s);
+  return "+ C.P.U: " + fx::I(3, h) + ":" + fx::I(4, m) + ":" + fx::I(4, s) + "  PASO :" +
+         fx::I(5, INCR) + "  ITER :" + fx::I(4, ITER) + "   RATIO:" + fx::E(8, 2, RATIO) +
+         "  REMAX:" + fx::E(8, 2, REMAX);
+}
+
 void MAKINA(Analysis& A, int mode) {
   Control& C = A.C;
   C.LUSAL = 2;
   C.LULOG = 8;
-  int h = 0, m = 0, s = 0;
   switch (mode) {
     case 3:
       PRESENT(A);
       C.T0 = TIMUSE(A);
-      hms(C.T0, h, m, s);
-      A.U.write(C.LUSAL, " -->>> TIEMPO " + fx::X(5) + fx::I(2, h) + ":" + fx::I(2, m) + ":" + fx::I(2, s));
+      A.U.write(C.LUSAL, start_stamp_line(C.T0));
       A.U.write(C.LUSAL, "");
       break;
     case 4: {
       C.T1 = TIMUSE(A);
-      hms(C.T1, h, m, s);
-      const std::string line = " -->>> TIEMPO " + fx::E(15, 7, C.T1 - C.T0) + fx::X(20) + "HORA:  " +
-                               fx::I(2, h) + ":" + fx::I(2, m) + ":" + fx::I(2, s);
+      const std::string line = time_stamp_line(C.T0, C.T1);
       A.U.write(C.LUSAL, line);
       A.U.write(C.LULOG, line);
       break;
     }
     case 5:
       C.T1 = TIMUSE(A);
-      hms(C.T1 - C.T0, h, m, s);
-      A.U.write(Units::kConsole, "+ C.P.U: " + fx::I(3, h) + ":" + fx::I(4, m) + ":" + fx::I(4, s) +
-                                     "  PASO :" + fx::I(5, C.INCR) + "  ITER :" + fx::I(4, C.ITER) +
-                                     "   RATIO:" + fx::E(8, 2, C.RATIO) + "  REMAX:" +
-                                     fx::E(8, 2, C.REMAX));
+      A.U.write(Units::kConsole, progress_line(C.T1 - C.T0, C.INCR, C.ITER, C.RATIO, C.REMAX));
       break;
     default:
       break;
@@ -223,6 +237,9 @@ void INICIAL(Analysis& A, int mode) {
 
 int report_stop(Analysis& A, const RunStop& stop) {
   if (stop.reported) return stop.status;
+  // Before the listing is open (a start-up file that cannot be opened) there
+  // is nowhere to write the block: writing would create a stray "fort.2".
+  if (!A.U.is_open(2)) return stop.status;
   try {
     if (!stop.detail.empty()) A.U.write(2, " --> " + stop.detail);
     if (A.C.family == Family::None) {

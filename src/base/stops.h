@@ -37,10 +37,19 @@ void write_error_block(Analysis& A, const std::string& text, double v1, double v
 [[noreturn]] void plain_stop(Analysis& A);
 
 void SUMMAR(Analysis& A);
+// The summary part of SUMMAR for a given elapsed time (the stop-card frame,
+// the time table on units 8 and 31, the end-of-analysis line).
+void write_summary(Analysis& A, double total);
 
 // Time stamps and the console progress line (modes 3, 4, 5; any other mode
 // only resets LUSAL and LULOG).
 void MAKINA(Analysis& A, int mode);
+// The lines MAKINA writes, from the clock readings: the start stamp (mode 3),
+// the time stamp (mode 4) and the console progress line (mode 5, with its
+// "+" line control).
+std::string start_stamp_line(double t0);
+std::string time_stamp_line(double t0, double t1);
+std::string progress_line(double elapsed, int INCR, int ITER, double RATIO, double REMAX);
 double TIMUSE(Analysis& A);
 void CPUTIM(Analysis& A, double t_start, double t_end);
 // CPUTIM and the span charged to a category timer of the summary.
@@ -52,8 +61,8 @@ void charge(Analysis& A, TimeCat cat, double t_start, double t_end);
 void INICIAL(Analysis& A, int mode);
 
 // Writes an unreported stop (a read error, a subscript fault) through the
-// stop routine of the family now running, or RUNEND before a family runs.
-// Returns the exit status.
+// stop routine of the family now running, or RUNEND before a family runs;
+// writes nothing while the listing is not open. Returns the exit status.
 int report_stop(Analysis& A, const struct RunStop& stop);
 
 }  // namespace tavro

@@ -28,8 +28,8 @@ std::size_t checked_size(const std::string& name, const long* extents, int rank)
 template <typename T, int N>
 class ArrayN {
  public:
-  ArrayN() = default;
-  explicit ArrayN(std::string name) : name_(std::move(name)) {}
+  ArrayN() { reset_bounds(); }
+  explicit ArrayN(std::string name) : name_(std::move(name)) { reset_bounds(); }
 
   // allocate({lo1,hi1},{lo2,hi2},...) or allocate(n1, n2, ...) (from 1).
   template <typename... Ext>
@@ -52,7 +52,7 @@ class ArrayN {
     data_.clear();
     data_.shrink_to_fit();
     allocated_ = false;
-    for (int d = 0; d < N; ++d) lo_[d] = 1, hi_[d] = 0;
+    reset_bounds();
   }
   bool allocated() const { return allocated_; }
 
@@ -81,6 +81,9 @@ class ArrayN {
   const std::vector<T>& storage() const { return data_; }
 
  private:
+  void reset_bounds() {
+    for (int d = 0; d < N; ++d) lo_[d] = 1, hi_[d] = 0;
+  }
   void set_extent(int d, long n) { lo_[d] = 1, hi_[d] = n; }
   void set_extent(int d, int n) { lo_[d] = 1, hi_[d] = n; }
   void set_extent(int d, std::pair<long, long> b) { lo_[d] = b.first, hi_[d] = b.second; }

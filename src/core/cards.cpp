@@ -34,6 +34,19 @@ bool TextSource::next_line(std::string& line) {
 
 bool read_line(LineSource& src, std::string& line) { return src.next_line(line); }
 
+void end_of_file_fault(const LineSource& src, const std::string& card) {
+  const int unit = src.unit();
+  input_fault("*** ERROR DE LECTURA: " + card,
+              unit == 1 ? std::string("FIN DEL ARCHIVO DE DATOS (UNIDAD 1)")
+                        : "FIN DEL ARCHIVO (UNIDAD " + std::to_string(unit) + ")",
+              unit, 0);
+}
+
+void read_card_targets(LineSource& src, const std::string& card, std::vector<Target> targets) {
+  ListReader reader(src, card);
+  if (reader.read(std::move(targets)) == ReadResult::EndOfFile) end_of_file_fault(src, card);
+}
+
 bool parse_int(std::string_view s, int& v) {
   std::size_t i = 0;
   bool neg = false;

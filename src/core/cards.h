@@ -116,6 +116,16 @@ ReadResult read_list(LineSource& src, const std::string& card, T&&... targets) {
   return r.read(std::vector<Target>{Target(targets)...});
 }
 
+// A read whose end of file is a fault: the run stops with the input
+// diagnostic of the card ("FIN DEL ARCHIVO ..."). For cards that must be there.
+void read_card_targets(LineSource& src, const std::string& card, std::vector<Target> targets);
+template <typename... T>
+void read_card(LineSource& src, const std::string& card, T&&... targets) {
+  read_card_targets(src, card, std::vector<Target>{Target(targets)...});
+}
+// The end-of-file fault of `card` (for callers that read lines themselves).
+[[noreturn]] void end_of_file_fault(const LineSource& src, const std::string& card);
+
 // One line read as text (a formatted "A" read); false at the end of the file.
 bool read_line(LineSource& src, std::string& line);
 

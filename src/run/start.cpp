@@ -1,32 +1,128 @@
 #include "run/start.h"
 
 #include <cstdio>
+#include <exception>
 
-#include "base/analysis.h"
 #include "base/files.h"
 #include "base/stops.h"
+#include "core/fixed.h"
 #include "core/fpmode.h"
 #include "core/stop.h"
+#include "run/family_mains.h"
+#include "run/head_input.h"
 
 namespace tavro {
 
-int run_analysis(Analysis& A, const std::string& cprob) {
+const FamilyMains& family_mains() {
+  static const FamilyMains mains{VER2D, VER3D, VERSHELL, BEAM3D};
+  return mains;
+}
+
+namespace {
+
+// Type words in the order they are tested, with the largest number of nodes
+// per element of the family and its main.
+struct Dispatch {
+  const char* word;
+  int MNODE;
+  FamilyMain FamilyMains::*main;
+};
+const Dispatch kDispatch[] = {
+    {"VIGAS2D", 3, &FamilyMains::VER2D},  {"VIGAS3D", 3, &FamilyMains::BEAM3D},
+    {"SUBPROG", 6, &FamilyMains::BEAM3D}, {"SHELL", 6, &FamilyMains::VERSHELL},
+    {"MEC2D", 8, &FamilyMains::VER2D},    {"MEC3D", 8, &FamilyMains::VER3D},
+    {"ACOP2D", 8, &FamilyMains::VER2D},   {"ACOP3D", 20, &FamilyMains::VER3D},
+};
+
+}  // namespace
+
+void INICIA(Analysis& A, RunData& D) {
+  Array1<int>& R = D.run_record;
+  R(record::INCR1) = 1;
+  R(2) = 1;
+  R(record::ILOAD1) = 1;
+  R(record::NCALL) = 0;
+  R(record::NOUTS) = 0;
+  R(record::NOUTC) = 0;
+  R(record::LUSAL) = kUnitListing;
+  R(record::LULOG) = kUnitLog;
+
+  // The console (unit 0) is standard output and needs no opening.
+  CARTEL(A);
+
+  const std::array<std::string, 20> cra = build_file_names(D.CPROB1);
+  for (int k = 1; k <= 20; ++k) D.FILES(k) = cra[k - 1];
+  D.FILES(21) = cra[1];
+  R(record::LBASE13) = R(record::LBASE) = curve_name_length(cra[1]);
+
+  try {
+    open_standard_files(A.U, cra, true);
+  } catch (RunStop& s) {
+    // Nothing goes to the listing: the open error alone ends the run.
+    std::fprintf(stderr, "tavro: %s\n", s.message.c_str());
+    s.reported = true;
+    throw;
+  }
+  MAKINA(A, 3);
+  MAKINA(A, 4);
+  MAKINA(A, 5);
+}
+
+void frequency_export(Analysis& A, const RunData& D) {
+  if (!starts_with(D.WORDS(2), "START1") || D.ICONT(icont::IFREQ) != 1) return;
+  A.U.open(kUnitFrequency, A.U.in_workdir("frecuencias.dts"), Position::Append);
+  // The problem name up to and including its last "."
+  const int n = base_name_length(D.CPROB1);
+  A.U.write(kUnitFrequency, (ListOut() << D.CPROB1.substr(0, n + 1)).str());
+}
+
+void dispatch(Analysis& A, RunData& D, const FamilyMains& mains) {
+  for (const Dispatch& d : kDispatch) {
+    if (text_equal(D.WORDS(1), d.word)) {
+      D.ICONT(icont::MNODE) = d.MNODE;
+      (mains.*d.main)(A, D);
+      return;
+    }
+  }
+}
+
+int run_guarded(Analysis& A, const std::function<void()>& body) {
   int status = 0;
   try {
-    A.C.CPROB = cprob;
-    INICIAL(A, 1);
+    body();
   } catch (const RunStop& s) {
     status = report_stop(A, s);
     if (!s.reported) std::fprintf(stderr, "tavro: %s\n", s.message.c_str());
+  } catch (const std::exception& e) {
+    status = report_stop(A, RunStop(e.what()));
+    std::fprintf(stderr, "tavro: %s\n", e.what());
   }
   A.U.close_all();
   return status;
 }
 
+int run_analysis(Analysis& A, const std::string& cprob, const FamilyMains& mains) {
+  RunData D;
+  return run_guarded(A, [&] {
+    D.CPROB1 = pad(cprob.substr(0, 60), 64);
+    D.run_record.fill(0);
+    INICIA(A, D);
+    D.run_record(record::NCALL) += 1;
+    INPU1(A, D);
+    frequency_export(A, D);
+    dispatch(A, D, mains);
+    INICIAL(A, 2);
+  });
+}
+
 int MAIN__() {
   set_floating_point_mode();
   Analysis A;
-  return run_analysis(A, FILEDEF());
+  // A trap ends the run with its message in the listing, as any other stop.
+  set_trap_report_hook([&A](const char* what) { report_stop(A, RunStop(what)); });
+  const int status = run_analysis(A, FILEDEF());
+  set_trap_report_hook(nullptr);
+  return status;
 }
 
 }  // namespace tavro

@@ -2,15 +2,37 @@
 // data file and the dispatch to the family main.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "base/analysis.h"
 
 namespace tavro {
 
-struct Analysis;
+// The family mains the dispatch calls (tests put recorders in their place).
+using FamilyMain = void (*)(Analysis&, const RunData&);
+struct FamilyMains {
+  FamilyMain VER2D, VER3D, VERSHELL, BEAM3D;
+};
+const FamilyMains& family_mains();
 
 // Runs one analysis; returns the exit status (0 normal end, 1 after a stop).
 int MAIN__();
-// The analysis of one Analysis object (its files opened from `cprob`).
-int run_analysis(Analysis& A, const std::string& cprob);
+// The analysis of one Analysis object, the data file named by `cprob`.
+int run_analysis(Analysis& A, const std::string& cprob,
+                 const FamilyMains& mains = family_mains());
+// Runs `body`, writes a stop it raises that no stop routine has written yet
+// (the input diagnostic of a card, a subscript fault) through report_stop,
+// closes every unit and returns the exit status.
+int run_guarded(Analysis& A, const std::function<void()>& body);
+
+// Start-up steps: file names into FILES and the run control record, the
+// standard files, the banners and the first time stamps.
+void INICIA(Analysis& A, RunData& D);
+// The problem name appended to "frecuencias.dts" (unit 161, left open) when
+// the run starts afresh ("START1") and asks for the frequency export.
+void frequency_export(Analysis& A, const RunData& D);
+// The family main of the type word, with MNODE set into ICONT first.
+void dispatch(Analysis& A, RunData& D, const FamilyMains& mains);
 
 }  // namespace tavro

@@ -46,3 +46,16 @@ TEST(CheckedArray, EmptyAndUnallocated) {
 
 }  // namespace
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(CheckedArray, NeverAllocatedHasNoExtent) {
+  Array2<double> a("STIFFG");
+  EXPECT_EQ(a.extent(1), 0);
+  EXPECT_EQ(a.extent(2), 0);
+  EXPECT_FALSE(a.allocated());
+}
+
+}  // namespace
+}  // namespace tavro

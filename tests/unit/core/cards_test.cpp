@@ -55,6 +55,23 @@ TEST(CardReader, TextsAndRealForms) {
   EXPECT_DOUBLE_EQ(d, 1000.0);
 }
 
+TEST(CardReader, UnquotedTextIsOneWord) {
+  // A text ends at a blank, a comma or a "/"; the rest of the line is skipped.
+  TextSource src("A plate with a hole\nab/cd\nx,y\n'it''s here' next\nEND\n");
+  std::string a, b, c = "kept", d, e, f;
+  EXPECT_EQ(read_list(src, "TITLE", a), ReadResult::Ok);
+  EXPECT_EQ(a, "A");
+  EXPECT_EQ(read_list(src, "TITLE", b, c), ReadResult::Ok);
+  EXPECT_EQ(b, "ab");
+  EXPECT_EQ(c, "kept");
+  EXPECT_EQ(read_list(src, "TITLE", d), ReadResult::Ok);
+  EXPECT_EQ(d, "x");
+  EXPECT_EQ(read_list(src, "TITLE", e), ReadResult::Ok);
+  EXPECT_EQ(e, "it's here");
+  EXPECT_EQ(read_list(src, "TITLE", f), ReadResult::Ok);
+  EXPECT_EQ(f, "END");
+}
+
 TEST(CardReader, EndOfFileIsADistinctOutcome) {
   TextSource src("1 2\n");
   int a = 0, b = 0, c = 0;

@@ -48,6 +48,22 @@ TEST(FixedLayout, EditDescriptors) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// Fields of the listing, log and console lines of the run control.
+TEST(FixedLayout, RunControlFields) {
+  const Case cases[] = {
+      {I(2, 99), "99"},                          // hours of a time stamp
+      {I(2, 100), "**"},                         // above 99 hours
+      {F(10, 2, 9999999.99), "9999999.99"},      // the widest summary time
+      {F(10, 2, 10000000.0), "**********"},
+      {F(6, 2, 100.0), "100.00"},                // a whole category in per cent
+      {F(10, 5, 5.0), "   5.00000"},             // the GMRES tolerance slot
+      {E(15, 7, 7384.9), "  0.7384900E+04"},     // elapsed time of a stamp
+      {E(8, 2, 0.0), "0.00E+00"},                // progress line
+      {I(7, 8), "      8"},                      // size echo
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
 TEST(FixedLayout, ListDirectedRecord) {
   EXPECT_EQ((ListOut() << "TAVRO: * * * END OF ANALYSIS * * *").str(),
             " TAVRO: * * * END OF ANALYSIS * * *");

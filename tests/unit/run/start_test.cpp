@@ -1,0 +1,300 @@
+#include "run/start.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "../base/text_lines.h"
+#include "base/files.h"
+#include "base/stops.h"
+#include "core/fixed.h"
+#include "core/stop.h"
+#include "test_support.h"
+
+namespace tavro {
+namespace {
+
+using test::lines_of;
+using test::read_file;
+using test::run_tavro;
+using test::TempDir;
+using test::write_file;
+
+// What a family main was handed.
+struct Seen {
+  std::string main;
+  RunData data;
+};
+Seen seen;  // the recorders below are plain functions
+
+void record(const char* main, const RunData& D) {
+  seen.main = main;
+  for (int k = 1; k <= 14; ++k) seen.data.run_record(k) = D.run_record(k);
+  for (int k = 1; k <= 28; ++k) seen.data.ICONT(k) = D.ICONT(k);
+  for (int k = 1; k <= 3; ++k) seen.data.WORDS(k) = D.WORDS(k);
+  for (int k = 1; k <= 21; ++k) seen.data.FILES(k) = D.FILES(k);
+  seen.data.CPROB1 = D.CPROB1;
+}
+
+const FamilyMains kRecorders{
+    [](Analysis&, const RunData& D) { record("VER2D", D); },
+    [](Analysis&, const RunData& D) { record("VER3D", D); },
+    [](Analysis&, const RunData& D) { record("VERSHELL", D); },
+    [](Analysis&, const RunData& D) { record("BEAM3D", D); },
+};
+
+std::string head(const std::string& word, const std::string& restart = "START1", int ifreq = 0) {
+  const bool beam = word == "VIGAS2D" || word == "VIGAS3D" || word == "SUBPROG";
+  std::string sizes = beam ? (word == "VIGAS2D" ? "8 2 1 1 1 0 2 0 0 1 0" : "8 2 1 1 1 0 2 0 0")
+                           : "8 2 1 1 1 1 1 0 2 0 0 1 0 " + std::to_string(ifreq);
+  return word + "\n" + (beam ? "1 0 0" : "1 0 0 0 0") + "\n" + restart + "\nT\n" + sizes +
+         "\nMODEL\n";
+}
+
+TEST(Dispatch, TypeWordSelectsTheMainAndItsNodeCount) {
+  struct Case {
+    const char* word;
+    const char* main;
+    int MNODE;
+  };
+  const Case cases[] = {
+      {"VIGAS2D", "VER2D", 3},    {"VIGAS3D", "BEAM3D", 3}, {"SUBPROG", "BEAM3D", 6},
+      {"SHELL", "VERSHELL", 6},   {"MEC2D", "VER2D", 8},    {"MEC3D", "VER3D", 8},
+      {"ACOP2D", "VER2D", 8},     {"ACOP3D", "VER3D", 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    Analysis A;
+    RunData D;
+    D.WORDS(1) = pad(c.word, 64);
+    seen = Seen{};
+    dispatch(A, D, kRecorders);
+    EXPECT_EQ(seen.main, c.main);
+    EXPECT_EQ(seen.data.ICONT(icont::MNODE), c.MNODE);
+    EXPECT_EQ(D.ICONT(icont::MNODE), c.MNODE);
+  }
+}
+
+// A whole start-up in this process, with the files in a temporary folder.
+struct InProcessRun {
+  TempDir dir;
+  Analysis A;
+  std::FILE* console = std::tmpfile();
+  InProcessRun() {
+    A.U.set_workdir(dir.path().string());
+    A.U.set_console(console);
+  }
+  ~InProcessRun() {
+    A.U.set_console(stdout);
+    std::fclose(console);
+  }
+};
+
+TEST(StartUp, NormalEndHandsOverTheRunDataAndExitsZero) {
+  InProcessRun r;
+  write_file(r.dir.file("beam.old.dts"), head("MEC3D"));
+  seen = Seen{};
+  EXPECT_EQ(run_analysis(r.A, r.dir.file("beam.old.dts"), kRecorders), 0);
+  EXPECT_EQ(seen.main, "VER3D");
+  const RunData& D = seen.data;
+  // Run control record: first increment and interval, pass 1, counters 0,
+  // listing and log units, and the length of the curve-file names twice.
+  const int lbase = static_cast<int>(r.dir.file("beam").size());
+  const int want_record[14] = {1, 1, 1, 1, 0, 0, 2, 8, 0, 0, 0, 0, lbase, lbase};
+  for (int k = 1; k <= 14; ++k) EXPECT_EQ(D.run_record(k), want_record[k - 1]) << k;
+  EXPECT_EQ(D.FILES(1), r.dir.file("beam.old.dts"));
+  EXPECT_EQ(D.FILES(2), r.dir.file("beam.old.mec.sal"));
+  EXPECT_EQ(D.FILES(11), r.dir.file("beam.old.post.res"));
+  EXPECT_EQ(D.FILES(12), "");
+  EXPECT_EQ(D.FILES(21), D.FILES(2));
+  EXPECT_EQ(D.CPROB1, pad(r.dir.file("beam.old.dts"), 64));
+  EXPECT_EQ(D.ICONT(icont::NPOIN), 8);
+  for (int u : {1, 2, 3, 4, 6, 8}) EXPECT_FALSE(r.A.U.is_open(u));
+  // The listing ends with the head echo: no error block, no summary.
+  const auto l = lines_of(read_file(r.dir.file("beam.old.mec.sal")));
+  ASSERT_GE(l.size(), 3u);
+  EXPECT_EQ(l[l.size() - 3], "      NUMBER OF LOAD INCREMENTS.....................:        1(NINCM)");
+  const std::string log = read_file(r.dir.file("beam.old.mec.log"));
+  EXPECT_EQ(lines_of(log).size(), 33u);  // banner and one time stamp
+  EXPECT_FALSE(std::filesystem::exists(r.dir.file("frecuencias.dts")));
+  EXPECT_FALSE(std::filesystem::exists(r.dir.file("fort.31")));
+}
+
+TEST(StartUp, FrequencyExportOnlyOnAFreshRunThatAsksForIt) {
+  struct Case {
+    const char* restart;
+    int ifreq;
+    std::string cprob;
+    const char* record;  // nullptr: nothing written
+  };
+  const Case cases[] = {
+      {"START1", 1, "work/beam.dts", " work/beam."},
+      {"START1X", 1, "beam.old.dts", " beam.old."},
+      {"START1", 1, "beam", " b"},  // no ".": the first character alone
+      {"START2", 1, "work/beam.dts", nullptr},
+      {"START", 1, "work/beam.dts", nullptr},
+      {"START1", 0, "work/beam.dts", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.restart) + " " + c.cprob);
+    TempDir d;
+    Analysis A;
+    A.U.set_workdir(d.path().string());
+    RunData D;
+    D.CPROB1 = pad(c.cprob, 64);
+    D.WORDS(2) = pad(c.restart, 64);
+    D.ICONT(icont::IFREQ) = c.ifreq;
+    frequency_export(A, D);
+    if (c.record) {
+      EXPECT_TRUE(A.U.is_open(kUnitFrequency));  // left open for the frequency card
+      A.U.close_all();
+      EXPECT_EQ(read_file(d.file("frecuencias.dts")), std::string(c.record) + "\n");
+    } else {
+      A.U.close_all();
+      EXPECT_FALSE(std::filesystem::exists(d.file("frecuencias.dts")));
+    }
+  }
+}
+
+TEST(StartUp, SubscriptFaultStopsNamingTheArray) {
+  TempDir d;
+  Analysis A;
+  A.U.open(2, d.file("x.mec.sal"), Position::Append);
+  RunData D;
+  EXPECT_EQ(run_guarded(A, [&] { D.ICONT(29) = 1; }), 1);
+  const std::string listing = read_file(d.file("x.mec.sal"));
+  EXPECT_NE(listing.find("AN ERROR HAS BEEN DETECTED :"), std::string::npos);
+  EXPECT_NE(listing.find(" -->      SUBSCRIPT OUT OF RANGE: ICONT(29) BOUNDS (1:28)"),
+            std::string::npos)
+      << listing;
+}
+
+TEST(StartUpDeathTest, SubscriptFaultEndsTheProcessWithStatusOne) {
+  TempDir d;
+  EXPECT_EXIT(
+      {
+        Analysis A;
+        A.U.open(2, d.file("x.mec.sal"), Position::Append);
+        RunData D;
+        std::exit(run_guarded(A, [&] { D.FILES(22) = "x"; }));
+      },
+      testing::ExitedWithCode(1), "FILES\\(22\\)");
+}
+
+// --- The executable
+
+TEST(Program, FileNamesKeepTheDirectoryAndTheFamilyStopsForNow) {
+  TempDir d;
+  std::filesystem::create_directory(d.file("work"));
+  write_file(d.file("work/beam.dts"), head("MEC3D", "START1", 1));
+  std::string console;
+  EXPECT_EQ(run_tavro(d.path().string(), "work/beam.dts", &console), 1);
+  for (const char* f : {"beam.mec.sal", "beam.mec.log", "beam.post.msh", "beam.post.res", "beam.arc"})
+    EXPECT_TRUE(std::filesystem::exists(d.file(std::string("work/") + f))) << f;
+  // The problem name up to its last "." goes to the export in the working directory.
+  EXPECT_EQ(read_file(d.file("frecuencias.dts")), " work/beam.\n");
+  const auto l = lines_of(read_file(d.file("work/beam.mec.sal")));
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(l[l.size() - 2],
+            " -->      " + pad("*** VER3D: THE 3D SOLID FAMILY IS NOT AVAILABLE YET", 64));
+  // The console holds the banner and the progress line, nothing of the stop.
+  EXPECT_NE(console.find("PLEASE WAIT WHILE THE PROGRAM WORKS"), std::string::npos);
+  const std::string progress = console.substr(console.rfind('\r'));
+  EXPECT_EQ(progress.substr(0, 8), "\r C.P.U:");
+  EXPECT_EQ(progress.substr(progress.find("  PASO :")),
+            "  PASO :    0  ITER :   0   RATIO:0.00E+00  REMAX:0.00E+00\n");
+}
+
+TEST(Program, EveryFamilyMainEndsTheRunUntilItExists) {
+  struct Case {
+    const char* word;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"VIGAS2D", "*** VER2D: THE 2D FAMILY IS NOT AVAILABLE YET"},
+      {"SUBPROG", "*** BEAM3D: THE 3D BEAM FAMILY IS NOT AVAILABLE YET"},
+      {"SHELL", "*** VERSHELL: THE SHELL FAMILY IS NOT AVAILABLE YET"},
+      {"ACOP3D", "*** VER3D: THE 3D SOLID FAMILY IS NOT AVAILABLE YET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    TempDir d;
+    write_file(d.file("p.dts"), head(c.word));
+    EXPECT_EQ(run_tavro(d.path().string(), "p.dts"), 1);
+    EXPECT_NE(read_file(d.file("p.mec.sal")).find(" -->      " + pad(c.message, 64)),
+              std::string::npos);
+  }
+}
+
+TEST(Program, UnknownTypeWordEndsWithItsConsoleLine) {
+  TempDir d;
+  write_file(d.file("p.dts"), "MEC3D X\n1 0 0 0 0\nSTART1\nT\n8 2 1 1 1 1 1 0 2 0 0 1 0 0\n");
+  std::string console;
+  EXPECT_EQ(run_tavro(d.path().string(), "p.dts", &console), 1);
+  EXPECT_EQ(console.substr(console.size() - 44), "\n--> UNKNOWN PROBLEM TYPE..........S:INPU1\n\n");
+  const auto l = lines_of(read_file(d.file("p.mec.sal")));
+  EXPECT_EQ(l.back(), "");
+  EXPECT_EQ(l[l.size() - 2], "     -------------");
+}
+
+TEST(Program, ReadErrorsInTheHeadStopWithTheCardDiagnostic) {
+  struct Case {
+    std::string data;
+    const char* card;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"MEC3D\n1 0 0 0 0\nSTART1\nT\n8 x 1 1 1 1 1 0 2 0 0 1 0 0\n", "SIZE CARD",
+       " --> VALOR \"x\" NO ES ENTERO (UNIDAD 1)"},
+      {"MEC3D\n1 0 0 0 0\nSTART1\n", "PROBLEM TITLE", " --> FIN DEL ARCHIVO DE DATOS (UNIDAD 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    TempDir d;
+    write_file(d.file("p.dts"), c.data);
+    std::string console;
+    EXPECT_EQ(run_tavro(d.path().string(), "p.dts", &console), 1);
+    const std::string card = std::string("*** ERROR DE LECTURA: ") + c.card;
+    const auto l = lines_of(read_file(d.file("p.mec.sal")));
+    ASSERT_GE(l.size(), 9u);
+    EXPECT_EQ(l[l.size() - 9], c.detail);
+    EXPECT_EQ(l[l.size() - 2], " -->      " + pad(card, 64));
+    // The platform's read error.
+    EXPECT_NE(console.find("tavro: " + card + "\n"), std::string::npos);
+  }
+}
+
+TEST(Program, WithoutAProblemNameTheFilesAreTheSuffixes) {
+  TempDir d;
+  EXPECT_EQ(run_tavro(d.path().string(), ""), 1);
+  for (const char* f : {".dts", ".mec.sal", ".mec.log", ".post.msh", ".post.res", ".arc"})
+    EXPECT_TRUE(std::filesystem::exists(d.file(f))) << f;
+  EXPECT_NE(read_file(d.file(".mec.sal")).find("*** ERROR DE LECTURA: PROBLEM TYPE"),
+            std::string::npos);
+}
+
+TEST(Program, SuccessiveRunsAppendToListingAndLog) {
+  TempDir d;
+  write_file(d.file("p.dts"), head("SHELL"));
+  EXPECT_EQ(run_tavro(d.path().string(), "p.dts"), 1);
+  EXPECT_EQ(run_tavro(d.path().string(), "p.dts"), 1);
+  const std::string listing = read_file(d.file("p.mec.sal"));
+  int heads = 0;
+  for (const auto& line : lines_of(listing)) heads += line == "     PROBLEM TYPE TO SOLVE : SHELL     ";
+  EXPECT_EQ(heads, 2);
+  EXPECT_EQ(lines_of(read_file(d.file("p.mec.log"))).size(), 2u * 33u);
+}
+
+TEST(Program, UnopenableFilesEndTheRunWithoutAListing) {
+  TempDir d;
+  std::string console;
+  EXPECT_EQ(run_tavro(d.path().string(), "missing/p.dts", &console), 1);
+  EXPECT_NE(console.find("tavro: CANNOT OPEN UNIT 1"), std::string::npos) << console;
+  EXPECT_FALSE(std::filesystem::exists(d.file("fort.2")));
+  EXPECT_FALSE(std::filesystem::exists(d.file("missing")));
+}
+
+}  // namespace
+}  // namespace tavro
