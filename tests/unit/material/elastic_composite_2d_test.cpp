@@ -98,7 +98,9 @@ TEST_F(Composite2D, SingleComponentCompositeInPlaneStrain) {
     const bool used = (k >= rec2d::VDMANX && k < rec2d::ROTATION) ||
                       (k >= rec2d::VDMANXI && k < rec2d::ASMTI) ||
                       (k >= rec2d::VCVISC && k < rec2d::VDMATT);
-    if (!used) EXPECT_EQ(rec[k - 1], 0.0) << k;
+    if (!used) {
+      EXPECT_EQ(rec[k - 1], 0.0) << k;
+    }
   }
   EXPECT_EQ(A.M.DENSV(1), 10.0);  // fraction x density x thickness
 }
