@@ -26,13 +26,13 @@ void store_row(Analysis& A, int c, int slot_number, const Record2D& rec) {
 }
 
 // M += f·S over the leading 4 x 4 block of a view.
-void add_into(Mat M, double f, const Mat4& S) {
+void add_into(Mat M, double f, const Matrix4& S) {
   for (int j = 1; j <= 4; ++j)
     for (int i = 1; i <= 4; ++i) M(i, j) = M(i, j) + f * S(i, j);
 }
 
 void invert_into(Analysis& A, Mat DMANX, Mat DMANXI) {
-  Mat4 work;
+  Matrix4 work;
   INVERT_V2D(A, 4, DMANX, DMANXI, work.view("WORK"));
 }
 
@@ -44,8 +44,8 @@ void MODPS_V2D(Analysis& A, int ILAYR, int ICOMP, Mat D, Mat DI, Mat T, Mat R) {
   C.NUMAT = M.LCPRO(C.MATNE, ILAYR, ICOMP);
   PropertyRow P;
   for (int k = 1; k <= 100; ++k) P(k) = M.PROPS(C.NUMAT, k);
-  Mat4 d, di, t;
-  Mat3 r;
+  Matrix4 d, di, t;
+  Matrix3 r;
   Record2D rec{};
   plane_material_record(A, C.NUMAT, P, C.NTYPE, d, di, t, r, rec);
   store_row(A, C.MATNE, M.LOCMA(C.MATNE, ILAYR, ICOMP), rec);
@@ -63,8 +63,8 @@ void MODCO_V2D(Analysis& A, int ILAYR, Mat DMANX, Mat CVISC, Mat DMANXI, Mat DMA
     const int n = M.LCPRO(C.MATNE, ILAYR, C.ICOMP);
     const double f = M.PARTV(C.MATNE, ILAYR, C.ICOMP);
     const double eta = M.NTINT(n) == kLawKelvin ? M.PROPS(n, 50) : 0.0;
-    Mat4 D, DI, T;
-    Mat3 R;
+    Matrix4 D, DI, T;
+    Matrix3 R;
     MODPS_V2D(A, ILAYR, C.ICOMP, D.view("D"), DI.view("DI"), T.view("T"), R.view("R"));
     add_into(DMANX, f, D);
     add_into(CVISC, f * eta, D);
@@ -79,7 +79,7 @@ void MODCO_SP2D(Analysis& A, LayerMatrices2D layer, Mat DMANX, Mat CVISC, Mat DM
   const int c = A.C.MATNE;
   for (int l = 1; l <= A.M.NULAY(c); ++l) {
     const double v = A.M.PVLAY(c, l);
-    Mat4 DL, VL, TL;
+    Matrix4 DL, VL, TL;
     double rho = 0.0;
     layer(A, l, DL.view("DLAY"), VL.view("CVISCO"), TL.view("CCOMPT"), rho);
     add_into(DMANX, v, DL);
@@ -95,7 +95,7 @@ void CALCIN_V2D(Analysis& A) {
   ModelArrays& M = A.M;
   for (C.MATNE = 1; C.MATNE <= C.NMATC; ++C.MATNE) {
     const int c = C.MATNE;
-    Mat4 DMANX, DMANXI, DMANT, CVISC;
+    Matrix4 DMANX, DMANXI, DMANT, CVISC;
     double DENS = 0.0;
     // The kind is the first two bytes of TYCOM, exactly.
     if (std::string_view(M.TYCOM(c)).substr(0, 2) == "SP") {

@@ -28,14 +28,14 @@ constexpr LayerKind kLayerKinds[] = {
 
 // Turns a matrix by three Euler angles into the global axes, unless the
 // angles are all (nearly) zero.
-void turn(Mat6& D, const double (&angles)[3]) {
+void turn(Matrix6& D, const double (&angles)[3]) {
   if (angles[0] * angles[0] + angles[1] * angles[1] + angles[2] * angles[2] > kAngleThreshold)
     ROTM(D.view("D"), CVec(angles, 3, "ANGLES"), 6, 2);
 }
 
 // The full matrix held row by row from position `first` of column `col`.
-Mat6 column_matrix(const Array2<double>& store, int col, int first) {
-  Mat6 M;
+Matrix6 column_matrix(const Array2<double>& store, int col, int first) {
+  Matrix6 M;
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) M(i, j) = store(first + (i - 1) * 6 + (j - 1), col);
   return M;
@@ -55,13 +55,13 @@ LayerMatrices layer_matrices(const std::string& type_word) {
 
 void MODCO(Analysis& A, int IMATC, int ILAY, Mat D, Mat V, double& DENS) {
   const ModelArrays& M = A.M;
-  Mat6 SD, SV;
+  Matrix6 SD, SV;
   DENS = 0.0;
   for (int k = 1; k <= M.NUCOMF(IMATC, ILAY); ++k) {
     const int n = M.LCPRO(IMATC, ILAY, k);
     const double f = M.PARTV(IMATC, ILAY, k);
     const double eta = M.NTINT(n) == kLawKelvin ? M.PROPS(n, 50) : 0.0;
-    Mat6 Dn = column_matrix(A.DB.BAS4_V3D, n, rec3d::VDMANX);
+    Matrix6 Dn = column_matrix(A.DB.BAS4_V3D, n, rec3d::VDMANX);
     const double angles[3] = {M.MAEULER(1, n), M.MAEULER(2, n), M.MAEULER(3, n)};
     turn(Dn, angles);
     add_scaled(SD, f, Dn);
@@ -97,13 +97,13 @@ void CALCIN(Analysis& A, double TEMPI) {
   // Composites: the layers mixed by volume fraction.
   for (int c = 1; c <= NMATC; ++c) M.DENSV(c) = 0.0;
   for (int c = 1; c <= NMATC; ++c) {
-    Mat6 SD, SV;
+    Matrix6 SD, SV;
     double density = 0.0;
     for (int l = 1; l <= M.NULAY(c); ++l) {
       const double v = M.PVLAY(c, l);
       const LayerMatrices routine = layer_matrices(M.TYLAY(c, l));
       if (routine == nullptr) runend(A, "** LAYER TYPE WITHOUT ELASTIC DATA **", c, l);
-      Mat6 D, V;
+      Matrix6 D, V;
       double rho = 0.0;
       routine(A, c, l, D.view("D"), V.view("V"), rho);
       const double angles[3] = {M.LAEULER(c, l, 1), M.LAEULER(c, l, 2), M.LAEULER(c, l, 3)};
@@ -113,7 +113,7 @@ void CALCIN(Analysis& A, double TEMPI) {
       add_scaled(SV, v, V);
       density += v * rho;
     }
-    const Mat6 DI = invert6(A, SD);
+    const Matrix6 DI = invert6(A, SD);
     M.DENSV(c) = density;
     Record3D rec{};
     pack(SD, slot(rec, rec3d::VDMANX, 36), true);

@@ -13,9 +13,9 @@ void require_nonzero(Analysis& A, double denominator, const char* text, double v
   if (denominator == 0.0) runend(A, text, v1, v2);
 }
 
-Mat6 orthotropic_stiffness(const OrthotropicConstants& c) {
+Matrix6 orthotropic_stiffness(const OrthotropicConstants& c) {
   const double m = 1.0 / compliance_delta(c);
-  Mat6 D;
+  Matrix6 D;
   D(1, 1) = (1.0 - c.nu23 * c.nu32) * c.E1 * m;
   D(1, 2) = (c.nu31 * c.nu23 + c.nu21) * c.E1 * m;
   D(1, 4) = (c.nu21 * c.nu32 + c.nu31) * c.E1 * m;
@@ -51,14 +51,14 @@ double derived_shear_modulus(Analysis& A, int material, int property, double nu_
 namespace {
 // Packs the stiffness of c into a record slot (KIND 1 full, 0 upper
 // triangle) and returns the matrix as the slot holds it.
-Mat6 stiffness_in_slot(Vec s, int kind, const OrthotropicConstants& c) {
+Matrix6 stiffness_in_slot(Vec s, int kind, const OrthotropicConstants& c) {
   MODAN(s, static_cast<int>(s.size()), kind, c);
   return unpacked<6>(s, kind == 1);
 }
 }  // namespace
 
-Mat6 invert6(Analysis& A, const Mat6& M) {
-  Mat6 copy = M, inverse;
+Matrix6 invert6(Analysis& A, const Matrix6& M) {
+  Matrix6 copy = M, inverse;
   INVMTX(A, 6, copy.view("DMANX"), inverse.view("DMANXI"));
   return inverse;
 }
@@ -110,21 +110,21 @@ void MODPS(Analysis& A, int material, const PropertyRow& P, double T, CVec XTE, 
   if (c.G23 == 0.0) c.G23 = derived_shear_modulus(A, material, 69, c.nu32, c.E2, c.nu23, c.E3);
   require_nonzero(A, compliance_delta(c), kSingularText, material, 0);
 
-  const Mat6 DMANX = stiffness_in_slot(slot(REC, rec3d::VDMANX, 36), 1, c);
-  const Mat6 DMANXI = invert6(A, DMANX);
+  const Matrix6 DMANX = stiffness_in_slot(slot(REC, rec3d::VDMANX, 36), 1, c);
+  const Matrix6 DMANXI = invert6(A, DMANX);
   pack(DMANXI, slot(REC, rec3d::VDMANXI, 36), true);
 
   // Isotropic reference of the fictitious space.
   require_nonzero(A, 1.0 + P(2) * fnu, kSingularText, material, 0);
   const OrthotropicConstants iso = isotropic_constants(eref * fE, P(2) * fnu);
   require_nonzero(A, compliance_delta(iso), kSingularText, material, 0);
-  const Mat6 DI0 = stiffness_in_slot(slot(REC, rec3d::VDMATX, 21), 0, iso);
-  const Mat6 CI = invert6(A, DI0);
+  const Matrix6 DI0 = stiffness_in_slot(slot(REC, rec3d::VDMATX, 21), 0, iso);
+  const Matrix6 CI = invert6(A, DI0);
 
   // Strain space-mapping tensor AEMX = CI·ASMT·DMANX and its inverse.
-  Mat6 ASMT;
+  Matrix6 ASMT;
   for (int i = 1; i <= 6; ++i) ASMT(i, i) = asmt[i - 1];
-  const Mat6 AEMX = product(product(CI, ASMT), DMANX);
+  const Matrix6 AEMX = product(product(CI, ASMT), DMANX);
   pack(AEMX, slot(REC, rec3d::AEMX, 36), true);
   pack(invert6(A, AEMX), slot(REC, rec3d::AEMXI, 36), true);
   for (int i = 0; i < 6; ++i) {

@@ -17,7 +17,7 @@ namespace tavro {
 void MODAN(Vec VMAT, int N, int KIND, const OrthotropicConstants& c);
 
 // The full orthotropic stiffness that MODAN packs.
-Mat6 orthotropic_stiffness(const OrthotropicConstants& c);
+Matrix6 orthotropic_stiffness(const OrthotropicConstants& c);
 
 // G = 1 / ((1 + nu_a)/Ea + (1 + nu_b)/Eb), the shear modulus that stands in
 // for a zero one; stops the run (material, shear property) when a modulus
@@ -35,6 +35,6 @@ void MODPS(Analysis& A, int material, const PropertyRow& P, double T, CVec XTE, 
 
 // Inverse of a 6 x 6 constitutive matrix through the block's INVMTX (a
 // vanishing pivot stops the run through ENDSERROR).
-Mat6 invert6(Analysis& A, const Mat6& M);
+Matrix6 invert6(Analysis& A, const Matrix6& M);
 
 }  // namespace tavro

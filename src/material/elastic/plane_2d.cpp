@@ -24,7 +24,7 @@ void MODAN_V2D(Vec VMAT, Vec VMATT, int N, int KIND, int NTYPE, const Orthotropi
     return;
   }
   if (KIND != 0 && KIND != 1) return;
-  Mat4 D;
+  Matrix4 D;
   if (NTYPE == 3) {
     const double t = 1.0 / (1.0 - c.nu12 * c.nu21);
     D(1, 1) = c.E1 * t;
@@ -54,9 +54,9 @@ void MODAN_V2D(Vec VMAT, Vec VMATT, int N, int KIND, int NTYPE, const Orthotropi
   pack(D, Vec(VMAT.data(), std::min<long>(N, VMAT.size()), VMAT.name()), KIND == 1);
 }
 
-Mat3 CALRMA_V2D(double ANGLE) {
+Matrix3 CALRMA_V2D(double ANGLE) {
   const double t = ANGLE * 3.141592653589793 / 180.0;
-  Mat3 R;
+  Matrix3 R;
   R(1, 1) = std::cos(t);
   R(1, 2) = -std::sin(t);
   R(2, 1) = std::sin(t);
@@ -65,25 +65,25 @@ Mat3 CALRMA_V2D(double ANGLE) {
   return R;
 }
 
-Mat4 invert4(Analysis& A, const Mat4& M) {
-  Mat4 copy = M, inv, work;
+Matrix4 invert4(Analysis& A, const Matrix4& M) {
+  Matrix4 copy = M, inv, work;
   INVERT_V2D(A, 4, copy.view("A"), inv.view("AINV"), work.view("WORK"));
   return inv;
 }
 
-void plane_material_record(Analysis& A, int material, const PropertyRow& P, int NTYPE, Mat4& D,
-                           Mat4& DI, Mat4& T, Mat3& R, Record2D& REC) {
+void plane_material_record(Analysis& A, int material, const PropertyRow& P, int NTYPE, Matrix4& D,
+                           Matrix4& DI, Matrix4& T, Matrix3& R, Record2D& REC) {
   const double eref = std::max(P(1), P(37));
 
   // Stress space-mapping tensor, turned into the element's axes.
-  Mat4 ASMT;
+  Matrix4 ASMT;
   ASMT(1, 1) = P(45);
   ASMT(2, 2) = P(46);
   ASMT(3, 3) = P(47);
   ASMT(4, 4) = P(48);
   R = CALRMA_V2D(P(44));
   turn_matrix(ASMT, R, 2);
-  const Mat4 ASMTI = invert4(A, ASMT);
+  const Matrix4 ASMTI = invert4(A, ASMT);
 
   OrthotropicConstants c;
   c.E1 = P(1);
@@ -117,11 +117,11 @@ void plane_material_record(Analysis& A, int material, const PropertyRow& P, int 
   auto vdmatx = slot(REC, rec2d::VDMATX, 10);
   auto vdmatt = slot(REC, rec2d::VDMATT, 10);
   MODAN_V2D(vdmatx, vdmatt, 10, 0, NTYPE, iso, P(55), P(55));
-  const Mat4 DI0 = unpacked<4>(vdmatx, false);
-  const Mat4 CI = invert4(A, DI0);
+  const Matrix4 DI0 = unpacked<4>(vdmatx, false);
+  const Matrix4 CI = invert4(A, DI0);
 
   // Strain space-mapping tensor AEMX = CI·ASMT·D and its inverse.
-  const Mat4 AEMX = product(product(CI, ASMT), D);
+  const Matrix4 AEMX = product(product(CI, ASMT), D);
   pack(AEMX, slot(REC, rec2d::AEMX, 16), true);
   pack(D, slot(REC, rec2d::VDMANX, 16), true);
   pack(R, slot(REC, rec2d::ROTATION, 9), true);

@@ -25,16 +25,16 @@ double plane_denominator(int NTYPE, const OrthotropicConstants& c);
 
 // Rotation about the 3-axis by ANGLE degrees; its columns are the material
 // axes in the element's axes.
-Mat3 CALRMA_V2D(double ANGLE);
+Matrix3 CALRMA_V2D(double ANGLE);
 
 // Elastic data of material `material` (property row P) for the plane form
 // of NTYPE: the stiffness D, its inverse DI and the conduction matrix T,
 // turned into the element's axes by the material angle (rotation R), and
 // the component record REC. Stops the run on data that would divide by zero.
-void plane_material_record(Analysis& A, int material, const PropertyRow& P, int NTYPE, Mat4& D,
-                           Mat4& DI, Mat4& T, Mat3& R, Record2D& REC);
+void plane_material_record(Analysis& A, int material, const PropertyRow& P, int NTYPE, Matrix4& D,
+                           Matrix4& DI, Matrix4& T, Matrix3& R, Record2D& REC);
 
 // Inverse of a 4 x 4 matrix through INVERT_V2D.
-Mat4 invert4(Analysis& A, const Mat4& M);
+Matrix4 invert4(Analysis& A, const Matrix4& M);
 
 }  // namespace tavro

@@ -34,9 +34,9 @@ struct SmallMatrix {
   }
 };
 
-using Mat3 = SmallMatrix<3>;
-using Mat4 = SmallMatrix<4>;
-using Mat6 = SmallMatrix<6>;
+using Matrix3 = SmallMatrix<3>;
+using Matrix4 = SmallMatrix<4>;
+using Matrix6 = SmallMatrix<6>;
 
 // C := A·B, each entry cleared first and summed over k in increasing order.
 template <int N>

@@ -61,8 +61,8 @@ class Composite2D : public ElasticTest {
   Record2D material_record(int m, int ntype) {
     PropertyRow P;
     for (int k = 1; k <= 100; ++k) P(k) = A.M.PROPS(m, k);
-    Mat4 D, DI, T;
-    Mat3 R;
+    Matrix4 D, DI, T;
+    Matrix3 R;
     Record2D rec{};
     plane_material_record(A, m, P, ntype, D, DI, T, R, rec);
     return rec;
@@ -84,14 +84,14 @@ TEST_F(Composite2D, ComponentRowsHoldTheirMaterialRecords) {
 TEST_F(Composite2D, SingleComponentCompositeInPlaneStrain) {
   CALCIN_V2D(A);
   const Record2D rec = row(1, 0);
-  Mat4 want;  // E = 1, nu = 0.25: 1.2 and 0.4 on the normal block, G = 0.4
+  Matrix4 want;  // E = 1, nu = 0.25: 1.2 and 0.4 on the normal block, G = 0.4
   for (int i : {1, 2, 4})
     for (int j : {1, 2, 4}) want(i, j) = i == j ? 1.2 : 0.4;
   want(3, 3) = 0.4;
-  const Mat4 D = rows_of<4>(rec, rec2d::VDMANX);
+  const Matrix4 D = rows_of<4>(rec, rec2d::VDMANX);
   expect_near_matrix(D, want, 1e-15);
-  expect_near_matrix(product(rows_of<4>(rec, rec2d::VDMANXI), D), Mat4::identity(), 1e-14);
-  Mat4 V;
+  expect_near_matrix(product(rows_of<4>(rec, rec2d::VDMANXI), D), Matrix4::identity(), 1e-14);
+  Matrix4 V;
   add_scaled(V, 0.5, D);
   expect_near_matrix(rows_of<4>(rec, rec2d::VCVISC), V, 1e-15);
   for (int k = 1; k <= rec2d::LENGTH; ++k) {
@@ -107,26 +107,26 @@ TEST_F(Composite2D, SingleComponentCompositeInPlaneStrain) {
 
 TEST_F(Composite2D, ComponentsMixByFractionInTheElementAxes) {
   CALCIN_V2D(A);
-  const Mat4 D1 = rows_of<4>(row(2, 1), rec2d::VDMANX);
-  const Mat4 D2 = rows_of<4>(row(2, 2), rec2d::VDMANX);
+  const Matrix4 D1 = rows_of<4>(row(2, 1), rec2d::VDMANX);
+  const Matrix4 D2 = rows_of<4>(row(2, 2), rec2d::VDMANX);
   // The component record of material 2 is turned: directions 1 and 2 exchanged.
   PropertyRow P2;
   for (int k = 1; k <= 100; ++k) P2(k) = A.M.PROPS(2, k);
   P2(44) = 0.0;
-  Mat4 D0, DI0, T0;
-  Mat3 R0;
+  Matrix4 D0, DI0, T0;
+  Matrix3 R0;
   Record2D rec0{};
   plane_material_record(A, 2, P2, 4, D0, DI0, T0, R0, rec0);
   const int p[5] = {0, 2, 1, 3, 4};
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= 4; ++j) EXPECT_NEAR(D2(i, j), D0(p[i], p[j]), 1e-12);
 
-  Mat4 want;
+  Matrix4 want;
   add_scaled(want, 0.25, D1);
   add_scaled(want, 0.75, D2);
   const Record2D rec = row(2, 0);
   expect_near_matrix(rows_of<4>(rec, rec2d::VDMANX), want, 1e-13);
-  Mat4 V;
+  Matrix4 V;
   add_scaled(V, 0.25 * 0.5, D1);
   expect_near_matrix(rows_of<4>(rec, rec2d::VCVISC), V, 1e-15);
   EXPECT_DOUBLE_EQ(A.M.DENSV(2), 0.25 * 5.0 * 2.0 + 0.75 * 3.0 * 1.0);
@@ -137,11 +137,11 @@ TEST_F(Composite2D, ScalarFieldElementMixesConduction) {
   CALCIN_V2D(A);
   const Record2D rec = row(2, 0);
   // Material 2's conduction turned by 90 degrees: 8 along x, 7 along y.
-  Mat4 want;
+  Matrix4 want;
   want(1, 1) = 0.25 * 3.0 + 0.75 * 8.0;
   want(2, 2) = 0.25 * 4.0 + 0.75 * 7.0;
   expect_near_matrix(upper_of<4>(rec, rec2d::VDMANT), want, 1e-13);
-  expect_near_matrix(rows_of<4>(rec, rec2d::VDMANX), Mat4{}, 0.0);
+  expect_near_matrix(rows_of<4>(rec, rec2d::VDMANX), Matrix4{}, 0.0);
   // The inverse of the zero stiffness: the diagonal taken as 1.0E-15.
   EXPECT_DOUBLE_EQ(rows_of<4>(rec, rec2d::VDMANXI)(1, 1), 1.0 / sp(1.0e-15f));
 }
@@ -160,7 +160,7 @@ TEST_F(Composite2D, SerialParallelLayersAddByLayerFraction) {
     }
     rho = 10.0 * l;
   };
-  Mat4 DMANX, CVISC, DMANXI, DMANT;
+  Matrix4 DMANX, CVISC, DMANXI, DMANT;
   double dens = 0.0;
   MODCO_SP2D(A, layer, DMANX.view(), CVISC.view(), DMANXI.view(), DMANT.view(), dens);
   for (int i = 1; i <= 4; ++i) {

@@ -69,9 +69,9 @@ class Composite3D : public ElasticTest {
 };
 
 // A quarter turn about z exchanges directions 1 and 2 (and shears 13, 23).
-Mat6 quarter_turn(const Mat6& D) {
+Matrix6 quarter_turn(const Matrix6& D) {
   const int p[7] = {0, 2, 1, 3, 4, 6, 5};
-  Mat6 R;
+  Matrix6 R;
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) R(i, j) = D(p[i], p[j]);
   return R;
@@ -91,11 +91,11 @@ TEST_F(Composite3D, SimpleMaterialRecordsAndAngles) {
 TEST_F(Composite3D, OneLayerOfOneComponentEqualsItsComponent) {
   ELASTICINICIO(A, 0.0);
   const Record3D comp = column(3), mat = column(1);
-  const Mat6 D = rows_of<6>(mat, rec3d::VDMANX);
+  const Matrix6 D = rows_of<6>(mat, rec3d::VDMANX);
   expect_near_matrix(rows_of<6>(comp, rec3d::VDMANX), D, 0.0);
   expect_near_matrix(rows_of<6>(comp, rec3d::VDMANXI), rows_of<6>(mat, rec3d::VDMANXI), 1e-15);
   // Kelvin law: the viscous matrix is the time constant times the stiffness.
-  Mat6 V;
+  Matrix6 V;
   add_scaled(V, 0.5, D);
   expect_near_matrix(rows_of<6>(comp, rec3d::VCVISC), V, 1e-15);
   for (int k = 1; k < rec3d::VDMANX; ++k) EXPECT_EQ(comp[k - 1], 0.0) << k;
@@ -106,19 +106,19 @@ TEST_F(Composite3D, OneLayerOfOneComponentEqualsItsComponent) {
 
 TEST_F(Composite3D, LayersMixByVolumeFractionInTheirAxes) {
   ELASTICINICIO(A, 0.0);
-  const Mat6 D1 = rows_of<6>(column(1), rec3d::VDMANX);
-  const Mat6 D2 = rows_of<6>(column(2), rec3d::VDMANX);
+  const Matrix6 D1 = rows_of<6>(column(1), rec3d::VDMANX);
+  const Matrix6 D2 = rows_of<6>(column(2), rec3d::VDMANX);
   // Layer 1: material 2 turned by its own quarter turn; layer 2: turned
   // twice, a half turn, which leaves an orthotropic stiffness as it is.
-  Mat6 want;
+  Matrix6 want;
   add_scaled(want, 0.3 * 0.4, D1);
   add_scaled(want, 0.3 * 0.6, quarter_turn(D2));
   add_scaled(want, 0.7, D2);
   const Record3D comp = column(4);
-  const Mat6 D = rows_of<6>(comp, rec3d::VDMANX);
+  const Matrix6 D = rows_of<6>(comp, rec3d::VDMANX);
   expect_near_matrix(D, want, 1e-12);
-  expect_near_matrix(product(rows_of<6>(comp, rec3d::VDMANXI), D), Mat6::identity(), 1e-12);
-  Mat6 V;
+  expect_near_matrix(product(rows_of<6>(comp, rec3d::VDMANXI), D), Matrix6::identity(), 1e-12);
+  Matrix6 V;
   add_scaled(V, 0.3 * (0.4 * 0.5), D1);
   expect_near_matrix(rows_of<6>(comp, rec3d::VCVISC), V, 1e-15);
   EXPECT_NEAR(A.M.DENSV(2), 0.3 * (0.4 * 2.0 + 0.6 * 3.0) + 0.7 * 3.0, 1e-15);

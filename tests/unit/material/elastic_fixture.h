@@ -91,8 +91,8 @@ inline OrthotropicConstants symmetric_orthotropic() {
 // Compliance in Voigt order (11, 22, 12, 33, 13, 23): strain = S·stress,
 // with engineering shears; nu_ij is the strain in j per strain in i under a
 // stress along i.
-inline Mat6 compliance(const OrthotropicConstants& c) {
-  Mat6 S;
+inline Matrix6 compliance(const OrthotropicConstants& c) {
+  Matrix6 S;
   S(1, 1) = 1.0 / c.E1;
   S(2, 2) = 1.0 / c.E2;
   S(4, 4) = 1.0 / c.E3;
