@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/stops.h"
 #include "material/elastic/temperature_curves.h"
 #include "numeric/block_helpers.h"
 
 namespace tavro {
-
-void require_nonzero(Analysis& A, double denominator, const char* text, double v1, double v2) {
-  if (denominator == 0.0) runend(A, text, v1, v2);
-}
 
 Matrix6 orthotropic_stiffness(const OrthotropicConstants& c) {
   const double m = 1.0 / compliance_delta(c);
