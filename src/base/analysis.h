@@ -10,6 +10,7 @@
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
+#include "base/solver_state.h"
 #include "base/solver_work.h"
 #include "core/timers.h"
 #include "core/units.h"
@@ -31,6 +32,7 @@ struct Analysis {
   DofArrays G;     // degree-of-freedom arrays, band matrix and right-hand side
   SolverWork S;    // frontal and GMRES work arrays
   LoadHistory H;   // load-history tables
+  SolverState SV;  // sparse solver pattern, frontal scratch records
 };
 
 }  // namespace tavro

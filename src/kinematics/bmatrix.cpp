@@ -1,0 +1,150 @@
+#include "kinematics/bmatrix.h"
+
+#include <cstdlib>
+
+#include "base/stops.h"
+#include "core/fixed.h"
+
+namespace tavro {
+
+namespace {
+
+// Loads the node record of element node k (NGLIB, IPOSN into the control
+// area, as the node loader does); returns the node's first global degree of
+// freedom less one, so that direction d is that plus d.
+int load_node(Analysis& A, int k) {
+  const int n = std::abs(A.E.LNODS(k));
+  A.C.NGLIB = static_cast<int>(A.DB.VBAS6(1, n));
+  A.C.IPOSN = static_cast<int>(A.DB.VBAS6(A.L.LENGLIB + 1, n));
+  return A.C.IPOSN - A.C.NGLIB;
+}
+
+// The column rule of the displacement matrices.
+bool skipped(const Analysis& A, const Array1<int>& IFLIB, int base, int d) {
+  return A.C.MATNO2 != 0 && IFLIB(base + d) == 1;
+}
+
+void clear_plane_block(Mat BMATX) {
+  for (int j = 1; j <= 18; ++j)
+    for (int i = 1; i <= 4; ++i) BMATX(i, j) = 0.0;
+}
+
+}  // namespace
+
+void BMATRIS(Analysis& A, Mat BMATX, CMat GPCOD, const Array1<int>& IFLIB) {
+  const Control& C = A.C;
+  for (int k = 1; k <= C.NNODE; ++k) {
+    const int base = load_node(A, k);
+    const int u = 2 * (k - 1) + 1, v = u + 1;
+    if (!skipped(A, IFLIB, base, 1)) {
+      BMATX(1, u) = A.E.CARTD(1, k);
+      BMATX(3, u) = A.E.CARTD(2, k);
+      if (C.NTYPE == 5) BMATX(4, u) = A.E.SHAPEN(k) / GPCOD(1, C.IGAUS);
+    }
+    if (!skipped(A, IFLIB, base, 2)) {
+      BMATX(2, v) = A.E.CARTD(2, k);
+      BMATX(3, v) = A.E.CARTD(1, k);
+    }
+  }
+}
+
+void BMATRIL(Analysis& A, Mat BMATX, CMat GPCOD, CMat F, const Array1<int>& IFLIB) {
+  const Control& C = A.C;
+  for (int k = 1; k <= C.NNODE; ++k) {
+    const int base = load_node(A, k);
+    const double n1 = A.E.CARTD(1, k), n2 = A.E.CARTD(2, k);
+    for (int d = 1; d <= 2; ++d) {
+      if (skipped(A, IFLIB, base, d)) continue;
+      const int col = 2 * (k - 1) + d;
+      BMATX(1, col) = F(d, 1) * n1;
+      BMATX(2, col) = F(d, 2) * n2;
+      BMATX(3, col) = F(d, 1) * n2 + F(d, 2) * n1;
+      if (C.NTYPE == 5) BMATX(4, col) = d == 1 ? F(3, 3) * A.E.SHAPEN(k) / GPCOD(1, C.IGAUS) : 0.0;
+    }
+  }
+}
+
+void BMAT3D(Analysis& A, Mat BMATX, const Array1<int>& IFLIB) {
+  for (int k = 1; k <= A.C.NNODE; ++k) {
+    const int base = load_node(A, k);
+    const double n1 = A.E.CARTD(1, k), n2 = A.E.CARTD(2, k), n3 = A.E.CARTD(3, k);
+    const int c = 3 * (k - 1);
+    if (!skipped(A, IFLIB, base, 1)) {
+      BMATX(1, c + 1) = n1;
+      BMATX(3, c + 1) = n2;
+      BMATX(5, c + 1) = n3;
+    }
+    if (!skipped(A, IFLIB, base, 2)) {
+      BMATX(2, c + 2) = n2;
+      BMATX(3, c + 2) = n1;
+      BMATX(6, c + 2) = n3;
+    }
+    if (!skipped(A, IFLIB, base, 3)) {
+      BMATX(4, c + 3) = n3;
+      BMATX(5, c + 3) = n1;
+      BMATX(6, c + 3) = n2;
+    }
+  }
+}
+
+void BMATRIL3D(Analysis& A, Mat BMATX, CMat F, const Array1<int>& IFLIB) {
+  for (int k = 1; k <= A.C.NNODE; ++k) {
+    const int base = load_node(A, k);
+    const double n1 = A.E.CARTD(1, k), n2 = A.E.CARTD(2, k), n3 = A.E.CARTD(3, k);
+    for (int d = 1; d <= 3; ++d) {
+      if (skipped(A, IFLIB, base, d)) continue;
+      const int col = 3 * (k - 1) + d;
+      BMATX(1, col) = F(d, 1) * n1;
+      BMATX(2, col) = F(d, 2) * n2;
+      BMATX(3, col) = F(d, 1) * n2 + F(d, 2) * n1;
+      BMATX(4, col) = F(d, 3) * n3;
+      BMATX(5, col) = F(d, 1) * n3 + F(d, 3) * n1;
+      BMATX(6, col) = F(d, 2) * n3 + F(d, 3) * n2;
+    }
+  }
+}
+
+void BMATT(Analysis& A, Mat BMATX, const Array1<int>& IFLIB) {
+  clear_plane_block(BMATX);
+  for (int k = 1; k <= A.C.NNODE; ++k) {
+    const int base = load_node(A, k);
+    if (IFLIB(base + 1) == 1) continue;
+    BMATX(1, k) = A.E.CARTD(1, k);
+    BMATX(2, k) = A.E.CARTD(2, k);
+  }
+}
+
+void BMAT2D(Analysis& A, Mat BMATX, CMat GPCOD, CMat FGRAD, const Array1<int>& IFLIB) {
+  clear_plane_block(BMATX);
+  if (A.C.LARGE != 0) {
+    BMATRIL(A, BMATX, GPCOD, FGRAD, IFLIB);
+  } else {
+    BMATRIS(A, BMATX, GPCOD, IFLIB);
+  }
+}
+
+void BMATSOL_V3D(Analysis& A, Mat BMATX, CMat GPCOD, CMat FGRAD, const Array1<int>& IFLIB) {
+  Control& C = A.C;
+  for (int j = 1; j <= C.MDOFN * C.MNODE; ++j)
+    for (int i = 1; i <= C.NTENS; ++i) BMATX(i, j) = 0.0;
+  const bool plane = C.NTYPE >= 3 && C.NTYPE <= 5;
+  if (C.LARGE == 0) {
+    if (plane) {
+      BMATRIS(A, BMATX, GPCOD, IFLIB);
+    } else {
+      BMAT3D(A, BMATX, IFLIB);
+    }
+    return;
+  }
+  if (plane) {
+    BMATRIL(A, BMATX, GPCOD, FGRAD, IFLIB);
+  } else if (C.NTYPE == 6) {
+    BMATRIL3D(A, BMATX, FGRAD, IFLIB);
+  } else {
+    C.ERRMSG = pad(
+        " >>>>EVALUATION IN BMATSOL_V3D  NOT IMPLEMENTED   \t\t\t   FOR THIS PROBLEM TYPE", 64);
+    RUNEND_V3D(A, C.NTYPE, 0.0);
+  }
+}
+
+}  // namespace tavro

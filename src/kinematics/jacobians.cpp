@@ -1,0 +1,166 @@
+#include "kinematics/jacobians.h"
+
+#include <array>
+#include <cmath>
+
+#include "base/stops.h"
+#include "core/fixed.h"
+
+namespace tavro {
+
+namespace {
+
+// Listing message of a zero or negative measure (unit 2).
+void write_measure_fault(Analysis& A, const char* routine, const char* label) {
+  A.U.write(2, "");
+  A.U.write(2, "");
+  A.U.write(2, std::string(" PROGRAMA DETENIDO EN LA SUBROUTINA ") + routine);
+  A.U.write(2, fx::X(11) + " AREA CERO O NEGATIVA ");
+  A.U.write(2, fx::X(10) + label + fx::I(5, A.C.IELEM));
+}
+
+[[noreturn]] void area_stop(Analysis& A) {
+  write_measure_fault(A, "JACOB2D", " ELEMENTO NUMER ");
+  plain_stop(A);
+}
+
+// Plane Jacobian shared by the 2D family and the shell triangle: the point
+// sums over `n_point` nodes of X, XJACM over NNODE, CARTD columns 1..n_cartd.
+void plane_jacobian(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD, const Array2<double>& X,
+                    int n_point, int n_cartd) {
+  const Control& C = A.C;
+  const Array1<double>& SHAPEN = A.E.SHAPEN;
+  const Array2<double>& DERIV = A.E.DERIV;
+  for (int g = 1; g <= 36; ++g) GPCOD(1, g) = 0.0, GPCOD(2, g) = 0.0;
+  for (int j = 1; j <= 2; ++j)
+    for (int k = 1; k <= n_point; ++k) GPCOD(j, C.IGAUS) += SHAPEN(k) * X(j, k);
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j) {
+      XJACM(i, j) = 0.0;
+      for (int k = 1; k <= C.NNODE; ++k) XJACM(i, j) += DERIV(i, k) * X(j, k);
+    }
+  DJACM = XJACM(1, 1) * XJACM(2, 2) - XJACM(1, 2) * XJACM(2, 1);
+  if (DJACM <= 0.0) area_stop(A);
+  double XJACI[2][2];
+  XJACI[0][0] = XJACM(2, 2) / DJACM;
+  XJACI[1][1] = XJACM(1, 1) / DJACM;
+  XJACI[0][1] = -XJACM(1, 2) / DJACM;
+  XJACI[1][0] = -XJACM(2, 1) / DJACM;
+  Array2<double>& CARTD = A.E.CARTD;
+  CARTD.fill(0.0);
+  for (int i = 1; i <= 2; ++i)
+    for (int k = 1; k <= n_cartd; ++k)
+      CARTD(i, k) = XJACI[i - 1][0] * DERIV(1, k) + XJACI[i - 1][1] * DERIV(2, k);
+}
+
+// Coordinates per node of a line in each family.
+int line_dims(Family f) { return f == Family::Solid3D || f == Family::Beam3D ? 3 : 2; }
+
+}  // namespace
+
+void JACOB2D(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD) {
+  plane_jacobian(A, XJACM, DJACM, GPCOD, A.E.ELCOD, A.C.NNODE, A.C.NNODE);
+}
+
+void JACOB2D_SH(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD) {
+  plane_jacobian(A, XJACM, DJACM, GPCOD, A.E.ELCODLO, 3, 6);
+}
+
+void JACOB2D_V3D(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD) {
+  const Control& C = A.C;
+  const Array1<double>& SHAPEN = A.E.SHAPEN;
+  const Array2<double>& DERIV = A.E.DERIV;
+  const Array2<double>& ELCOD = A.E.ELCOD;
+  double t[2][3] = {};  // tangents dx/dxi, dx/deta
+  for (int j = 1; j <= 3; ++j) {
+    GPCOD(j, C.IGAUS) = 0.0;
+    for (int k = 1; k <= C.NNODE; ++k) {
+      GPCOD(j, C.IGAUS) += SHAPEN(k) * ELCOD(j, k);
+      t[0][j - 1] += DERIV(1, k) * ELCOD(j, k);
+      t[1][j - 1] += DERIV(2, k) * ELCOD(j, k);
+    }
+  }
+  const double m[3] = {t[0][1] * t[1][2] - t[0][2] * t[1][1], t[0][2] * t[1][0] - t[0][0] * t[1][2],
+                       t[0][0] * t[1][1] - t[0][1] * t[1][0]};
+  DJACM = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+  if (DJACM <= 0.0) area_stop(A);
+  const double n[3] = {m[0] / DJACM, m[1] / DJACM, m[2] / DJACM};
+  // e1: a global axis projected on the tangent plane; e2 = n x e1.
+  double e1[3] = {1.0, 0.0, 0.0};
+  if (std::fabs(n[0]) > 0.9) e1[0] = 0.0, e1[1] = 1.0;
+  const double dn = e1[0] * n[0] + e1[1] * n[1] + e1[2] * n[2];
+  for (int j = 0; j < 3; ++j) e1[j] -= dn * n[j];
+  const double l1 = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
+  for (double& v : e1) v /= l1;
+  const double e2[3] = {n[1] * e1[2] - n[2] * e1[1], n[2] * e1[0] - n[0] * e1[2],
+                        n[0] * e1[1] - n[1] * e1[0]};
+  for (int i = 1; i <= 2; ++i) {
+    const double* ti = t[i - 1];
+    XJACM(i, 1) = ti[0] * e1[0] + ti[1] * e1[1] + ti[2] * e1[2];
+    XJACM(i, 2) = ti[0] * e2[0] + ti[1] * e2[1] + ti[2] * e2[2];
+  }
+  const double det = XJACM(1, 1) * XJACM(2, 2) - XJACM(1, 2) * XJACM(2, 1);
+  const double XJACI[2][2] = {{XJACM(2, 2) / det, -XJACM(1, 2) / det},
+                              {-XJACM(2, 1) / det, XJACM(1, 1) / det}};
+  Array2<double>& CARTD = A.E.CARTD;
+  CARTD.fill(0.0);
+  for (int i = 1; i <= 2; ++i)
+    for (int k = 1; k <= C.NNODE; ++k)
+      CARTD(i, k) = XJACI[i - 1][0] * DERIV(1, k) + XJACI[i - 1][1] * DERIV(2, k);
+}
+
+void JACOB1D(Analysis& A, Family f, double& DJACM, Mat GPCOD, Vec TRANF) {
+  const Control& C = A.C;
+  const Array1<double>& SHAPEN = A.E.SHAPEN;
+  const Array2<double>& DERIV = A.E.DERIV;
+  const Array2<double>& ELCOD = A.E.ELCOD;
+  const int nd = line_dims(f);
+  for (int j = 1; j <= nd; ++j) {
+    GPCOD(j, C.IGAUS) = 0.0;
+    for (int k = 1; k <= C.NNODE; ++k) GPCOD(j, C.IGAUS) += SHAPEN(k) * ELCOD(j, k);
+  }
+  for (int j = 1; j <= nd; ++j) {
+    TRANF(j) = 0.0;
+    for (int k = 1; k <= C.NNODE; ++k) TRANF(j) += DERIV(1, k) * ELCOD(j, k);
+  }
+  double sum = 0.0;
+  for (int j = 1; j <= nd; ++j) sum += TRANF(j) * TRANF(j);
+  DJACM = std::sqrt(sum);
+  if (DJACM <= 0.0) {
+    write_measure_fault(A, "JACOB1D", " ELEMENTO NUMERO ");
+    INICIAL(A, 2);
+    INICIAL(A, 4);
+    plain_stop(A);
+  }
+  for (int k = 1; k <= C.NNODE; ++k) A.E.CARTD(1, k) = DERIV(1, k) / DJACM;
+  for (int j = 1; j <= nd; ++j) TRANF(j) = TRANF(j) / DJACM;
+  if (nd == 2) TRANF(3) = 1.0;
+}
+
+void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
+  const Control& C = A.C;
+  ElementWork& E = A.E;
+  for (int k = 1; k <= 3; ++k) GPCOD(k, C.IGAUS) = 0.0;
+  for (int k = 1; k <= 3; ++k)
+    for (int n = 1; n <= C.NNODE; ++n) GPCOD(k, C.IGAUS) += E.ELCOD(k, n) * E.SHAPEN(n);
+  PROMAT(XJACM, E.DERIV, E.ELCOD, 3, 3, C.NNODE);
+  DETERM3D(XJACM, 3, DJACB);
+  if (DJACB <= 0.0) {
+    write_measure_fault(A, "JACOB3D", " ELEMENTO NUMER ");
+    plain_stop(A);
+  }
+  std::array<double, 9> xjaci{};
+  const Mat XJACI(xjaci, 3, 3, "XJACI");
+  INVERT3D(A, 3, XJACM, XJACI);
+  E.CARTD.fill(0.0);
+  PROMA1(E.CARTD, XJACI, E.DERIV, 3, C.NNODE, 3);
+}
+
+void DETERM3D(CMat M, int N, double& det) {
+  if (N != 3) return;
+  det = M(1, 1) * (M(2, 2) * M(3, 3) - M(3, 2) * M(2, 3)) +
+        M(1, 2) * (M(3, 1) * M(2, 3) - M(2, 1) * M(3, 3)) +
+        M(1, 3) * (M(2, 1) * M(3, 2) - M(3, 1) * M(2, 2));
+}
+
+}  // namespace tavro

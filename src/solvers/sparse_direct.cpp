@@ -1,0 +1,127 @@
+#include "solvers/sparse_direct.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "base/stops.h"
+#include "core/fixed.h"
+#include "solvers/solve_request.h"
+#include "solvers/sparse_assembly.h"
+#include "solvers/sparse_engine.h"
+#include "solvers/sparse_pattern.h"
+
+namespace tavro {
+
+void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Array1<int>& JA,
+                  const Array1<double>& AV, const Array1<double>& B, Array1<double>& X) {
+  if (N <= 0) return;
+  // Every array the engine reads must hold what the pattern says.
+  const int nnz = IA(N + 1) - 1;
+  (void)IA(1);
+  if (nnz >= 1) {
+    (void)JA(nnz);
+    (void)AV(nnz);
+  }
+  (void)B(N * NRHS);
+  (void)X(N * NRHS);
+
+  SparseControl IPARM{};
+  IPARM[0] = 1;    // use these entries
+  IPARM[1] = 2;    // nested dissection
+  IPARM[7] = 9;    // refinement steps during analysis and factorisation
+  IPARM[9] = 13;   // pivot perturbation 1.0E-13
+  IPARM[10] = 1;   // scaling
+  IPARM[17] = -1;  // report the non-zeros of the factors
+  IPARM[18] = -1;  // report the operation count
+  SparseHandle PT;
+  int error = 0;
+  auto report = [&] {
+    if (error != 0) A.U.write(Units::kConsole, (ListOut() << "The following ERROR was detected: " << error).str());
+  };
+  const double* a = AV.data();
+  const int* ia = IA.data();
+  const int* ja = JA.data();
+  sparse_engine(PT, 11, N, a, ia, ja, NRHS, IPARM, nullptr, nullptr, error);
+  report();
+  if (error == 0) {
+    sparse_engine(PT, 22, N, a, ia, ja, NRHS, IPARM, nullptr, nullptr, error);
+    report();
+  }
+  if (error == 0) {
+    IPARM[7] = 2;
+    sparse_engine(PT, 33, N, a, ia, ja, NRHS, IPARM, B.data(), X.data(), error);
+    report();
+  }
+  int release_error = 0;
+  sparse_engine(PT, -1, N, nullptr, nullptr, nullptr, NRHS, IPARM, nullptr, nullptr, release_error);
+  if (release_error != 0) {
+    A.U.write(Units::kConsole,
+              (ListOut() << "The following ERROR on release stage was detected: " << release_error).str());
+    plain_stop(A);
+  }
+  if (error != 0) plain_stop(A);
+}
+
+}  // namespace tavro
+
+namespace tavro {
+
+void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag) {
+  SparseSolverData& P = A.SV.PARD;
+  Control& C = A.C;
+  if (flag == 1) {
+    P.N_PARD = C.NEQ;
+    P.NRHS_PARD = 1;
+    // Nodes of every element in the current numbering, 0 beyond its own count.
+    const int width = C.MNODE;
+    Array2<int> nodes("ENOD");
+    nodes.allocate(width, C.NELEM);
+    for (int e = 1; e <= C.NELEM; ++e) {
+      R.load_element(A, e);
+      for (int k = 1; k <= C.NNODE && k <= width; ++k) nodes(k, e) = std::abs(A.E.LNODS(k));
+    }
+    PARD_NEIGHBORNODES(C.NPOIN, C.NELEM, width, [&nodes](int e, int k) { return nodes(k, e); },
+                       P.NEIG_NODES);
+    PARD_POSVECTORS(P.N_PARD, C.NPOIN,
+                    [&](int n) {
+                      R.load_node(A, n);
+                      return std::pair(C.IPOSN - C.NGLIB + 1, C.NGLIB);
+                    },
+                    P.NEIG_NODES, A.G.IPERM,
+                    {P.NNZ_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD});
+  } else if (flag == 0) {
+    P.NEIG_NODES.deallocate();
+    P.IA_PARD.deallocate();
+    P.JA_PARD.deallocate();
+    P.A_PARD.deallocate();
+    P.B_PARD.deallocate();
+    P.X_PARD.deallocate();
+  }
+}
+
+void ASSEMBLEPARDISO(Analysis& A, const ElementRoutines& R, int mode) {
+  Control& C = A.C;
+  SparseSolverData& P = A.SV.PARD;
+  const SolveRequest q(A, mode);
+  const ElementDofs dofs(A, R);
+  assemble_sparse_element(C.NNODE, C.NDOFN, dofs.all(), A.E.ESTIF, q.load(), q.prescribed(),
+                          {A.G.IPERM, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD});
+}
+
+void SOLVER_PARDISO_NON_SYM(Analysis& A) {
+  SparseSolverData& P = A.SV.PARD;
+  sparse_solve(A, P.N_PARD, P.NRHS_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD);
+}
+
+void MAINSOLVERPARDISO(Analysis& A, const ElementRoutines& R, int mode) {
+  SparseSolverData& P = A.SV.PARD;
+  P.X_PARD.fill(0.0);
+  P.B_PARD.fill(0.0);
+  P.A_PARD.fill(0.0);
+  R.assemble_global(A, mode);
+  SOLVER_PARDISO_NON_SYM(A);
+  accumulate_solution(A, R, SolveRequest(A, mode), P.X_PARD);
+}
+
+}  // namespace tavro

@@ -1,0 +1,40 @@
+// Sparse direct solution of the free equations (KSOLV 6).
+#pragma once
+
+#include "base/analysis.h"
+#include "core/array.h"
+#include "solvers/element_routines.h"
+
+namespace tavro {
+
+// Set-up and release of the sparse data (A.SV.PARD). Flag 1: N_PARD := NEQ,
+// NRHS_PARD := 1, the node adjacency and the pattern of the free equations
+// (elements and nodes in the current numbering, each element with its own
+// node count, degrees of freedom from the node records). Flag 0: releases
+// every array. Any other flag: nothing.
+// Routines used: load_element, load_node.
+void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag);
+
+// One solve: clears X_PARD, B_PARD, A_PARD, assembles through the family's
+// global assembly (which calls ASSEMBLEPARDISO per element), solves, and
+// sets the result of the solve request. The set-up of the increment must
+// have run. Routines used: assemble_global, load_node.
+void MAINSOLVERPARDISO(Analysis& A, const ElementRoutines& R, int mode);
+
+// The loaded element into A_PARD and B_PARD: its right-hand side of the solve
+// request, the coupling with prescribed degrees of freedom times their
+// values, the coupling between free ones. Routines used: load_node.
+void ASSEMBLEPARDISO(Analysis& A, const ElementRoutines& R, int mode);
+
+// The solver call sequence on A.SV.PARD (see sparse_solve).
+void SOLVER_PARDISO_NON_SYM(Analysis& A);
+
+// The call sequence of one solve: control entries, analysis, numerical
+// factorisation, solution with refinement, release. An error of a phase
+// writes "The following ERROR was detected: " and the engine's number on
+// the console, the release still runs, and the run ends (stop code 1,
+// without the family stop routine). N = 0 succeeds without the engine.
+void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Array1<int>& JA,
+                  const Array1<double>& AV, const Array1<double>& B, Array1<double>& X);
+
+}  // namespace tavro

@@ -1,0 +1,42 @@
+// The sparse direct engine: a general real (non-symmetric) matrix in 1-based
+// full compressed-row form, one right-hand side, solved in phases:
+//   11 analysis (ordering and symbolic factorisation)
+//   22 numerical factorisation
+//   33 solution with iterative refinement (at most IPARM(8) steps)
+//   -1 release of everything the engine holds
+// `error` is 0 when a phase succeeded and the engine's (negative) error
+// number otherwise; a numerically singular matrix is an error (-10), also
+// when the factorisation passes and the solution comes out non-finite.
+// Nothing is kept between solves: a handle lives from phase 11 to phase -1.
+// Built on MUMPS (sequential); its own printing is silenced and the
+// floating-point traps are masked while it runs.
+#pragma once
+
+#include <array>
+#include <memory>
+
+namespace tavro {
+
+struct SparseEngine;  // the engine's state between the phases of one solve
+
+struct SparseHandle {
+  SparseHandle();
+  ~SparseHandle();
+  SparseHandle(const SparseHandle&) = delete;
+  SparseHandle& operator=(const SparseHandle&) = delete;
+  std::unique_ptr<SparseEngine> engine;
+};
+
+// Control entries (1-based as published): 1 use these entries, 2 ordering
+// (2 nested dissection), 8 refinement steps, 10 pivot perturbation
+// exponent, 11 scaling; the rest 0. The engine reads entry 8.
+using SparseControl = std::array<int, 64>;
+
+// One phase. a, ia, ja describe the n-by-n matrix (ia: n + 1 row pointers,
+// ja and a: ia[n] - 1 entries); b and x are read and written by phase 33.
+// The arrays must stay unchanged from phase 11 to phase 33.
+void sparse_engine(SparseHandle& pt, int phase, int n, const double* a, const int* ia,
+                   const int* ja, int nrhs, const SparseControl& iparm, const double* b,
+                   double* x, int& error);
+
+}  // namespace tavro

@@ -1,0 +1,242 @@
+#include "solvers/band_solvers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/fixed.h"
+#include "solver_run.h"
+#include "spring_system.h"
+
+namespace tavro {
+namespace {
+
+using test::SolverRun;
+using test::SpringSystem;
+
+enum class Band { Cholesky, Ldl, Lu };
+
+// Factorises and solves the band system of the spring fixture in place.
+void band_solve(Analysis& A, Band kind, Array2<double>& S, Array1<double>& b, int neq, int nb,
+                bool factorise = true) {
+  switch (kind) {
+    case Band::Cholesky:
+      if (factorise) COMP_CHO(A, S, neq, nb);
+      S_LO_CHO(S, b, neq, nb);
+      S_UP_CHO(S, b, neq, nb);
+      break;
+    case Band::Ldl:
+      if (factorise) COMP_LDL(A, S, neq, nb);
+      S_LO_LDL(S, b, neq, nb);
+      DIAGONAL(S, b, neq, nb);
+      S_UP_LDL(S, b, neq, nb);
+      break;
+    case Band::Lu:
+      if (factorise) COMP_LU(A, S, neq, nb, false);
+      S_LOWER(A, S, b, neq, nb, false);
+      S_UPPER(A, S, b, neq, nb, false);
+      break;
+  }
+}
+
+struct BandCase {
+  Band kind;
+  double skew;
+};
+
+class BandSolvesSprings : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(BandSolvesSprings, MatchesDenseReferenceAndReusesFactor) {
+  SolverRun run;
+  SpringSystem sys;
+  sys.skew = GetParam().skew;
+  const bool full = GetParam().kind == Band::Lu;
+  Array2<double> S("STIFFG");
+  Array1<double> b("ELOADG");
+  sys.band(full, S, b);
+  const int neq = sys.neq(), nb = sys.nband();
+  ASSERT_EQ(neq, 4);
+  ASSERT_EQ(nb, 3);
+  band_solve(run.A, GetParam().kind, S, b, neq, nb);
+
+  const auto ref = sys.solution();
+  const auto p = sys.iperm();
+  auto got = [&](int n) { return p[n] ? b(p[n]) : sys.prescribed[n]; };
+  EXPECT_LT(test::relative_error(ref, got), 1e-10);
+
+  // Equilibrium of the free nodes with the assembled springs.
+  const auto K = sys.dense();
+  for (int i = 1; i <= SpringSystem::kNodes; ++i) {
+    if (!p[i]) continue;
+    double r = -sys.load[i];
+    for (int j = 1; j <= SpringSystem::kNodes; ++j) r += K[i][j] * got(j);
+    EXPECT_NEAR(r, 0.0, 1e-12);
+  }
+
+  // The stored factor solves a new right-hand side without a new factorisation.
+  Array1<double> b2("ELOADG");
+  Array2<double> unused("STIFFG");
+  sys.band(full, unused, b2);
+  const Array2<double> factor = S;
+  band_solve(run.A, GetParam().kind, S, b2, neq, nb, false);
+  for (int e = 1; e <= neq; ++e) EXPECT_EQ(b2(e), b(e));
+  EXPECT_EQ(S.storage(), factor.storage());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, BandSolvesSprings,
+                         ::testing::Values(BandCase{Band::Cholesky, 0.0}, BandCase{Band::Ldl, 0.0},
+                                           BandCase{Band::Lu, 0.0}, BandCase{Band::Lu, 0.3}));
+
+TEST(BandCholesky, FactorReproducesMatrix) {
+  SolverRun run;
+  SpringSystem sys;
+  Array2<double> S("STIFFG");
+  Array1<double> b("ELOADG");
+  sys.band(false, S, b);
+  const Array2<double> K = S;
+  const int neq = sys.neq(), nb = sys.nband();
+  COMP_CHO(run.A, S, neq, nb);
+  auto L = [&](int r, int c) { return (c <= r && r - c < nb) ? S(r, nb + c - r) : 0.0; };
+  for (int r = 1; r <= neq; ++r)
+    for (int c = std::max(1, r - nb + 1); c <= r; ++c) {
+      double s = 0.0;
+      for (int k = 1; k <= c; ++k) s += L(r, k) * L(c, k);
+      EXPECT_NEAR(s, K(r, nb + c - r), 1e-12) << r << "," << c;
+    }
+}
+
+// [[1, 2], [2, 1]]: indefinite. Cholesky stops at equation 2 with NBAND 2;
+// LDL-transpose gives D = (1, -3), L(2, 1) = 2 and the exact solution.
+void indefinite(Array2<double>& S, Array1<double>& b, bool full) {
+  S.allocate(2, full ? 3 : 2);
+  b.allocate(2);
+  S(1, 2) = 1.0;
+  S(2, 1) = 2.0;
+  S(2, 2) = 1.0;
+  if (full) S(1, 3) = 2.0;
+  b(1) = 3.0;  // x = (1, 1)
+  b(2) = 3.0;
+}
+
+TEST(BandCholesky, NonPositivePivotStopsWithEquationAndBand) {
+  SolverRun run;
+  Array2<double> S("STIFFG");
+  Array1<double> b("ELOADG");
+  indefinite(S, b, false);
+  EXPECT_THROW(COMP_CHO(run.A, S, 2, 2), RunStop);
+  const std::string listing = run.unit_text(2);
+  EXPECT_NE(listing.find(" -->" + fx::A(70, pad("  >>>> MATRIZ DEFINIDA NEGATIVA O PIVOT NULO ", 64))),
+            std::string::npos);
+  EXPECT_NE(listing.find(fx::X(13) + fx::E(12, 4, 2.0) + fx::X(3) + fx::E(12, 4, 2.0)),
+            std::string::npos);
+}
+
+TEST(BandCholesky, NegativeFirstDiagonalStopsBeforeOtherColumns) {
+  SolverRun run;
+  Array2<double> S("STIFFG");
+  Array1<double> b("ELOADG");
+  indefinite(S, b, false);
+  S(1, 2) = -1.0;
+  EXPECT_THROW(COMP_CHO(run.A, S, 2, 2), RunStop);
+  EXPECT_EQ(S(2, 1), 2.0);
+  EXPECT_NE(run.unit_text(2).find(fx::E(12, 4, 1.0) + fx::X(3) + fx::E(12, 4, 2.0)),
+            std::string::npos);
+}
+
+TEST(BandLdl, IndefiniteMatrix) {
+  SolverRun run;
+  Array2<double> S("STIFFG");
+  Array1<double> b("ELOADG");
+  indefinite(S, b, false);
+  band_solve(run.A, Band::Ldl, S, b, 2, 2);
+  EXPECT_EQ(S(1, 2), 1.0);
+  EXPECT_EQ(S(2, 2), -3.0);
+  EXPECT_EQ(S(2, 1), 2.0);
+  EXPECT_DOUBLE_EQ(b(1), 1.0);
+  EXPECT_DOUBLE_EQ(b(2), 1.0);
+}
+
+// A zero pivot stops the run with the equation and NBAND instead of a
+// division by zero (the traps are on in the tests).
+TEST(BandZeroPivot, LdlAndLuStopWithDiagnostic) {
+  struct Case {
+    Band kind;
+    double k11, k22;
+    int equation;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Band::Ldl, 0.0, 1.0, 1, kLdlPivotText},
+      {Band::Ldl, 1.0, 4.0, 2, kLdlPivotText},  // D(2) = 4 - 2 * 1 * 2 = 0
+      {Band::Lu, 0.0, 1.0, 1, kLuPivotText},
+      {Band::Lu, 1.0, 4.0, 2, kLuPivotText},  // last diagonal 4 - 2 * 2 = 0
+  };
+  for (const Case& c : cases) {
+    SolverRun run;
+    Array2<double> S("STIFFG");
+    Array1<double> b("ELOADG");
+    const bool full = c.kind == Band::Lu;
+    indefinite(S, b, full);
+    S(1, 2) = c.k11;
+    S(2, 2) = c.k22;
+    EXPECT_THROW(band_solve(run.A, c.kind, S, b, 2, 2), RunStop);
+    const std::string listing = run.unit_text(2);
+    EXPECT_NE(listing.find(pad(c.text, 64)), std::string::npos);
+    EXPECT_NE(listing.find(fx::E(12, 4, c.equation) + fx::X(3) + fx::E(12, 4, 2.0)),
+              std::string::npos);
+  }
+}
+
+TEST(BandSolvers, DiagonalBandDividesByTheDiagonal) {
+  for (Band kind : {Band::Cholesky, Band::Ldl, Band::Lu}) {
+    SolverRun run;
+    Array2<double> S("STIFFG");
+    Array1<double> b("ELOADG");
+    S.allocate(3, 1);
+    b.allocate(3);
+    for (int i = 1; i <= 3; ++i) {
+      S(i, 1) = 4.0 * i;
+      b(i) = 2.0;
+    }
+    band_solve(run.A, kind, S, b, 3, 1);
+    for (int i = 1; i <= 3; ++i) EXPECT_DOUBLE_EQ(b(i), 2.0 / (4.0 * i));
+  }
+}
+
+TEST(BandSolvers, NoEquationsTouchNothing) {
+  for (Band kind : {Band::Cholesky, Band::Ldl, Band::Lu}) {
+    SolverRun run;
+    Array2<double> S("STIFFG");
+    Array1<double> b("ELOADG");
+    band_solve(run.A, kind, S, b, 0, 1);
+    EXPECT_EQ(b.size(), 0u);
+  }
+}
+
+// The shell kernels count their steps on the console: the first record
+// starts a line, later ones ("+") write over it, "Done!" closes the loop.
+TEST(BandLuProgress, ConsoleCountersOfTheShellKernels) {
+  SolverRun run(Family::Shell);
+  Array2<double> S("STIFFG");
+  Array1<double> b("ELOADG");
+  S.allocate(3, 1);
+  b.allocate(3);
+  for (int i = 1; i <= 3; ++i) S(i, 1) = b(i) = 1.0;
+  COMP_LU(run.A, S, 1, 1, true);
+  S_LOWER(run.A, S, b, 3, 1, true);
+  S_UPPER(run.A, S, b, 3, 1, true);
+  const std::string expected =
+      "\r   --- Factorization A=LU........ Done!" + fx::X(15) + "\n" +
+      "   --- Solving The System Ly=b     1/     3\n" +
+      "\r   --- Solving The System Ly=b     2/     3" +
+      "\r   --- Solving The System Ly=b     3/     3" +
+      "\r   --- Solving The System Ly=b... Done!" + fx::X(14) + "\n" +
+      "   --- Solving The System Ux=y     3/     3\n" +
+      "\r   --- Solving The System Ux=y     3/     2" +
+      "\r   --- Solving The System Ux=y     3/     1" +
+      "\r   --- Solving The System Ux=y... Done!" + fx::X(14);
+  EXPECT_EQ(run.console_text(), expected);
+}
+
+}  // namespace
+}  // namespace tavro

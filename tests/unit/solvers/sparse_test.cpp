@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/fixed.h"
+#include "solver_run.h"
+#include "solvers/sparse_assembly.h"
+#include "solvers/sparse_direct.h"
+#include "solvers/sparse_pattern.h"
+#include "spring_system.h"
+
+namespace tavro {
+namespace {
+
+using test::SolverRun;
+using test::SpringSystem;
+
+// Sparse data of one model: connectivity (MNODE slots per element, 0 for an
+// unused slot), equation numbers and the arrays the pattern builds.
+struct SparseModel {
+  int NPOIN = 0, MNODE = 0, D = 1, NEQ = 0;
+  std::vector<std::vector<int>> elements;
+  Array1<int> IPERM{"IPERM"};
+  Array2<int> NEIG_NODES{"NEIG_NODES"};
+  int NNZ_PARD = 0;
+  Array1<int> IA_PARD{"IA_PARD"}, JA_PARD{"JA_PARD"};
+  Array1<double> A_PARD{"A_PARD"}, B_PARD{"B_PARD"}, X_PARD{"X_PARD"};
+
+  // `iperm` lists the equation number of every global degree of freedom.
+  SparseModel(int npoin, int mnode, int d, std::vector<std::vector<int>> elems,
+              const std::vector<int>& iperm)
+      : NPOIN(npoin), MNODE(mnode), D(d), elements(std::move(elems)) {
+    IPERM.allocate(static_cast<int>(iperm.size()));
+    for (std::size_t i = 0; i < iperm.size(); ++i) {
+      IPERM(static_cast<int>(i) + 1) = iperm[i];
+      NEQ = std::max(NEQ, iperm[i]);
+    }
+  }
+  void build() {
+    PARD_NEIGHBORNODES(NPOIN, static_cast<int>(elements.size()), MNODE,
+                       [this](int e, int k) {
+                         const auto& el = elements[e - 1];
+                         return k <= static_cast<int>(el.size()) ? el[k - 1] : 0;
+                       },
+                       NEIG_NODES);
+    PARD_POSVECTORS(NEQ, NPOIN, [this](int n) { return std::pair(D * (n - 1) + 1, D); },
+                    NEIG_NODES, IPERM, {NNZ_PARD, IA_PARD, JA_PARD, A_PARD, B_PARD, X_PARD});
+  }
+  // Adds one element with its matrix, load column and prescribed values.
+  void assemble(int e, const Array2<double>& ESTIF, const Array2<double>& load,
+                const Array1<double>& prescribed) {
+    const auto& el = elements[e - 1];
+    const int nnode = static_cast<int>(el.size());
+    std::vector<int> EDOF;
+    for (int i = 1; i <= nnode; ++i)
+      for (int k = 1; k <= D; ++k) EDOF.push_back((el[i - 1] - 1) * D + k);
+    assemble_sparse_element(nnode, D, EDOF, ESTIF, load, prescribed,
+                            {IPERM, IA_PARD, JA_PARD, A_PARD, B_PARD});
+  }
+  std::vector<int> ja() const { return {JA_PARD.storage().begin(), JA_PARD.storage().end()}; }
+  std::vector<int> ia() const { return {IA_PARD.storage().begin(), IA_PARD.storage().end()}; }
+};
+
+// Element matrix and loads of `nevab` degrees of freedom, prescribed values
+// of `ntotv` global ones, all zero.
+struct ElementArrays {
+  Array2<double> ESTIF{"ESTIF"}, ELOAD{"ELOAD"};
+  Array1<double> FIXED{"FIXED"};
+  ElementArrays(int nevab, int ntotv) {
+    ESTIF.allocate(nevab, nevab);
+    ELOAD.allocate(nevab, 3);
+    FIXED.allocate(ntotv);
+  }
+};
+
+// Three 4-node elements in a strip, two degrees of freedom per node, nodes 1
+// and 5 fully prescribed.
+SparseModel strip(int extra_nodes = 0) {
+  std::vector<int> iperm{0, 0, 1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12};
+  int neq = 12;
+  for (int i = 0; i < 2 * extra_nodes; ++i) iperm.push_back(++neq);
+  return SparseModel(8 + extra_nodes, 4, 2, {{1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}}, iperm);
+}
+
+TEST(SparsePattern, WorkedExampleOfTheStrip) {
+  SparseModel m = strip();
+  m.build();
+  const std::vector<std::vector<int>> patches{{1, 2, 5, 6},       {1, 2, 3, 5, 6, 7},
+                                              {2, 3, 4, 6, 7, 8}, {3, 4, 7, 8},
+                                              {1, 2, 5, 6},       {1, 2, 3, 5, 6, 7},
+                                              {2, 3, 4, 6, 7, 8}, {3, 4, 7, 8}};
+  ASSERT_EQ(m.NEIG_NODES.extent(1), 7);
+  ASSERT_EQ(m.NEIG_NODES.extent(2), 8);
+  for (int n = 1; n <= 8; ++n) {
+    const auto& p = patches[n - 1];
+    EXPECT_EQ(m.NEIG_NODES(1, n), static_cast<int>(p.size()));
+    for (int b = 1; b <= 6; ++b)
+      EXPECT_EQ(m.NEIG_NODES(b + 1, n), b <= static_cast<int>(p.size()) ? p[b - 1] : 0);
+  }
+  EXPECT_EQ(m.ia(), (std::vector<int>{1, 9, 17, 29, 41, 49, 57, 65, 73, 85, 97, 105, 113}));
+  EXPECT_EQ(m.NNZ_PARD, 112);
+  const std::vector<int> node2{1, 2, 3, 4, 7, 8, 9, 10};
+  const std::vector<int> node3{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const std::vector<int> node4{3, 4, 5, 6, 9, 10, 11, 12};
+  std::vector<int> ja;
+  for (int half = 0; half < 2; ++half)  // nodes 2..4, then 6..8 (same patches)
+    for (const auto* cols : {&node2, &node3, &node4})
+      for (int dof = 0; dof < 2; ++dof) ja.insert(ja.end(), cols->begin(), cols->end());
+  EXPECT_EQ(m.ja(), ja);
+  EXPECT_EQ(m.A_PARD.size(), 112u);
+  EXPECT_EQ(m.B_PARD.size(), 12u);
+  EXPECT_EQ(m.X_PARD.size(), 12u);
+
+  // A second build in the same increment gives the same contents.
+  const auto ia1 = m.ia(), ja1 = m.ja();
+  m.build();
+  EXPECT_EQ(m.ia(), ia1);
+  EXPECT_EQ(m.ja(), ja1);
+}
+
+TEST(SparsePattern, NodeInNoElementHasEmptyRows) {
+  SparseModel m = strip(1);  // node 9, free, in no element: equations 13 and 14
+  m.build();
+  EXPECT_EQ(m.NEIG_NODES(1, 9), 0);
+  EXPECT_EQ(m.IA_PARD(13), 113);
+  EXPECT_EQ(m.IA_PARD(14), 113);
+  EXPECT_EQ(m.IA_PARD(15), 113);
+  EXPECT_EQ(m.NNZ_PARD, 112);
+}
+
+TEST(SparsePattern, RepeatedAndEmptySlotsChangeNoPatch) {
+  SparseModel a = strip();
+  a.build();
+  SparseModel b = strip();
+  b.MNODE = 6;  // two unused slots per element, and a node listed twice
+  b.elements = {{1, 2, 6, 5, 0, 0}, {2, 3, 7, 6, 3, 0}, {3, 4, 8, 7, 0, 0}};
+  b.build();
+  EXPECT_EQ(b.ia(), a.ia());
+  EXPECT_EQ(b.ja(), a.ja());
+}
+
+TEST(SparsePattern, NoEquations) {
+  SparseModel m(2, 2, 1, {{1, 2}}, {0, 0});
+  m.build();
+  EXPECT_EQ(m.ia(), std::vector<int>{1});
+  EXPECT_EQ(m.NNZ_PARD, 0);
+  EXPECT_EQ(m.JA_PARD.size(), 0u);
+  EXPECT_EQ(m.A_PARD.size(), 0u);
+  SolverRun run;
+  sparse_solve(run.A, 0, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
+}
+
+// The assembly places a coefficient in the row of its element row: row 1
+// (first degree of freedom of node 2) meets column 3 (node 3) at the third
+// position of its row, through element 2 alone.
+TEST(SparseAssembly, CoefficientsGoToTheirPatternPositions) {
+  SparseModel m = strip();
+  m.build();
+  ElementArrays el(8, 16);
+  auto& [ESTIF, ELOAD, FIXED] = el;
+  for (int e = 1; e <= 3; ++e) {
+    for (int i = 1; i <= 8; ++i)
+      for (int j = 1; j <= 8; ++j) ESTIF(i, j) = 100.0 * e + 10.0 * i + j;
+    m.assemble(e, ESTIF, ELOAD, FIXED);
+  }
+  // Element 2 (nodes 2 3 7 6): node 2 is slot 1, node 3 slot 2.
+  EXPECT_EQ(m.A_PARD(3), 200.0 + 10.0 * 1 + 3);
+  // Diagonal of row 1: slot 2 of element 1 (node 2) and slot 1 of element 2.
+  EXPECT_EQ(m.A_PARD(1), (100.0 + 10.0 * 3 + 3) + (200.0 + 10.0 * 1 + 1));
+}
+
+TEST(SparseAssembly, PrescribedColumnsMoveToTheRightHandSide) {
+  // One spring of stiffness 4 between node 1 (free) and node 2 (prescribed 0.5).
+  SparseModel m(2, 2, 1, {{1, 2}}, {1, 0});
+  m.build();
+  ElementArrays el(2, 2);
+  auto& [ESTIF, ELOAD, FIXED] = el;
+  ESTIF(1, 1) = ESTIF(2, 2) = 4.0;
+  ESTIF(1, 2) = ESTIF(2, 1) = -4.0;
+  ELOAD(1, 1) = 1.0;
+  ELOAD(2, 1) = 7.0;   // a prescribed row receives nothing
+  ELOAD(1, 2) = 99.0;  // only column 1 is read
+  FIXED(2) = 0.5;
+  m.assemble(1, ESTIF, ELOAD, FIXED);
+  EXPECT_EQ(m.NNZ_PARD, 1);
+  EXPECT_EQ(m.A_PARD(1), 4.0);
+  EXPECT_EQ(m.B_PARD(1), 1.0 + 4.0 * 0.5);
+}
+
+// A one-element system [[1, 2], [0, 1]] x = (3, 1): x = (1, 1). The rows of
+// the element matrix are rows of the system (a transposed storage would give
+// (3, -5)).
+TEST(SparseSolve, RowOrientation) {
+  SolverRun run;
+  SparseModel m(2, 2, 1, {{1, 2}}, {1, 2});
+  m.build();
+  ElementArrays el(2, 2);
+  auto& [ESTIF, ELOAD, FIXED] = el;
+  ESTIF(1, 1) = 1.0;
+  ESTIF(1, 2) = 2.0;
+  ESTIF(2, 2) = 1.0;
+  ELOAD(1, 1) = 3.0;
+  ELOAD(2, 1) = 1.0;
+  m.assemble(1, ESTIF, ELOAD, FIXED);
+  sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
+  EXPECT_NEAR(m.X_PARD(1), 1.0, 1e-14);
+  EXPECT_NEAR(m.X_PARD(2), 1.0, 1e-14);
+  EXPECT_EQ(run.console_text(), "");  // the engine prints nothing
+}
+
+TEST(SparseSolve, SymmetricAndSkewSprings) {
+  for (double skew : {0.0, 0.3}) {
+    SolverRun run;
+    SpringSystem sys;
+    sys.skew = skew;
+    const auto p = sys.iperm();
+    std::vector<std::vector<int>> elems;
+    for (auto [a, b] : sys.elements) elems.push_back({a, b});
+    SparseModel m(SpringSystem::kNodes, 2, 1, elems, {p.begin() + 1, p.end()});
+    m.build();
+    ElementArrays el(2, SpringSystem::kNodes);
+    auto& [ESTIF, ELOAD, FIXED] = el;
+    for (int n = 1; n <= SpringSystem::kNodes; ++n) FIXED(n) = sys.prescribed[n];
+    // Each node's load enters once, through the first element that holds it.
+    std::vector<bool> loaded(SpringSystem::kNodes + 1, false);
+    for (std::size_t e = 0; e < sys.elements.size(); ++e) {
+      const auto ke = sys.element(static_cast<int>(e));
+      const int nodes[2] = {sys.elements[e].first, sys.elements[e].second};
+      for (int a = 0; a < 2; ++a) {
+        for (int b = 0; b < 2; ++b) ESTIF(a + 1, b + 1) = ke[a][b];
+        ELOAD(a + 1, 1) = loaded[nodes[a]] ? 0.0 : sys.load[nodes[a]];
+        loaded[nodes[a]] = true;
+      }
+      m.assemble(static_cast<int>(e) + 1, ESTIF, ELOAD, FIXED);
+    }
+    sparse_solve(run.A, m.NEQ, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
+    EXPECT_LT(test::relative_error(sys.solution(),
+                                   [&](int n) { return p[n] ? m.X_PARD(p[n]) : sys.prescribed[n]; }),
+              1e-10);
+  }
+}
+
+// A singular matrix is an error of the engine: its number on the console,
+// the release, and the end of the run.
+TEST(SparseSolve, SingularMatrixStopsWithTheEngineError) {
+  struct Case {
+    std::vector<double> values;  // full 2 x 2 pattern, row by row
+  };
+  for (const Case& c : {Case{{1.0, 1.0, 1.0, 1.0}}, Case{{1.0, 0.0, 0.0, 0.0}}}) {
+    SolverRun run;
+    SparseModel m(2, 2, 1, {{1, 2}}, {1, 2});
+    m.build();
+    for (int k = 1; k <= 4; ++k) m.A_PARD(k) = c.values[k - 1];
+    m.B_PARD(1) = 1.0;
+    EXPECT_THROW(
+        sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD), RunStop);
+    const std::string out = run.console_text();
+    // One list-directed record (its leading blank is line control); the
+    // engine's number for a singular matrix is -10.
+    EXPECT_EQ(out, "The following ERROR was detected: " + fx::I(12, -10) + "\n");
+  }
+}
+
+TEST(SparseSolve, EmptyRowOfAFreeNodeIsSingular) {
+  SolverRun run;
+  SparseModel m(3, 2, 1, {{1, 2}}, {1, 2, 3});  // node 3 in no element
+  m.build();
+  ASSERT_EQ(m.IA_PARD(3), m.IA_PARD(4));
+  for (int k = 1; k <= m.NNZ_PARD; ++k) m.A_PARD(k) = k == 1 || k == 4 ? 2.0 : -1.0;
+  EXPECT_THROW(
+      sparse_solve(run.A, 3, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD), RunStop);
+  EXPECT_EQ(run.console_text().rfind("The following ERROR was detected: ", 0), 0u);
+}
+
+TEST(SparseAssembly, ColumnOutsideThePatternStops) {
+  SparseModel m(2, 2, 1, {{1, 2}}, {1, 2});
+  m.build();
+  EXPECT_THROW(pattern_position(m.IA_PARD, m.JA_PARD, 1, 3), RunStop);
+  EXPECT_EQ(pattern_position(m.IA_PARD, m.JA_PARD, 2, 1), 3);
+}
+
+}  // namespace
+}  // namespace tavro
