@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/stop.h"
+#include "kinematics/push_forward.h"
 
 namespace tavro {
 
@@ -50,6 +51,31 @@ void ANISOT_V2D(int NSTRE, CMat DMATX, CMat AEMX, CMat /*AEMXI*/, CMat /*ASMT*/,
   Square6 P;
   mapped(4, DMATX, AEMX, ASMTI, P);
   copy_rows(P, 4, NSTRE, DMATP);
+}
+
+namespace {
+// Whether the finite-strain tangent is pulled back: not for KSTRM 1, nor
+// for KTMOD 1 with KSTRM 3 (the metric enters the invariants instead).
+bool pull_back_due(int KSTRM, int KTMOD) { return !(KSTRM == 1 || (KTMOD == 1 && KSTRM == 3)); }
+}  // namespace
+
+void ELRIGI(Analysis& A, const GeneralBlock& B, Mat DMATX, CMat FGRAD, CMat AEMX, CMat AEMXI,
+            CMat ASMT, CMat ASMTI, Vec DMATP, double& flag) {
+  if (B.LARGE != 0) {
+    flag = 0.0;
+    if (pull_back_due(B.KSTRM, B.KTMOD)) PFB_C(A, DMATX, FGRAD, 2, B.NTENS);
+  }
+  ANISOT(B.NTENS, DMATX, AEMX, AEMXI, ASMT, ASMTI, DMATP);
+}
+
+void ELRIGI_V2D(Analysis& A, Mat DMATX, Vec DMATP, CMat AEMX, CMat AEMXI, CMat ASMT, CMat ASMTI,
+                double& flag, CMat FGRAD) {
+  const Control& C = A.C;
+  if (C.LARGE != 0) {
+    flag = 0.0;
+    if (pull_back_due(C.KSTRM, C.KTMOD)) PFB_C(A, Family::Solid2D, DMATX, FGRAD, 2);
+  }
+  ANISOT_V2D(C.NSTRE, DMATX, AEMX, AEMXI, ASMT, ASMTI, DMATP);
 }
 
 }  // namespace tavro
