@@ -7,6 +7,7 @@
 #include "base/database.h"
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
+#include "base/energy_totals.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
@@ -33,6 +34,7 @@ struct Analysis {
   SolverWork S;    // frontal and GMRES work arrays
   LoadHistory H;   // load-history tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
+  EnergyTotals EN;  // energy and damage totals of the reports
 };
 
 }  // namespace tavro

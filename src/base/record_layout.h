@@ -15,14 +15,14 @@ struct RecordLayout {
   int NELE1 = 0;   // NELEM + 1: extent of the frontal equation buffers
   int LGSTIF = 0;  // length of the frontal work GSTIF (10000)
   int MCONE = 0;   // most connected nodes per node (50), width of LCONE
-  int MWORK = 0;   // extent of IWORK (level-structure renumbering)
+  int MWORK = 0;   // extent of IWORK (level-structure renumbering, which
+                   // enlarges it when the mesh's lists need more)
   int NSYMM = 0, NSQUA = 0;    // packed and full stress-order matrix sizes (2D, shell)
   int NSYMM3 = 0, NSQUA3 = 0;  // the same two sizes in the 3D-solid family
 
-  // Largest integration order per direction on the element cards. The model
-  // input sets it before the first allocation; it sizes POSGP and WEIGP in
-  // every family. 0 (not known yet) sizes them for the largest order the
-  // element checks accept (3 in 2D and shell, 2 in 3D).
+  // Largest integration order per direction on the element cards, when the
+  // model input knows it before the first allocation; POSGP and WEIGP hold
+  // at least the three entries of the longest rule list.
   int max_gauss = 0;
 
   // --- Element record (column of VBAS5)

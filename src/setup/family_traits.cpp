@@ -14,11 +14,12 @@ const SetupTraits kSolid2D{
     .record_euler = false,
     .stress_sizes_3d = false,
     .stress_sizes_fixed = false,
+    .store_nodes_to_nnode = false,
+    .thermal_type_from = 6,
+    .thermal_word = "ACOP2D",
     .dims = 2,
     .deriv_rows = 2,
     .shape_fixed = 0,
-    .gauss_base = 1,
-    .gauss_limit = 3,
     .thermal_tload = true,
     .thermal_copies = true,
     .coord_by_direction = false,
@@ -33,8 +34,6 @@ const SetupTraits kSolid2D{
     .band_rows_neq = false,
     .band_factor = 1,
     .band_margin = 0,
-    .type_dofs = {{{1, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {30, 1}}},
-    .type_count = 6,
 };
 
 const SetupTraits kSolid3D{
@@ -45,11 +44,12 @@ const SetupTraits kSolid3D{
     .record_euler = true,
     .stress_sizes_3d = true,
     .stress_sizes_fixed = false,
+    .store_nodes_to_nnode = true,
+    .thermal_type_from = 0,
+    .thermal_word = nullptr,
     .dims = 3,
     .deriv_rows = 3,
     .shape_fixed = 0,
-    .gauss_base = 2,
-    .gauss_limit = 2,
     .thermal_tload = false,
     .thermal_copies = false,
     .coord_by_direction = true,
@@ -64,8 +64,6 @@ const SetupTraits kSolid3D{
     .band_rows_neq = false,
     .band_factor = 2,
     .band_margin = 5,
-    .type_dofs = {{{6, 3}, {30, 1}}},
-    .type_count = 2,
 };
 
 const SetupTraits kShell{
@@ -76,11 +74,12 @@ const SetupTraits kShell{
     .record_euler = true,
     .stress_sizes_3d = false,
     .stress_sizes_fixed = true,
+    .store_nodes_to_nnode = false,
+    .thermal_type_from = 0,
+    .thermal_word = nullptr,
     .dims = 3,
     .deriv_rows = 2,
     .shape_fixed = 6,
-    .gauss_base = 1,
-    .gauss_limit = 3,
     .thermal_tload = true,
     .thermal_copies = false,
     .coord_by_direction = false,
@@ -95,8 +94,6 @@ const SetupTraits kShell{
     .band_rows_neq = true,
     .band_factor = 1,
     .band_margin = 100,
-    .type_dofs = {{{7, 6}}},
-    .type_count = 1,
 };
 
 }  // namespace
@@ -109,12 +106,6 @@ const SetupTraits& setup_traits(Family f) {
     default: break;
   }
   fatal("MODEL SET-UP CALLED FOR A FAMILY WITHOUT ELEMENT DATABASE");
-}
-
-int element_type_dofs(const SetupTraits& t, int ntype, int previous) {
-  for (int i = 0; i < t.type_count; ++i)
-    if (t.type_dofs[i].first == ntype) return t.type_dofs[i].second;
-  return previous;
 }
 
 }  // namespace tavro::setup

@@ -2,9 +2,6 @@
 // one table row per family, read by the family-neutral set-up routines.
 #pragma once
 
-#include <array>
-#include <utility>
-
 #include "base/control.h"
 
 namespace tavro::setup {
@@ -18,12 +15,15 @@ struct SetupTraits {
   bool record_euler;       // element record ends with three Euler angles
   bool stress_sizes_3d;    // sets NSYMM3, NSQUA3 instead of NSYMM, NSQUA
   bool stress_sizes_fixed; // NSYMM, NSQUA are 6 and 9 whatever NTENS holds
+  // Element records
+  bool store_nodes_to_nnode;  // the store packs node slots 1..NNODE only (else MNODE)
+  int thermal_type_from;      // type codes from this one keep their loads in the
+                              // thermal words (0: never)
+  const char* thermal_word;   // problem word under which the thermal words are packed
   // Current-element work arrays
   int dims;                // coordinate directions (COORD, ELCOD)
   int deriv_rows;          // rows of DERIV and CARTD
   int shape_fixed;         // SHAPEN and CARTD sized by this constant, 0 = MNODE
-  int gauss_base;          // POSGP, WEIGP extent of the rule store as written
-  int gauss_limit;         // largest order per direction the element checks accept
   bool thermal_tload;      // TLOADT
   bool thermal_copies;     // ELOADT, RLOADT
   // Global model arrays
@@ -40,17 +40,9 @@ struct SetupTraits {
   bool band_rows_neq;  // STIFFG, ELOADG have NEQ rows instead of NTOTV
   int band_factor;     // MBAND = band_factor * measured + band_margin
   int band_margin;
-  // Degrees of freedom per node of the element type codes (code, count);
-  // any other code keeps the count of the element before it.
-  std::array<std::pair<int, int>, 6> type_dofs;
-  int type_count;
 };
 
 // The row of a family; the beam family has its own set-up and no row here.
 const SetupTraits& setup_traits(Family f);
-
-// Degrees of freedom per node of element type `ntype`, or `previous` for a
-// code the family does not know.
-int element_type_dofs(const SetupTraits& t, int ntype, int previous);
 
 }  // namespace tavro::setup

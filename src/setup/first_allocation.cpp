@@ -10,10 +10,9 @@ namespace tavro {
 
 using namespace setup;
 
-int rule_extent(const Analysis& A, Family f) {
-  const SetupTraits& t = setup_traits(f);
-  if (A.L.max_gauss <= 0) return t.gauss_limit;
-  return std::max(A.L.max_gauss, t.gauss_base);
+int rule_extent(const Analysis& A, Family) {
+  // The triangle and tetrahedron rules write three entries from two points on.
+  return std::max(A.L.max_gauss, kRuleEntries);
 }
 
 namespace {

@@ -11,12 +11,15 @@ namespace tavro {
 // Runs once per run, right after the layout step OTABR01 (which set MEVAB,
 // MWORK, MCONE) and before the first element card. Reads NPOIN, NELEM,
 // NMATS, NMATC, MCOMP, NFASE, NTENS, MNODE, MDOFN, MEVAB, and
-// A.L.max_gauss: the model input sets it to the largest integration order
-// per direction on its element cards before this call (0 = not known: the
-// rule arrays then hold the largest order the element checks accept).
+// A.L.max_gauss: the model input may set it to the largest integration
+// order per direction on its element cards before this call.
 void ALOKA(Analysis& A, Family f);
 
-// Extent of POSGP and WEIGP for the family and the current A.L.max_gauss.
+// Entries of the longest list an integration rule writes.
+inline constexpr int kRuleEntries = 3;
+
+// Extent of POSGP and WEIGP: the longest list a rule writes, or the largest
+// order of the element cards when that is larger.
 int rule_extent(const Analysis& A, Family f);
 
 }  // namespace tavro

@@ -196,17 +196,18 @@ TEST(FirstAllocation, MaterialCountsClamp) {
   EXPECT_EQ(A.M.FER.size(), 0u);
 }
 
-// The integration-rule arrays hold the largest order of the element cards,
-// so a 2x2 or 3x3 rule fits in 2D and shells.
-TEST(FirstAllocation, RuleArraysFollowLargestIntegrationOrder) {
+// The integration-rule arrays hold the three entries of the longest rule
+// list (a triangle or tetrahedron rule of two or three points writes three),
+// and a larger order of the element cards when there is one.
+TEST(FirstAllocation, RuleArraysHoldTheLongestRule) {
   struct Case {
     TypeWord type;
     int max_gauss;
     long extent;
   };
   const Case cases[] = {
-      {test::kMEC2D, 0, 3}, {test::kMEC2D, 2, 2}, {test::kMEC2D, 1, 1}, {test::kSHELL, 3, 3},
-      {test::kSHELL, 0, 3}, {test::kMEC3D, 0, 2}, {test::kMEC3D, 1, 2},
+      {test::kMEC2D, 0, 3}, {test::kMEC2D, 2, 3}, {test::kMEC2D, 1, 3}, {test::kSHELL, 3, 3},
+      {test::kSHELL, 0, 3}, {test::kMEC3D, 0, 3}, {test::kMEC3D, 1, 3}, {test::kMEC3D, 4, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type.word) + " " + std::to_string(c.max_gauss));

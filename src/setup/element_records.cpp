@@ -1,0 +1,143 @@
+#include "setup/element_records.h"
+
+#include <cstdlib>
+
+#include "core/fixed.h"
+#include "setup/element_types.h"
+#include "setup/family_traits.h"
+#include "setup/integration_rules.h"
+
+namespace tavro {
+
+using namespace setup;
+
+namespace {
+
+// Whole numbers are kept as exact reals and truncated back.
+int whole(double v) { return static_cast<int>(v); }
+
+// The loads of this element live in the thermal words.
+bool thermal_loads(const SetupTraits& t, int ntype) {
+  return t.thermal_type_from != 0 && ntype >= t.thermal_type_from;
+}
+
+template <typename T, int N>
+void copy_whole(ArrayN<T, N>& to, const ArrayN<T, N>& from) {
+  if (to.size() != from.size()) fatal("STAGING COPY OF UNEQUAL SIZE: " + to.name());
+  to.storage() = from.storage();
+}
+
+// The load fields of a record: TLOAD at `t`, ELOAD columns from `e`, RLOAD
+// columns from `r` (`rcols` of them), each MEVAB words long.
+struct LoadWords {
+  int t, e, r, rcols;
+};
+
+LoadWords mechanical_words(const RecordLayout& L) { return {L.LEMATNO, L.LETLOAD, L.LEELOAD, 2}; }
+LoadWords thermal_words(const RecordLayout& L) { return {L.LEIFASE, L.LETLOADT, L.LEELOADT, 3}; }
+
+void pack_loads(Array1<double>& VB5, const LoadWords& w, int mevab, const Array1<double>& tload,
+                const Array2<double>& eload, const Array2<double>& rload) {
+  for (int l = 1; l <= mevab; ++l) VB5(w.t + l) = tload(l);
+  for (int j = 1; j <= 3; ++j)
+    for (int l = 1; l <= mevab; ++l) VB5(w.e + (j - 1) * mevab + l) = eload(l, j);
+  for (int j = 1; j <= w.rcols; ++j)
+    for (int l = 1; l <= mevab; ++l) VB5(w.r + (j - 1) * mevab + l) = rload(l, j);
+}
+
+void unpack_loads(const Array1<double>& VB5, const LoadWords& w, int mevab, ElementWork& E) {
+  for (int l = 1; l <= mevab; ++l) E.TLOAD(l) = VB5(w.t + l);
+  for (int j = 1; j <= 3; ++j)
+    for (int l = 1; l <= mevab; ++l) E.ELOAD(l, j) = VB5(w.e + (j - 1) * mevab + l);
+  for (int j = 1; j <= 3; ++j)
+    for (int l = 1; l <= mevab; ++l) E.RLOAD(l, j) = j <= w.rcols ? VB5(w.r + (j - 1) * mevab + l) : 0.0;
+}
+
+}  // namespace
+
+void BASE5I(Analysis& A, Family f, int IEL) {
+  const SetupTraits& t = setup_traits(f);
+  const Control& C = A.C;
+  const RecordLayout& L = A.L;
+  ElementWork& E = A.E;
+  Array1<double>& VB5 = A.DB.VB5;
+  Array2<double>& VBAS5 = A.DB.VBAS5;
+
+  for (int w = 1; w <= L.LBAS5; ++w) VB5(w) = VBAS5(w, IEL);
+
+  VB5(1) = C.NDFRO;
+  VB5(L.LENDFRO + 1) = C.CLENG;
+  VB5(L.LECLENG + 1) = C.NFISU;
+  if (t.record_euler)
+    for (int i = 1; i <= L.LEEULER - L.LERLOADT; ++i) VB5(L.LERLOADT + i) = E.EAEULER(i);
+
+  const int slots = t.store_nodes_to_nnode ? C.NNODE : C.MNODE;
+  for (int k = 1; k <= slots; ++k) {
+    const int n = E.LNODS(k);
+    VB5(L.LENFISU + k) = n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n));
+  }
+
+  const bool thermal = thermal_loads(t, C.NTYPE);
+  if (thermal) {
+    copy_whole(E.TLOADT, E.TLOAD);
+    copy_whole(E.ELOADT, E.ELOAD);
+    copy_whole(E.RLOADT, E.RLOAD);
+  } else {
+    copy_whole(E.TLOADM, E.TLOAD);
+    copy_whole(E.ELOADM, E.ELOAD);
+    copy_whole(E.RLOADM, E.RLOAD);
+  }
+
+  for (int i = 1; i <= t.matno_words; ++i) VB5(L.LELNODS + i) = E.MATNO(i);
+  if (!thermal) pack_loads(VB5, mechanical_words(L), C.MEVAB, E.TLOADM, E.ELOADM, E.RLOADM);
+  for (int i = 1; i <= 5; ++i) VB5(L.LERLOAD + i) = E.VAREL(i);
+  VB5(L.LEVAREL + 1) = C.IFASE;
+  if (t.thermal_word && text_equal(C.WORDS(1), t.thermal_word))
+    pack_loads(VB5, thermal_words(L), C.MEVAB, E.TLOADT, E.ELOADT, E.RLOADT);
+
+  for (int w = 1; w <= L.LBAS5; ++w) VBAS5(w, IEL) = VB5(w);
+}
+
+void BASE5O(Analysis& A, Family f, int IEL) {
+  const SetupTraits& t = setup_traits(f);
+  Control& C = A.C;
+  const RecordLayout& L = A.L;
+  ElementWork& E = A.E;
+  Array1<double>& VB5 = A.DB.VB5;
+  const Array2<double>& VBAS5 = A.DB.VBAS5;
+
+  for (int w = 1; w <= L.LBAS5; ++w) VB5(w) = VBAS5(w, IEL);
+
+  C.NDFRO = whole(VB5(1));
+  C.CLENG = VB5(L.LENDFRO + 1);
+  C.NFISU = whole(VB5(L.LECLENG + 1));
+  for (int k = 1; k <= C.MNODE; ++k) {
+    const int v = whole(VB5(L.LENFISU + k));
+    E.LNODS(k) = v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v));
+  }
+  if (t.record_euler)
+    for (int i = 1; i <= 3; ++i) E.EAEULER(i) = VB5(L.LERLOADT + i);
+  for (int i = 1; i <= t.matno_words; ++i) E.MATNO(i) = whole(VB5(L.LELNODS + i));
+  for (int i = 1; i <= 5; ++i) E.VAREL(i) = VB5(L.LERLOAD + i);
+  C.NTYPE = whole(E.VAREL(2));
+  C.NNODE = whole(E.VAREL(3));
+  C.NGAUS = whole(E.VAREL(4));
+  C.NINTE = whole(E.VAREL(5));
+  C.IFASE = whole(VB5(L.LEVAREL + 1));
+  unpack_loads(VB5, thermal_loads(t, C.NTYPE) ? thermal_words(L) : mechanical_words(L), C.MEVAB, E);
+
+  element_type(C, f);
+  integration_rule(A, f, C.NGAUL);
+}
+
+ElementLoad element_loader(Family f) {
+  switch (f) {
+    case Family::Solid2D: return BASE5O_V2D;
+    case Family::Solid3D: return BASE5O_V3D;
+    case Family::Shell: return BASE5O_SH;
+    default: break;
+  }
+  fatal("NO ELEMENT RECORDS FOR THIS FAMILY");
+}
+
+}  // namespace tavro

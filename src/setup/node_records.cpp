@@ -1,0 +1,90 @@
+#include "setup/node_records.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "setup/sizes.h"
+
+namespace tavro {
+
+using namespace setup;
+
+void BASE6I(Analysis& A, int n) {
+  Array1<double>& VB6 = A.DB.VB6;
+  VB6(1) = A.C.NGLIB;
+  VB6(A.L.LENGLIB + 1) = A.C.IPOSN;
+  for (int w = 1; w <= A.L.LBAS6; ++w) A.DB.VBAS6(w, n) = VB6(w);
+}
+
+void BASE6O(Analysis& A, int n) {
+  Array1<double>& VB6 = A.DB.VB6;
+  const int node = std::abs(n);
+  for (int w = 1; w <= A.L.LBAS6; ++w) VB6(w) = A.DB.VBAS6(w, node);
+  A.C.NGLIB = static_cast<int>(VB6(1));
+  A.C.IPOSN = static_cast<int>(VB6(A.L.LENGLIB + 1));
+}
+
+void NGLIB1(Analysis& A, int IPOIN, ElementLoad load) {
+  Control& C = A.C;
+  C.NGLIB = 0;
+  if (C.IUNIF != 0) {
+    load(A, 1);
+    C.NGLIB = C.NDOFN;
+    return;
+  }
+  int most = 0;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    load(A, C.IELEM);
+    for (int k = 1; k <= C.NNODE; ++k)
+      if (std::abs(A.E.LNODS(k)) == IPOIN && C.NDOFN >= most) most = C.NDOFN;
+  }
+  C.NGLIB = most;
+}
+
+void store_node_records(Analysis& A, ElementLoad load, NodeOp store) {
+  Control& C = A.C;
+  std::vector<int> dofs(static_cast<std::size_t>(std::max(C.NPOIN, 0)) + 1, 0);
+  if (C.IUNIF != 0) {
+    if (C.NPOIN > 0) load(A, 1);
+    std::fill(dofs.begin(), dofs.end(), C.NDOFN);
+  } else {
+    for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+      load(A, C.IELEM);
+      for (int k = 1; k <= C.NNODE; ++k) {
+        const int n = std::abs(A.E.LNODS(k));
+        if (n >= 1 && n <= C.NPOIN) dofs[n] = std::max(dofs[n], C.NDOFN);
+      }
+    }
+  }
+  C.IPOSN = 0;
+  for (int n = 1; n <= C.NPOIN; ++n) {
+    C.NGLIB = dofs[n];
+    C.IPOSN += C.NGLIB;
+    store(A, n);
+  }
+  C.NTOTV = C.IPOSN;
+}
+
+void rewrite_node_records(Analysis& A, NodeOp load, NodeOp store) {
+  Control& C = A.C;
+  Array2<double>& NGLIBER = A.M.NGLIBER;
+  const bool own_table = !NGLIBER.allocated();
+  if (own_table) provide(NGLIBER, C.NPOIN, 2);
+
+  double position = 0;
+  for (int m = 1; m <= C.NPOIN; ++m) {
+    load(A, A.M.LPNINV(m));
+    position += C.NGLIB;
+    NGLIBER(m, 1) = C.NGLIB;
+    NGLIBER(m, 2) = position;
+  }
+  for (int m = 1; m <= C.NPOIN; ++m) {
+    C.NGLIB = static_cast<int>(NGLIBER(m, 1));
+    C.IPOSN = static_cast<int>(NGLIBER(m, 2));
+    store(A, m);
+  }
+  if (own_table) NGLIBER.deallocate();
+}
+
+}  // namespace tavro

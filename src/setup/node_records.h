@@ -1,0 +1,57 @@
+// Node records (BASE6I_*, store; BASE6O_*, load), the same code in the 2D,
+// 3D-solid and shell families: column n of VBAS6 holds NGLIB, the degrees of
+// freedom of node n, and IPOSN, the global index of its last degree of
+// freedom (so degree j of the node is IPOSN - NGLIB + j). Records are
+// addressed by the node numbers the element loader hands out: the input's
+// numbers before renumbering, the new ones after it.
+//
+// Also the degree-of-freedom count of a node (NGLIB1_*), the node records of
+// the model input with their running positions, and their rewrite in the
+// new numbering.
+#pragma once
+
+#include "base/analysis.h"
+#include "setup/element_records.h"
+
+namespace tavro {
+
+// Store NGLIB and IPOSN as record n (1..NPOIN).
+void BASE6I(Analysis& A, int n);
+// Load record |n| into NGLIB and IPOSN (a negative n carries the
+// last-element mark of the connectivity).
+void BASE6O(Analysis& A, int n);
+
+inline void BASE6I_V2D(Analysis& A, int n) { BASE6I(A, n); }
+inline void BASE6I_V3D(Analysis& A, int n) { BASE6I(A, n); }
+inline void BASE6I_SH(Analysis& A, int n) { BASE6I(A, n); }
+inline void BASE6O_V2D(Analysis& A, int n) { BASE6O(A, n); }
+inline void BASE6O_V3D(Analysis& A, int n) { BASE6O(A, n); }
+inline void BASE6O_SH(Analysis& A, int n) { BASE6O(A, n); }
+
+// A node-record operation of some family (BASE6O_V2D, ..., the beam family's).
+using NodeOp = void (*)(Analysis& A, int n);
+
+// NGLIB := degrees of freedom of node IPOIN: with IUNIF not 0 the NDOFN of
+// element 1, else the largest NDOFN among the elements that hold the node
+// (0 when none does; IELEM is left at NELEM + 1). Elements are loaded with
+// `load`, which leaves the last one current.
+void NGLIB1(Analysis& A, int IPOIN, ElementLoad load);
+
+inline void NGLIB1_V2D(Analysis& A, int IPOIN) { NGLIB1(A, IPOIN, BASE5O_V2D); }
+inline void NGLIB1_V3D(Analysis& A, int IPOIN) { NGLIB1(A, IPOIN, BASE5O_V3D); }
+inline void NGLIB1_SH(Analysis& A, int IPOIN) { NGLIB1(A, IPOIN, BASE5O_SH); }
+
+// The node records of the model input, after the element cards: for every
+// node in order its NGLIB (as NGLIB1 gives it, found in one sweep over the
+// elements), IPOSN the running sum, stored with `store`; NTOTV := the last
+// IPOSN. Leaves the element and node state as the node-by-node loop would.
+void store_node_records(Analysis& A, ElementLoad load, NodeOp store);
+
+// Rewrite of every node record once LPNTN and LPNINV hold the new
+// numbering: record m (new number m) gets the degrees of freedom of the node
+// now numbered m, read from its record under the old number LPNINV(m), and
+// the running position in the new order. NGLIBER holds the table (created
+// and released here when the family has none). NTOTV does not change.
+void rewrite_node_records(Analysis& A, NodeOp load, NodeOp store);
+
+}  // namespace tavro

@@ -1,0 +1,74 @@
+#include "setup/point_records.h"
+
+#include <array>
+
+#include "core/stop.h"
+#include "setup/record_transfer.h"
+
+namespace tavro {
+
+using namespace setup;
+
+namespace {
+
+using Key = std::array<int, 6>;
+
+// The point stores of a family and the subscript order of its POS_12.
+struct PointStores {
+  Family family;
+  Array2<double> Database::*bas1;
+  Array1<double> Database::*vb1;
+  Array2<double> Database::*bas2;
+  Array1<double> Database::*vb2;
+  bool by_rows;
+  Key (*key)(int e, int i1, int i2, int i3, int slot, int state);
+};
+
+const PointStores kStores[] = {
+    {Family::Solid2D, &Database::BAS1_V2D, &Database::VB1_V2D, &Database::BAS2_V2D,
+     &Database::VB2_V2D, true,
+     [](int e, int i1, int i2, int, int s, int st) { return Key{e, i1, i2, 1, s, st}; }},
+    {Family::Solid3D, &Database::BAS1_V3D, &Database::VB1_V3D, &Database::BAS2_V3D,
+     &Database::VB2_V3D, false,
+     [](int e, int i1, int i2, int i3, int s, int st) { return Key{st, s, i3, i2, i1, e}; }},
+    {Family::Shell, &Database::BAS1_SH, &Database::VB1_SH, &Database::BAS2_SH, &Database::VB2_SH,
+     false, [](int e, int i1, int i2, int, int s, int st) { return Key{st, s, 1, i2, i1, e}; }},
+};
+
+const PointStores& stores_of(Family f) {
+  for (const PointStores& s : kStores)
+    if (s.family == f) return s;
+  fatal("NO POINT RECORDS FOR THIS FAMILY");
+}
+
+int record_of(const Analysis& A, const PointStores& s, int IELEM, int I1, int I2, int I3, int ISLOT,
+              int ISTATE) {
+  const Key k = s.key(IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
+  const int record = A.DB.POS_12(k[0], k[1], k[2], k[3], k[4], k[5]);
+  if (record == 0) no_record("POS_12", {k[0], k[1], k[2], k[3], k[4], k[5]});
+  return record;
+}
+
+}  // namespace
+
+int point_record(const Analysis& A, Family f, int IELEM, int I1, int I2, int I3, int ISLOT,
+                 int ISTATE) {
+  return record_of(A, stores_of(f), IELEM, I1, I2, I3, ISLOT, ISTATE);
+}
+
+PointArrays point_arrays(Analysis& A, Family f, PointRecord which) {
+  const PointStores& s = stores_of(f);
+  if (which == PointRecord::Results) return {A.DB.*s.bas1, A.DB.*s.vb1};
+  return {A.DB.*s.bas2, A.DB.*s.vb2};
+}
+
+void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
+                    int ISLOT, int ISTATE, int IFLAG) {
+  const PointStores& s = stores_of(f);
+  const int record = record_of(A, s, IELEM, I1, I2, I3, ISLOT, ISTATE);
+  const PointArrays p = point_arrays(A, f, which);
+  const int length = which == PointRecord::Results ? A.L.LBAS1 : A.L.LBAS2;
+  transfer_record(p.store, p.work, s.by_rows, record, length, IFLAG);
+}
+
+}  // namespace tavro

@@ -1,0 +1,58 @@
+// Integration-point records of the 2D, 3D-solid and shell families:
+// BASE1_* move a point-result record (BAS1: stresses, strains, plastic
+// strains, point scalars, fatigue state, phase strains), BASE2_* an
+// internal-variable record (BAS2: NVARI internal variables, then the secant
+// matrix row by row with NSTRE entries per row), between the store and the
+// family's work vector (VB1_V2D, VB2_V2D, ...). The record is the one POS_12
+// numbers for (element, point indices, slot, state): slot 0 the composite
+// point, slot k a component (LOCMA); state 1 converged, 2 current.
+// IFLAG 1 stores the whole work vector; any other value loads.
+//
+// A key inside the extents of POS_12 that names no record of the element
+// (a point or slot the element does not own) stops the run with a
+// diagnostic naming POS_12 and the key.
+#pragma once
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+enum class PointRecord { Results, Variables };  // BAS1, BAS2
+
+// Record number of (element, point indices I1, I2, I3, slot, state); I3 is
+// used by the 3D-solid family only.
+int point_record(const Analysis& A, Family f, int IELEM, int I1, int I2, int I3, int ISLOT,
+                 int ISTATE);
+
+// The store of a record kind in a family (BAS1_V2D, BAS2_SH, ...) and its
+// work vector (VB1_V2D, VB2_SH, ...).
+struct PointArrays {
+  Array2<double>& store;
+  Array1<double>& work;
+};
+PointArrays point_arrays(Analysis& A, Family f, PointRecord which);
+void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
+                    int ISLOT, int ISTATE, int IFLAG);
+
+inline void BASE1_V2D(Analysis& A, int IELEM, int IG, int JG, int ISLOT, int ISTATE, int IFLAG) {
+  point_transfer(A, Family::Solid2D, PointRecord::Results, IELEM, IG, JG, 1, ISLOT, ISTATE, IFLAG);
+}
+inline void BASE2_V2D(Analysis& A, int IELEM, int IG, int JG, int ISLOT, int ISTATE, int IFLAG) {
+  point_transfer(A, Family::Solid2D, PointRecord::Variables, IELEM, IG, JG, 1, ISLOT, ISTATE, IFLAG);
+}
+inline void BASE1_V3D(Analysis& A, int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE,
+                      int IFLAG) {
+  point_transfer(A, Family::Solid3D, PointRecord::Results, IELEM, I1, I2, I3, ISLOT, ISTATE, IFLAG);
+}
+inline void BASE2_V3D(Analysis& A, int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE,
+                      int IFLAG) {
+  point_transfer(A, Family::Solid3D, PointRecord::Variables, IELEM, I1, I2, I3, ISLOT, ISTATE, IFLAG);
+}
+inline void BASE1_SH(Analysis& A, int IELEM, int IG, int JG, int ISLOT, int ISTATE, int IFLAG) {
+  point_transfer(A, Family::Shell, PointRecord::Results, IELEM, IG, JG, 1, ISLOT, ISTATE, IFLAG);
+}
+inline void BASE2_SH(Analysis& A, int IELEM, int IG, int JG, int ISLOT, int ISTATE, int IFLAG) {
+  point_transfer(A, Family::Shell, PointRecord::Variables, IELEM, IG, JG, 1, ISLOT, ISTATE, IFLAG);
+}
+
+}  // namespace tavro

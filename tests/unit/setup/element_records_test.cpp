@@ -1,0 +1,240 @@
+#include "setup/element_records.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "setup_fixture.h"
+
+namespace tavro {
+namespace {
+
+// The current element as an element card leaves it.
+void set_card(Analysis& A, std::initializer_list<int> nodes, int ntype, int ngaus, int ninte,
+              double fracl = 0.37) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  E.LNODS.fill(0);
+  int k = 0;
+  for (int n : nodes) E.LNODS(++k) = n;
+  C.NTYPE = ntype;
+  C.NNODE = k;
+  C.NGAUS = ngaus;
+  C.NINTE = ninte;
+  E.VAREL(1) = fracl;
+  E.VAREL(2) = ntype;
+  E.VAREL(3) = k;
+  E.VAREL(4) = ngaus;
+  E.VAREL(5) = ninte;
+  E.MATNO(1) = 2;
+  E.MATNO(2) = 5;
+  C.IFASE = 3;
+  C.NDFRO = -4;
+  C.CLENG = 1.25;
+  C.NFISU = 2;
+}
+
+// Distinct load values in every load array of the element.
+void set_loads(Analysis& A) {
+  ElementWork& E = A.E;
+  for (int l = 1; l <= A.C.MEVAB; ++l) {
+    E.TLOAD(l) = 100 + l;
+    for (int j = 1; j <= 3; ++j) {
+      E.ELOAD(l, j) = 1000 * j + l;
+      E.RLOAD(l, j) = -1000 * j - l;
+    }
+  }
+}
+
+std::vector<double> column(const Array2<double>& a, long c) {
+  std::vector<double> v;
+  for (long r = 1; r <= a.extent(1); ++r) v.push_back(a(r, c));
+  return v;
+}
+
+// Stores element 2 of three and loads it back: the fields return, column 3
+// of RLOAD comes back zero, and no other record changes.
+TEST(ElementRecords, RoundTripLeavesOtherRecordsAlone) {
+  for (const test::TypeWord& t : {test::kMEC2D, test::kMEC3D, test::kSHELL}) {
+    SCOPED_TRACE(t.word);
+    Analysis A;
+    test::lay_out(A, t, 9, 3);
+    for (int e : {1, 3})
+      for (long w = 1; w <= A.L.LBAS5; ++w) A.DB.VBAS5(w, e) = 7.0 * e + w;
+    const int ntype = t.family == Family::Solid2D ? 4 : (t.family == Family::Solid3D ? 6 : 7);
+    set_card(A, {5, -7, 0, 9}, ntype, 2, 1);
+    if (t.family != Family::Solid2D) A.E.EAEULER(1) = 10, A.E.EAEULER(2) = 20, A.E.EAEULER(3) = 30;
+    set_loads(A);
+    A.C.IELEM = 9;  // neither operation reads or sets it
+    const auto first = column(A.DB.VBAS5, 1), third = column(A.DB.VBAS5, 3);
+    BASE5I(A, t.family, 2);
+    EXPECT_EQ(column(A.DB.VBAS5, 1), first);
+    EXPECT_EQ(column(A.DB.VBAS5, 3), third);
+
+    // The work vector and the current element hold something else now.
+    A.DB.VB5.fill(-1);
+    set_card(A, {}, 0, 0, 0, 0);
+    A.C.NDFRO = A.C.NFISU = A.C.IFASE = 0;
+    A.C.CLENG = 0;
+    const auto vbas5 = A.DB.VBAS5.storage();
+    BASE5O(A, t.family, 2);
+    EXPECT_EQ(A.DB.VBAS5.storage(), vbas5);  // a load changes no record
+
+    const Control& C = A.C;
+    const ElementWork& E = A.E;
+    EXPECT_EQ(E.LNODS(1), 5);
+    EXPECT_EQ(E.LNODS(2), -7);
+    EXPECT_EQ(E.LNODS(3), 0);
+    EXPECT_EQ(E.LNODS(4), 9);
+    EXPECT_EQ(E.LNODS(5), 0);
+    EXPECT_EQ(E.MATNO(1), 2);
+    EXPECT_EQ(E.MATNO(2), 5);
+    EXPECT_EQ(E.VAREL(1), 0.37);
+    EXPECT_EQ(C.NTYPE, ntype);
+    EXPECT_EQ(C.NNODE, 4);
+    EXPECT_EQ(C.NGAUS, 2);
+    EXPECT_EQ(C.NINTE, 1);
+    EXPECT_EQ(C.IFASE, 3);
+    EXPECT_EQ(C.NDFRO, -4);
+    EXPECT_EQ(C.CLENG, 1.25);
+    EXPECT_EQ(C.NFISU, 2);
+    EXPECT_EQ(C.IELEM, 9);
+    if (t.family != Family::Solid2D) {
+      EXPECT_EQ(E.EAEULER(3), 30);
+      EXPECT_EQ(A.DB.VBAS5(A.L.LBAS5, 2), 30);  // the angles end the record
+    }
+    for (int l = 1; l <= C.MEVAB; ++l) {
+      ASSERT_EQ(E.TLOAD(l), 100 + l);
+      for (int j = 1; j <= 3; ++j) ASSERT_EQ(E.ELOAD(l, j), 1000 * j + l);
+      ASSERT_EQ(E.RLOAD(l, 1), -1000 - l);
+      ASSERT_EQ(E.RLOAD(l, 2), -2000 - l);
+      ASSERT_EQ(E.RLOAD(l, 3), 0.0);
+    }
+    // The load sets the counts of the type and the rule of the element.
+    EXPECT_EQ(C.NGAUL, 2);
+    EXPECT_EQ(C.NEVAB, C.NDOFN * 4);
+    EXPECT_EQ(E.POSGP(2), 0.5773502691896258);
+  }
+}
+
+TEST(ElementRecords, NodeNumbersFollowTheNumbering) {
+  Analysis A;
+  test::lay_out(A, test::kMEC2D, 7, 1);
+  set_card(A, {5, -7, 0}, 3, 1, 1);
+  BASE5I_V2D(A, 1);
+  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 1, 1), 5);
+  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 2, 1), -7);
+  // Renumbering: old 5 is new 2, old 7 is new 1.
+  for (int i = 1; i <= 7; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
+  A.M.LPNTN(5) = 2, A.M.LPNINV(2) = 5;
+  A.M.LPNTN(2) = 5, A.M.LPNINV(5) = 2;
+  A.M.LPNTN(7) = 1, A.M.LPNINV(1) = 7;
+  A.M.LPNTN(1) = 7, A.M.LPNINV(7) = 1;
+  BASE5O_V2D(A, 1);
+  EXPECT_EQ(A.E.LNODS(1), 2);
+  EXPECT_EQ(A.E.LNODS(2), -1);
+  EXPECT_EQ(A.E.LNODS(3), 0);
+  BASE5I_V2D(A, 1);  // storing again writes the input's numbers
+  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 1, 1), 5);
+  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 2, 1), -7);
+}
+
+// A record never stored: no nodes, type 0; the type routine keeps the
+// previous counts and gives NEVAB 0; rule kind 0 sets nothing.
+TEST(ElementRecords, FreshRecordLoadsEmpty) {
+  Analysis A;
+  test::lay_out(A, test::kMEC2D, 3, 2);
+  set_card(A, {1, 2, 3}, 3, 3, 1);
+  BASE5I_V2D(A, 1);
+  BASE5O_V2D(A, 1);
+  const double pos3 = A.E.POSGP(3);
+  BASE5O_V2D(A, 2);
+  EXPECT_EQ(A.E.LNODS(1), 0);
+  EXPECT_EQ(A.C.NTYPE, 0);
+  EXPECT_EQ(A.C.NNODE, 0);
+  EXPECT_EQ(A.C.NEVAB, 0);
+  EXPECT_EQ(A.C.NDOFN, 2);
+  EXPECT_EQ(A.C.NGAUL, 3);
+  EXPECT_EQ(A.E.POSGP(3), pos3);
+}
+
+// 2D coupled field: an element switched to type 6 keeps its loads in the
+// thermal words (three RLOAD columns) under "ACOP2D"; its mechanical words
+// and the switch's VAREL(2) stay.
+TEST(ElementRecords, CoupledFieldElementUsesTheThermalWords) {
+  Analysis A;
+  test::lay_out(A, test::kACOP2D, 4, 1);
+  const RecordLayout& L = A.L;
+  set_card(A, {1, 2, 3, 4}, 4, 2, 1);
+  set_loads(A);
+  BASE5I_V2D(A, 1);
+  // The thermal staging copies were never set: the thermal words hold zeros.
+  EXPECT_EQ(A.DB.VBAS5(L.LEIFASE + 1, 1), 0.0);
+  EXPECT_EQ(A.DB.VBAS5(L.LEMATNO + 1, 1), 101);
+  A.DB.VBAS5(L.LERLOAD + 2, 1) = 6;  // the field switch writes the type in place
+  BASE5O_V2D(A, 1);
+  EXPECT_EQ(A.C.NTYPE, 6);
+  EXPECT_EQ(A.E.TLOAD(1), 0.0);  // loads from the (zero) thermal words
+  set_loads(A);
+  for (int l = 1; l <= A.C.MEVAB; ++l) A.E.RLOAD(l, 3) = 7;
+  BASE5I_V2D(A, 1);
+  EXPECT_EQ(A.E.TLOADT(2), 102);
+  EXPECT_EQ(A.DB.VBAS5(L.LERLOAD + 2, 1), 6);
+  EXPECT_EQ(A.DB.VBAS5(L.LEMATNO + 1, 1), 101);  // mechanical words unchanged
+  A.E.RLOAD.fill(0);
+  BASE5O_V2D(A, 1);
+  EXPECT_EQ(A.E.RLOAD(5, 1), -1005);
+  EXPECT_EQ(A.E.RLOAD(5, 3), 7);  // all three columns survive
+  EXPECT_EQ(A.E.ELOAD(24, 3), 3024);
+}
+
+// Outside "ACOP2D" the thermal words are not packed: a type-6 element gets
+// back what they held before.
+TEST(ElementRecords, ThermalWordsOnlyUnderTheCoupledWord) {
+  Analysis A;
+  test::lay_out(A, test::kMEC2D, 4, 1);
+  set_card(A, {1, 2, 3, 4}, 6, 2, 1);
+  set_loads(A);
+  BASE5I_V2D(A, 1);
+  EXPECT_EQ(A.DB.VBAS5(A.L.LEIFASE + 1, 1), 0.0);
+  EXPECT_EQ(A.DB.VBAS5(A.L.LERLOAD + 2, 1), 6);  // the card's VAREL reaches the record
+  EXPECT_EQ(A.DB.VBAS5(A.L.LEMATNO + 1, 1), 0.0);  // no mechanical words for type 6
+  BASE5O_V2D(A, 1);
+  EXPECT_EQ(A.E.TLOAD(1), 0.0);
+  EXPECT_EQ(A.E.RLOAD(1, 3), 0.0);
+}
+
+// 3D: the store packs nodes 1..NNODE; the slots after it keep the record's
+// own values instead of the nodes of an element stored before.
+TEST(ElementRecords, SolidStorePacksTheElementsOwnNodes) {
+  Analysis A;
+  test::lay_out(A, test::kMEC3D, 8, 2);
+  set_card(A, {1, 2, 3, 4, 5, 6, 7, 8}, 6, 2, 1);
+  BASE5I_V3D(A, 1);
+  set_card(A, {1, 2, 3, 4}, 6, 1, 1);
+  A.E.LNODS(5) = 8;  // left over from a card read before
+  BASE5I_V3D(A, 2);
+  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 4, 2), 4);
+  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 5, 2), 0);
+  BASE5O_V3D(A, 2);
+  EXPECT_EQ(A.E.LNODS(5), 0);
+  EXPECT_EQ(A.C.NGAUE, 1);  // a tetrahedron
+}
+
+TEST(ElementRecords, LoaderOfEachFamily) {
+  Analysis A;
+  test::lay_out(A, test::kSHELL, 3, 1);
+  set_card(A, {1, 2, 3}, 7, 1, 4);
+  BASE5I_SH(A, 1);
+  A.C.NTYPE = 0;
+  element_loader(Family::Shell)(A, 1);
+  EXPECT_EQ(A.C.NTYPE, 7);
+  EXPECT_EQ(A.C.NDOFN, 6);
+  EXPECT_EQ(A.E.POSGP(1), 0.3333333333333333);
+  EXPECT_THROW(element_loader(Family::Beam3D), RunStop);
+}
+
+}  // namespace
+}  // namespace tavro

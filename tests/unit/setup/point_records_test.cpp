@@ -1,0 +1,143 @@
+#include "setup/point_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "setup/point_store.h"
+#include "setup_fixture.h"
+
+namespace tavro {
+namespace {
+
+// Two elements of a composite with one layer of two components (three
+// slots); element 1 has a 2x2 rule, element 2 one point (2D and shell), or
+// NGAUSF 2 and 1 (3D).
+struct PointModel {
+  Analysis A;
+  Family f;
+  explicit PointModel(const test::TypeWord& t) : f(t.family) {
+    test::lay_out(A, t, 8, 2, 2, 1, 1);
+    ModelArrays& M = A.M;
+    M.NULAY(1) = 1;
+    M.NUCOM(1) = 2;
+    if (f != Family::Solid2D) M.NUCOMF(1, 1) = 2;
+    const int ntype = f == Family::Solid2D ? 3 : (f == Family::Solid3D ? 6 : 7);
+    if (f == Family::Solid3D) {
+      M.NGAUSF(1) = 2;
+      M.NGAUSF(2) = 1;
+      test::put_element(A, 1, 1, ntype, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+      test::put_element(A, 2, 1, ntype, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+      OTABR02_V3D(A);
+    } else {
+      test::put_element(A, 1, 1, ntype, 2, {1, 2, 3, 4});
+      test::put_element(A, 2, 1, ntype, 1, {5, 6, 7, 8});
+      f == Family::Solid2D ? OTABR02_V2D(A) : OTABR02_SH(A);
+    }
+  }
+  Array1<double>& work(PointRecord w) { return point_arrays(A, f, w).work; }
+  Array2<double>& store(PointRecord w) { return point_arrays(A, f, w).store; }
+};
+
+const test::TypeWord kFamilies[] = {test::kMEC2D, test::kMEC3D, test::kSHELL};
+
+// Store a work vector at point (2,1), slot 2, state 2 of element 1 and load
+// it back: every word returns, and no other word of either store changes.
+TEST(PointRecords, RoundTripTouchesOneRecord) {
+  for (const test::TypeWord& t : kFamilies) {
+    for (PointRecord which : {PointRecord::Results, PointRecord::Variables}) {
+      SCOPED_TRACE(std::string(t.word) + (which == PointRecord::Results ? " BAS1" : " BAS2"));
+      PointModel m(t);
+      Array1<double>& vb = m.work(which);
+      for (std::size_t w = 1; w <= vb.size(); ++w) vb(w) = 0.5 + w;
+      const auto results = m.store(PointRecord::Results).storage();
+      const auto variables = m.store(PointRecord::Variables).storage();
+      point_transfer(m.A, m.f, which, 1, 2, 1, 2, 2, 2, 1);
+
+      const int r = point_record(m.A, m.f, 1, 2, 1, 2, 2, 2);
+      Array2<double>& s = m.store(which);
+      const bool rows = m.f == Family::Solid2D;
+      std::size_t changed = 0;
+      const auto& before = which == PointRecord::Results ? results : variables;
+      for (std::size_t i = 0; i < before.size(); ++i) changed += s.storage()[i] != before[i];
+      EXPECT_EQ(changed, vb.size());
+      const auto& other = which == PointRecord::Results ? variables : results;
+      EXPECT_EQ(m.store(which == PointRecord::Results ? PointRecord::Variables : PointRecord::Results)
+                    .storage(),
+                other);
+
+      const auto stored = s.storage();
+      for (int flag : {0, 2}) {  // both load
+        vb.fill(0);
+        point_transfer(m.A, m.f, which, 1, 2, 1, 2, 2, 2, flag);
+        for (std::size_t w = 1; w <= vb.size(); ++w) ASSERT_EQ(vb(w), 0.5 + w) << w;
+        ASSERT_EQ(rows ? s(r, 3) : s(3, r), 3.5);
+      }
+      EXPECT_EQ(s.storage(), stored);  // a load changes no record
+      // The converged state of the same slot is the neighbouring record, untouched.
+      EXPECT_EQ(point_record(m.A, m.f, 1, 2, 1, 2, 2, 1), r - 1);
+      point_transfer(m.A, m.f, which, 1, 2, 1, 2, 2, 1, 2);
+      EXPECT_EQ(vb(1), 0.0);
+    }
+  }
+}
+
+// The accessors of each family reach the record POS_12 numbers, in the
+// family's subscript order.
+TEST(PointRecords, FamilyEntriesFollowTheirSubscriptOrder) {
+  PointModel p2(test::kMEC2D);
+  EXPECT_EQ(point_record(p2.A, Family::Solid2D, 1, 1, 2, 1, 0, 2), p2.A.DB.POS_12(1, 1, 2, 1, 1, 2));
+  p2.A.DB.VB2_V2D(9) = 4;
+  BASE2_V2D(p2.A, 2, 1, 1, 1, 1, 1);
+  EXPECT_EQ(p2.A.DB.BAS2_V2D(p2.A.DB.POS_12(2, 1, 1, 1, 2, 1), 9), 4);
+
+  PointModel p3(test::kMEC3D);
+  p3.A.DB.VB1_V3D(1) = 7;
+  BASE1_V3D(p3.A, 1, 1, 2, 2, 0, 1, 1);
+  EXPECT_EQ(p3.A.DB.BAS1_V3D(1, p3.A.DB.POS_12(1, 1, 2, 2, 1, 1)), 7);
+  // Point (1,1,2) slot 0 state 1 is the seventh record of the element.
+  EXPECT_EQ(point_record(p3.A, Family::Solid3D, 1, 1, 1, 2, 0, 1), 7);
+
+  PointModel ps(test::kSHELL);
+  ps.A.DB.VB1_SH(65) = 3;
+  BASE1_SH(ps.A, 1, 2, 1, 1, 2, 1);
+  EXPECT_EQ(ps.A.DB.BAS1_SH(65, ps.A.DB.POS_12(2, 2, 1, 1, 2, 1)), 3);
+  ps.A.DB.VB1_SH.fill(0);
+  BASE1_SH(ps.A, 1, 2, 1, 1, 2, 2);
+  EXPECT_EQ(ps.A.DB.VB1_SH(65), 3);
+}
+
+// A point or slot the element does not own stops with a diagnostic naming
+// POS_12; a key outside its extents stops through the subscript check.
+TEST(PointRecords, KeyOutsideTheElementsPointsStops) {
+  for (const test::TypeWord& t : kFamilies) {
+    SCOPED_TRACE(t.word);
+    PointModel m(t);
+    try {
+      point_transfer(m.A, m.f, PointRecord::Variables, 2, 2, 2, 1, 0, 1, 2);  // element 2 has one point
+      FAIL();
+    } catch (const RunStop& s) {
+      EXPECT_NE(s.message.find("POS_12("), std::string::npos) << s.message;
+    }
+    try {
+      point_transfer(m.A, m.f, PointRecord::Results, 1, 1, 1, 1, 3, 1, 1);  // slot 3 of three
+      FAIL();
+    } catch (const RunStop& s) {
+      EXPECT_NE(s.message.find("POS_12("), std::string::npos) << s.message;
+    }
+  }
+}
+
+TEST(PointRecords, NoRecordDiagnosticNamesTheKey) {
+  PointModel m(test::kMEC2D);
+  try {
+    BASE1_V2D(m.A, 2, 1, 2, 0, 1, 2);
+    FAIL();
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.message, "NO RECORD OF THIS KEY: POS_12(2,1,2,1,1,1) = 0");
+  }
+}
+
+}  // namespace
+}  // namespace tavro
