@@ -7,6 +7,7 @@
 #include "material/elastic/packing_2d.h"
 #include "material/elastic/plane_2d.h"
 #include "material/elastic/small_matrix.h"
+#include "setup/matrix_records.h"
 
 namespace tavro {
 
@@ -20,9 +21,8 @@ constexpr LayerMatrices2D kSerialParallelLayer = nullptr;
 
 // Stores a record at the row of composite c's slot (0: the composite's own).
 void store_row(Analysis& A, int c, int slot_number, const Record2D& rec) {
-  const int row = A.DB.POS_4(c, slot_number + 1);
-  for (int k = 1; k <= rec2d::LENGTH; ++k)
-    A.DB.VBAS4(row, k) = rec[static_cast<std::size_t>(k - 1)];
+  for (int k = 1; k <= rec2d::LENGTH; ++k) A.DB.VB4(k) = rec[static_cast<std::size_t>(k - 1)];
+  BASE4_V2D(A, c, slot_number, 1);
 }
 
 // M += f·S over the leading 4 x 4 block of a view.

@@ -4,6 +4,7 @@
 
 #include "elastic_model_fixture.h"
 #include "material/elastic/plane_2d.h"
+#include "setup/initial_state.h"
 
 namespace tavro::test {
 namespace {
@@ -46,7 +47,8 @@ class Composite2D : public ElasticTest {
     M.PARTV(2, 1, 2) = 0.75;
 
     put_element(A, 1, 1, 4, 4, 2);
-    put_element(A, 2, 2, 4, 4, 2);
+    put_element(A, 2, 2, 4, 4, 2, 3);
+    finish_input(A);
     OTABR02_V2D(A);
     A.C.NTYPE = 4;  // the element type handled last
   }
@@ -183,9 +185,13 @@ TEST_F(Composite2D, SerialParallelCompositeWithoutLayerRoutineStops) {
   EXPECT_NO_THROW(CALCIN_V2D(A));
 }
 
-TEST_F(Composite2D, PointsKeepTheirInitialStateOnTheTwoElementMesh) {
+TEST_F(Composite2D, PointsStartInTheirInitialStateOnTheTwoElementMesh) {
+  ZERO_V2D(A);
+  A.C.NTYPE = 4;
+  const std::vector<double> results = A.DB.BAS1_V2D.storage(), variables = A.DB.BAS2_V2D.storage();
   CALCIN_V2D(A);
-  const Database& D = A.DB;
+  EXPECT_EQ(A.DB.BAS1_V2D.storage(), results);
+  EXPECT_EQ(A.DB.BAS2_V2D.storage(), variables);
   const RecordLayout& L = A.L;
   ASSERT_EQ(L.NVARI, 17);
   ASSERT_EQ(L.LBAS2, 33);
@@ -193,16 +199,19 @@ TEST_F(Composite2D, PointsKeepTheirInitialStateOnTheTwoElementMesh) {
   for (int e = 1; e <= 2; ++e)
     for (int i1 = 1; i1 <= 2; ++i1)
       for (int i2 = 1; i2 <= 2; ++i2)
-        for (int s = 1; s <= A.M.NUCOM(e) + 1; ++s)
+        for (int s = 0; s <= A.M.NUCOM(e); ++s)
           for (int state = 1; state <= 2; ++state) {
-            const int r = D.POS_12(e, i1, i2, 1, s, state);
+            const std::vector<double> v = point_variables(A, e, i1, i2, 1, s, state);
             ++records;
-            for (int k = 1; k <= L.LBAS2; ++k)
-              EXPECT_EQ(D.BAS2_V2D(r, k), k == 9 ? 1.0 : 0.0) << e << " " << r << " " << k;
-            for (int k = 1; k <= L.LBAS1; ++k) EXPECT_EQ(D.BAS1_V2D(r, k), 0.0);
+            EXPECT_EQ(v[9 - 1], 1.0) << e << " " << s << " " << state;
+            if (s > 0) {
+              EXPECT_EQ(v[11 - 1], 1.0) << e << " " << s << " " << state;
+            }
+            for (int k = L.NVARI + 1; k <= L.LESECAN; ++k) EXPECT_EQ(v[k - 1], 0.0) << k;
           }
   EXPECT_EQ(records, 4 * 2 * (2 + 3));
   EXPECT_EQ(records, L.point_records);
+  EXPECT_EQ(A.DB.VBAS4(A.DB.POS_4(1, 1), rec2d::VDMANX), 1.2);
 }
 
 }  // namespace

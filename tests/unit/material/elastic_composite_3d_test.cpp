@@ -4,6 +4,7 @@
 
 #include "elastic_model_fixture.h"
 #include "material/elastic/orthotropic_3d.h"
+#include "setup/initial_state.h"
 
 namespace tavro::test {
 namespace {
@@ -34,7 +35,8 @@ class Composite3D : public ElasticTest {
     M.LAEULER(2, 2, 3) = 90.0;
 
     put_element(A, 1, 1, 6, 8, 2);
-    put_element(A, 2, 2, 6, 8, 2);
+    put_element(A, 2, 2, 6, 8, 2, 5);
+    finish_input(A);
     OTABR02_V3D(A);
   }
 
@@ -145,13 +147,17 @@ TEST_F(Composite3D, LayerTypeWithoutLayerRoutineStops) {
   }
 }
 
-TEST_F(Composite3D, PointsKeepTheirInitialStateOnTheTwoElementMesh) {
+TEST_F(Composite3D, PointsStartInTheirInitialStateOnTheTwoElementMesh) {
+  // Set-up puts every point in its initial state; the elastic data of the
+  // first increment then form the material records and leave the points.
+  ZERO_V3D(A);
+  const std::vector<double> results = A.DB.BAS1_V3D.storage(), variables = A.DB.BAS2_V3D.storage();
   ELASTICINICIO(A, 0.0);
-  // Every record of every point, slot and state: the tangent flag (word 9)
-  // set, every other internal variable and the secant matrix slot clear;
-  // the element stiffness takes the composite's elastic matrix while the
-  // flag stands.
-  const Database& D = A.DB;
+  EXPECT_EQ(A.DB.BAS1_V3D.storage(), results);
+  EXPECT_EQ(A.DB.BAS2_V3D.storage(), variables);
+  // Every point, slot and state: the tangent flag (variable 9) and the
+  // strength scale (variable 11) set, the secant matrix slot clear, so the
+  // first stiffness takes the composite's elastic matrix.
   const RecordLayout& L = A.L;
   ASSERT_EQ(L.NVARI, 16);
   ASSERT_EQ(L.LBAS2, 52);
@@ -160,17 +166,22 @@ TEST_F(Composite3D, PointsKeepTheirInitialStateOnTheTwoElementMesh) {
     for (int i1 = 1; i1 <= 2; ++i1)
       for (int i2 = 1; i2 <= 2; ++i2)
         for (int i3 = 1; i3 <= 2; ++i3)
-          for (int s = 1; s <= A.M.FER(e); ++s)
+          for (int s = 0; s < A.M.FER(e); ++s)
             for (int state = 1; state <= 2; ++state) {
-              const int r = D.POS_12(state, s, i3, i2, i1, e);
+              const std::vector<double> v = point_variables(A, e, i1, i2, i3, s, state);
               ++records;
-              for (int k = 1; k <= L.LBAS2; ++k)
-                EXPECT_EQ(D.BAS2_V3D(k, r), k == 9 ? 1.0 : 0.0) << e << " " << r << " " << k;
-              for (int k = 1; k <= L.LBAS1; ++k) EXPECT_EQ(D.BAS1_V3D(k, r), 0.0);
+              EXPECT_EQ(v[9 - 1], 1.0) << e << " " << s << " " << state;
+              if (s > 0) {
+                EXPECT_EQ(v[11 - 1], 1.0) << e << " " << s << " " << state;
+              }
+              for (int k = L.NVARI + 1; k <= L.LESECAN; ++k) EXPECT_EQ(v[k - 1], 0.0) << k;
             }
   // Composite 1 has one component slot, composite 2 three: 8 points x 2 states each.
   EXPECT_EQ(records, 8 * 2 * (2 + 4));
   EXPECT_EQ(records, L.point_records);
+  // The composite records are formed for the first stiffness.
+  EXPECT_EQ(A.DB.BAS4_V3D(rec3d::VDMANX, 3), 1.2);
+  EXPECT_GT(A.DB.BAS4_V3D(rec3d::VDMANX, 4), 0.0);
 }
 
 }  // namespace

@@ -3,10 +3,16 @@
 // written straight into the model arrays.
 #pragma once
 
+#include <vector>
+
 #include "base/analysis.h"
 #include "elastic_fixture.h"
+#include "setup/band_arrays.h"
 #include "setup/database_layout.h"
+#include "setup/element_records.h"
 #include "setup/first_allocation.h"
+#include "setup/node_records.h"
+#include "setup/point_records.h"
 #include "setup/point_store.h"
 
 namespace tavro::test {
@@ -32,13 +38,31 @@ inline void lay_out_model(Analysis& A, const ModelSizes& s) {
   C.NFASE = 1;
   OTABR01(A, s.family);
   ALOKA(A, s.family);
+  for (int i = 1; i <= s.npoin; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
 }
 
-// Element record fields the point-store layout reads: MATNO(1), NTYPE,
-// NNODE, NGAUS (and NGAUSF in the 3D family).
-inline void put_element(Analysis& A, int e, int composite, int ntype, int nnode, int ngaus) {
+// The rest of the model input before the point store: node records and the
+// degree-of-freedom arrays.
+inline void finish_input(Analysis& A) {
+  store_node_records(A, element_loader(A.C.family), BASE6I);
+  ALOKA2(A, A.C.family, 1);
+}
+
+// The internal-variable record of a point slot in a state.
+inline std::vector<double> point_variables(Analysis& A, int e, int i1, int i2, int i3, int slot,
+                                           int state) {
+  const Family f = A.C.family;
+  point_transfer(A, f, PointRecord::Variables, e, i1, i2, i3, slot, state, 2);
+  const Array1<double>& w = point_arrays(A, f, PointRecord::Variables).work;
+  return std::vector<double>(w.storage().begin(), w.storage().end());
+}
+
+// Element record fields the point-store layout reads: nodes (first_node
+// onwards), MATNO(1), NTYPE, NNODE, NGAUS (and NGAUSF in the 3D family).
+inline void put_element(Analysis& A, int e, int composite, int ntype, int nnode, int ngaus,
+                        int first_node = 1) {
   const RecordLayout& L = A.L;
-  for (int k = 1; k <= nnode; ++k) A.DB.VBAS5(L.LENFISU + k, e) = k;
+  for (int k = 1; k <= nnode; ++k) A.DB.VBAS5(L.LENFISU + k, e) = first_node + k - 1;
   A.DB.VBAS5(L.LELNODS + 1, e) = composite;
   A.DB.VBAS5(L.LERLOAD + 2, e) = ntype;
   A.DB.VBAS5(L.LERLOAD + 3, e) = nnode;
