@@ -71,6 +71,22 @@ class Composite2D : public ElasticTest {
   }
 };
 
+TEST_F(Composite2D, SlotsAgreeWithTheRecordLayout) {
+  const RecordLayout& L = A.L;
+  EXPECT_EQ(rec2d::VDMATX, 1);
+  EXPECT_EQ(rec2d::AEMX, L.LB4W02 + 1);
+  EXPECT_EQ(rec2d::VDMANX, L.LB4W04 + 1);
+  EXPECT_EQ(rec2d::ROTATION, L.LB4W06 + 1);
+  EXPECT_EQ(rec2d::ASMT, L.LB4W07 + 1);
+  EXPECT_EQ(rec2d::VDMANXI, L.LB4W08 + 1);
+  EXPECT_EQ(rec2d::ASMTI, L.LB4W10 + 1);
+  EXPECT_EQ(rec2d::AEMXI, L.LB4W11 + 1);
+  EXPECT_EQ(rec2d::VCVISC, L.LB4W13 + 1);
+  EXPECT_EQ(rec2d::VDMATT, L.LB4W14 + 1);
+  EXPECT_EQ(rec2d::VDMANT, L.LB4W15 + 1);
+  EXPECT_EQ(rec2d::LENGTH, L.LBAS4);
+}
+
 TEST_F(Composite2D, ComponentRowsHoldTheirMaterialRecords) {
   CALCIN_V2D(A);
   EXPECT_EQ(row(1, A.M.LOCMA(1, 1, 1)), material_record(1, 4));

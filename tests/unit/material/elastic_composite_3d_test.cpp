@@ -79,6 +79,19 @@ Matrix6 quarter_turn(const Matrix6& D) {
   return R;
 }
 
+TEST_F(Composite3D, SlotsAgreeWithTheRecordLayout) {
+  const RecordLayout& L = A.L;
+  EXPECT_EQ(rec3d::VDMATX, 1);
+  EXPECT_EQ(rec3d::AEMX, L.LB4W02 + 1);
+  EXPECT_EQ(rec3d::VDMANX, L.LB4W04 + 1);
+  EXPECT_EQ(rec3d::ASMT, L.LB4W06 + 1);
+  EXPECT_EQ(rec3d::VDMANXI, L.LB4W07 + 1);
+  EXPECT_EQ(rec3d::ASMTI, L.LB4W09 + 1);
+  EXPECT_EQ(rec3d::AEMXI, L.LB4W10 + 1);
+  EXPECT_EQ(rec3d::VCVISC, L.LB4W12 + 1);
+  EXPECT_EQ(rec3d::LENGTH, L.LBAS4);
+}
+
 TEST_F(Composite3D, SimpleMaterialRecordsAndAngles) {
   ELASTICINICIO(A, 0.0);
   for (int m = 1; m <= 2; ++m) {
