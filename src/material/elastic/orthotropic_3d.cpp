@@ -44,6 +44,14 @@ double derived_shear_modulus(Analysis& A, int material, int property, double nu_
 }
 
 namespace {
+// Point count of a temperature curve from its property: the value
+// truncated (kept within int; a count outside the table stops the run in
+// the interpolation).
+int curve_points(double count) {
+  const double n = std::trunc(count);
+  return n > 1.0e6 ? 1000000 : (n < -1.0e6 ? -1000000 : static_cast<int>(n));
+}
+
 // Packs the stiffness of c into a record slot (KIND 1 full, 0 upper
 // triangle) and returns the matrix as the slot holds it.
 Matrix6 stiffness_in_slot(Vec s, int kind, const OrthotropicConstants& c) {
@@ -79,11 +87,11 @@ void MODPS(Analysis& A, int material, const PropertyRow& P, double T, CVec XTE, 
   if (T != P(64)) {
     if (P(65) != 0.0) {
       require_nonzero(A, eref, kZeroModulusText, material, 1);
-      fE = CAMBIOPORTEMP(T, XTE, YDE, static_cast<int>(std::trunc(P(65)))) / eref;
+      fE = CAMBIOPORTEMP(T, XTE, YDE, curve_points(P(65))) / eref;
     }
     if (P(66) != 0.0) {
       require_nonzero(A, P(2), kPoissonCurveText, material, 66);
-      fnu = CAMBIOPORTEMP(T, XTV, YDV, static_cast<int>(std::trunc(P(66)))) / P(2);
+      fnu = CAMBIOPORTEMP(T, XTV, YDV, curve_points(P(66))) / P(2);
     }
   }
 
