@@ -1,10 +1,10 @@
 #include "material/elastic/anisotropy_mapping.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "core/stop.h"
-#include "kinematics/push_forward.h"
 
 namespace tavro {
 
@@ -54,28 +54,25 @@ void ANISOT_V2D(int NSTRE, CMat DMATX, CMat AEMX, CMat /*AEMXI*/, CMat /*ASMT*/,
 }
 
 namespace {
-// Whether the finite-strain tangent is pulled back: not for KSTRM 1, nor
-// for KTMOD 1 with KSTRM 3 (the metric enters the invariants instead).
-bool pull_back_due(int KSTRM, int KTMOD) { return !(KSTRM == 1 || (KTMOD == 1 && KSTRM == 3)); }
+// An N x N matrix by columns over raw storage.
+CMat square(std::span<const double> s, int n, const char* name) {
+  return CMat(s.data(), static_cast<long>(s.size()) / std::max(n, 1), n, name);
+}
+Vec values(std::span<double> s) { return Vec(s.data(), static_cast<long>(s.size()), "DMATP"); }
 }  // namespace
 
-void ELRIGI(Analysis& A, const GeneralBlock& B, Mat DMATX, CMat FGRAD, CMat AEMX, CMat AEMXI,
-            CMat ASMT, CMat ASMTI, Vec DMATP, double& flag) {
-  if (B.LARGE != 0) {
-    flag = 0.0;
-    if (pull_back_due(B.KSTRM, B.KTMOD)) PFB_C(A, DMATX, FGRAD, 2, B.NTENS);
-  }
-  ANISOT(B.NTENS, DMATX, AEMX, AEMXI, ASMT, ASMTI, DMATP);
+void ANISOT(int N, std::span<const double> DMATX, std::span<const double> AEMX,
+            std::span<const double> AEMXI, std::span<const double> ASMT,
+            std::span<const double> ASMTI, std::span<double> DMATP) {
+  ANISOT(N, square(DMATX, N, "DMATX"), square(AEMX, N, "AEMX"), square(AEMXI, N, "AEMXI"),
+         square(ASMT, N, "ASMT"), square(ASMTI, N, "ASMTI"), values(DMATP));
 }
 
-void ELRIGI_V2D(Analysis& A, Mat DMATX, Vec DMATP, CMat AEMX, CMat AEMXI, CMat ASMT, CMat ASMTI,
-                double& flag, CMat FGRAD) {
-  const Control& C = A.C;
-  if (C.LARGE != 0) {
-    flag = 0.0;
-    if (pull_back_due(C.KSTRM, C.KTMOD)) PFB_C(A, Family::Solid2D, DMATX, FGRAD, 2);
-  }
-  ANISOT_V2D(C.NSTRE, DMATX, AEMX, AEMXI, ASMT, ASMTI, DMATP);
+void ANISOT_V2D(int NSTRE, std::span<const double> DMATX, std::span<const double> AEMX,
+                std::span<const double> AEMXI, std::span<const double> ASMT,
+                std::span<const double> ASMTI, std::span<double> DMATP) {
+  ANISOT_V2D(NSTRE, square(DMATX, 4, "DMATX"), square(AEMX, 4, "AEMX"), square(AEMXI, 4, "AEMXI"),
+             square(ASMT, 4, "ASMT"), square(ASMTI, 4, "ASMTI"), values(DMATP));
 }
 
 }  // namespace tavro

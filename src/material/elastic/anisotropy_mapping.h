@@ -3,8 +3,9 @@
 // real anisotropic space as ASMTI·DMATX·AEMX.
 #pragma once
 
+#include <span>
+
 #include "base/analysis.h"
-#include "base/general_block.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {
@@ -18,16 +19,13 @@ void ANISOT(int N, CMat DMATX, CMat AEMX, CMat AEMXI, CMat ASMT, CMat ASMTI, Vec
 // the rest of DMATP is left as it was.
 void ANISOT_V2D(int NSTRE, CMat DMATX, CMat AEMX, CMat AEMXI, CMat ASMT, CMat ASMTI, Vec DMATP);
 
-// Elastic tangent of a point of the general block, N = B.NTENS components:
-// under finite strain (B.LARGE not 0) the tangent flag is cleared and, unless
-// KSTRM is 1 or KTMOD is 1 with KSTRM 3, DMATX is pulled back in place with
-// the inverse of FGRAD on its four indices; then DMATP := ANISOT of DMATX.
-void ELRIGI(Analysis& A, const GeneralBlock& B, Mat DMATX, CMat FGRAD, CMat AEMX, CMat AEMXI,
-            CMat ASMT, CMat ASMTI, Vec DMATP, double& flag);
-
-// The 2D form, with the family's switches and pull-back and ANISOT_V2D over
-// the element type's NSTRE components.
-void ELRIGI_V2D(Analysis& A, Mat DMATX, Vec DMATP, CMat AEMX, CMat AEMXI, CMat ASMT, CMat ASMTI,
-                double& flag, CMat FGRAD);
+// The same over raw storage: N x N (4 x 4) matrices by columns, DMATP of
+// N² (NSTRE²) values at least.
+void ANISOT(int N, std::span<const double> DMATX, std::span<const double> AEMX,
+            std::span<const double> AEMXI, std::span<const double> ASMT,
+            std::span<const double> ASMTI, std::span<double> DMATP);
+void ANISOT_V2D(int NSTRE, std::span<const double> DMATX, std::span<const double> AEMX,
+                std::span<const double> AEMXI, std::span<const double> ASMT,
+                std::span<const double> ASMTI, std::span<double> DMATP);
 
 }  // namespace tavro

@@ -15,6 +15,11 @@ void COMPON_V2D(int NTENS, Vec VECT, Mat DMAT, int I, int KIND) {
   COMPON(VECT, DMAT, static_cast<int>(VECT.size()), I, KIND, NTENS);
 }
 
+void COMPON_V2D(int NTENS, std::span<double> VECT, std::span<double> DMAT, int I, int KIND) {
+  COMPON_V2D(NTENS, Vec(VECT.data(), static_cast<long>(VECT.size()), "VECT"),
+             Mat(DMAT.data(), 4, static_cast<long>(DMAT.size()) / 4, "DMAT"), I, KIND);
+}
+
 void INVERT_V2D(Analysis& A, int N, Mat AM, Mat AINV, Mat WORK) {
   for (int j = 1; j <= N; ++j)
     for (int i = 1; i <= N; ++i) WORK(i, j) = AM(i, j);

@@ -1,6 +1,8 @@
 // Matrix packing and inversion of the 2D family.
 #pragma once
 
+#include <span>
+
 #include "base/analysis.h"
 #include "numeric/dense_ref.h"
 
@@ -13,6 +15,8 @@ namespace tavro {
 // other KIND does nothing. An order above 4, or a vector shorter than the
 // form needs, stops the run with the subscript diagnostic.
 void COMPON_V2D(int NTENS, Vec VECT, Mat DMAT, int I, int KIND);
+// The same over raw storage, DMAT the 16 values of a 4 x 4 matrix by columns.
+void COMPON_V2D(int NTENS, std::span<double> VECT, std::span<double> DMAT, int I, int KIND);
 
 // AINV := inverse of the N x N matrix A by Gauss-Jordan elimination without
 // pivot search (INGAUS_V2D), A unchanged on return; WORK is the caller's

@@ -47,6 +47,11 @@ double CAMBIOPORTEMP(double T, CVec X, CVec Y, int N) {
   return value;
 }
 
+double CAMBIOPORTEMP(double T, std::span<const double> X, std::span<const double> Y, int N) {
+  return CAMBIOPORTEMP(T, CVec(X.data(), static_cast<long>(X.size()), "X"),
+                       CVec(Y.data(), static_cast<long>(Y.size()), "Y"), N);
+}
+
 void check_temperature_curve(Analysis& A, int material, int property, double count) {
   if (count == 0.0) return;
   const double n = std::trunc(count);

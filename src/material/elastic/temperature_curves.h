@@ -2,6 +2,8 @@
 // to 20 points (temperature, value), extended linearly outside the table.
 #pragma once
 
+#include <span>
+
 #include "base/analysis.h"
 #include "numeric/dense_ref.h"
 
@@ -20,6 +22,8 @@ void PARAMCURLIN(const double (&X)[2], const double (&Y)[2], double& SLOPE, doub
 // refuses other counts); a line that no segment has set yet is the constant
 // value of the nearer end point.
 double CAMBIOPORTEMP(double T, CVec X, CVec Y, int N);
+// The same over raw storage (a column of a curve table).
+double CAMBIOPORTEMP(double T, std::span<const double> X, std::span<const double> Y, int N);
 
 // Check of a point count read by the material input (properties 65, 66,
 // 67), before the points are read: a count of 0 means no curve; any other

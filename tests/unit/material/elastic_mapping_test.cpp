@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "elastic_fixture.h"
+#include "material/laws/elastic_tangent.h"
 
 namespace tavro::test {
 namespace {
@@ -132,7 +133,7 @@ TEST_F(ElasticTangent, GeneralBlockFollowsTheFiniteStrainOptions) {
   };
   const Matrix6 I = Matrix6::identity();
   for (const Case& c : cases) {
-    GeneralBlock B;
+    GeneralBlock& B = A.GB;
     B.LARGE = c.LARGE;
     B.KSTRM = c.KSTRM;
     B.KTMOD = c.KTMOD;
@@ -140,7 +141,7 @@ TEST_F(ElasticTangent, GeneralBlockFollowsTheFiniteStrainOptions) {
     Matrix6 D = lame<6>();
     std::array<double, 36> dmatp{};
     double flag = 1.0;
-    ELRIGI(A, B, D.view(), stretch().view(), I.view(), I.view(), I.view(), I.view(), dmatp, flag);
+    ELRIGI(A, D.view(), stretch().view(), I.view(), I.view(), I.view(), I.view(), dmatp, flag);
     EXPECT_EQ(flag, c.flag_cleared ? 0.0 : 1.0);
     const Matrix6 L = lame<6>();
     for (int i = 1; i <= 6; ++i)
@@ -153,7 +154,7 @@ TEST_F(ElasticTangent, GeneralBlockFollowsTheFiniteStrainOptions) {
 }
 
 TEST_F(ElasticTangent, MappingAppliesAfterThePullBack) {
-  GeneralBlock B;
+  GeneralBlock& B = A.GB;
   B.LARGE = 1;
   B.KSTRM = 2;
   B.NTENS = 6;
@@ -164,7 +165,7 @@ TEST_F(ElasticTangent, MappingAppliesAfterThePullBack) {
   }
   std::array<double, 36> dmatp{};
   double flag = 1.0;
-  ELRIGI(A, B, D.view(), stretch().view(), AEMX.view(), AEMX.view(), ASMTI.view(), ASMTI.view(),
+  ELRIGI(A, D.view(), stretch().view(), AEMX.view(), AEMX.view(), ASMTI.view(), ASMTI.view(),
          dmatp, flag);
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j)
