@@ -123,6 +123,6 @@ void CALCIN(Analysis& A, double TEMPI) {
   }
 }
 
-void ELASTICINICIO(Analysis& A, double TEMPI) { CALCIN(A, TEMPI); }
+void ELASTICINICIO(Analysis& A) { CALCIN(A, A.W.TEMPI); }
 
 }  // namespace tavro

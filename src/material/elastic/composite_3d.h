@@ -33,7 +33,9 @@ void CALCIN(Analysis& A, double TEMPI);
 
 // The initial elastic state of the 3D family, formed directly at the first
 // increment of a load interval (and at every increment of a coupled
-// problem): the records of every material at the interval temperature.
-void ELASTICINICIO(Analysis& A, double TEMPI);
+// problem): the records of every material at the interval temperature
+// TEMPI. The frequency export of the composite records belongs to the
+// caller (once, in the first load interval, when IFREQ is 1).
+void ELASTICINICIO(Analysis& A);
 
 }  // namespace tavro
