@@ -5,6 +5,7 @@
 #include "base/stops.h"
 #include "core/degrees.h"
 #include "core/fixed.h"
+#include "core/stop.h"
 #include "material/elastic/elastic_records.h"
 #include "material/elastic/orthotropic_3d.h"
 #include "material/elastic/small_matrix.h"
@@ -123,6 +124,15 @@ void CALCIN(Analysis& A, double TEMPI) {
   }
 }
 
-void ELASTICINICIO(Analysis& A) { CALCIN(A, A.W.TEMPI); }
+void ELASTICINICIO(Analysis& A, CompositeExport EXCO) {
+  CALCIN(A, A.W.TEMPI);
+  const Control& C = A.C;
+  if (C.ILOAD != 1 || C.IFREQ != 1) return;
+  if (EXCO == nullptr) fatal("FREQUENCY EXPORT OF THE COMPOSITE RECORDS NOT PROVIDED");
+  for (int m = 1; m <= C.NMATC; ++m) {
+    const CVec vdmanx(&A.DB.BAS4_V3D(rec3d::VDMANX, C.NMATS + m), 36, "VDMANX");
+    EXCO(A, m, vdmanx, A.M.DENSV(m));
+  }
+}
 
 }  // namespace tavro

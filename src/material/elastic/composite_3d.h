@@ -31,11 +31,16 @@ void MODCO(Analysis& A, int IMATC, int ILAY, Mat D, Mat V, double& DENS);
 // layer numbers).
 void CALCIN(Analysis& A, double TEMPI);
 
+// Export of one composite's elastic record for frequency analysis (EXCO):
+// composite M, its NTENS² stiffness values row by row and its density.
+using CompositeExport = void (*)(Analysis& A, int M, CVec VDMANX, double DENS);
+
 // The initial elastic state of the 3D family, formed directly at the first
 // increment of a load interval (and at every increment of a coupled
 // problem): the records of every material at the interval temperature
-// TEMPI. The frequency export of the composite records belongs to the
-// caller (once, in the first load interval, when IFREQ is 1).
-void ELASTICINICIO(Analysis& A);
+// TEMPI, then, in the first load interval of a frequency run (IFREQ 1), one
+// export record per composite. Integration points whose strain is exactly
+// zero do not come here: their records are already formed.
+void ELASTICINICIO(Analysis& A, CompositeExport EXCO);
 
 }  // namespace tavro

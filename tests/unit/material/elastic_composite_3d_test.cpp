@@ -1,6 +1,7 @@
 #include "material/elastic/composite_3d.h"
 
 #include <string>
+#include <vector>
 
 #include "elastic_model_fixture.h"
 #include "material/elastic/orthotropic_3d.h"
@@ -93,7 +94,7 @@ TEST_F(Composite3D, SlotsAgreeWithTheRecordLayout) {
 }
 
 TEST_F(Composite3D, SimpleMaterialRecordsAndAngles) {
-  ELASTICINICIO(A);
+  ELASTICINICIO(A, nullptr);
   for (int m = 1; m <= 2; ++m) {
     const Record3D want = material_record(m), got = column(m);
     for (int k = 0; k < rec3d::LENGTH; ++k) EXPECT_EQ(got[k], want[k]) << m << " " << k + 1;
@@ -104,7 +105,7 @@ TEST_F(Composite3D, SimpleMaterialRecordsAndAngles) {
 }
 
 TEST_F(Composite3D, OneLayerOfOneComponentEqualsItsComponent) {
-  ELASTICINICIO(A);
+  ELASTICINICIO(A, nullptr);
   const Record3D comp = column(3), mat = column(1);
   const Matrix6 D = rows_of<6>(mat, rec3d::VDMANX);
   expect_near_matrix(rows_of<6>(comp, rec3d::VDMANX), D, 0.0);
@@ -120,7 +121,7 @@ TEST_F(Composite3D, OneLayerOfOneComponentEqualsItsComponent) {
 }
 
 TEST_F(Composite3D, LayersMixByVolumeFractionInTheirAxes) {
-  ELASTICINICIO(A);
+  ELASTICINICIO(A, nullptr);
   const Matrix6 D1 = rows_of<6>(column(1), rec3d::VDMANX);
   const Matrix6 D2 = rows_of<6>(column(2), rec3d::VDMANX);
   // Layer 1: material 2 turned by its own quarter turn; layer 2: turned
@@ -139,6 +140,37 @@ TEST_F(Composite3D, LayersMixByVolumeFractionInTheirAxes) {
   EXPECT_NEAR(A.M.DENSV(2), 0.3 * (0.4 * 2.0 + 0.6 * 3.0) + 0.7 * 3.0, 1e-15);
 }
 
+// The export records of one run: composite, first stiffness value, density.
+struct ExportRecord {
+  int M;
+  double first, dens;
+};
+std::vector<ExportRecord> exported;
+void record_export(Analysis&, int M, CVec VDMANX, double DENS) {
+  exported.push_back({M, VDMANX(1), DENS});
+  EXPECT_EQ(VDMANX.size(), 36);
+}
+
+TEST_F(Composite3D, CompositeRecordsAreExportedOncePerFirstInterval) {
+  A.C.IFREQ = 1;
+  A.C.ILOAD = 1;
+  exported.clear();
+  ELASTICINICIO(A, record_export);
+  ASSERT_EQ(exported.size(), 2u);
+  for (int m = 1; m <= 2; ++m) {
+    EXPECT_EQ(exported[m - 1].M, m);
+    EXPECT_EQ(exported[m - 1].first, A.DB.BAS4_V3D(rec3d::VDMANX, 2 + m));
+    EXPECT_EQ(exported[m - 1].dens, A.M.DENSV(m));
+  }
+  // Later intervals, and runs without the frequency option, export nothing.
+  A.C.ILOAD = 2;
+  ELASTICINICIO(A, record_export);
+  A.C.ILOAD = 1;
+  A.C.IFREQ = 0;
+  ELASTICINICIO(A, record_export);
+  EXPECT_EQ(exported.size(), 2u);
+}
+
 TEST_F(Composite3D, TheIntervalTemperatureScalesTheModuli) {
   // Material 1: modulus 1 at 20 degrees (its reference), 0.5 at 120.
   ModelArrays& M = A.M;
@@ -149,22 +181,22 @@ TEST_F(Composite3D, TheIntervalTemperatureScalesTheModuli) {
   M.XTEMPE(2, 1) = 120.0;
   M.YDATAE(2, 1) = 0.5;
   A.W.TEMPI = 20.0;
-  ELASTICINICIO(A);
+  ELASTICINICIO(A, nullptr);
   const Matrix6 cold = rows_of<6>(column(3), rec3d::VDMANX);
   A.W.TEMPI = 70.0;  // modulus 0.75
-  ELASTICINICIO(A);
+  ELASTICINICIO(A, nullptr);
   Matrix6 want;
   add_scaled(want, 0.75, cold);
   expect_near_matrix(rows_of<6>(column(3), rec3d::VDMANX), want, 1e-15);
 }
 
 TEST_F(Composite3D, EveryRecordIsRebuiltEachInterval) {
-  ELASTICINICIO(A);
+  ELASTICINICIO(A, nullptr);
   const Record3D first = column(4);
   A.DB.BAS4_V3D(5, 4) = 99.0;   // a slot a composite record does not use
   A.DB.BAS4_V3D(200, 1) = 99.0;  // the viscous slot of a simple material
   A.M.DENSV(2) = -1.0;
-  ELASTICINICIO(A);
+  ELASTICINICIO(A, nullptr);
   EXPECT_EQ(column(4), first);
   EXPECT_EQ(A.DB.BAS4_V3D(200, 1), 0.0);
   EXPECT_GT(A.M.DENSV(2), 0.0);
@@ -173,7 +205,7 @@ TEST_F(Composite3D, EveryRecordIsRebuiltEachInterval) {
 TEST_F(Composite3D, LayerTypeWithoutLayerRoutineStops) {
   for (const char* word : {"XX", "SP", "NT"}) {
     A.M.TYLAY(2, 2) = word;
-    const std::string text = stop_listing([&] { ELASTICINICIO(A); });
+    const std::string text = stop_listing([&] { ELASTICINICIO(A, nullptr); });
     EXPECT_NE(text.find("** LAYER TYPE WITHOUT ELASTIC DATA **"), std::string::npos) << text;
     EXPECT_NE(text.find("0.2000E+01     0.2000E+01"), std::string::npos) << text;  // composite, layer
   }
@@ -184,7 +216,7 @@ TEST_F(Composite3D, PointsStartInTheirInitialStateOnTheTwoElementMesh) {
   // first increment then form the material records and leave the points.
   ZERO_V3D(A);
   const std::vector<double> results = A.DB.BAS1_V3D.storage(), variables = A.DB.BAS2_V3D.storage();
-  ELASTICINICIO(A);
+  ELASTICINICIO(A, nullptr);
   EXPECT_EQ(A.DB.BAS1_V3D.storage(), results);
   EXPECT_EQ(A.DB.BAS2_V3D.storage(), variables);
   // Every point, slot and state: the tangent flag (variable 9) and the
