@@ -8,6 +8,7 @@
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
 #include "base/energy_totals.h"
+#include "base/general_block.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
@@ -35,6 +36,8 @@ struct Analysis {
   LoadHistory H;   // load-history tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
   EnergyTotals EN;  // energy and damage totals of the reports
+  GeneralBlock GB;         // the general material block: control copies, tables, point work
+  FamilyConstitutive FC;   // constitutive state the family roads keep between calls
 };
 
 }  // namespace tavro
