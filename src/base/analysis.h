@@ -9,6 +9,7 @@
 #include "base/element_work.h"
 #include "base/energy_totals.h"
 #include "base/general_block.h"
+#include "base/interval_data.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
@@ -34,6 +35,7 @@ struct Analysis {
   DofArrays G;     // degree-of-freedom arrays, band matrix and right-hand side
   SolverWork S;    // frontal and GMRES work arrays
   LoadHistory H;   // load-history tables
+  IntervalData B;  // boundary data of the load interval, output-curve tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
   EnergyTotals EN;  // energy and damage totals of the reports
   GeneralBlock GB;         // the general material block: control copies, tables, point work
