@@ -165,20 +165,7 @@ TEST(InternalForces2D, SerialParallelCompositeGoesToItsMixing) {
 // the velocity gradient, and DETF stays the deformation's.
 TEST(InternalForces2D, DynamicIntervalKeepsTheDeformationGradient) {
   Quad stat(4), dyn(4);
-  for (Quad* q : {&stat, &dyn}) {
-    q->A.C.LARGE = 1;
-    q->A.C.KSTRM = 2;
-    q->impose({0.1, 0, 0, 0, 0, 0});
-  }
-  dyn.A.C.IDINA = 1;
-  dyn.A.C.DTIME = 1.0;
-  for (int p = 1; p <= dyn.A.C.NTOTV; ++p) dyn.A.G.TDISP(p, 2) = 0.2 * p;
-  RESIDU_V2D(stat.A, stat.services);
-  RESIDU_V2D(dyn.A, dyn.services);
-  EXPECT_TRUE(near(dyn.A.C.DETF, 1.1, 1e-14));
-  const auto a = stat.point(1, 1, 1, 1, 2), b = dyn.point(1, 1, 1, 1, 2);
-  for (int c = 1; c <= 4; ++c) EXPECT_TRUE(near(b[c - 1], a[c - 1], 1e-12)) << c;
-  EXPECT_TRUE(near(a[4], (1.1 * 1.1 - 1) / 2, 1e-14));
+  test::check_deformation_gradient_kept(stat, dyn, RESIDU_V2D);
 }
 
 }  // namespace

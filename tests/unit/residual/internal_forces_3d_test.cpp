@@ -176,22 +176,7 @@ TEST(InternalForces3D, ZeroStrainRunsTheInitialisation) {
 // nor DETF.
 TEST(InternalForces3D, FiniteStrainHandsTheDeformationGradientDown) {
   Hex stat, dyn;
-  for (Hex* h : {&stat, &dyn}) {
-    h->A.C.LARGE = 1;
-    h->A.C.KSTRM = 2;
-    h->impose({0.1, 0, 0, 0, 0, 0});
-  }
-  dyn.A.C.IDINA = 1;
-  dyn.A.C.DTIME = 1.0;
-  for (int p = 1; p <= dyn.A.C.NTOTV; ++p) dyn.A.G.TDISP(p, 2) = 0.3 * p;
-  RESIDU_V3D(stat.A, stat.services);
-  RESIDU_V3D(dyn.A, dyn.services);
-  EXPECT_TRUE(near(dyn.A.C.DETF, 1.1, 1e-14));
-  const auto a = stat.point(1, 1, 1, 1, 2), b = dyn.point(1, 1, 1, 1, 2);
-  for (int c = 1; c <= 6; ++c) EXPECT_TRUE(near(b[c - 1], a[c - 1], 1e-12)) << c;
-  EXPECT_GT(a[0], 0.0);
-  // Green-Lagrange strain of the stretch 1.1.
-  EXPECT_TRUE(near(a[6], (1.1 * 1.1 - 1) / 2, 1e-14));
+  test::check_deformation_gradient_kept(stat, dyn, RESIDU_V3D);
 }
 
 // An active element of another type stops the run with the console lines

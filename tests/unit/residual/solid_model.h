@@ -246,6 +246,31 @@ inline ElementCard hex_element(int c, int count = 1) {
           6};
 }
 
+// Finite strain with Cauchy output (LARGE 1, KSTRM 2), a stretch of 1.1
+// along x: `pass` on a static copy and on a dynamic one with arbitrary
+// nodal velocities. The material must get the deformation gradient in both
+// (a zero matrix cannot be inverted, a velocity gradient changes the
+// stress), and DETF stays the deformation's.
+template <typename Model, typename Pass>
+void check_deformation_gradient_kept(Model& stat, Model& dyn, Pass pass) {
+  for (Model* m : {&stat, &dyn}) {
+    m->A.C.LARGE = 1;
+    m->A.C.KSTRM = 2;
+    m->impose({0.1, 0, 0, 0, 0, 0});
+  }
+  dyn.A.C.IDINA = 1;
+  dyn.A.C.DTIME = 1.0;
+  for (int p = 1; p <= dyn.A.C.NTOTV; ++p) dyn.A.G.TDISP(p, 2) = 0.3 * p;
+  pass(stat.A, stat.services);
+  pass(dyn.A, dyn.services);
+  EXPECT_LT(std::fabs(dyn.A.C.DETF - 1.1), 1e-14);
+  const auto a = stat.point(1, 1, 1, 1, 2), b = dyn.point(1, 1, 1, 1, 2);
+  const int n = stat.n;
+  for (int c = 1; c <= n; ++c) EXPECT_LT(std::fabs(b[c - 1] - a[c - 1]), 1e-12) << c;
+  EXPECT_GT(a[0], 0.0);
+  EXPECT_LT(std::fabs(a[n] - (1.1 * 1.1 - 1) / 2), 1e-14);  // Green-Lagrange strain
+}
+
 inline ::testing::AssertionResult near(double got, double want, double tol) {
   if (std::fabs(got - want) <= tol) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << got << " vs " << want;
