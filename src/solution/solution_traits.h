@@ -34,6 +34,11 @@ struct SolutionTraits {
   int band_lu_factor;     // the band LU check compares 2 NBAND with this times MBAND
   const char* band_constrained_suffix;
 
+  // Convection restraints pass their forces to the element loads from this
+  // element type on (0: never).
+  int convection_type;
+};
+
 const SolutionTraits& solution_traits(Family f);
 
 }  // namespace tavro
