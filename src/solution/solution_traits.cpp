@@ -23,9 +23,6 @@ const SolutionTraits kSolid2D{
     .band_element_width = 5,
     .band_lu_factor = 100,
     .band_constrained_suffix = "",
-    .reaction_first = INT_MIN,
-    .reaction_last = 5,
-    .reaction_else_treact = false,
     .convection_type = 30,
 };
 
@@ -42,9 +39,6 @@ const SolutionTraits kSolid3D{
     .band_element_width = 9,
     .band_lu_factor = 1,
     .band_constrained_suffix = "       ",
-    .reaction_first = INT_MIN,
-    .reaction_last = 19,
-    .reaction_else_treact = true,
     .convection_type = 12,
 };
 
@@ -61,9 +55,6 @@ const SolutionTraits kShell{
     .band_element_width = 5,
     .band_lu_factor = 100,
     .band_constrained_suffix = "",
-    .reaction_first = 7,
-    .reaction_last = 7,
-    .reaction_else_treact = false,
     .convection_type = 30,
 };
 
@@ -80,9 +71,6 @@ const SolutionTraits kBeam3D{
     .band_element_width = 5,
     .band_lu_factor = 1,
     .band_constrained_suffix = "       ",
-    .reaction_first = INT_MIN,
-    .reaction_last = 39,
-    .reaction_else_treact = false,
     .convection_type = 0,
 };
 

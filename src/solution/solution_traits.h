@@ -34,12 +34,8 @@ struct SolutionTraits {
   int band_lu_factor;     // the band LU check compares 2 NBAND with this times MBAND
   const char* band_constrained_suffix;
 
-  // Reaction bookkeeping: the reactions of a restrained node go to TREACM
-  // when reaction_first <= NTYPE <= reaction_last, otherwise to TREACT when
-  // reaction_else_treact, else nowhere. Convection restraints are passed to
-  // the element loads from convection_type on (0: never).
-  int reaction_first, reaction_last;
-  bool reaction_else_treact;
+  // Convection restraints pass their forces to the element loads from this
+  // element type on (0: never).
   int convection_type;
 };
 

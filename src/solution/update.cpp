@@ -100,26 +100,9 @@ void update_reactions(Analysis& A, Family f, const ElementRoutines& R, const Rea
   Control& C = A.C;
   DofArrays& G = A.G;
   const SolutionTraits& t = solution_traits(f);
-
-  // Pass 1: reactions per restrained node, in input node order. Only the
-  // node's own degrees of freedom are read (a node may have fewer than the
-  // element type last loaded).
-  Array2<double>* target = nullptr;
-  if (C.NTYPE >= t.reaction_first && C.NTYPE <= t.reaction_last) target = &rx.TREACM;
-  else if (t.reaction_else_treact) target = &rx.TREACT;
-  int b = 1;
-  for (int m = 1; m <= C.NPOIN; ++m) {
-    R.load_node(A, A.M.LPNTN(m));
-    const int o = C.IPOSN - C.NGLIB;
-    const int ndof = std::min(C.NDOFN, C.NGLIB);
-    bool restrained = false;
-    for (int k = 1; k <= ndof; ++k) restrained = restrained || G.IFFIX(o + k, 1) > 0;
-    if (!restrained) continue;
-    if (target)
-      for (int j = 1; j <= ndof; ++j) (*target)(b, j) += G.FIXED(o + j);
-    ++b;
-  }
-
+  // The reaction table of the interval is filled by the reactions routine
+  // (in the fixity list's order); this mode only moves the reactions into
+  // the element loads.
   // Pass 2: reactions into the element loads; pass 3: convection restraints.
   bool any_fixed = false;
   for (int d = 1; d <= C.NTOTV && !any_fixed; ++d) any_fixed = G.IFFIX(d, 1) > 0;

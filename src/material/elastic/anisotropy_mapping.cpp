@@ -1,62 +1,78 @@
 #include "material/elastic/anisotropy_mapping.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "core/stop.h"
-#include "material/elastic/local_dense.h"
 
 namespace tavro {
 
 namespace {
 
 constexpr int kMaxOrder = 6;
+using Square6 = std::array<double, kMaxOrder * kMaxOrder>;
 
-// ASMTI·DMATX·AEMX of order n, by columns, summed in the loop order of the
+// ASMTI·DMATX·AEMX of order n into P, summed in the loop order of the
 // mapping: for each column g of the left factor, each column k, each row l.
-std::array<double, kMaxOrder * kMaxOrder> mapped(int n, std::span<const double> DMATX,
-                                                 std::span<const double> AEMX,
-                                                 std::span<const double> ASMTI) {
+void mapped(int n, CMat DMATX, CMat AEMX, CMat ASMTI, Square6& p_store) {
   if (n > kMaxOrder) fatal("MAPPED MATRIX OF ORDER " + std::to_string(n) + ": AT MOST 6");
-  const auto nn = static_cast<std::size_t>(n) * n;
-  elastic_local::need_size(DMATX, nn, "DMATX");
-  elastic_local::need_size(AEMX, nn, "AEMX");
-  elastic_local::need_size(ASMTI, nn, "ASMTI");
-  auto at = [n](int i, int j) { return static_cast<std::size_t>((j - 1) * n + (i - 1)); };
-  std::array<double, kMaxOrder * kMaxOrder> aux1{}, auxi{};
+  Square6 aux_store{};
+  p_store.fill(0.0);
+  const Mat AUX1(aux_store, n, n, "AUX1"), AUXI(p_store, n, n, "AUXI");
   for (int g = 1; g <= n; ++g)
     for (int k = 1; k <= n; ++k)
-      for (int l = 1; l <= n; ++l) aux1[at(l, k)] += ASMTI[at(l, g)] * DMATX[at(g, k)];
+      for (int l = 1; l <= n; ++l) AUX1(l, k) = AUX1(l, k) + ASMTI(l, g) * DMATX(g, k);
   for (int g = 1; g <= n; ++g)
     for (int k = 1; k <= n; ++k)
-      for (int l = 1; l <= n; ++l) auxi[at(l, k)] += aux1[at(l, g)] * AEMX[at(g, k)];
-  return auxi;
+      for (int l = 1; l <= n; ++l) AUXI(l, k) = AUXI(l, k) + AUX1(l, g) * AEMX(g, k);
 }
 
 // Copies the leading m x m block of the order-n product row by row.
-void copy_rows(const std::array<double, kMaxOrder * kMaxOrder>& P, int n, int m,
-               std::span<double> DMATP) {
-  if (m < 1) return;
-  elastic_local::need_size(DMATP, static_cast<std::size_t>(m) * m, "DMATP");
-  std::size_t p = 0;
+void copy_rows(Square6& p_store, int n, int m, Vec DMATP) {
+  const CMat P(p_store, n, n, "AUXI");
+  long next = 0;
   for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= m; ++j) DMATP[p++] = P[static_cast<std::size_t>((j - 1) * n + (i - 1))];
+    for (int j = 1; j <= m; ++j) DMATP(++next) = P(i, j);
 }
 
 }  // namespace
 
-void ANISOT(int N, std::span<const double> DMATX, std::span<const double> AEMX,
-            std::span<const double> /*AEMXI*/, std::span<const double> /*ASMT*/,
-            std::span<const double> ASMTI, std::span<double> DMATP) {
+void ANISOT(int N, CMat DMATX, CMat AEMX, CMat /*AEMXI*/, CMat /*ASMT*/, CMat ASMTI, Vec DMATP) {
   if (N < 1) return;
-  copy_rows(mapped(N, DMATX, AEMX, ASMTI), N, N, DMATP);
+  Square6 P;
+  mapped(N, DMATX, AEMX, ASMTI, P);
+  copy_rows(P, N, N, DMATP);
+}
+
+void ANISOT_V2D(int NSTRE, CMat DMATX, CMat AEMX, CMat /*AEMXI*/, CMat /*ASMT*/, CMat ASMTI,
+                Vec DMATP) {
+  if (NSTRE > 4) fatal("SUBSCRIPT OUT OF RANGE: NSTRE " + std::to_string(NSTRE) + " ABOVE 4");
+  Square6 P;
+  mapped(4, DMATX, AEMX, ASMTI, P);
+  copy_rows(P, 4, NSTRE, DMATP);
+}
+
+namespace {
+// An N x N matrix by columns over raw storage.
+CMat square(std::span<const double> s, int n, const char* name) {
+  return CMat(s.data(), static_cast<long>(s.size()) / std::max(n, 1), n, name);
+}
+Vec values(std::span<double> s) { return Vec(s.data(), static_cast<long>(s.size()), "DMATP"); }
+}  // namespace
+
+void ANISOT(int N, std::span<const double> DMATX, std::span<const double> AEMX,
+            std::span<const double> AEMXI, std::span<const double> ASMT,
+            std::span<const double> ASMTI, std::span<double> DMATP) {
+  ANISOT(N, square(DMATX, N, "DMATX"), square(AEMX, N, "AEMX"), square(AEMXI, N, "AEMXI"),
+         square(ASMT, N, "ASMT"), square(ASMTI, N, "ASMTI"), values(DMATP));
 }
 
 void ANISOT_V2D(int NSTRE, std::span<const double> DMATX, std::span<const double> AEMX,
-                std::span<const double> /*AEMXI*/, std::span<const double> /*ASMT*/,
+                std::span<const double> AEMXI, std::span<const double> ASMT,
                 std::span<const double> ASMTI, std::span<double> DMATP) {
-  if (NSTRE > 4) fatal("SUBSCRIPT OUT OF RANGE: NSTRE " + std::to_string(NSTRE) + " ABOVE 4");
-  copy_rows(mapped(4, DMATX, AEMX, ASMTI), 4, NSTRE, DMATP);
+  ANISOT_V2D(NSTRE, square(DMATX, 4, "DMATX"), square(AEMX, 4, "AEMX"), square(AEMXI, 4, "AEMXI"),
+             square(ASMT, 4, "ASMT"), square(ASMTI, 4, "ASMTI"), values(DMATP));
 }
 
 }  // namespace tavro

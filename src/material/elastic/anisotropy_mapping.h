@@ -6,19 +6,24 @@
 #include <span>
 
 #include "base/analysis.h"
-#include "base/general_block.h"
+#include "numeric/dense_ref.h"
 
 namespace tavro {
 
-// DMATP(1..N²) := ASMTI·DMATX·AEMX row by row, the N x N operands stored by
+// DMATP(1..N²) := ASMTI·DMATX·AEMX row by row, the N x N operands seen by
 // columns (N at most 6). AEMXI and ASMT are passed through and not read.
-void ANISOT(int N, std::span<const double> DMATX, std::span<const double> AEMX,
-            std::span<const double> AEMXI, std::span<const double> ASMT,
-            std::span<const double> ASMTI, std::span<double> DMATP);
+void ANISOT(int N, CMat DMATX, CMat AEMX, CMat AEMXI, CMat ASMT, CMat ASMTI, Vec DMATP);
 
 // The 2D form: the products over 4 x 4 whatever the element type, and only
 // the leading NSTRE x NSTRE block copied row by row into DMATP(1..NSTRE²);
 // the rest of DMATP is left as it was.
+void ANISOT_V2D(int NSTRE, CMat DMATX, CMat AEMX, CMat AEMXI, CMat ASMT, CMat ASMTI, Vec DMATP);
+
+// The same over raw storage: N x N (4 x 4) matrices by columns, DMATP of
+// N² (NSTRE²) values at least.
+void ANISOT(int N, std::span<const double> DMATX, std::span<const double> AEMX,
+            std::span<const double> AEMXI, std::span<const double> ASMT,
+            std::span<const double> ASMTI, std::span<double> DMATP);
 void ANISOT_V2D(int NSTRE, std::span<const double> DMATX, std::span<const double> AEMX,
                 std::span<const double> AEMXI, std::span<const double> ASMT,
                 std::span<const double> ASMTI, std::span<double> DMATP);

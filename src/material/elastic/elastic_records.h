@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
-#include <span>
+#include <string>
 
 #include "base/analysis.h"
+#include "core/stop.h"
+#include "numeric/dense_ref.h"
 
 namespace tavro {
 
@@ -73,14 +75,11 @@ using Record2D = std::array<double, rec2d::LENGTH>;
 
 // The slot of a record that starts at 1-based position `first`.
 template <std::size_t L>
-std::span<double> slot(std::array<double, L>& rec, int first, int length) {
-  return std::span<double>(rec).subspan(static_cast<std::size_t>(first - 1),
-                                        static_cast<std::size_t>(length));
-}
-template <std::size_t L>
-std::span<const double> slot(const std::array<double, L>& rec, int first, int length) {
-  return std::span<const double>(rec).subspan(static_cast<std::size_t>(first - 1),
-                                              static_cast<std::size_t>(length));
+Vec slot(std::array<double, L>& rec, int first, int length) {
+  if (first < 1 || first - 1 + length > static_cast<int>(L))
+    fatal("SUBSCRIPT OUT OF RANGE: RECORD SLOT " + std::to_string(first) + "+" +
+          std::to_string(length));
+  return Vec(rec.data() + (first - 1), length, "elastic record");
 }
 
 // Material data that would make an elastic formula divide by zero stop the

@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/stops.h"
-#include "material/elastic/local_dense.h"
 #include "material/elastic/temperature_curves.h"
+#include "numeric/block_helpers.h"
 
 namespace tavro {
 
-using elastic_local::pack;
-using elastic_local::unpack;
-
-void require_nonzero(Analysis& A, double denominator, const char* text, double v1, double v2) {
-  if (denominator == 0.0) runend(A, text, v1, v2);
-}
-
-Mat6 orthotropic_stiffness(const OrthotropicConstants& c) {
+Matrix6 orthotropic_stiffness(const OrthotropicConstants& c) {
   const double m = 1.0 / compliance_delta(c);
-  Mat6 D;
+  Matrix6 D;
   D(1, 1) = (1.0 - c.nu23 * c.nu32) * c.E1 * m;
   D(1, 2) = (c.nu31 * c.nu23 + c.nu21) * c.E1 * m;
   D(1, 4) = (c.nu21 * c.nu32 + c.nu31) * c.E1 * m;
@@ -34,12 +26,12 @@ Mat6 orthotropic_stiffness(const OrthotropicConstants& c) {
   return D;
 }
 
-void MODAN(std::span<double> VMAT, int N, int KIND, const OrthotropicConstants& c) {
-  elastic_local::need_size(VMAT, static_cast<std::size_t>(std::max(N, 0)), "VMAT");
-  std::fill_n(VMAT.begin(), std::max(N, 0), 0.0);
+void MODAN(Vec VMAT, int N, int KIND, const OrthotropicConstants& c) {
+  for (int k = 1; k <= N; ++k) VMAT(k) = 0.0;
   if (KIND != 0 && KIND != 1) return;
   // The upper triangle takes its off-diagonal terms from the rows above.
-  pack(orthotropic_stiffness(c), VMAT.first(static_cast<std::size_t>(N)), KIND == 1);
+  pack(orthotropic_stiffness(c), Vec(VMAT.data(), std::min<long>(N, VMAT.size()), VMAT.name()),
+       KIND == 1);
 }
 
 double derived_shear_modulus(Analysis& A, int material, int property, double nu_a, double Ea,
@@ -52,25 +44,30 @@ double derived_shear_modulus(Analysis& A, int material, int property, double nu_
 }
 
 namespace {
+// Point count of a temperature curve from its property: the value
+// truncated (kept within int; a count outside the table stops the run in
+// the interpolation).
+int curve_points(double count) {
+  const double n = std::trunc(count);
+  return n > 1.0e6 ? 1000000 : (n < -1.0e6 ? -1000000 : static_cast<int>(n));
+}
+
 // Packs the stiffness of c into a record slot (KIND 1 full, 0 upper
 // triangle) and returns the matrix as the slot holds it.
-Mat6 stiffness_in_slot(std::span<double> s, int kind, const OrthotropicConstants& c) {
+Matrix6 stiffness_in_slot(Vec s, int kind, const OrthotropicConstants& c) {
   MODAN(s, static_cast<int>(s.size()), kind, c);
-  Mat6 D;
-  unpack(std::span<const double>(s), D, kind == 1);
-  return D;
+  return unpacked<6>(s, kind == 1);
 }
 }  // namespace
 
-Mat6 invert6(Analysis& A, const Mat6& M) {
-  return elastic_local::inverse(M, [&](double pivot) {
-    runend(A, elastic_local::kInversionText, pivot, elastic_local::kTinyPivot);
-  });
+Matrix6 invert6(Analysis& A, const Matrix6& M) {
+  Matrix6 copy = M, inverse;
+  INVMTX(A, 6, copy.view("DMANX"), inverse.view("DMANXI"));
+  return inverse;
 }
 
-void MODPS(Analysis& A, int material, const PropertyRow& P, double T, std::span<const double> XTE,
-           std::span<const double> YDE, std::span<const double> XTV, std::span<const double> YDV,
-           double (&EULER)[3], Record3D& REC) {
+void MODPS(Analysis& A, int material, const PropertyRow& P, double T, CVec XTE, CVec YDE,
+           CVec XTV, CVec YDV, double (&EULER)[3], Record3D& REC) {
   // Stress space-mapping tensor, diagonal in Voigt order.
   static constexpr int kMapping[6] = {45, 46, 47, 48, 70, 71};
   double asmt[6], asmti[6];
@@ -90,11 +87,11 @@ void MODPS(Analysis& A, int material, const PropertyRow& P, double T, std::span<
   if (T != P(64)) {
     if (P(65) != 0.0) {
       require_nonzero(A, eref, kZeroModulusText, material, 1);
-      fE = CAMBIOPORTEMP(T, XTE, YDE, static_cast<int>(std::trunc(P(65)))) / eref;
+      fE = CAMBIOPORTEMP(T, XTE, YDE, curve_points(P(65))) / eref;
     }
     if (P(66) != 0.0) {
       require_nonzero(A, P(2), kPoissonCurveText, material, 66);
-      fnu = CAMBIOPORTEMP(T, XTV, YDV, static_cast<int>(std::trunc(P(66)))) / P(2);
+      fnu = CAMBIOPORTEMP(T, XTV, YDV, curve_points(P(66))) / P(2);
     }
   }
 
@@ -116,21 +113,21 @@ void MODPS(Analysis& A, int material, const PropertyRow& P, double T, std::span<
   if (c.G23 == 0.0) c.G23 = derived_shear_modulus(A, material, 69, c.nu32, c.E2, c.nu23, c.E3);
   require_nonzero(A, compliance_delta(c), kSingularText, material, 0);
 
-  const Mat6 DMANX = stiffness_in_slot(slot(REC, rec3d::VDMANX, 36), 1, c);
-  const Mat6 DMANXI = invert6(A, DMANX);
+  const Matrix6 DMANX = stiffness_in_slot(slot(REC, rec3d::VDMANX, 36), 1, c);
+  const Matrix6 DMANXI = invert6(A, DMANX);
   pack(DMANXI, slot(REC, rec3d::VDMANXI, 36), true);
 
   // Isotropic reference of the fictitious space.
   require_nonzero(A, 1.0 + P(2) * fnu, kSingularText, material, 0);
   const OrthotropicConstants iso = isotropic_constants(eref * fE, P(2) * fnu);
   require_nonzero(A, compliance_delta(iso), kSingularText, material, 0);
-  const Mat6 DI0 = stiffness_in_slot(slot(REC, rec3d::VDMATX, 21), 0, iso);
-  const Mat6 CI = invert6(A, DI0);
+  const Matrix6 DI0 = stiffness_in_slot(slot(REC, rec3d::VDMATX, 21), 0, iso);
+  const Matrix6 CI = invert6(A, DI0);
 
   // Strain space-mapping tensor AEMX = CI·ASMT·DMANX and its inverse.
-  Mat6 ASMT;
+  Matrix6 ASMT;
   for (int i = 1; i <= 6; ++i) ASMT(i, i) = asmt[i - 1];
-  const Mat6 AEMX = product(product(CI, ASMT), DMANX);
+  const Matrix6 AEMX = product(product(CI, ASMT), DMANX);
   pack(AEMX, slot(REC, rec3d::AEMX, 36), true);
   pack(invert6(A, AEMX), slot(REC, rec3d::AEMXI, 36), true);
   for (int i = 0; i < 6; ++i) {

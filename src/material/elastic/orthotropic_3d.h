@@ -3,8 +3,6 @@
 // space-mapping tensors of the anisotropy model, at a temperature.
 #pragma once
 
-#include <span>
-
 #include "base/analysis.h"
 #include "material/elastic/elastic_records.h"
 #include "material/elastic/small_matrix.h"
@@ -16,10 +14,10 @@ namespace tavro {
 // 21 values of the upper triangle, any other KIND leaves VMAT zero. The
 // matrix is not symmetrised. Callers make sure that the compliance
 // determinant is not zero.
-void MODAN(std::span<double> VMAT, int N, int KIND, const OrthotropicConstants& c);
+void MODAN(Vec VMAT, int N, int KIND, const OrthotropicConstants& c);
 
 // The full orthotropic stiffness that MODAN packs.
-Mat6 orthotropic_stiffness(const OrthotropicConstants& c);
+Matrix6 orthotropic_stiffness(const OrthotropicConstants& c);
 
 // G = 1 / ((1 + nu_a)/Ea + (1 + nu_b)/Eb), the shear modulus that stands in
 // for a zero one; stops the run (material, shear property) when a modulus
@@ -32,12 +30,11 @@ double derived_shear_modulus(Analysis& A, int material, int property, double nu_
 // EULER = (P72, P44, P73) and slots 1-177 of REC. Stops the run on data that
 // would divide by zero (zero mapping factor, zero Poisson ratio with a
 // Poisson curve, underivable shear modulus, singular constants).
-void MODPS(Analysis& A, int material, const PropertyRow& P, double T, std::span<const double> XTE,
-           std::span<const double> YDE, std::span<const double> XTV, std::span<const double> YDV,
-           double (&EULER)[3], Record3D& REC);
+void MODPS(Analysis& A, int material, const PropertyRow& P, double T, CVec XTE, CVec YDE,
+           CVec XTV, CVec YDV, double (&EULER)[3], Record3D& REC);
 
-// Inverse of a 6 x 6 constitutive matrix by Gauss-Jordan without pivot
-// search; a vanishing pivot stops the run with the inversion message.
-Mat6 invert6(Analysis& A, const Mat6& M);
+// Inverse of a 6 x 6 constitutive matrix through the block's INVMTX (a
+// vanishing pivot stops the run through ENDSERROR).
+Matrix6 invert6(Analysis& A, const Matrix6& M);
 
 }  // namespace tavro

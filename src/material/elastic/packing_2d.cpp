@@ -1,30 +1,31 @@
 #include "material/elastic/packing_2d.h"
 
-#include <algorithm>
+#include <string>
 
-#include "base/stops.h"
-#include "core/fixed.h"
-#include "material/elastic/local_dense.h"
+#include "core/stop.h"
+#include "numeric/block_helpers.h"
+#include "numeric/products_inversion.h"
 
 namespace tavro {
 
-void COMPON_V2D(int NTENS, std::span<double> VECT, std::span<double> DMAT, int I, int KIND) {
-  if (KIND == 1) elastic_local::unpack_matrix(VECT, 4, NTENS, I != 0, DMAT);
-  if (KIND == 2) elastic_local::pack_matrix(DMAT, 4, NTENS, I != 0, VECT);
+void COMPON_V2D(int NTENS, Vec VECT, Mat DMAT, int I, int KIND) {
+  // The matrix is declared 4 x 4 in the family.
+  if (NTENS > 4 && (KIND == 1 || KIND == 2))
+    fatal("SUBSCRIPT OUT OF RANGE: ORDER " + std::to_string(NTENS) + " OF A 2D MATRIX ABOVE 4");
+  COMPON(VECT, DMAT, static_cast<int>(VECT.size()), I, KIND, NTENS);
 }
 
-void INVERT_V2D(Analysis& A, int N, std::span<double> AM, std::span<double> AINV,
-                std::span<double> WORK) {
-  if (N < 1) return;
-  const auto nn = static_cast<std::size_t>(N) * N;
-  elastic_local::need_size(AM, nn, "A");
-  elastic_local::need_size(WORK, nn, "WORK");
-  std::copy_n(AM.begin(), nn, WORK.begin());
-  elastic_local::gauss_jordan(AM, AINV, N, [&](double pivot) {
-    A.C.ERRMSG = pad(elastic_local::kInversionText, 64);
-    RUNEND_V2D(A, pivot, elastic_local::kTinyPivot);
-  });
-  std::copy_n(WORK.begin(), nn, AM.begin());
+void COMPON_V2D(int NTENS, std::span<double> VECT, std::span<double> DMAT, int I, int KIND) {
+  COMPON_V2D(NTENS, Vec(VECT.data(), static_cast<long>(VECT.size()), "VECT"),
+             Mat(DMAT.data(), 4, static_cast<long>(DMAT.size()) / 4, "DMAT"), I, KIND);
+}
+
+void INVERT_V2D(Analysis& A, int N, Mat AM, Mat AINV, Mat WORK) {
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) WORK(i, j) = AM(i, j);
+  INGAUS_V2D(A, AM, AINV, N);
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) AM(i, j) = WORK(i, j);
 }
 
 }  // namespace tavro

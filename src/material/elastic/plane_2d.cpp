@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "material/elastic/local_dense.h"
 #include "material/elastic/orthotropic_3d.h"
 #include "material/elastic/packing_2d.h"
 
 namespace tavro {
-
-using elastic_local::pack;
-using elastic_local::unpack;
 
 double plane_denominator(int NTYPE, const OrthotropicConstants& c) {
   if (NTYPE == 3) return 1.0 - c.nu12 * c.nu21;
@@ -18,19 +14,17 @@ double plane_denominator(int NTYPE, const OrthotropicConstants& c) {
   return 1.0;
 }
 
-void MODAN_V2D(std::span<double> VMAT, std::span<double> VMATT, int N, int KIND, int NTYPE,
-               const OrthotropicConstants& c, double K1, double K2) {
-  elastic_local::need_size(VMAT, static_cast<std::size_t>(std::max(N, 0)), "VMAT");
-  elastic_local::need_size(VMATT, 10, "VMATT");
-  std::fill_n(VMAT.begin(), std::max(N, 0), 0.0);
-  std::fill_n(VMATT.begin(), 10, 0.0);
+void MODAN_V2D(Vec VMAT, Vec VMATT, int N, int KIND, int NTYPE, const OrthotropicConstants& c,
+               double K1, double K2) {
+  for (int k = 1; k <= N; ++k) VMAT(k) = 0.0;
+  for (int k = 1; k <= 10; ++k) VMATT(k) = 0.0;
   if (NTYPE == 6) {
-    VMATT[0] = K1;
-    VMATT[4] = K2;
+    VMATT(1) = K1;
+    VMATT(5) = K2;
     return;
   }
   if (KIND != 0 && KIND != 1) return;
-  Mat4 D;
+  Matrix4 D;
   if (NTYPE == 3) {
     const double t = 1.0 / (1.0 - c.nu12 * c.nu21);
     D(1, 1) = c.E1 * t;
@@ -57,12 +51,12 @@ void MODAN_V2D(std::span<double> VMAT, std::span<double> VMATT, int N, int KIND,
   } else {
     return;
   }
-  pack(D, VMAT.first(static_cast<std::size_t>(N)), KIND == 1);
+  pack(D, Vec(VMAT.data(), std::min<long>(N, VMAT.size()), VMAT.name()), KIND == 1);
 }
 
-Mat3 CALRMA_V2D(double ANGLE) {
+Matrix3 CALRMA_V2D(double ANGLE) {
   const double t = ANGLE * 3.141592653589793 / 180.0;
-  Mat3 R;
+  Matrix3 R;
   R(1, 1) = std::cos(t);
   R(1, 2) = -std::sin(t);
   R(2, 1) = std::sin(t);
@@ -71,25 +65,25 @@ Mat3 CALRMA_V2D(double ANGLE) {
   return R;
 }
 
-Mat4 invert4(Analysis& A, const Mat4& M) {
-  Mat4 copy = M, inv, work;
-  INVERT_V2D(A, 4, copy.span(), inv.span(), work.span());
+Matrix4 invert4(Analysis& A, const Matrix4& M) {
+  Matrix4 copy = M, inv, work;
+  INVERT_V2D(A, 4, copy.view("A"), inv.view("AINV"), work.view("WORK"));
   return inv;
 }
 
-void MODPS_V2D(Analysis& A, int material, const PropertyRow& P, int NTYPE, Mat4& D, Mat4& DI,
-               Mat4& T, Mat3& R, Record2D& REC) {
+void plane_material_record(Analysis& A, int material, const PropertyRow& P, int NTYPE, Matrix4& D,
+                           Matrix4& DI, Matrix4& T, Matrix3& R, Record2D& REC) {
   const double eref = std::max(P(1), P(37));
 
   // Stress space-mapping tensor, turned into the element's axes.
-  Mat4 ASMT;
+  Matrix4 ASMT;
   ASMT(1, 1) = P(45);
   ASMT(2, 2) = P(46);
   ASMT(3, 3) = P(47);
   ASMT(4, 4) = P(48);
   R = CALRMA_V2D(P(44));
-  elastic_local::ROTM_SP(ASMT, R, 2);
-  const Mat4 ASMTI = invert4(A, ASMT);
+  turn_matrix(ASMT, R, 2);
+  const Matrix4 ASMTI = invert4(A, ASMT);
 
   OrthotropicConstants c;
   c.E1 = P(1);
@@ -109,12 +103,10 @@ void MODPS_V2D(Analysis& A, int material, const PropertyRow& P, int NTYPE, Mat4&
   std::array<double, 16> vmat{};
   std::array<double, 10> vmatt{};
   MODAN_V2D(vmat, vmatt, 16, 1, NTYPE, c, P(55), P(56));
-  D = Mat4{};
-  T = Mat4{};
-  unpack(std::span<const double>(vmat), D, true);
-  unpack(std::span<const double>(vmatt), T, false);
-  elastic_local::ROTM_SP(D, R, 2);
-  elastic_local::ROTM_SP(T, R, 2);
+  D = unpacked<4>(vmat, true);
+  T = unpacked<4>(vmatt, false);
+  turn_matrix(D, R, 2);
+  turn_matrix(T, R, 2);
   DI = invert4(A, D);
 
   // Isotropic reference of the fictitious space.
@@ -125,12 +117,11 @@ void MODPS_V2D(Analysis& A, int material, const PropertyRow& P, int NTYPE, Mat4&
   auto vdmatx = slot(REC, rec2d::VDMATX, 10);
   auto vdmatt = slot(REC, rec2d::VDMATT, 10);
   MODAN_V2D(vdmatx, vdmatt, 10, 0, NTYPE, iso, P(55), P(55));
-  Mat4 DI0;
-  unpack(std::span<const double>(vdmatx), DI0, false);
-  const Mat4 CI = invert4(A, DI0);
+  const Matrix4 DI0 = unpacked<4>(vdmatx, false);
+  const Matrix4 CI = invert4(A, DI0);
 
   // Strain space-mapping tensor AEMX = CI·ASMT·D and its inverse.
-  const Mat4 AEMX = product(product(CI, ASMT), D);
+  const Matrix4 AEMX = product(product(CI, ASMT), D);
   pack(AEMX, slot(REC, rec2d::AEMX, 16), true);
   pack(D, slot(REC, rec2d::VDMANX, 16), true);
   pack(R, slot(REC, rec2d::ROTATION, 9), true);

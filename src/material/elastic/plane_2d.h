@@ -3,8 +3,6 @@
 // reference, space-mapping tensors and conduction terms.
 #pragma once
 
-#include <span>
-
 #include "base/analysis.h"
 #include "material/elastic/elastic_records.h"
 #include "material/elastic/small_matrix.h"
@@ -18,8 +16,8 @@ namespace tavro {
 // axisymmetric (the normal rows of the 3D stiffness), 6 the scalar-field
 // element (conduction K1, K2 only); any other type leaves both zero.
 // Callers make sure the plane denominator is not zero.
-void MODAN_V2D(std::span<double> VMAT, std::span<double> VMATT, int N, int KIND, int NTYPE,
-               const OrthotropicConstants& c, double K1, double K2);
+void MODAN_V2D(Vec VMAT, Vec VMATT, int N, int KIND, int NTYPE, const OrthotropicConstants& c,
+               double K1, double K2);
 
 // Denominator of the plane form of NTYPE: 1 - nu12·nu21 in plane stress,
 // the compliance determinant in plane strain and axisymmetry, else 1.
@@ -27,15 +25,16 @@ double plane_denominator(int NTYPE, const OrthotropicConstants& c);
 
 // Rotation about the 3-axis by ANGLE degrees; its columns are the material
 // axes in the element's axes.
-Mat3 CALRMA_V2D(double ANGLE);
+Matrix3 CALRMA_V2D(double ANGLE);
 
-// Elastic data of component material `material` (property row P) for the
-// plane form of NTYPE: the rotated stiffness D, its inverse DI, the rotated
-// conduction matrix T, the rotation R and the component record REC.
-void MODPS_V2D(Analysis& A, int material, const PropertyRow& P, int NTYPE, Mat4& D, Mat4& DI,
-               Mat4& T, Mat3& R, Record2D& REC);
+// Elastic data of material `material` (property row P) for the plane form
+// of NTYPE: the stiffness D, its inverse DI and the conduction matrix T,
+// turned into the element's axes by the material angle (rotation R), and
+// the component record REC. Stops the run on data that would divide by zero.
+void plane_material_record(Analysis& A, int material, const PropertyRow& P, int NTYPE, Matrix4& D,
+                           Matrix4& DI, Matrix4& T, Matrix3& R, Record2D& REC);
 
 // Inverse of a 4 x 4 matrix through INVERT_V2D.
-Mat4 invert4(Analysis& A, const Mat4& M);
+Matrix4 invert4(Analysis& A, const Matrix4& M);
 
 }  // namespace tavro

@@ -35,4 +35,10 @@ void side_counts(int NTYPE, int NNODE, int NGAUL, bool beam_rows, int& NNODS, in
   NNODB = row->nnodb != 0 ? row->nnodb : NNODE;
 }
 
+void NODEG1(Analysis& A, ElementLoad load, bool beam_rows, int IELEM, int& NNODS, int& NGAUS) {
+  load(A, IELEM);
+  Control& C = A.C;
+  side_counts(C.NTYPE, C.NNODE, C.NGAUL, beam_rows, NNODS, NGAUS, C.NNODB);
+}
+
 }  // namespace tavro

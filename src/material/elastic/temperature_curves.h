@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/analysis.h"
+#include "numeric/dense_ref.h"
 
 namespace tavro {
 
@@ -20,6 +21,8 @@ void PARAMCURLIN(const double (&X)[2], const double (&Y)[2], double& SLOPE, doub
 // one winning. N must lie in 2..size of the tables (the material input
 // refuses other counts); a line that no segment has set yet is the constant
 // value of the nearer end point.
+double CAMBIOPORTEMP(double T, CVec X, CVec Y, int N);
+// The same over raw storage (a column of a curve table).
 double CAMBIOPORTEMP(double T, std::span<const double> X, std::span<const double> Y, int N);
 
 // Check of a point count read by the material input (properties 65, 66,

@@ -91,8 +91,8 @@ inline OrthotropicConstants symmetric_orthotropic() {
 // Compliance in Voigt order (11, 22, 12, 33, 13, 23): strain = S·stress,
 // with engineering shears; nu_ij is the strain in j per strain in i under a
 // stress along i.
-inline Mat6 compliance(const OrthotropicConstants& c) {
-  Mat6 S;
+inline Matrix6 compliance(const OrthotropicConstants& c) {
+  Matrix6 S;
   S(1, 1) = 1.0 / c.E1;
   S(2, 2) = 1.0 / c.E2;
   S(4, 4) = 1.0 / c.E3;
@@ -109,7 +109,7 @@ inline Mat6 compliance(const OrthotropicConstants& c) {
 }
 
 template <int N>
-void expect_near_matrix(const Mat<N>& got, const Mat<N>& want, double tol) {
+void expect_near_matrix(const SmallMatrix<N>& got, const SmallMatrix<N>& want, double tol) {
   for (int i = 1; i <= N; ++i)
     for (int j = 1; j <= N; ++j)
       EXPECT_NEAR(got(i, j), want(i, j), tol) << "entry (" << i << "," << j << ")";
@@ -117,8 +117,8 @@ void expect_near_matrix(const Mat<N>& got, const Mat<N>& want, double tol) {
 
 // The order-N matrix held row by row from 1-based position `first` of a record.
 template <int N, typename Rec>
-Mat<N> rows_of(const Rec& rec, int first) {
-  Mat<N> m;
+SmallMatrix<N> rows_of(const Rec& rec, int first) {
+  SmallMatrix<N> m;
   for (int i = 1; i <= N; ++i)
     for (int j = 1; j <= N; ++j) m(i, j) = rec[static_cast<std::size_t>(first - 1 + (i - 1) * N + (j - 1))];
   return m;
@@ -126,8 +126,8 @@ Mat<N> rows_of(const Rec& rec, int first) {
 
 // The symmetric order-N matrix held as an upper triangle from `first`.
 template <int N, typename Rec>
-Mat<N> upper_of(const Rec& rec, int first) {
-  Mat<N> m;
+SmallMatrix<N> upper_of(const Rec& rec, int first) {
+  SmallMatrix<N> m;
   std::size_t p = static_cast<std::size_t>(first - 1);
   for (int i = 1; i <= N; ++i)
     for (int j = i; j <= N; ++j) m(i, j) = m(j, i) = rec[p++];

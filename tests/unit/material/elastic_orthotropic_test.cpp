@@ -1,7 +1,6 @@
 #include "material/elastic/orthotropic_3d.h"
 
 #include <array>
-#include <span>
 
 #include "elastic_fixture.h"
 #include "material/elastic/anisotropy_mapping.h"
@@ -22,8 +21,8 @@ class Orthotropic3D : public ElasticTest {
 };
 
 // E = 1, nu = 0.25: lambda = E nu / ((1 + nu)(1 - 2 nu)) = 0.4, mu = 0.4.
-Mat6 lame_stiffness(double lambda, double mu) {
-  Mat6 D;
+Matrix6 lame_stiffness(double lambda, double mu) {
+  Matrix6 D;
   for (int i : {1, 2, 4})
     for (int j : {1, 2, 4}) D(i, j) = lambda + (i == j ? 2.0 * mu : 0.0);
   for (int i : {3, 5, 6}) D(i, i) = mu;
@@ -32,7 +31,7 @@ Mat6 lame_stiffness(double lambda, double mu) {
 
 TEST_F(Orthotropic3D, IsotropicUnitModulusGivesTheLameMatrix) {
   const Record3D rec = record(isotropic_row(1.0, 0.25));
-  const Mat6 want = lame_stiffness(0.4, 0.4);
+  const Matrix6 want = lame_stiffness(0.4, 0.4);
   EXPECT_DOUBLE_EQ(rec[rec3d::VDMANX - 1], 1.2);   // (xx, xx)
   EXPECT_DOUBLE_EQ(rec[rec3d::VDMANX], 0.4);       // (xx, yy)
   EXPECT_DOUBLE_EQ(rec[rec3d::VDMANX + 2], 0.4);   // (xx, zz)
@@ -40,9 +39,9 @@ TEST_F(Orthotropic3D, IsotropicUnitModulusGivesTheLameMatrix) {
   // The isotropic reference is the same matrix, its upper triangle packed.
   expect_near_matrix(upper_of<6>(rec, rec3d::VDMATX), want, 1e-15);
   // The inverse is the compliance; with unit factors the mapping is the identity.
-  expect_near_matrix(product(rows_of<6>(rec, rec3d::VDMANXI), want), Mat6::identity(), 1e-14);
-  expect_near_matrix(rows_of<6>(rec, rec3d::AEMX), Mat6::identity(), 1e-14);
-  expect_near_matrix(rows_of<6>(rec, rec3d::AEMXI), Mat6::identity(), 1e-14);
+  expect_near_matrix(product(rows_of<6>(rec, rec3d::VDMANXI), want), Matrix6::identity(), 1e-14);
+  expect_near_matrix(rows_of<6>(rec, rec3d::AEMX), Matrix6::identity(), 1e-14);
+  expect_near_matrix(rows_of<6>(rec, rec3d::AEMXI), Matrix6::identity(), 1e-14);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(rec[rec3d::ASMT - 1 + i], 1.0);
     EXPECT_EQ(rec[rec3d::ASMTI - 1 + i], 1.0);
@@ -54,8 +53,8 @@ TEST_F(Orthotropic3D, IsotropicUnitModulusGivesTheLameMatrix) {
 TEST_F(Orthotropic3D, StiffnessIsTheInverseOfTheCompliance) {
   const OrthotropicConstants c = symmetric_orthotropic();
   const Record3D rec = record(orthotropic_row(c));
-  const Mat6 D = rows_of<6>(rec, rec3d::VDMANX);
-  expect_near_matrix(product(D, compliance(c)), Mat6::identity(), 1e-13);
+  const Matrix6 D = rows_of<6>(rec, rec3d::VDMANX);
+  expect_near_matrix(product(D, compliance(c)), Matrix6::identity(), 1e-13);
   expect_near_matrix(rows_of<6>(rec, rec3d::VDMANXI), compliance(c), 1e-15);
 }
 
@@ -68,23 +67,23 @@ TEST_F(Orthotropic3D, MappingCarriesTheIsotropicReferenceToTheRealStiffness) {
   const int props[6] = {45, 46, 47, 48, 70, 71};
   for (int i = 0; i < 6; ++i) P(props[i]) = factors[i];
   const Record3D rec = record(P);
-  Mat6 ASMT, ASMTI;
+  Matrix6 ASMT, ASMTI;
   for (int i = 1; i <= 6; ++i) {
     ASMT(i, i) = rec[rec3d::ASMT - 2 + i];
     ASMTI(i, i) = rec[rec3d::ASMTI - 2 + i];
     EXPECT_EQ(ASMT(i, i), factors[i - 1]);
     EXPECT_DOUBLE_EQ(ASMTI(i, i), 1.0 / factors[i - 1]);
   }
-  const Mat6 DI0 = upper_of<6>(rec, rec3d::VDMATX);
-  const Mat6 AEMX = rows_of<6>(rec, rec3d::AEMX);
+  const Matrix6 DI0 = upper_of<6>(rec, rec3d::VDMATX);
+  const Matrix6 AEMX = rows_of<6>(rec, rec3d::AEMX);
   std::array<double, 36> dmatp{};
-  ANISOT(6, DI0.span(), AEMX.span(), rows_of<6>(rec, rec3d::AEMXI).span(), ASMT.span(),
-         ASMTI.span(), dmatp);
-  const Mat6 D = rows_of<6>(rec, rec3d::VDMANX);
+  const Matrix6 AEMXI = rows_of<6>(rec, rec3d::AEMXI);
+  ANISOT(6, DI0.view(), AEMX.view(), AEMXI.view(), ASMT.view(), ASMTI.view(), dmatp);
+  const Matrix6 D = rows_of<6>(rec, rec3d::VDMANX);
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j)
       EXPECT_NEAR(dmatp[static_cast<std::size_t>((i - 1) * 6 + j - 1)], D(i, j), 1e-11 * 140.0);
-  expect_near_matrix(product(rows_of<6>(rec, rec3d::AEMXI), AEMX), Mat6::identity(), 1e-12);
+  expect_near_matrix(product(AEMXI, AEMX), Matrix6::identity(), 1e-12);
   // The isotropic reference uses the larger modulus and nu12.
   EXPECT_NEAR(DI0(3, 3), 140.0 / (2.0 * 1.3), 1e-12);
 }
@@ -104,7 +103,7 @@ TEST_F(Orthotropic3D, ZeroShearModuliAreDerivedPlaneByPlane) {
   OrthotropicConstants c = symmetric_orthotropic();
   PropertyRow P = orthotropic_row(c);
   P(43) = P(68) = P(69) = 0.0;
-  const Mat6 D = rows_of<6>(record(P), rec3d::VDMANX);
+  const Matrix6 D = rows_of<6>(record(P), rec3d::VDMANX);
   EXPECT_NEAR(D(3, 3), 1.0 / ((1 + c.nu21) / c.E1 + (1 + c.nu12) / c.E2), 1e-13);
   EXPECT_NEAR(D(5, 5), 1.0 / ((1 + c.nu31) / c.E1 + (1 + c.nu13) / c.E3), 1e-13);
   EXPECT_NEAR(D(6, 6), 1.0 / ((1 + c.nu32) / c.E2 + (1 + c.nu23) / c.E3), 1e-13);
@@ -121,12 +120,12 @@ TEST_F(Orthotropic3D, TemperatureScalesModuliAndRatiosByTheirCurves) {
   YDE = {120.0, 40.0};
   XTV = {0.0, 100.0};  // ratio 0.2 at 0, 0.3 at 100: 0.25 at 50
   YDV = {0.2, 0.3};
-  const Mat6 at_reference = rows_of<6>(record(P, 20.0), rec3d::VDMANX);
+  const Matrix6 at_reference = rows_of<6>(record(P, 20.0), rec3d::VDMANX);
   expect_near_matrix(at_reference, rows_of<6>(record(isotropic_row(100.0, 0.25)), rec3d::VDMANX),
                      0.0);
   // At 50 degrees: E = 80 (factor 0.8), nu = 0.25 (factor 1).
   const Record3D hot = record(P, 50.0);
-  const Mat6 want = rows_of<6>(record(isotropic_row(80.0, 0.25)), rec3d::VDMANX);
+  const Matrix6 want = rows_of<6>(record(isotropic_row(80.0, 0.25)), rec3d::VDMANX);
   expect_near_matrix(rows_of<6>(hot, rec3d::VDMANX), want, 1e-12);
   expect_near_matrix(upper_of<6>(hot, rec3d::VDMATX), want, 1e-12);
   // At 100 degrees: E = 40, nu = 0.3.
@@ -140,7 +139,7 @@ TEST_F(Orthotropic3D, TemperatureScalesModuliAndRatiosByTheirCurves) {
 TEST(Modan, PackedFormsAndTheirPositions) {
   OrthotropicConstants c = symmetric_orthotropic();
   c.nu21 = 0.05;  // no longer symmetric: the full form keeps both entries
-  const Mat6 D = orthotropic_stiffness(c);
+  const Matrix6 D = orthotropic_stiffness(c);
   std::array<double, 36> full{};
   full.fill(7.0);
   MODAN(full, 36, 1, c);

@@ -13,24 +13,24 @@ class Plane2D : public ElasticTest {
   Plane2D() { A.C.family = Family::Solid2D; }
   Record2D record(const PropertyRow& P, int ntype) {
     Record2D rec{};
-    MODPS_V2D(A, 1, P, ntype, D, DI, T, R, rec);
+    plane_material_record(A, 1, P, ntype, D, DI, T, R, rec);
     return rec;
   }
-  Mat4 D, DI, T;
-  Mat3 R;
+  Matrix4 D, DI, T;
+  Matrix3 R;
 };
 
 // Closed forms for E = 1, nu = 0.25, order xx, yy, xy, zz.
-Mat4 plane_strain_unit() {  // E / ((1 + nu)(1 - 2 nu)) = 1.6
-  Mat4 M;
+Matrix4 plane_strain_unit() {  // E / ((1 + nu)(1 - 2 nu)) = 1.6
+  Matrix4 M;
   M(1, 1) = M(2, 2) = M(4, 4) = 1.6 * 0.75;
   M(1, 2) = M(2, 1) = M(1, 4) = M(4, 1) = M(2, 4) = M(4, 2) = 1.6 * 0.25;
   M(3, 3) = 0.4;
   return M;
 }
-Mat4 plane_stress_unit() {  // E / (1 - nu^2) = 1/0.9375, E3 t on the zz diagonal
+Matrix4 plane_stress_unit() {  // E / (1 - nu^2) = 1/0.9375, E3 t on the zz diagonal
   const double t = 1.0 / 0.9375;
-  Mat4 M;
+  Matrix4 M;
   M(1, 1) = M(2, 2) = M(4, 4) = t;
   M(1, 2) = M(2, 1) = 0.25 * t;
   M(3, 3) = 0.4;
@@ -40,7 +40,7 @@ Mat4 plane_stress_unit() {  // E / (1 - nu^2) = 1/0.9375, E3 t on the zz diagona
 TEST_F(Plane2D, IsotropicUnitModulusInEveryPlaneForm) {
   struct Case {
     int ntype;
-    Mat4 want;
+    Matrix4 want;
   };
   const Case cases[] = {{3, plane_stress_unit()}, {4, plane_strain_unit()}, {5, plane_strain_unit()}};
   for (const Case& c : cases) {
@@ -48,14 +48,14 @@ TEST_F(Plane2D, IsotropicUnitModulusInEveryPlaneForm) {
     expect_near_matrix(rows_of<4>(rec, rec2d::VDMANX), c.want, 1e-15);
     expect_near_matrix(D, c.want, 1e-15);
     expect_near_matrix(upper_of<4>(rec, rec2d::VDMATX), c.want, 1e-15);
-    expect_near_matrix(product(DI, c.want), Mat4::identity(), 1e-14);
+    expect_near_matrix(product(DI, c.want), Matrix4::identity(), 1e-14);
     expect_near_matrix(rows_of<4>(rec, rec2d::VDMANXI), DI, 0.0);
     // Unit factors, no angle: the mapping tensors are identities.
-    expect_near_matrix(rows_of<4>(rec, rec2d::AEMX), Mat4::identity(), 1e-14);
-    expect_near_matrix(rows_of<4>(rec, rec2d::AEMXI), Mat4::identity(), 1e-14);
-    expect_near_matrix(rows_of<4>(rec, rec2d::ASMT), Mat4::identity(), 0.0);
-    expect_near_matrix(rows_of<4>(rec, rec2d::ASMTI), Mat4::identity(), 0.0);
-    expect_near_matrix(rows_of<3>(rec, rec2d::ROTATION), Mat3::identity(), 0.0);
+    expect_near_matrix(rows_of<4>(rec, rec2d::AEMX), Matrix4::identity(), 1e-14);
+    expect_near_matrix(rows_of<4>(rec, rec2d::AEMXI), Matrix4::identity(), 1e-14);
+    expect_near_matrix(rows_of<4>(rec, rec2d::ASMT), Matrix4::identity(), 0.0);
+    expect_near_matrix(rows_of<4>(rec, rec2d::ASMTI), Matrix4::identity(), 0.0);
+    expect_near_matrix(rows_of<3>(rec, rec2d::ROTATION), Matrix3::identity(), 0.0);
     for (int k = rec2d::VCVISC; k < rec2d::VCVISC + 16; ++k) EXPECT_EQ(rec[k - 1], 0.0);
   }
   // The closed forms themselves: E(1 - nu)/((1 + nu)(1 - 2 nu)) and E nu/(...).
@@ -66,7 +66,7 @@ TEST_F(Plane2D, IsotropicUnitModulusInEveryPlaneForm) {
 TEST_F(Plane2D, RotationTurnsTheMaterialAxes) {
   OrthotropicConstants c = symmetric_orthotropic();
   PropertyRow P = orthotropic_row(c);
-  const Mat4 unrotated = (record(P, 4), D);
+  const Matrix4 unrotated = (record(P, 4), D);
   P(44) = 90.0;
   const Record2D rec = record(P, 4);
   EXPECT_EQ(R(2, 1), 1.0);
@@ -135,8 +135,8 @@ TEST_F(Plane2D, ScalarFieldElementCarriesConductionOnly) {
   P(56) = 5.0;
   const Record2D rec = record(P, 6);
   const double big = 1.0 / sp(1.0e-15f);
-  expect_near_matrix(rows_of<4>(rec, rec2d::VDMANX), Mat4{}, 0.0);
-  expect_near_matrix(rows_of<4>(rec, rec2d::AEMX), Mat4{}, 0.0);
+  expect_near_matrix(rows_of<4>(rec, rec2d::VDMANX), Matrix4{}, 0.0);
+  expect_near_matrix(rows_of<4>(rec, rec2d::AEMX), Matrix4{}, 0.0);
   for (int i = 1; i <= 4; ++i) {
     EXPECT_DOUBLE_EQ(DI(i, i), big);
     EXPECT_DOUBLE_EQ(rows_of<4>(rec, rec2d::AEMXI)(i, i), big);

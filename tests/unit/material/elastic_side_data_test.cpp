@@ -37,3 +37,49 @@ TEST(SideCounts, TableOfElementShapes) {
 
 }  // namespace
 }  // namespace tavro
+
+#include "elastic_model_fixture.h"
+
+namespace tavro::test {
+namespace {
+
+// The side data of stored elements: the routine loads the element first,
+// so the element's variables are current afterwards.
+class SideData : public ElasticTest {
+ protected:
+  SideData() {
+    lay_out_model(A, {Family::Solid2D, 9, 3, 4, 12, 2, 1, 1, 1});
+    put_element(A, 1, 1, 3, 6, 3);      // quadratic triangle, plane stress
+    put_element(A, 2, 1, 4, 9, 3, 4);   // 9-node quadrilateral, plane strain
+  }
+};
+
+TEST_F(SideData, LoadsTheElementAndSetsItsSideCounts) {
+  int nnods = 0, ngaus = 0;
+  NODEG1_V2D(A, 2, nnods, ngaus);
+  EXPECT_EQ(A.C.NTYPE, 4);
+  EXPECT_EQ(A.C.NNODE, 9);
+  EXPECT_EQ(nnods, 3);
+  EXPECT_EQ(ngaus, A.C.NGAUL);
+  EXPECT_EQ(A.C.NNODB, 8);
+  NODEG1_V2D(A, 1, nnods, ngaus);
+  EXPECT_EQ(A.C.NNODE, 6);
+  EXPECT_EQ(nnods, 3);
+  EXPECT_EQ(ngaus, 2);
+  EXPECT_EQ(A.C.NNODB, 6);
+  EXPECT_EQ(A.E.LNODS(1), 1);
+}
+
+TEST_F(ElasticTest, ShellTriangleSidesIntegrateWithTwoPoints) {
+  lay_out_model(A, {Family::Shell, 6, 6, 0, 3, 1, 1, 1, 1});
+  put_element(A, 1, 1, 7, 3, 3);
+  int nnods = 0, ngaus = 0;
+  NODEG1_SH(A, 1, nnods, ngaus);
+  EXPECT_EQ(A.C.NTYPE, 7);
+  EXPECT_EQ(nnods, 2);
+  EXPECT_EQ(ngaus, 2);
+  EXPECT_EQ(A.C.NNODB, 3);
+}
+
+}  // namespace
+}  // namespace tavro::test

@@ -33,29 +33,29 @@ TEST(TemperatureCurve, InterpolatesAndExtendsTheEndSegments) {
       {-10.0, 120.0}, // below: the line of points 1-2, no clamping
       {40.0, -10.0},  // above: the line of points 2-3, no clamping
   };
-  for (const Case& c : cases) EXPECT_NEAR(CAMBIOPORTEMP(c.T, X, Y, 3), c.value, 1e-12) << c.T;
+  for (const Case& c : cases) EXPECT_NEAR(CAMBIOPORTEMP(c.T, CVec(X), CVec(Y), 3), c.value, 1e-12) << c.T;
   // Points beyond the count do not take part.
   X[3] = 31.0;
   Y[3] = 1.0e6;
-  EXPECT_NEAR(CAMBIOPORTEMP(40.0, X, Y, 3), -10.0, 1e-12);
+  EXPECT_NEAR(CAMBIOPORTEMP(40.0, CVec(X), CVec(Y), 3), -10.0, 1e-12);
 }
 
 TEST(TemperatureCurve, SegmentOfZeroLengthKeepsTheLineBeforeIt) {
   std::array<double, 20> X{0.0, 10.0, 10.0, 20.0}, Y{0.0, 10.0, 30.0, 40.0};
   // At T = 10 the last segment holding T, 10..20, gives the value.
-  EXPECT_NEAR(CAMBIOPORTEMP(10.0, X, Y, 4), 30.0, 1e-12);
+  EXPECT_NEAR(CAMBIOPORTEMP(10.0, CVec(X), CVec(Y), 4), 30.0, 1e-12);
   // With the step as the last segment, its value is that of the segment before.
-  EXPECT_NEAR(CAMBIOPORTEMP(10.0, X, Y, 3), 10.0, 1e-12);
+  EXPECT_NEAR(CAMBIOPORTEMP(10.0, CVec(X), CVec(Y), 3), 10.0, 1e-12);
   // A step at the very start has no line before it: the first point's value.
   std::array<double, 20> Xs{5.0, 5.0}, Ys{2.0, 7.0};
-  EXPECT_DOUBLE_EQ(CAMBIOPORTEMP(5.0, Xs, Ys, 2), 2.0);
-  EXPECT_DOUBLE_EQ(CAMBIOPORTEMP(1.0, Xs, Ys, 2), 2.0);
-  EXPECT_DOUBLE_EQ(CAMBIOPORTEMP(9.0, Xs, Ys, 2), 7.0);
+  EXPECT_DOUBLE_EQ(CAMBIOPORTEMP(5.0, CVec(Xs), CVec(Ys), 2), 2.0);
+  EXPECT_DOUBLE_EQ(CAMBIOPORTEMP(1.0, CVec(Xs), CVec(Ys), 2), 2.0);
+  EXPECT_DOUBLE_EQ(CAMBIOPORTEMP(9.0, CVec(Xs), CVec(Ys), 2), 7.0);
 }
 
 TEST(TemperatureCurve, CountOutsideTheTableStops) {
   std::array<double, 20> X{0.0, 1.0}, Y{1.0, 2.0};
-  for (int n : {-1, 0, 1, 21}) EXPECT_THROW(CAMBIOPORTEMP(0.5, X, Y, n), RunStop) << n;
+  for (int n : {-1, 0, 1, 21}) EXPECT_THROW(CAMBIOPORTEMP(0.5, CVec(X), CVec(Y), n), RunStop) << n;
 }
 
 class CurveCheck : public ElasticTest {};

@@ -182,12 +182,8 @@ struct Pair : MiniMesh {
 TEST(Update, ReactionsPerNodeAndIntoTheFirstElement) {
   Pair m(Family::Solid2D, 1);
   UPDAT(m.A, Family::Solid2D, m.R, 2, m.rx);
-  // Rows in input order: node 3 (degrees 5, 6), node 1 (1, 2), node 2 (3, 4);
-  // a free entry adds its FIXED, zero here.
-  const double rows[3][2] = {{51.0, 61.0}, {11.0, 1.0}, {1.0, 41.0}};
-  for (int b = 1; b <= 3; ++b)
-    for (int j = 1; j <= 2; ++j) EXPECT_EQ(m.TREACM(b, j), rows[b - 1][j - 1]);
-  for (int b = 1; b <= 3; ++b) EXPECT_EQ(m.TREACT(b, 1), 1.0);
+  // The reaction table is the reactions routine's: untouched here.
+  for (int b = 1; b <= 3; ++b) EXPECT_EQ(m.TREACM(b, 1), 1.0);
   // Degrees 1 and 4 belong first to element 1; 5 and 6 only to element 2.
   EXPECT_EQ(m.elements[0].tload, (std::vector<double>{10.0, 0.0, 0.0, 40.0}));
   EXPECT_EQ(m.elements[1].tload, (std::vector<double>{0.5, 0.5, 50.5, 60.5}));
@@ -197,31 +193,27 @@ TEST(Update, ReactionsPerNodeAndIntoTheFirstElement) {
 struct TargetCase {
   Family f;
   int ntype;
-  double treacm, treact;  // row 1 column 1 afterwards
 };
 
 class ReactionTarget : public ::testing::TestWithParam<TargetCase> {};
 
-// The element type last loaded picks the reaction array; the element loads
-// receive the reactions in every case.
+// Whatever the family and element type, the element loads receive the
+// reactions.
 TEST_P(ReactionTarget, ByFamilyAndType) {
   const TargetCase c = GetParam();
   Pair m(c.f, c.ntype);
   UPDAT(m.A, c.f, m.R, 2, m.rx);
-  EXPECT_EQ(m.TREACM(1, 1), c.treacm);
-  EXPECT_EQ(m.TREACT(1, 1), c.treact);
   EXPECT_EQ(m.elements[0].tload[0], 10.0);
+  EXPECT_EQ(m.elements[1].tload[3], 60.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReactionTarget,
-                         ::testing::Values(TargetCase{Family::Solid2D, 5, 51.0, 1.0},
-                                           TargetCase{Family::Solid2D, 6, 1.0, 1.0},
-                                           TargetCase{Family::Shell, 7, 51.0, 1.0},
-                                           TargetCase{Family::Shell, 6, 1.0, 1.0},
-                                           TargetCase{Family::Solid3D, 19, 51.0, 1.0},
-                                           TargetCase{Family::Solid3D, 20, 1.0, 51.0},
-                                           TargetCase{Family::Beam3D, 39, 51.0, 1.0},
-                                           TargetCase{Family::Beam3D, 40, 1.0, 1.0}));
+                         ::testing::Values(TargetCase{Family::Solid2D, 5}, TargetCase{Family::Solid2D, 6},
+                                           TargetCase{Family::Shell, 7}, TargetCase{Family::Shell, 6},
+                                           TargetCase{Family::Solid3D, 19},
+                                           TargetCase{Family::Solid3D, 20},
+                                           TargetCase{Family::Beam3D, 39},
+                                           TargetCase{Family::Beam3D, 40}));
 
 // With convection restraints the forces at free degrees of freedom go to
 // the element loads too, from the family's type threshold on.
@@ -244,7 +236,7 @@ TEST(Update, ConvectionPass) {
 }
 
 // A node with fewer degrees of freedom than the element type last loaded:
-// only its own are read (not its neighbour's, nor past the last one).
+// its reactions reach the elements that hold them.
 TEST(Update, NodeWithFewerDegreesThanTheLastElement) {
   MiniMesh m(Family::Solid3D, {2, 2, 1}, {element({3}, 1), element({1, 2}, 2)});
   Array2<double> TREACM("TREACM"), TREACT("TREACT");
@@ -256,9 +248,6 @@ TEST(Update, NodeWithFewerDegreesThanTheLastElement) {
   m.A.C.NDOFN = 2;
   m.A.C.NTYPE = 1;
   UPDAT(m.A, Family::Solid3D, m.R, 2, ReactionArrays{TREACM, TREACT, 0});
-  EXPECT_EQ(TREACM(1, 2), 3.0);
-  EXPECT_EQ(TREACM(2, 1), 4.0);
-  EXPECT_EQ(TREACM(2, 2), 0.0);
   EXPECT_EQ(m.elements[0].tload[0], 4.0);
   EXPECT_EQ(m.elements[1].tload[1], 3.0);
 }
