@@ -19,6 +19,12 @@
 #include "input/model/model_input.h"
 #include "input/model/side_nodes.h"
 #include "kinematics/shape_functions.h"
+#include "material/elastic/composite_2d.h"
+#include "material/elastic/composite_3d.h"
+#include "residual/commit.h"
+#include "residual/internal_forces_2d.h"
+#include "residual/internal_forces_3d.h"
+#include "residual/reactions.h"
 #include "run/restart.h"
 #include "setup/initial_state.h"
 #include "setup/integration_rules.h"
@@ -41,14 +47,6 @@ namespace {
 [[noreturn]] void not_built(Analysis& A, const char* step) {
   runend(A, std::string("*** ") + step + ": NOT AVAILABLE YET", 0, 0);
 }
-void RESIDU_V2D(Analysis& A) { not_built(A, "RESIDU_V2D"); }
-void RESIDU_V3D(Analysis& A) { not_built(A, "RESIDU_V3D"); }
-void FINISH_V2D(Analysis& A) { not_built(A, "FINISH_V2D"); }
-void FINISH_V3D(Analysis& A) { not_built(A, "FINISH_V3D"); }
-void REACT_V2D(Analysis& A) { not_built(A, "REACT_V2D"); }
-void REACT_V3D(Analysis& A) { not_built(A, "REACT_V3D"); }
-void CALCIN_V2D(Analysis& A) { not_built(A, "CALCIN_V2D"); }
-void ELASTICINICIO(Analysis& A) { not_built(A, "ELASTICINICIO"); }
 void GEOPOST_V2D(Analysis& A) { not_built(A, "GEOPOST_V2D"); }
 void GEOPOST_V3D(Analysis& A) { not_built(A, "GEOPOST_V3D"); }
 void OUTPUT_V2D(Analysis& A, int) { not_built(A, "OUTPUT_V2D"); }
@@ -60,12 +58,22 @@ void MENERG_V3D(Analysis& A) { not_built(A, "MENERG_V3D"); }
 void DAMAGE_V2D(Analysis& A) { not_built(A, "DAMAGE_V2D"); }
 void DAMAGE_V3D(Analysis& A) { not_built(A, "DAMAGE_V3D"); }
 
+// What the internal forces and the commit take from outside their folder:
+// the interval temperature and the material steps.
+ResidualServices residual_services(const Analysis& A) {
+  ResidualServices S;
+  S.TEMPL = A.W.TEMPI;
+  S.PROCOM_V = PROCOM_V;
+  S.CALCIN = CALCIN;
+  return S;
+}
+
 // --- What the 2D and 3D solid roads call under their own names.
 struct SolidRoad {
   Family family;
   void (*RESIDU)(Analysis&);
   void (*FINISH)(Analysis&);
-  void (*REACT)(Analysis&);
+  void (*REACT)(Analysis&, const ReactionTransfer&);
   void (*OUTPUT)(Analysis&, int mode);
   void (*MENERG)(Analysis&);
   void (*DAMAGE)(Analysis&);
@@ -75,12 +83,26 @@ struct SolidRoad {
 
 int sum(const Array1<int>& a) { return std::accumulate(a.storage().begin(), a.storage().end(), 0); }
 
-const SolidRoad kRoad2D{Family::Solid2D, RESIDU_V2D, FINISH_V2D, REACT_V2D, OUTPUT_V2D,
-                        MENERG_V2D,      DAMAGE_V2D, POSPRO_V2D,
-                        [](const Control& C) { return C.IFEMV > 0; }};
-const SolidRoad kRoad3D{Family::Solid3D, RESIDU_V3D, FINISH_V3D, REACT_V3D, OUTPUT_V3D,
-                        MENERG_V3D,      DAMAGE_V3D, POSPRO_V3D,
-                        [](const Control& C) { return sum(C.IPOST3D) > 0 || sum(C.IIFLAG) > 0; }};
+const SolidRoad kRoad2D{
+    Family::Solid2D,
+    [](Analysis& A) { RESIDU_V2D(A, residual_services(A)); },
+    [](Analysis& A) { FINISH_V2D(A); },
+    REACT_V2D,
+    OUTPUT_V2D,
+    MENERG_V2D,
+    DAMAGE_V2D,
+    POSPRO_V2D,
+    [](const Control& C) { return C.IFEMV > 0; }};
+const SolidRoad kRoad3D{
+    Family::Solid3D,
+    [](Analysis& A) { RESIDU_V3D(A, residual_services(A)); },
+    [](Analysis& A) { FINISH_V3D(A, residual_services(A)); },
+    REACT_V3D,
+    OUTPUT_V3D,
+    MENERG_V3D,
+    DAMAGE_V3D,
+    POSPRO_V3D,
+    [](const Control& C) { return sum(C.IPOST3D) > 0 || sum(C.IIFLAG) > 0; }};
 
 // The element routines and services of a solid road, alive for the whole analysis.
 struct RoadRoutines {
@@ -172,7 +194,13 @@ void iterate(Analysis& A, const SolidRoad& s, const RoadRoutines& road) {
     UPDAT(A, f, road.R, 1, ReactionArrays{A.B.TREACM, A.B.TREACT, C.NCONV});
   });
   timed(A, TimeCat::ResidualForces, [&] { s.RESIDU(A); });
-  timed(A, TimeCat::Convergence, [&] { CONVER(A, f, road.R, s.REACT); });
+  // The reactions close the convergence test: their forces move into the
+  // element loads through the update's reaction mode.
+  const ReactionTransfer transfer = [&](Analysis& B) {
+    UPDAT(B, f, road.R, 2, ReactionArrays{B.B.TREACM, B.B.TREACT, B.C.NCONV});
+  };
+  timed(A, TimeCat::Convergence,
+        [&] { CONVER(A, f, road.R, [&](Analysis& B) { s.REACT(B, transfer); }); });
   if (C.IPATH == 2) s.FINISH(A);
   if (C.NOUTP(1) > 0) timed(A, TimeCat::Output, [&] { s.OUTPUT(A, 2); });
   MAKINA(A, 5);
@@ -259,7 +287,7 @@ void VER3D(Analysis& A, const RunData& D) {
         break;
       }
       if (C.ICOUP == 2 || C.NCALL == 1) {
-        ELASTICINICIO(A);
+        ELASTICINICIO(A, nullptr);
         C.NCALL = C.NCALL + 1;
       }
       preset_iteration_results(C);
