@@ -398,7 +398,7 @@ void thermal_loads(Analysis& A, Family f, LineSource& src) {
     int nnodl = 0, ngausl = 0;
     for (C.IEDGE = 1; C.IEDGE <= C.NEDGE; ++C.IEDGE) {
       const LoadedSide s = read_side(A, src, 1, [&](int e) {
-        NODEG1(A, f, e, nnodl, ngausl);
+        NODEG1(A, element_loader(f), false, e, nnodl, ngausl);
         return nnodl;
       });
       BASE5O(A, f, s.element);

@@ -142,8 +142,13 @@ void provide_curve_room(Analysis& A, int n) {
 // The point cards of a temperature table whose count is property `prop`.
 void read_temperature_table(Analysis& A, Family f, LineSource& src, int imats, int prop,
                             Array2<double>& X, Array2<double>& Y) {
-  const int n = static_cast<int>(A.M.PROPS(imats, prop));
-  if (n == 1) material_stop(A, f, "** CURVA DE TEMPERATURA CON UN SOLO PUNTO **", imats, prop);
+  // A count other than 0 makes the elastic data use the curve: one that gives
+  // fewer than two points (1, 1.9, 0.5, negative) would interpolate outside
+  // its table.
+  const double count = A.M.PROPS(imats, prop);
+  const int n = static_cast<int>(count);
+  if (count != 0.0 && n < 2)
+    material_stop(A, f, "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", imats, prop);
   if (n > 20) material_stop(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop);
   for (int k = 1; k <= n; ++k) read_card(src, "MATERIAL: PUNTO DE TABLA", X(k, imats), Y(k, imats));
 }

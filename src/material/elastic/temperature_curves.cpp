@@ -52,12 +52,4 @@ double CAMBIOPORTEMP(double T, std::span<const double> X, std::span<const double
                        CVec(Y.data(), static_cast<long>(Y.size()), "Y"), N);
 }
 
-void check_temperature_curve(Analysis& A, int material, int property, double count) {
-  if (count == 0.0) return;
-  const double n = std::trunc(count);
-  if (n < 2.0) runend(A, "** TEMPERATURE CURVE WITH FEWER THAN 2 POINTS **", material, property);
-  if (n > kCurvePointLimit)
-    runend(A, "** TEMPERATURE CURVE WITH MORE THAN 20 POINTS **", material, property);
-}
-
 }  // namespace tavro

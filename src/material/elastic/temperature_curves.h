@@ -25,10 +25,5 @@ double CAMBIOPORTEMP(double T, CVec X, CVec Y, int N);
 // The same over raw storage (a column of a curve table).
 double CAMBIOPORTEMP(double T, std::span<const double> X, std::span<const double> Y, int N);
 
-// Check of a point count read by the material input (properties 65, 66,
-// 67), before the points are read: a count of 0 means no curve; any other
-// count must give 2 to 20 points when truncated. Stops the run through the
-// running family's stop routine with the material and property numbers.
-void check_temperature_curve(Analysis& A, int material, int property, double count);
 
 }  // namespace tavro

@@ -50,7 +50,7 @@ struct Material3D {
 
 TEST(MaterialCards, ThreeDimensionalCardsFillTheRecordWithDerivedValues) {
   Material3D m;
-  m.tables = "0\n2.9\n1 0.9\n2 0.8\n-1\n";
+  m.tables = "0\n2.9\n1 0.9\n2 0.8\n0\n";
   ModelFile f("MEC3D", m.text() + "NEXT\n");
   f.allocate();
   read_materials(f.A, Family::Solid3D);
@@ -267,8 +267,11 @@ TEST(MaterialCards, FaultyMaterialsStopWithTheirDiagnostic) {
   m.mapping_xz = 0.0;
   cases.push_back({"mapping", m, "** MATERIAL CON FACTOR DE MAPEO NULO **", 70.0});
   m = Material3D{};
-  m.tables = "1\n20 1\n0\n0\n";
-  cases.push_back({"one point", m, "** CURVA DE TEMPERATURA CON UN SOLO PUNTO **", 65.0});
+  for (const char* count : {"1", "1.9", "0.5", "-2"}) {
+    m.tables = std::string(count) + "\n20 1\n0\n0\n";
+    cases.push_back({"fewer than two points", m,
+                     "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", 65.0});
+  }
   m = Material3D{};
   m.tables = "0\n0\n21\n";
   cases.push_back({"too many", m, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", 67.0});

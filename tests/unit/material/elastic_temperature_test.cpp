@@ -58,29 +58,5 @@ TEST(TemperatureCurve, CountOutsideTheTableStops) {
   for (int n : {-1, 0, 1, 21}) EXPECT_THROW(CAMBIOPORTEMP(0.5, CVec(X), CVec(Y), n), RunStop) << n;
 }
 
-class CurveCheck : public ElasticTest {};
-
-TEST_F(CurveCheck, AcceptsNoCurveAndTwoToTwentyPoints) {
-  for (double count : {0.0, 2.0, 2.9, 20.0, 20.5})
-    EXPECT_NO_THROW(check_temperature_curve(A, 3, 65, count)) << count;
-}
-
-TEST_F(CurveCheck, RefusesCountsThatGiveFewerThanTwoPoints) {
-  for (double count : {1.0, 1.9, 0.5, -2.0}) {
-    const std::string text =
-        stop_listing([&] { check_temperature_curve(A, 3, 66, count); });
-    EXPECT_NE(text.find("** TEMPERATURE CURVE WITH FEWER THAN 2 POINTS **"), std::string::npos)
-        << count << "\n" << text;
-    EXPECT_NE(text.find("0.3000E+01"), std::string::npos) << text;  // the material
-    EXPECT_NE(text.find("0.6600E+02"), std::string::npos) << text;  // the property
-  }
-}
-
-TEST_F(CurveCheck, RefusesMoreThanTwentyPoints) {
-  const std::string text = stop_listing([&] { check_temperature_curve(A, 1, 67, 21.0); });
-  EXPECT_NE(text.find("** TEMPERATURE CURVE WITH MORE THAN 20 POINTS **"), std::string::npos)
-      << text;
-}
-
 }  // namespace
 }  // namespace tavro::test

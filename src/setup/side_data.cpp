@@ -1,4 +1,4 @@
-#include "material/elastic/side_data.h"
+#include "setup/side_data.h"
 
 namespace tavro {
 

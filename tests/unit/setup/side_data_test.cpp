@@ -1,4 +1,4 @@
-#include "material/elastic/side_data.h"
+#include "setup/side_data.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(SideCounts, TableOfElementShapes) {
 }  // namespace
 }  // namespace tavro
 
-#include "elastic_model_fixture.h"
+#include "../material/elastic_model_fixture.h"
 
 namespace tavro::test {
 namespace {
