@@ -8,6 +8,7 @@
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
 #include "base/energy_totals.h"
+#include "base/general_block.h"
 #include "base/interval_data.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
@@ -37,6 +38,8 @@ struct Analysis {
   IntervalData B;  // boundary data of the load interval, output-curve tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
   EnergyTotals EN;  // energy and damage totals of the reports
+  GeneralBlock GB;         // the general material block: control copies, tables, point work
+  FamilyConstitutive FC;   // constitutive state the family roads keep between calls
 };
 
 }  // namespace tavro
