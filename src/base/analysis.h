@@ -12,6 +12,7 @@
 #include "base/interval_data.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
+#include "base/output_state.h"
 #include "base/record_layout.h"
 #include "base/solver_state.h"
 #include "base/solver_work.h"
@@ -38,6 +39,7 @@ struct Analysis {
   IntervalData B;  // boundary data of the load interval, output-curve tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
   EnergyTotals EN;  // energy and damage totals of the reports
+  OutputState OUT;  // what the result output keeps between calls
   GeneralBlock GB;         // the general material block: control copies, tables, point work
   FamilyConstitutive FC;   // constitutive state the family roads keep between calls
 };
