@@ -1,0 +1,31 @@
+// What the element stiffness routines and the global builds take from their
+// callers: the boundary arrays of the load interval, and the element steps of
+// the structural dynamics, which sit above this folder in the road (their
+// effective-force routines call the element stiffness).
+#pragma once
+
+#include <functional>
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// Element matrices of a dynamic load interval, formed after the stiffness
+// of the element just built (MASMATV3D or MASMAT_V2D, DAMPM_*, EQSTIF_*).
+struct DynamicSteps {
+  std::function<void(Analysis&, int IELEM)> MASMAT;  // EMASA of the element
+  std::function<void(Analysis&)> DAMPM;   // EDAMP += RAYLA EMASA + RAYLB ESTIF
+  std::function<void(Analysis&)> EQSTIF;  // ESTIF += the Newmark effective terms
+};
+
+struct ElementServices {
+  const Array1<int>& IFLIB;   // (NTOTV) 1 for a freedom released by a free-code card
+  const Array2<int>& ICONVE;  // (faces, 5) convection faces: element, then side nodes as read
+  const DynamicSteps* dynamics = nullptr;  // needed in dynamic load intervals only
+};
+
+// The dynamic steps of a dynamic load interval; a build that reaches one
+// without them is a fault of its caller and stops the run.
+const DynamicSteps& dynamic_steps(const ElementServices& S);
+
+}  // namespace tavro

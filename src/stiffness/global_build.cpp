@@ -1,0 +1,99 @@
+#include "stiffness/global_build.h"
+
+#include <algorithm>
+
+#include "base/stops.h"
+#include "core/degrees.h"
+#include "core/stop.h"
+#include "setup/element_records.h"
+#include "stiffness/band_assembly.h"
+#include "stiffness/stiffness_2d.h"
+#include "stiffness/stiffness_3d.h"
+
+namespace tavro {
+
+namespace {
+
+struct BuildTraits {
+  Family family;
+  ElementLoad load_element;
+  void (*element)(Analysis&, int IELEM, int KMODE, const ElementServices&);
+  void (*assemble)(Analysis&, int IELEM, int ISOLVE, int IMODE);
+  bool mass_first;  // the element mass ahead of the stiffness (dynamic intervals)
+};
+
+constexpr BuildTraits kBuilds[] = {
+    {Family::Solid2D, BASE5O_V2D, RIGI_V2D, ENSAMB_V2D, true},
+    {Family::Solid3D, BASE5O_V3D, RIGIV3D, ENSAMB_V3D, false},
+};
+
+const BuildTraits& build_traits(Family f) {
+  for (const BuildTraits& t : kBuilds)
+    if (t.family == f) return t;
+  fatal("NO GLOBAL BUILD FOR THIS FAMILY");
+}
+
+void scale_by_largest(Array2<double>& M) {
+  if (M.size() == 0) return;
+  const double factor = *std::max_element(M.storage().begin(), M.storage().end()) * sp(1.0e-29f);
+  for (double& v : M.storage()) v = factor * v;
+}
+
+}  // namespace
+
+void weaken_inactive_element(Analysis& A) {
+  if (A.M.ACTIV(A.M.FELEM(A.C.IELEM)) == 1) return;
+  scale_by_largest(A.E.ESTIF);
+  scale_by_largest(A.E.EDAMP);
+  scale_by_largest(A.E.EMASA);
+}
+
+void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
+           const SparseAssembly& sparse) {
+  const BuildTraits& t = build_traits(f);
+  Control& C = A.C;
+  DofArrays& G = A.G;
+  const bool sparse_path = C.KSOLV == 6;
+  if (sparse_path && !sparse) fatal("SPARSE SOLVER CHOSEN WITHOUT ITS ASSEMBLY");
+
+  double t1 = TIMUSE(A);
+  if (!sparse_path) G.ELOADG.fill(0.0);
+  for (int d = 1; d <= C.NTOTV; ++d) {
+    if (ISOLVE == 1) {
+      G.ASDIS(d) = 0.0;
+    } else {
+      G.DISPM(d, 1) = 0.0;
+    }
+  }
+  if ((C.KSTIF < 2 || C.ICOUP == 2) && !sparse_path) G.STIFFG.fill(0.0);
+  double t2 = TIMUSE(A);
+  charge(A, TimeCat::Assembly, t1, t2);
+
+  C.KGAUS = 0;
+  C.KGAUT = 0;
+  const int nelem = C.NELEM;
+  for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
+    const int kgaus = C.KGAUS, kgaut = C.KGAUT;
+    t.load_element(A, C.IELEM);
+    if (t.mass_first && C.IDINA == 1) {
+      dynamic_steps(S).MASMAT(A, C.IELEM);
+      C.KGAUS = kgaus;
+      C.KGAUT = kgaut;
+    }
+    t1 = TIMUSE(A);
+    t.element(A, C.IELEM, 1, S);
+    weaken_inactive_element(A);
+    t2 = TIMUSE(A);
+    charge(A, TimeCat::StiffnessMatrix, t1, t2);
+    t1 = TIMUSE(A);
+    if (sparse_path) {
+      sparse(A, ISOLVE);
+      t2 = TIMUSE(A);
+      charge(A, TimeCat::Assembly, t1, t2);
+    } else {
+      t.assemble(A, C.IELEM, ISOLVE, 2);
+    }
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,111 @@
+#include "stiffness/heat_matrices.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "kinematics/jacobians.h"
+#include "kinematics/shape_functions.h"
+#include "setup/element_records.h"
+#include "setup/integration_rules.h"
+#include "stiffness/composite_property.h"
+#include "stiffness/stiffness_2d.h"
+#include "stiffness/work_arrays.h"
+
+namespace tavro {
+
+namespace {
+
+// Nodes of an element side and points of its rule, by the element loaded:
+// lines (types 1, 2) are their own side; 3- and 6-node triangles take two
+// points, quadrilaterals NGAUL; other node counts leave NNODS as it was.
+void side_counts(const Control& C, int& NNODS, int& NG) {
+  NG = C.NGAUL;
+  if (C.NTYPE == 1 || C.NTYPE == 2) {
+    if (C.NNODE == 2 || C.NNODE == 3) NNODS = C.NNODE;
+    return;
+  }
+  switch (C.NNODE) {
+    case 3: NNODS = 2, NG = 2; break;
+    case 4: NNODS = 2; break;
+    case 6: NNODS = 3, NG = 2; break;
+    case 8: case 9: NNODS = 3; break;
+    default: break;
+  }
+}
+
+// Heat capacity C EMASA in place of the damping, the element left massless.
+void heat_capacity(Analysis& A) {
+  const Control& C = A.C;
+  ElementWork& E = A.E;
+  const double c = composite_property(A, 58);
+  for (int i = 1; i <= C.NNODE; ++i)
+    for (int j = 1; j <= C.NNODE; ++j) {
+      E.EDAMP(j, i) = c * E.EMASA(j, i);
+      E.EMASA(j, i) = 0.0;
+    }
+}
+
+}  // namespace
+
+void CONVEC_V2D(Analysis& A, int IELEM, int c, const Array2<int>& ICONVE) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  BASE5O_V2D(A, IELEM);
+  int NNODS = 0, NG = 0;
+  side_counts(C, NNODS, NG);
+  C.MATNE = E.MATNO(1);
+  C.MATNO2 = E.MATNO(2);
+  // The face nodes' coordinates take the first NNODS columns of ELCOD.
+  for (int d = 1; d <= NNODS; ++d) {
+    const int p = std::abs(ICONVE(c, d + 1));
+    for (int k = 1; k <= 2; ++k) E.ELCOD(k, d) = A.M.COORD(p, k);
+  }
+  C.NCOMP = A.M.NUCOM(C.MATNE);
+  const double H = composite_property(A, 57);
+  Array2<double>& CONVK = convection_work(A, C.NEVAB);
+  C.IGAUS = 0;
+
+  std::array<double, 2 * 36> gpcod{};
+  std::array<double, 3> tranf{};
+  Mat GPCOD(gpcod, 2, 36, "GPCOD");
+  for (int g = 1; g <= NG; ++g) {
+    ++C.KGAUS;
+    ++C.IGAUS;
+    const int nnode = C.NNODE, ninte = C.NINTE;
+    C.NNODE = NNODS;
+    INTEV2D(A, NG);
+    SFR1D(A, E.POSGP(g));
+    double DJAC = 0.0;
+    JACOB1D(A, Family::Solid2D, DJAC, GPCOD, Vec(tranf));
+    double DA = DJAC * H * E.WEIGP(g);
+    if (C.NTYPE == 7) {
+      double R = 0.0;
+      for (int j = 1; j <= NNODS; ++j) R = R + E.ELCOD(1, j) * E.SHAPEN(j);
+      DA = DA * kTwoPiSingle * R;
+    }
+    C.NINTE = ninte;
+    C.NNODE = nnode;
+    for (int a = 1; a <= C.NNODE; ++a)
+      for (int b = 1; b <= C.NNODE; ++b)
+        for (int i = 1; i <= NNODS; ++i)
+          for (int k = 1; k <= NNODS; ++k)
+            if (std::abs(E.LNODS(a)) == A.M.LPNTN(ICONVE(c, i + 1)) &&
+                std::abs(E.LNODS(b)) == A.M.LPNTN(ICONVE(c, k + 1)))
+              CONVK(a, b) = CONVK(a, b) + E.SHAPEN(i) * DA * E.SHAPEN(k);
+  }
+  for (int b = 1; b <= C.NEVAB; ++b)
+    for (int a = 1; a <= C.NEVAB; ++a) E.ESTIF(a, b) = E.ESTIF(a, b) + CONVK(a, b);
+}
+
+void TERMECD_V2D(Analysis& A) {
+  A.C.MATNE = A.E.MATNO(1);
+  A.C.NCOMP = A.M.NUCOM(A.C.MATNE);
+  heat_capacity(A);
+}
+
+void TERMECD_V3D(Analysis& A) {
+  A.C.MATNE = A.E.MATNO(1);
+  heat_capacity(A);
+}
+
+}  // namespace tavro

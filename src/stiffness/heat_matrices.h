@@ -1,0 +1,25 @@
+// Matrices of the scalar-field (heat-conduction) elements: the convection
+// matrix of an element face, and the heat capacity that takes the place of
+// the damping. The conduction matrix itself is the type-30 branch of the 2D
+// point matrices.
+#pragma once
+
+#include "base/analysis.h"
+#include "core/array.h"
+
+namespace tavro {
+
+// Convection face c of element IELEM (ICONVE row c: element, then the face's
+// nodes in input numbering): reloads the element, integrates the face as a
+// line with the face rule of the element, coefficient the mixed property 57,
+// and adds N_i h N_k dA into ESTIF at the element nodes that are the face's
+// nodes i, k. Type 7 faces carry 2 pi r.
+void CONVEC_V2D(Analysis& A, int IELEM, int c, const Array2<int>& ICONVE);
+
+// EDAMP(j, i) := C EMASA(j, i) and EMASA(j, i) := 0 for i, j = 1..NNODE (one
+// freedom per node), C the mixed property 58 of composite MATNO(1). The 2D
+// member also sets NCOMP := NUCOM(MATNE).
+void TERMECD_V2D(Analysis& A);
+void TERMECD_V3D(Analysis& A);
+
+}  // namespace tavro

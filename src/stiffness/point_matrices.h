@@ -1,0 +1,43 @@
+// Contribution of one integration point to the matrices of the current solid
+// element: the material stiffness B^T D B dV and, under large displacements
+// (total Lagrangian), the geometric stiffness of the point stress into
+// ESTIF; the viscous damping B^T C B dV into EDAMP. Both are (MEVAB, MEVAB)
+// with entries 1..NEVAB used, accumulated over the points, in full square
+// storage: every entry is formed and nothing assumes symmetry.
+//
+// Element degree of freedom d of node a is column (a - 1) NDOFN + d of BMATX.
+// CARTD and SHAPEN are those of the current point (left by the Jacobian and
+// shape-function routines).
+#pragma once
+
+#include "base/analysis.h"
+#include "numeric/dense_ref.h"
+
+namespace tavro {
+
+// 3D solid: BMATX (NTENS, MDOFN * MNODE), rows 11, 22, 12, 33, 13, 23; AUX1
+// the point's tangent in global axes, STRSG its stress. Only type 6 has a
+// formulation: other types add nothing, and under large displacements stop
+// the run through the 3D stop routine.
+void KMATRI_V3D(Analysis& A, CMat BMATX, double DVOLU, CMat AUX1, CVec STRSG);
+// EDAMP += B^T AUX3 B dV, whatever the type.
+void DMATRI_V3D(Analysis& A, CMat BMATX, double DVOLU, CMat AUX3);
+
+// 2D family: BMATX (4, 18), rows 11, 22, 12, 33 (hoop).
+// DBMAT(i, j) := sum over k = 1..N of DMATX(i, k) BMATX(k, j), i = 1..N,
+// j = 1..NEVAB; rows N+1..4 are left as they were.
+void DBE_V2D(const Control& C, CMat BMATX, Mat DBMAT, CMat DMATX, int N);
+// Rows taken into the product: 3 for plane strain (type 4: the 33 row and
+// column are left out), NSTRE for types 1, 2, 3, 5, and 2 (the conduction
+// block of DMANT) for the scalar-field type 30, which also adds the term of
+// the current temperature gradient (CTHER, TEMNOD) while the stiffness is
+// formed anew (KSTIF < 2). Any other type writes a console line and stops.
+// The geometric term is formed for types 3, 4 and 5 (the hoop stress of
+// type 5 stiffens the radial couplings; a point on the axis carries no hoop
+// term).
+void KMATRI_V2D(Analysis& A, CMat BMATX, CVec STRSG, CMat GPCOD, double DVOLU, CMat DMATX,
+                CMat DMANT, CMat CTHER, CVec TEMNOD);
+// EDAMP += B^T CVISC B dV with 3 rows for type 4, else NSTRE.
+void DMATRI_V2D(Analysis& A, CMat BMATX, double DVOLU, CMat CVISC);
+
+}  // namespace tavro

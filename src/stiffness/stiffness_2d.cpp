@@ -1,0 +1,168 @@
+#include "stiffness/stiffness_2d.h"
+
+#include <array>
+#include <cmath>
+
+#include "base/stops.h"
+#include "core/fixed.h"
+#include "kinematics/bmatrix.h"
+#include "kinematics/jacobians.h"
+#include "kinematics/shape_functions.h"
+#include "kinematics/strains.h"
+#include "numeric/block_helpers.h"
+#include "numeric/index_functions.h"
+#include "setup/element_records.h"
+#include "setup/matrix_records.h"
+#include "setup/node_records.h"
+#include "setup/point_records.h"
+#include "stiffness/composite_property.h"
+#include "stiffness/heat_matrices.h"
+#include "stiffness/point_matrices.h"
+#include "stiffness/work_arrays.h"
+
+namespace tavro {
+
+namespace {
+
+// A tangent flag that truncates to 0 (a non-number does not; the quiet
+// comparison raises nothing for it).
+bool flag_zero(double v) { return std::isless(std::fabs(v), 1.0); }
+
+[[noreturn]] void unknown_element(Analysis& A) {
+  A.U.write(Units::kConsole, (ListOut() << "UNKNOWN ELEMENT, SUBROUTINE : RIGI").str());
+  plain_stop(A);
+}
+
+}  // namespace
+
+void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  Array3<double>& ELDIS = nodal_values(A, 3, 9);
+  BASE5O_V2D(A, IELEM);
+  C.MATNE = E.MATNO(1);
+  C.MATNO2 = E.MATNO(2);
+  C.NCOMP = A.M.NUCOM(C.MATNE);
+  double THICK = composite_property(A, 3);
+  Array1<double>& TEMNOD = nodal_temperatures(A, C.MNODE);
+
+  gather_nodes(A, BASE6O_V2D, 2, ELDIS, C.NTYPE >= 6 ? &TEMNOD : nullptr);
+  const bool measure = start_integration(A);
+
+  std::array<double, 2 * 36> gpcod{};
+  std::array<double, 4> xjacm{}, strsg{}, ctherm{};
+  std::array<double, 9> fgrad{};
+  std::array<double, 16> dmatx{}, cvisc{}, dmant{};
+  std::array<double, 4 * 18> bmatx{};
+  Mat GPCOD(gpcod, 2, 36, "GPCOD"), XJACM(xjacm, 2, 2, "XJACM"), FGRAD(fgrad, 3, 3, "FGRAD");
+  Mat BMATX(bmatx, 4, 18, "BMATX");
+  Mat DMATX(dmatx, 4, 4, "DMATX"), CVISC(cvisc, 4, 4, "CVISC"), DMANT(dmant, 4, 4, "DMANT");
+  Mat CTHER(ctherm, 2, 2, "CTHER");
+  Vec STRSG(strsg);
+  double DVOLU = 0.0;
+
+  for (int I = 1; I <= C.NGAUL; ++I)
+    for (int J = 1; J <= C.NGAUE; ++J) {
+      const int K = IEQFU(C, I, J);
+      ++C.IGAUS;
+      ++C.KGAUS;
+      BASE1_V2D(A, IELEM, I, J, 0, 2, 2);
+      for (int i = 1; i <= C.NSTR1; ++i) STRSG(i) = A.DB.VB1_V2D(i);
+
+      const bool solid = C.NTYPE >= 3 && C.NTYPE <= 5;
+      if (solid || C.NTYPE >= 30) {
+        double DJACB = 0.0;
+        SFR2D(A, E.POSGP(K), E.POSGP(I));
+        JACOB2D(A, XJACM, DJACB, GPCOD);
+        if (solid) GRADEF(A, FGRAD, GPCOD, ELDIS, 1);
+        const double WJ = C.NGAUE == 1 ? 1.0 : E.WEIGP(J);
+        DVOLU = WJ * DJACB * E.WEIGP(I);
+        if (C.NTYPE == 5 || C.NTYPE == 30) DVOLU = DVOLU * kTwoPiSingle * GPCOD(1, C.IGAUS);
+        if (measure) C.CLENG = C.CLENG + DVOLU;
+        if (THICK != 0.0) DVOLU = DVOLU * THICK;
+        if (solid) {
+          BMAT2D(A, BMATX, GPCOD, FGRAD, S.IFLIB);
+        } else {
+          BMATT(A, BMATX, S.IFLIB);
+        }
+      }
+      if (!solid) unknown_element(A);
+
+      CGLOB2D(A, DMATX, CVISC, DMANT, CTHER, THICK, IELEM, I, J);
+      KMATRI_V2D(A, BMATX, STRSG, GPCOD, DVOLU, DMATX, DMANT, CTHER, TEMNOD);
+      if (C.IDINA == 1) DMATRI_V2D(A, BMATX, DVOLU, CVISC);
+    }
+
+  // Convection faces of this element; only the scalar-field types have
+  // them, so the face list is never read for other elements.
+  if (C.NTYPE >= 30)
+    for (int c = 1; c <= C.NCONV; ++c)
+      if (S.ICONVE(c, 1) == IELEM) CONVEC_V2D(A, IELEM, c, S.ICONVE);
+
+  BASE5I_V2D(A, IELEM);
+
+  if (C.IDINA == 1 && C.IMASS == 0) {
+    const DynamicSteps& dyn = dynamic_steps(S);
+    dyn.MASMAT(A, IELEM);
+    dyn.DAMPM(A);
+    if (C.NTYPE >= 30) TERMECD_V2D(A);
+    if (KMODE == 1) dyn.EQSTIF(A);
+  }
+}
+
+void RIGI1_V2D(Analysis& A, const ElementServices& S) {
+  Control& C = A.C;
+  C.KGAUS = 0;
+  C.KGAUT = 0;
+  const int nelem = C.NELEM;
+  for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
+    const double t1 = TIMUSE(A);
+    RIGI_V2D(A, C.IELEM, 1, S);
+    const double t2 = TIMUSE(A);
+    charge(A, TimeCat::StiffnessMatrix, t1, t2);
+    BASE5I_V2D(A, C.IELEM);
+  }
+}
+
+void CGLOB2D(Analysis& A, Mat DMATX, Mat CVISC, Mat DMANT, Mat CTHER, double& THICK, int IELEM,
+             int I, int J) {
+  Control& C = A.C;
+  const RecordLayout& L = A.L;
+  const Array1<double>& VB4 = A.DB.VB4;
+  const int full = C.NTENS * C.NTENS, packed = C.NTENS * (C.NTENS + 1) / 2;
+  BASE4_V2D(A, C.MATNE, 0, 2);
+  std::array<double, 16> vdmanx{}, vcvisc{};
+  std::array<double, 10> vdmant{};
+  Vec VDMANX(vdmanx.data(), full, "VDMANX"), VCVISC(vcvisc.data(), full, "VCVISC");
+  Vec VDMANT(vdmant.data(), packed, "VDMANT");
+  for (int i = 1; i <= full; ++i) {
+    VDMANX(i) = VB4(L.LB4W04 + i);
+    VCVISC(i) = VB4(L.LB4W13 + i);
+  }
+  for (int i = 1; i <= packed; ++i) VDMANT(i) = VB4(L.LB4W15 + i);
+  COMPON(VDMANX, DMATX, full, 1, 1, C.NTENS);
+  COMPON(VCVISC, CVISC, full, 1, 1, C.NTENS);
+  COMPON(VDMANT, DMANT, packed, 0, 1, C.NTENS);
+  THICK = composite_property(A, 3);
+
+  BASE2_V2D(A, IELEM, I, J, 0, 2, 2);
+  const Array1<double>& VB2 = A.DB.VB2_V2D;
+  const bool tangent_wanted = flag_zero(VB2(9));
+  const bool first_iteration = C.ILOAD == 1 && C.INCR == 1 && C.ITER == 1;
+  if (!first_iteration && (tangent_wanted || C.LARGE != 0) && C.KSTIF < 2 && C.NTYPE < 6)
+    for (int a = 1; a <= C.NSTRE; ++a)
+      for (int b = 1; b <= C.NSTRE; ++b) DMATX(a, b) = VB2(L.NVARI + (a - 1) * C.NSTRE + b);
+
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= 2; ++i) CTHER(i, j) = 0.0;
+  if (C.NTYPE >= 30 && tangent_wanted && C.KSTIF < 2 && !(C.INCR == 1 && C.ITER == 1)) {
+    for (int j = 1; j <= 4; ++j)
+      for (int i = 1; i <= 4; ++i) DMANT(i, j) = 0.0;
+    DMANT(1, 1) = VB2(20);
+    DMANT(2, 2) = VB2(21);
+    CTHER(1, 1) = VB2(18);
+    CTHER(2, 2) = VB2(19);
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,124 @@
+#include "stiffness/stiffness_3d.h"
+
+#include <array>
+
+#include "core/degrees.h"
+#include "kinematics/bmatrix.h"
+#include "kinematics/jacobians.h"
+#include "kinematics/shape_functions.h"
+#include "kinematics/strains.h"
+#include "numeric/block_helpers.h"
+#include "numeric/euler_rotations.h"
+#include "numeric/index_functions.h"
+#include "setup/element_records.h"
+#include "setup/matrix_records.h"
+#include "setup/node_records.h"
+#include "setup/point_records.h"
+#include "stiffness/point_matrices.h"
+#include "stiffness/work_arrays.h"
+
+namespace tavro {
+
+namespace {
+
+// Angle triples whose squares sum to no more than this are not rotated.
+constexpr double kNoRotation = sp(1.0e-9f);
+
+// Room for the B matrix of one point: 6 rows by up to 96 element freedoms.
+using BWork = std::array<double, 6 * 96>;
+
+}  // namespace
+
+void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  Array3<double>& ELDIS = nodal_values(A, C.MDOFN, C.MNODE);
+  BASE5O_V3D(A, IELEM);
+  C.MATNE = E.MATNO(1);
+  C.MATNO2 = E.MATNO(2);
+
+  gather_nodes(A, BASE6O_V3D, 3, ELDIS, nullptr);
+  const bool measure = start_integration(A);
+
+  std::array<double, 3 * 36> gpcod{};
+  std::array<double, 9> xjacm{}, fgrad{};
+  std::array<double, 36> aux1{}, aux3{};
+  std::array<double, 6> strsg{};
+  BWork bmatx{};
+  Mat GPCOD(gpcod, 3, 36, "GPCOD"), XJACM(xjacm, 3, 3, "XJACM"), FGRAD(fgrad, 3, 3, "FGRAD");
+  Mat AUX1(aux1, C.NTENS, C.NTENS, "AUX1"), AUX3(aux3, C.NTENS, C.NTENS, "AUX3");
+  Mat BMATX(bmatx, C.NTENS, C.MDOFN * C.MNODE, "BMATX");
+  Vec STRSG(strsg.data(), C.NTENS, "STRSG");
+  const std::array<double, 3> angles{E.EAEULER(1), E.EAEULER(2), E.EAEULER(3)};
+  const bool rotate = angles[0] * angles[0] + angles[1] * angles[1] + angles[2] * angles[2] >
+                      kNoRotation;
+  double DVOLU = 0.0;
+
+  for (int I = 1; I <= C.NGAUL; ++I)
+    for (int J = 1; J <= C.NGAUE; ++J)
+      for (int K = 1; K <= C.NGAU3; ++K) {
+        const double xi = E.POSGP(IEQFU(C, I, J));
+        const double eta = E.POSGP(I);
+        const double zeta = E.POSGP(JEQFU(C, I, J, K));
+        ++C.IGAUS;
+        ++C.KGAUS;
+        BASE1_V3D(A, IELEM, I, J, K, 0, 2, 2);
+        for (int i = 1; i <= C.NSTR1; ++i) STRSG(i) = A.DB.VB1_V3D(i);
+
+        if (C.NTYPE == 6) {
+          double DJACB = 0.0;
+          SFR3D(A, xi, eta, zeta);
+          JACOB3D(A, XJACM, DJACB, GPCOD);
+          GRADEF_V3D(A, FGRAD, GPCOD, ELDIS, 1);
+          // The weights go with the loop indices themselves.
+          const double WJ = C.NGAUE == 1 ? 1.0 : E.WEIGP(J);
+          const double WK = C.NGAU3 == 1 ? 1.0 : E.WEIGP(K);
+          DVOLU = ((DJACB * WJ) * WK) * E.WEIGP(I);
+          if (measure) C.CLENG = C.CLENG + DVOLU;
+          BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, S.IFLIB);
+        }
+
+        CGLOBSO_V3D(A, AUX1, AUX3, IELEM, I, J, K);
+        if (rotate) {  // from the element's axes to the global axes
+          ROTM(AUX1, CVec(angles), C.NTENS, 2);
+          ROTM(AUX3, CVec(angles), C.NTENS, 2);
+        }
+        KMATRI_V3D(A, BMATX, DVOLU, AUX1, STRSG);
+        // Types without a formulation have no B matrix: they add no damping.
+        if (C.IDINA == 1 && C.NTYPE == 6) DMATRI_V3D(A, BMATX, DVOLU, AUX3);
+      }
+
+  BASE5I_V3D(A, IELEM);
+
+  if (C.IDINA == 1 && C.IMASS == 0) {
+    const DynamicSteps& dyn = dynamic_steps(S);
+    dyn.MASMAT(A, IELEM);
+    dyn.DAMPM(A);
+    if (KMODE == 1) dyn.EQSTIF(A);
+  }
+}
+
+void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K) {
+  Control& C = A.C;
+  const RecordLayout& L = A.L;
+  const int nn = C.NTENS * C.NTENS;
+  BASE4_V3D(A, C.MATNE, 0, 2);
+  std::array<double, 36> vdmanx{}, vcvisc{};
+  Vec VDMANX(vdmanx.data(), nn, "VDMANX"), VCVISC(vcvisc.data(), nn, "VCVISC");
+  for (int i = 1; i <= nn; ++i) {
+    VDMANX(i) = A.DB.VB4_V3D(L.LB4W04 + i);
+    VCVISC(i) = A.DB.VB4_V3D(L.LB4W12 + i);
+  }
+  COMPON(VDMANX, AUX1, nn, 1, 1, C.NTENS);
+  COMPON(VCVISC, AUX3, nn, 1, 1, C.NTENS);
+
+  BASE2_V3D(A, IELEM, I, J, K, 0, 2, 2);
+  const double X = A.DB.VB2_V3D(10);
+  const bool first_iteration = C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1;
+  const bool sound_small = !(X == 0.0) && C.LARGE == 0;  // a non-number counts as sound
+  if (first_iteration || sound_small || C.KSTIF >= 2 || C.NTYPE >= 20) return;
+  for (int a = 1; a <= C.NSTRE; ++a)
+    for (int b = 1; b <= C.NSTRE; ++b) AUX1(a, b) = A.DB.VB2_V3D(L.NVARI + (a - 1) * C.NSTRE + b);
+}
+
+}  // namespace tavro

@@ -1,0 +1,34 @@
+// Element matrices of the 3D solid family: the stiffness ESTIF (material
+// part B^T D B plus, under large displacements, the geometric part of the
+// stored point stresses), the viscous damping EDAMP and, through the
+// dynamics, the mass, Rayleigh damping and effective stiffness. Each point
+// contributes the constitutive matrix stored for it in the element database;
+// no material law is called.
+#pragma once
+
+#include "base/analysis.h"
+#include "numeric/dense_ref.h"
+#include "stiffness/element_services.h"
+
+namespace tavro {
+
+// Element IELEM: loads its record, integrates over its points (I, J, K; K
+// fastest; point (I, J, K) at natural coordinates (POSGP(IEQFU(I, J)),
+// POSGP(I), POSGP(JEQFU(I, J, K)))), and stores the record back with CLENG,
+// which the first iteration of the first increment of a load interval
+// (while IFIRST = 1) recomputes as the element volume. KMODE 1 builds a
+// stiffness (the Newmark effective terms are added in a dynamic interval),
+// 2 forms the matrices of the effective forces (no effective terms).
+// ESTIF and EDAMP start from zero; EMASA is left to the dynamics.
+void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S);
+
+// The tangent AUX1 and viscous matrix AUX3 (NTENS x NTENS) of point (I, J, K)
+// of element IELEM (the element in hand): the elastic and viscous matrices of its composite
+// material MATNE, and in place of the elastic one the matrix stored in the
+// point's current internal-variable record when the stiffness is formed
+// anew (KSTIF < 2) after the first iteration of the run and either the point
+// is damaged (internal variable 10 is 0) or the strain is finite (every
+// point), for types below 20.
+void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K);
+
+}  // namespace tavro

@@ -1,0 +1,63 @@
+#include "stiffness/work_arrays.h"
+
+#include <cstdlib>
+
+#include "setup/family_traits.h"
+
+namespace tavro {
+
+Array3<double>& nodal_values(Analysis& A, int dofs, int nodes) {
+  Array3<double>& ELDIS = A.SK.ELDIS;
+  if (ELDIS.extent(1) != dofs || ELDIS.extent(2) != nodes || ELDIS.extent(3) != 2)
+    ELDIS.allocate(dofs, nodes, 2);
+  ELDIS.fill(0.0);
+  return ELDIS;
+}
+
+Array1<double>& nodal_temperatures(Analysis& A, int nodes) {
+  Array1<double>& TEMNOD = A.SK.TEMNOD;
+  if (TEMNOD.extent() < nodes) TEMNOD.allocate(nodes);
+  TEMNOD.fill(0.0);
+  return TEMNOD;
+}
+
+Array2<double>& convection_work(Analysis& A, int n) {
+  Array2<double>& CONVK = A.SK.CONVK;
+  if (CONVK.extent(1) < n || CONVK.extent(2) < n) CONVK.allocate(n, n);
+  CONVK.fill(0.0);
+  return CONVK;
+}
+
+void gather_nodes(Analysis& A, NodeOp load_node, int dims, Array3<double>& ELDIS,
+                  Array1<double>* TEMNOD) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  const ModelArrays& M = A.M;
+  const bool by_direction = setup::setup_traits(C.family).coord_by_direction;
+  for (int n = 1; n <= C.NNODE; ++n) {
+    const int p = std::abs(E.LNODS(n));
+    load_node(A, p);
+    const int input = M.LPNINV(p);
+    for (int d = 1; d <= dims; ++d) E.ELCOD(d, n) = by_direction ? M.COORD(d, input) : M.COORD(input, d);
+    for (int k = 1; k <= C.NDOFN; ++k) {
+      const double total = A.G.TDISP(C.IPOSN - C.NGLIB + k, 1);
+      if (TEMNOD) (*TEMNOD)(n) = total;
+      ELDIS(k, n, 1) = C.LARGE != 0 && k <= dims ? E.ELCOD(k, n) + total : total;
+    }
+  }
+}
+
+bool start_integration(Analysis& A) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  for (int j = 1; j <= C.NEVAB; ++j)
+    for (int i = 1; i <= C.NEVAB; ++i) E.EDAMP(i, j) = 0.0;
+  for (int j = 1; j <= C.NEVAB; ++j)
+    for (int i = 1; i <= C.NEVAB; ++i) E.ESTIF(i, j) = 0.0;
+  C.IGAUS = 0;
+  const bool measure = C.INCR == 1 && C.ITER == 1 && C.IFIRST == 1;
+  if (measure) C.CLENG = 0.0;
+  return measure;
+}
+
+}  // namespace tavro

@@ -1,0 +1,34 @@
+// The element work arrays of the stiffness routines kept in the Analysis.
+#pragma once
+
+#include "base/analysis.h"
+#include "setup/node_records.h"
+
+namespace tavro {
+
+// ELDIS of extents (dofs, nodes, 2), created at the first call with these
+// extents, zeroed at every call.
+Array3<double>& nodal_values(Analysis& A, int dofs, int nodes);
+
+// TEMNOD with at least `nodes` entries, zeroed.
+Array1<double>& nodal_temperatures(Analysis& A, int nodes);
+
+// CONVK of at least (n, n), zeroed.
+Array2<double>& convection_work(Analysis& A, int n);
+
+// Nodes of the element loaded, n = 1..NNODE, node p = |LNODS(n)| (its record
+// loaded by `load_node`): ELCOD(1..dims, n) := the reference coordinates of
+// p (COORD by input number LPNINV(p)); ELDIS(k, n, 1) := the total value of
+// its freedom k (column 1 of TDISP), the current position ELCOD + TDISP for
+// k <= dims under finite strain; TEMNOD(n), when given, the value of its
+// last freedom.
+void gather_nodes(Analysis& A, NodeOp load_node, int dims, Array3<double>& ELDIS,
+                  Array1<double>* TEMNOD);
+
+// Start of an element's integration: EDAMP, then ESTIF (1..NEVAB) := 0,
+// IGAUS := 0; in the first iteration of the first increment of a load
+// interval while IFIRST = 1, CLENG := 0 and the result is true (the points
+// then measure the element into CLENG).
+bool start_integration(Analysis& A);
+
+}  // namespace tavro
