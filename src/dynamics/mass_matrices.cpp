@@ -36,15 +36,26 @@ double mixture(Analysis& A, int property) {
   return v;
 }
 
+// Loads the element, its composite (MATNE, MATNO2) and the coordinates of
+// its nodes into ELCOD (COORD by node in 2D, by direction in 3D).
+void load_element(Analysis& A, Family f, int IELEM) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  const bool three = f == Family::Solid3D;
+  BASE5O(A, f, IELEM);
+  C.MATNE = E.MATNO(1);
+  C.MATNO2 = E.MATNO(2);
+  for (int j = 1; j <= C.NNODE; ++j) {
+    const int node = A.M.LPNINV(std::abs(E.LNODS(j)));
+    for (int k = 1; k <= (three ? 3 : 2); ++k) E.ELCOD(k, j) = three ? A.M.COORD(k, node) : A.M.COORD(node, k);
+  }
+}
+
 // The 2D body; `set_ncomp` is false in the all-elements form.
 void mass_2d(Analysis& A, int IELEM, bool set_ncomp) {
   Control& C = A.C;
   ElementWork& E = A.E;
-  BASE5O_V2D(A, IELEM);
-  C.MATNE = E.MATNO(1);
-  C.MATNO2 = E.MATNO(2);
-  for (int j = 1; j <= C.NNODE; ++j)
-    for (int k = 1; k <= 2; ++k) E.ELCOD(k, j) = A.M.COORD(A.M.LPNINV(std::abs(E.LNODS(j))), k);
+  load_element(A, Family::Solid2D, IELEM);
   if (set_ncomp) C.NCOMP = A.M.NUCOM(C.MATNE);
   const double t = mixture(A, 3);
   for (int j = 1; j <= C.NEVAB; ++j)
@@ -73,11 +84,7 @@ void mass_2d(Analysis& A, int IELEM, bool set_ncomp) {
 void mass_3d(Analysis& A, int IELEM) {
   Control& C = A.C;
   ElementWork& E = A.E;
-  BASE5O_V3D(A, IELEM);
-  C.MATNE = E.MATNO(1);
-  C.MATNO2 = E.MATNO(2);
-  for (int j = 1; j <= C.NNODE; ++j)
-    for (int k = 1; k <= 3; ++k) E.ELCOD(k, j) = A.M.COORD(k, A.M.LPNINV(std::abs(E.LNODS(j))));
+  load_element(A, Family::Solid3D, IELEM);
   E.EMASA.fill(0.0);
 
   std::array<double, 3 * 36> gp{};
