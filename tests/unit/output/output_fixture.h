@@ -129,10 +129,11 @@ struct OutputModel {
     for (int e = 1; e <= C.NELEM; ++e) BASE5O(A, family, e);  // the last element stays loaded
   }
 
+  // Coordinates of node n (values beyond the family's directions are ignored).
   void coord(int n, std::initializer_list<double> x) {
     int d = 0;
     for (double v : x) {
-      ++d;
+      if (++d > nd) break;
       if (family == Family::Solid3D)
         A.M.COORD(d, n) = v;
       else
