@@ -147,6 +147,18 @@ TEST(GidMesh, PlaneGroupsAndNodeOrder) {
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
 }
 
+// Node numbers of one element only, in the current numbering.
+TEST(GidMesh, ReadNodeOfOneElement) {
+  OutputModel m(Family::Solid2D, "MEC2D", 6, 2);
+  m.element(1, 4, 1, {1, 2, 5, 4});
+  m.element(2, 4, 1, {2, -3, 6, 5});
+  m.finish();
+  for (int i = 1; i <= 6; ++i) m.A.M.LPNTN(i) = 7 - i;
+  READNODE_V2D(m.A, 2);
+  const int want[8] = {5, 4, 1, 2, 0, 0, 0, 0};
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(m.A.E.LNODS(k), want[k - 1]) << k;
+}
+
 TEST(GidMesh, BarGroups) {
   OutputModel m(Family::Solid2D, "VIGAS2D", 7, 2);
   m.element(1, 2, 1, {1, 2});

@@ -228,6 +228,26 @@ TEST(GidResults2D, PrincipalValues) {
   EXPECT_EQ(lines_of(m.results())[6], "ComponentNames  \"Ei_STRAINS\" \"Eii_STRAINS\" \"ANGLE_Ei\"");
 }
 
+// Under finite strain with KSTRM 2 the "MEC2D" blocks carry the Cauchy
+// stress of the point (here a stretch lam along x: F S F^T / det F); other
+// problem words the stored values.
+TEST(GidResults2D, CauchyStressUnderFiniteStrain) {
+  const double lam = 1.5;
+  for (const char* word : {"MEC2D", "ACOP2D"}) {
+    Strip m(1, 4, 1, word);
+    m.A.C.LARGE = 1;
+    m.A.C.KSTRM = 2;
+    for (int n = 1; n <= 4; ++n) m.A.G.TDISP(2 * n - 1, 1) = (lam - 1) * m.A.M.COORD(n, 1);
+    m.stresses(1, 1, 1, 0, {10, 20, 4, 30});
+    m.param();
+    POST_STRS_V2D(m.A, m.MATLAY, 1.0, 1);
+    const std::string line = lines_of(m.results())[3];
+    const bool mec = std::string(word) == "MEC2D";
+    const double want[4] = {mec ? lam * 10 : 10, mec ? 20 / lam : 20, 4, mec ? 30 / lam : 30};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::stod(line.substr(9 + 27 * k, 27)), want[k], 1e-12) << word;
+  }
+}
+
 // Plastic strains in F18.8, with the names of the type.
 TEST(GidResults2D, PlasticStrains) {
   Strip m(1, 5, 1);
