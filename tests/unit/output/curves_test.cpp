@@ -49,9 +49,7 @@ void define_curves(Analysis& A, std::initializer_list<std::array<const char*, 3>
 
 struct Cube : OutputModel {
   Cube() : OutputModel(Family::Solid3D, "MEC3D", 8, 1, 2, 2) {
-    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    for (int n = 1; n <= 8; ++n) coord(n, {x[n - 1][0], x[n - 1][1], x[n - 1][2]});
+    for (int n = 1; n <= 8; ++n) coord(n, test::kUnitCube[n - 1]);
     element(1, 6, 2, {1, 2, 3, 4, 5, 6, 7, 8});
     finish();
   }

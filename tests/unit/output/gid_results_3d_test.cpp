@@ -15,9 +15,7 @@ using test::OutputModel;
 struct Brick : OutputModel {
   explicit Brick(bool hexa = true, std::array<double, 3> angles = {0, 0, 0}, int layers = 1)
       : OutputModel(Family::Solid3D, "MEC3D", hexa ? 8 : 4, 1, 2, 2) {
-    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    for (int n = 1; n <= (hexa ? 8 : 4); ++n) coord(n, {x[n - 1][0], x[n - 1][1], x[n - 1][2]});
+    for (int n = 1; n <= (hexa ? 8 : 4); ++n) coord(n, test::kUnitCube[n - 1]);
     if (hexa)
       element(1, 6, 2, {1, 2, 3, 4, 5, 6, 7, 8}, angles);
     else

@@ -14,14 +14,11 @@ namespace {
 using test::lines_of;
 using test::OutputModel;
 
-const double kCube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-
 // One hexahedron 2 x 2 x 2; composite of `layers` layers (2 components in
 // layer 1, 1 in layer 2 when there are two).
 struct Hexa : OutputModel {
   explicit Hexa(int layers = 1) : OutputModel(Family::Solid3D, "MEC3D", 8, 1, 3, 2) {
-    for (int n = 1; n <= 8; ++n) coord(n, {kCube[n - 1][0], kCube[n - 1][1], kCube[n - 1][2]});
+    for (int n = 1; n <= 8; ++n) coord(n, test::kUnitCube[n - 1]);
     element(1, 6, 2, {1, 2, 3, 4, 5, 6, 7, 8});
     if (layers == 2) {
       A.M.NULAY(1) = 2;
@@ -142,7 +139,7 @@ TEST(Listing3D, PointTablesWithComponents) {
 // A plane model of one quadrilateral (2 x 2 points).
 struct Plane : OutputModel {
   explicit Plane(int ntype, const char* word = "MEC2D") : OutputModel(Family::Solid2D, word, 4, 1, 2, 2) {
-    for (int n = 1; n <= 4; ++n) coord(n, {2.0 * kCube[n - 1][0], kCube[n - 1][1]});
+    for (int n = 1; n <= 4; ++n) coord(n, {2.0 * test::kUnitCube[n - 1][0], test::kUnitCube[n - 1][1]});
     element(1, ntype, 2, {1, 2, 3, 4});
     finish();
     A.C.FACTO = 0.75;

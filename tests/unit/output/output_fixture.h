@@ -24,6 +24,11 @@
 
 namespace tavro::test {
 
+// Corners of the unit cube in the node order of the 8-node hexahedron (the
+// first two columns: the unit square of the 4-node quadrilateral).
+inline constexpr double kUnitCube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                           {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+
 struct OutputModel {
   TempDir dir;
   Analysis A;
@@ -130,6 +135,7 @@ struct OutputModel {
   }
 
   // Coordinates of node n (values beyond the family's directions are ignored).
+  void coord(int n, const double (&x)[3]) { coord(n, {x[0], x[1], x[2]}); }
   void coord(int n, std::initializer_list<double> x) {
     int d = 0;
     for (double v : x) {

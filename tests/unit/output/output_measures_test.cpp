@@ -18,10 +18,9 @@ using test::OutputModel;
 struct Cell : OutputModel {
   Cell(Family f, int ntype, const std::array<std::array<double, 3>, 3>& F)
       : OutputModel(f, f == Family::Solid3D ? "MEC3D" : "MEC2D", f == Family::Solid3D ? 8 : 4, 1) {
-    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const auto& x = test::kUnitCube;
     const int n = A.C.NPOIN;
-    for (int k = 1; k <= n; ++k) coord(k, {x[k - 1][0], x[k - 1][1], x[k - 1][2]});
+    for (int k = 1; k <= n; ++k) coord(k, x[k - 1]);
     if (n == 8)
       element(1, ntype, 2, {1, 2, 3, 4, 5, 6, 7, 8});
     else

@@ -16,9 +16,6 @@ namespace {
 using test::lines_of;
 using test::OutputModel;
 
-const double kCube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-
 // Hexahedra side by side along x (nodes 4 per x station), or one cube.
 struct Bricks : OutputModel {
   explicit Bricks(int nelem, int components = 1)
@@ -119,7 +116,7 @@ TEST(DamageReport, PlaneFamilyPrintsTwoLines) {
   for (int last_type : {4, 30}) {
     // The type that counts is that of the last element of the mesh.
     OutputModel m(Family::Solid2D, "ACOP2D", 4, 2);
-    for (int k = 1; k <= 4; ++k) m.coord(k, {kCube[k - 1][0], kCube[k - 1][1]});
+    for (int k = 1; k <= 4; ++k) m.coord(k, test::kUnitCube[k - 1]);
     m.element(1, 4, 1, {1, 2, 3, 4});
     m.element(2, last_type, 1, {1, 2, 3, 4});
     m.finish();
