@@ -60,7 +60,7 @@ int point_class(int n) {
 void record_card(Analysis& A) {
   Control& C = A.C;
   Array3<int>& INGRAF = A.OUT.INGRAF;
-  if (C.IELEM == 1) {
+  if (C.IELEM == 1 || !INGRAF.allocated()) {
     INGRAF.allocate(3, 6, 7);
     INGRAF.fill(0);
   }

@@ -22,7 +22,7 @@ struct GraphicCode {
 GraphicCode graphic_code(bool bars, int NNODE, int npoints);
 
 // GEOMESH(IOPT): 1 records the current element card (creating INGRAF at the
-// first card, IELEM = 1); 2 writes the head of the 2D results file (unit 4):
+// first card, IELEM = 1, or when no card created it yet); 2 writes the head of the 2D results file (unit 4):
 // the header line, an empty line, and one GaussPoints block per recorded
 // kind in the order of the set table. Any other option does nothing.
 void GEOMESH(Analysis& A, int IOPT);
