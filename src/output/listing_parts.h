@@ -1,4 +1,4 @@
-// Pieces shared by the 2D and 3D listings of results.
+// Helpers shared by the 2D and 3D listings of results.
 #pragma once
 
 #include <string>
