@@ -13,6 +13,7 @@
 #include "base/input_words.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
+#include "base/output_state.h"
 #include "base/record_layout.h"
 #include "base/solution_state.h"
 #include "base/solver_state.h"
@@ -46,6 +47,7 @@ struct Analysis {
   InputWords W;    // model and load input words, point curves
   StiffnessWork SK;  // work arrays of the element stiffness routines
   SolutionState SOL;  // stiffness re-formation owed after a restart
+  OutputState OUT;  // what the result output keeps between calls
 };
 
 }  // namespace tavro

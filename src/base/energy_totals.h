@@ -16,6 +16,8 @@ struct EnergyTotals {
   double ENEDIS = 0;  // dissipated energy
   double DAMGLO = 0;  // global damage index, energy measure
   double VOLDAM = 0;  // denominator accumulator of DAMGLO
+  double PDISI = 0;   // damping power of the energy report
+  double DANFOR = 0;  // global damage index, force measure (damage report)
 };
 
 }  // namespace tavro

@@ -1,0 +1,144 @@
+#include "dynamics/mass_matrices.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "input/model/mixture_values.h"
+#include "kinematics/jacobians.h"
+#include "kinematics/shape_functions.h"
+#include "numeric/index_functions.h"
+#include "setup/element_records.h"
+#include "stiffness/stiffness_2d.h"
+
+namespace tavro {
+
+namespace {
+
+// Adds the mass dm of one integration point: consistent (IMCON 1) or summed
+// onto the diagonal of each row.
+void add_point_mass(Analysis& A, double dm) {
+  const Control& C = A.C;
+  const Array1<double>& N = A.E.SHAPEN;
+  Array2<double>& EMASA = A.E.EMASA;
+  const bool consistent = C.IMCON == 1;
+  for (int k = 1; k <= C.NNODE; ++k)
+    for (int l = 1; l <= C.NNODE; ++l)
+      for (int m = 1; m <= C.NDOFN; ++m) {
+        const int row = (k - 1) * C.NDOFN + m;
+        const int col = consistent ? (l - 1) * C.NDOFN + m : row;
+        EMASA(row, col) += (dm * N(k)) * N(l);
+      }
+}
+
+double mixture(Analysis& A, int property) {
+  double v = 0.0;
+  PROCOM_V(A, v, property);
+  return v;
+}
+
+// Loads the element, its composite (MATNE, MATNO2) and the coordinates of
+// its nodes into ELCOD (COORD by node in 2D, by direction in 3D).
+void load_element(Analysis& A, Family f, int IELEM) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  const bool three = f == Family::Solid3D;
+  BASE5O(A, f, IELEM);
+  C.MATNE = E.MATNO(1);
+  C.MATNO2 = E.MATNO(2);
+  for (int j = 1; j <= C.NNODE; ++j) {
+    const int node = A.M.LPNINV(std::abs(E.LNODS(j)));
+    for (int k = 1; k <= (three ? 3 : 2); ++k) E.ELCOD(k, j) = three ? A.M.COORD(k, node) : A.M.COORD(node, k);
+  }
+}
+
+// The 2D body; `set_ncomp` is false in the all-elements form.
+void mass_2d(Analysis& A, int IELEM, bool set_ncomp) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  load_element(A, Family::Solid2D, IELEM);
+  if (set_ncomp) C.NCOMP = A.M.NUCOM(C.MATNE);
+  const double t = mixture(A, 3);
+  for (int j = 1; j <= C.NEVAB; ++j)
+    for (int i = 1; i <= C.NEVAB; ++i) E.EMASA(i, j) = 0.0;
+
+  std::array<double, 2 * 36> gp{};
+  std::array<double, 4> xjac{};
+  Mat GPCOD(gp, 2, 36, "GPCOD");
+  C.IGAUS = 0;
+  for (int IG = 1; IG <= C.NGAUL; ++IG)
+    for (int JG = 1; JG <= C.NGAUE; ++JG) {
+      const double s1 = E.POSGP(IEQFU(C, IG, JG)), s2 = E.POSGP(IG);
+      ++C.KGAUS;
+      ++C.IGAUS;
+      SFR2D(A, s1, s2);
+      double detj = 0.0;
+      JACOB2D(A, Mat(xjac, 2, 2, "XJACM"), detj, GPCOD);
+      const double w = C.NGAUE == 1 ? 1.0 : E.WEIGP(JG);
+      double dv = (w * detj) * E.WEIGP(IG);
+      if (t != 0.0) dv = dv * t;
+      if (C.NTYPE == 5) dv = (dv * kTwoPiSingle) * GPCOD(1, C.IGAUS);
+      add_point_mass(A, dv * mixture(A, 4));
+    }
+}
+
+void mass_3d(Analysis& A, int IELEM) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  load_element(A, Family::Solid3D, IELEM);
+  E.EMASA.fill(0.0);
+
+  std::array<double, 3 * 36> gp{};
+  std::array<double, 9> xjac{};
+  Mat GPCOD(gp, 3, 36, "GPCOD");
+  C.IGAUS = 0;
+  double dv = 0.0;
+  for (int IG = 1; IG <= C.NGAUL; ++IG)
+    for (int JG = 1; JG <= C.NGAUE; ++JG)
+      for (int KG = 1; KG <= C.NGAU3; ++KG) {
+        const double s1 = E.POSGP(IEQFU(C, IG, JG)), s2 = E.POSGP(IG);
+        const double s3 = E.POSGP(JEQFU(C, IG, JG, KG));
+        ++C.KGAUS;
+        ++C.IGAUS;
+        if (C.NTYPE == 6) {
+          SFR3D(A, s1, s2, s3);
+          double detj = 0.0;
+          JACOB3D(A, Mat(xjac, 3, 3, "XJACM"), detj, GPCOD);
+          const double w2 = C.NGAUE == 1 ? 1.0 : E.WEIGP(JG);
+          const double w3 = C.NGAU3 == 1 ? 1.0 : E.WEIGP(KG);
+          dv = ((detj * w2) * w3) * E.WEIGP(IG);
+        }
+        add_point_mass(A, dv * mixture(A, 4));
+      }
+}
+
+}  // namespace
+
+void MASMAT_V2D(Analysis& A, int IELEM) { mass_2d(A, IELEM, true); }
+void MASMATV3D(Analysis& A, int IELEM) { mass_3d(A, IELEM); }
+
+void MASMAT(Analysis& A, Family f, int IELEM) {
+  if (f == Family::Solid3D)
+    MASMATV3D(A, IELEM);
+  else
+    MASMAT_V2D(A, IELEM);
+}
+
+void MASMAT1_V2D(Analysis& A) {
+  A.C.KGAUS = 0;
+  for (A.C.IELEM = 1; A.C.IELEM <= A.C.NELEM; ++A.C.IELEM) mass_2d(A, A.C.IELEM, false);
+}
+
+void MASMAT1V3D(Analysis& A) {
+  A.C.KGAUS = 0;
+  for (A.C.IELEM = 1; A.C.IELEM <= A.C.NELEM; ++A.C.IELEM) mass_3d(A, A.C.IELEM);
+}
+
+void DAMPM(Analysis& A) {
+  const Control& C = A.C;
+  ElementWork& E = A.E;
+  for (int j = 1; j <= C.NEVAB; ++j)
+    for (int i = 1; i <= C.NEVAB; ++i)
+      E.EDAMP(i, j) = (C.RAYLA * E.EMASA(i, j) + C.RAYLB * E.ESTIF(i, j)) + E.EDAMP(i, j);
+}
+
+}  // namespace tavro

@@ -1,0 +1,40 @@
+// Element mass matrices of the 2D and 3D solid families (MASMAT_V2D,
+// MASMATV3D) and the Rayleigh damping of an element (DAMPM_*).
+//
+// A mass routine loads element IELEM, integrates density times shape-function
+// products with the element's own rule and leaves the matrix in EMASA, rows
+// and columns node by node ((node - 1) * NDOFN + DOF): the consistent matrix
+// when IMCON is 1, else the row-sum lumped one. Only equal degrees of freedom
+// of two nodes are coupled. Density and thickness are the rule-of-mixtures
+// properties 4 and 3 of the element's composite. It sets MATNE, MATNO2,
+// IGAUS and advances KGAUS by one per integration point.
+#pragma once
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// 2D: thickness factor when property 3 is not 0, and 2*pi*r (2*pi rounded
+// to single precision) for the axisymmetric type 5; sets NCOMP. Entries
+// outside the element's leading block are left as they were.
+void MASMAT_V2D(Analysis& A, int IELEM);
+// 3D: only element type 6 receives mass (any other type gets a zero
+// matrix); EMASA is cleared whole.
+void MASMATV3D(Analysis& A, int IELEM);
+// The mass routine of a solid family.
+void MASMAT(Analysis& A, Family f, int IELEM);
+
+// All-elements forms: KGAUS := 0, then every element's mass into the one
+// EMASA, which keeps the last element's matrix (2D: without setting NCOMP).
+void MASMAT1_V2D(Analysis& A);
+void MASMAT1V3D(Analysis& A);
+
+// EDAMP += RAYLA * EMASA + RAYLB * ESTIF over the element's NEVAB x NEVAB
+// block (the same in every family).
+void DAMPM(Analysis& A);
+inline void DAMPM_V2D(Analysis& A) { DAMPM(A); }
+inline void DAMPM_V3D(Analysis& A) { DAMPM(A); }
+inline void DAMPM_SH(Analysis& A) { DAMPM(A); }
+inline void DAMPM_B3D(Analysis& A) { DAMPM(A); }
+
+}  // namespace tavro

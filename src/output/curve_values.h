@@ -1,0 +1,35 @@
+// The value of one axis of an output curve of the 2D or 3D solid family:
+// the axis word CURVA(ICURV, IAXIS) names a key in its characters 3 to 7
+// and the coordinate in its first character ("X" the x value, any other the
+// y value); KDATS(ICURV, 1..5) (IAXIS 2) or (ICURV, 6..10) (IAXIS 3) locate
+// the quantity. Point records are read in the converged state.
+//
+// Keys: "IINCS" cycles or total time; "DISPL" node, DOF, TDISP column;
+// "TREAC" node, DOF; "RCTOT" DOF; "FORCE" element, position in TLOAD;
+// "STRES", "STRAI", "STRAP", "EHIST" element, point, component, component
+// number (0 the composite), layer; in 3D also "ANGLE"; in 2D, for field
+// elements, "TEMPE" node and "FLUXX" like "STRES". An unknown key leaves
+// VALUE as it came. A component is read only where the element type has it:
+// beyond NSTR1 the run stops naming STRSG.
+#pragma once
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+void BUSCUR(Analysis& A, Family f, double& VALUE, double& XVALUE, double& YVALUE, int ICURV,
+            int IAXIS);
+inline void BUSCUR_V3D(Analysis& A, double& VALUE, double& XVALUE, double& YVALUE, int ICURV,
+                       int IAXIS) {
+  BUSCUR(A, Family::Solid3D, VALUE, XVALUE, YVALUE, ICURV, IAXIS);
+}
+inline void BUSCUR_V2D(Analysis& A, double& VALUE, double& XVALUE, double& YVALUE, int ICURV,
+                       int IAXIS) {
+  BUSCUR(A, Family::Solid2D, VALUE, XVALUE, YVALUE, ICURV, IAXIS);
+}
+
+// Gauss indices (IPG, JPG) of point KPG of 2D element IELEM (loaded here):
+// quadrilaterals run the first index fastest, other elements (KPG, 1).
+void NUMGAU(Analysis& A, int IELEM, int KPG, int& IPG, int& JPG);
+
+}  // namespace tavro

@@ -1,0 +1,26 @@
+// Output curves of the 2D and 3D solid families: one text file per curve
+// definition, named by the listing's base name, "." and two capital letters
+// (AA..AY, BA..BY, ...), that receives one line of two values at every
+// output of the listing, and one file more with the total time and the two
+// global damage indices. Every file is opened for appending, written and
+// closed at each output; a curve's header block goes in at the first output
+// of the run (NOUTC = 1) only, so a restarted run, whose counter comes back
+// with the restart record, writes none.
+#pragma once
+
+#include <string>
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// The writers, called by the listing of the family when NCURV > 0.
+void OUTCU_V3D(Analysis& A);
+void OUTCU_V2D(Analysis& A);
+
+// Name of curve file c (1..NCURV + 1): the first LBASE characters of CB,
+// ".", then "A" + (c - 1) div 25 and "A" + (c - 1) mod 25. Unit 35 + c.
+std::string curve_file_name(const Control& C, int c);
+inline int curve_unit(int c) { return 35 + c; }
+
+}  // namespace tavro

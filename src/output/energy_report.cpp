@@ -1,0 +1,103 @@
+#include "output/energy_report.h"
+
+#include "core/fixed.h"
+#include "dynamics/mass_matrices.h"
+#include "output/element_dofs.h"
+#include "setup/element_records.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kKelvinLaw = 7;
+
+// Components of the loaded element's composite whose law is not the Kelvin
+// law; in 3D an "NT" layer's components 4 and 5 are its components 2 and 3.
+int damped_components(Analysis& A, Family f) {
+  Control& C = A.C;
+  const ModelArrays& M = A.M;
+  const bool three = f == Family::Solid3D;
+  C.MATNE = A.E.MATNO(1);
+  int count = 0;
+  for (int l = 1; l <= M.NULAY(C.MATNE); ++l) {
+    const int n = three ? M.NUCOMF(C.MATNE, l) : M.NUCOM(C.MATNE);
+    const bool nt = three && text_equal(M.TYLAY(C.MATNE, l), "NT");
+    for (int j = 1; j <= n; ++j) {
+      const int k = nt && j == 4 ? 2 : nt && j == 5 ? 3 : j;
+      C.NUMAT = M.LCPRO(C.MATNE, l, k);
+      if (M.NTINT(C.NUMAT) != kKelvinLaw) ++count;
+    }
+  }
+  return count;
+}
+
+void write_report(Analysis& A) {
+  const EnergyTotals& EN = A.EN;
+  auto row = [&A](const char* label, double v) { A.U.write(2, std::string(label) + fx::X(2) + fx::E(14, 6, v)); };
+  A.U.write(2, fx::rep("-", 72));
+  row(" Pot. deformativa           :", EN.POTDEF);
+  row(" Pot. cinetica              :", EN.POTCIN);
+  row(" Pot. disipada              :", EN.PDISI);
+  row(" Pot. (def.)+(cin.)+(disip.):", EN.POTDEF + EN.POTCIN + EN.PDISI);
+  row(" Pot. introducida           :", EN.POTINT);
+  row(" Energ. introducida         :", EN.ENEINT);
+  row(" Energ. disipada            :", EN.ENEDIS);
+  A.U.write(2, fx::rep("-", 72));
+}
+
+}  // namespace
+
+void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
+  Control& C = A.C;
+  DofArrays& G = A.G;
+  ElementWork& E = A.E;
+  EnergyTotals& EN = A.EN;
+  double& PDEFO = EN.POTDEF;
+  double& PKINE = EN.POTCIN;
+  double& PDISI = EN.PDISI;
+  double& PINTR = EN.POTINT;
+
+  const double P0 = PINTR, D0 = PDISI;
+  PINTR = PDEFO = PKINE = PDISI = 0.0;
+  for (int k = 1; k <= C.NTOTV; ++k) G.STFOR(k) = G.TOFOR(k) = 0.0;
+
+  // Assembled element loads and internal forces.
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O(A, f, C.IELEM);
+    for_element_dofs(A, [&](int e, int k) {
+      G.STFOR(k) += E.TLOAD(e);
+      G.TOFOR(k) += E.ELOAD(e, 2);
+    });
+  }
+  for (int k = 1; k <= C.NTOTV; ++k) {
+    PDEFO += G.TOFOR(k) * G.TDISP(k, 2);
+    PINTR += G.STFOR(k) * G.TDISP(k, 2);
+  }
+  EN.ENEINT += C.DTIME * 0.5 * (PINTR + P0);
+
+  // Kinetic and damping powers element by element.
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O(A, f, C.IELEM);
+    stiffness(A, C.IELEM);
+    MASMAT(A, f, C.IELEM);
+    for (int j = 1; j <= C.NEVAB; ++j)
+      for (int i = 1; i <= C.NEVAB; ++i) E.EDAMP(i, j) = 0.0;
+    DAMPM(A);
+    for_element_dofs(A, [&](int e, int k) {
+      E.EDISP(e, 1) = G.DDISP(k, 2);
+      E.EDISP(e, 2) = G.TDISP(k, 2);
+      E.EDISP(e, 3) = G.TDISP(k, 3);
+    });
+    const double c = damped_components(A, f);
+    for (int i = 1; i <= C.NEVAB; ++i)
+      for (int j = 1; j <= C.NEVAB; ++j) {
+        PKINE += E.EMASA(i, j) * E.EDISP(j, 3) * E.EDISP(i, 2);
+        PDISI += c * E.EDAMP(i, j) * E.EDISP(j, 2) * E.EDISP(i, 2);
+      }
+  }
+  EN.ENEDIS += C.DTIME * 0.5 * (PDISI + D0);
+
+  if (C.NTYPE < (f == Family::Solid3D ? 20 : 6)) write_report(A);
+}
+
+}  // namespace tavro

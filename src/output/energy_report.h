@@ -1,0 +1,33 @@
+// Energy balance report after a converged increment of the 2D and 3D solid
+// families: deformation power (internal forces times velocities), kinetic
+// power (velocities times mass times accelerations), Rayleigh damping power
+// (velocities times damping times velocities, counted once per component of
+// the element's composite whose law is not the Kelvin law 7) and input
+// power (element loads times velocities); the input and damping energies
+// are integrated over time with the trapezoidal rule from the powers of the
+// previous report. STFOR and TOFOR are overwritten.
+//
+// Names of the report and the fields that hold them: PDEFO EN.POTDEF, PKINE
+// EN.POTCIN, PDISI EN.PDISI, PINTR EN.POTINT, EINTR EN.ENEINT, EDISI
+// EN.ENEDIS.
+#pragma once
+
+#include <functional>
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// The element stiffness of the family (RIGIV3D, RIGI_V2D): loads element
+// IELEM and forms its tangent stiffness in ESTIF, without Newmark terms.
+using ElementStiffness = std::function<void(Analysis& A, int IELEM)>;
+
+void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness);
+inline void MENERG_V3D(Analysis& A, const ElementStiffness& RIGIV3D) {
+  MENERG(A, Family::Solid3D, RIGIV3D);
+}
+inline void MENERG_V2D(Analysis& A, const ElementStiffness& RIGI_V2D) {
+  MENERG(A, Family::Solid2D, RIGI_V2D);
+}
+
+}  // namespace tavro

@@ -1,0 +1,26 @@
+// GiD mesh file (base name plus ".post.msh", unit 3) of the 2D and 3D solid
+// families, written once at set-up before node renumbering, followed by the
+// head of the results file (unit 4).
+#pragma once
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// 2D: a node block (every node, no element), then one group per element
+// kind (triangles and quadrilaterals, or under "VIGAS2D" two- and three-node
+// bars) with the elements of that node count, corner nodes first; then the
+// results head (GEOMESH 2). Leaves IELEM at NELEM + 1.
+void GEOPOST_V2D(Analysis& A);
+
+// 3D: one mesh of the element kind of the element loaded last (tetrahedra
+// "TETRA-G1" or hexahedra "HEXA-G8"), every node and every element in its
+// own node order; then the results head with that one Gauss-point set. Keeps
+// the set name for the result writers. Leaves IELEM at NELEM + 1.
+void GEOPOST_V3D(Analysis& A);
+
+// Node numbers of element IELEM only: VB5 := its record, LNODS(k) := 0 for a
+// stored 0, else LPNTN(|stored node|), k = 1..MNODE.
+void READNODE_V2D(Analysis& A, int IELEM);
+
+}  // namespace tavro

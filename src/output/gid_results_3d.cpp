@@ -1,0 +1,228 @@
+#include "output/gid_results_3d.h"
+
+#include <array>
+
+#include "core/degrees.h"
+#include "core/fixed.h"
+#include "numeric/euler_rotations.h"
+#include "output/gid_sets.h"
+#include "setup/element_records.h"
+#include "setup/node_records.h"
+#include "setup/point_records.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kResults = 4;
+
+// Record positions of GiD's tensor order xx, yy, zz, xy, yz, xz within a
+// Voigt vector 11, 22, 12, 33, 13, 23.
+constexpr std::array<int, 6> kGidOrder{1, 2, 4, 3, 6, 5};
+
+// Index functions of the 8-point hexahedron: point p sits at the corner node p.
+constexpr std::array<int, 8> kHexaX{1, 1, 2, 2, 1, 1, 2, 2};
+constexpr std::array<int, 8> kHexaY{1, 2, 2, 1, 1, 2, 2, 1};
+constexpr std::array<int, 8> kHexaZ{1, 1, 1, 1, 2, 2, 2, 2};
+
+bool active(const Analysis& A, int e) { return A.M.ACTIV(A.M.FELEM(e)) != 0; }
+
+// "Result" line of a 3D block: the name field holds both names in quotes.
+std::string result_line(const Analysis& A, const std::string& result, const std::string& analysis,
+                        int width, const char* type, const char* location, bool with_set) {
+  std::string line = "Result" + fx::X(1) + pad(quoted(result) + " " + quoted(analysis), width) +
+                     fx::X(1) + fx::F(12, 6, A.C.TTIME) + fx::X(1) + type + fx::X(1) + location;
+  if (with_set) line += fx::X(1) + fx::A(12, pad(A.OUT.GAUSNAM, 12));
+  return line;
+}
+
+// Data line of point p of an element.
+std::string point_prefix(int p, int IELEM) { return p == 1 ? fx::I(5, IELEM) : fx::X(5); }
+
+// A Gauss-point tensor result: stresses, total strains or plastic strains.
+struct TensorResult {
+  const char* name;       // result name of the whole-point block
+  int width;              // name field of the Result line
+  const char* letter;     // component names "Sxx"... or "Exx"...
+  int switch_index;       // IPOST3D entry; 2 selects the element axes
+  int rotation;           // ROTV kind: 2 stress, 1 strain
+  int (*first)(const RecordLayout&);  // first record position of the vector
+};
+
+int stress_start(const RecordLayout&) { return 1; }
+int strain_start(const RecordLayout& L) { return L.LESTRSG + 1; }
+int plastic_start(const RecordLayout& L) { return L.LESTRAT + 1; }
+
+constexpr TensorResult kStresses{"STRESSES//COMPOSITE", 60, "S", 2, 2, stress_start};
+constexpr TensorResult kStrains{"STRAINS//TOTAL//COMPOSITE", 70, "E", 3, 1, strain_start};
+constexpr TensorResult kPlastic{"STRAINS//PLASTIC//COMPOSITE", 70, "E", 4, 1, plastic_start};
+
+std::string tensor_names(const char* letter) {
+  std::string line = "ComponentNames";
+  for (const char* c : {"xx", "yy", "zz", "xy", "yz", "xz"}) line += " " + quoted(std::string(letter) + c);
+  return line;
+}
+
+std::string component_suffix(int icomp, int ilay, int icom) {
+  return two_digits(icomp) + "//LAYER" + two_digits(ilay) + "//SIMPLE MAT." + two_digits(icom);
+}
+
+// Calls `each(IELEM, slot)` for the elements and slots of every component
+// block, after writing the block's head lines with `head(label)`.
+template <typename Head, typename Each>
+void component_blocks(Analysis& A, Head head, Each each) {
+  const ModelArrays& M = A.M;
+  Units& U = A.U;
+  for (int icomp = 1; icomp <= A.C.NMATC; ++icomp)
+    for (int ilay = 1; ilay <= M.NULAY(icomp); ++ilay)
+      for (int icom = 1; icom <= M.NUCOMF(icomp, ilay); ++icom) {
+        head(component_suffix(icomp, ilay, icom));
+        const int slot = M.LOCMA(icomp, ilay, icom);
+        for (int k = 1; k <= M.ELECOMT(icomp); ++k) {
+          A.C.IELEM = M.ELECOM(icomp, k);
+          if (active(A, A.C.IELEM)) each(A.C.IELEM, slot);
+        }
+        U.write(kResults, (ListOut() << "End Values").str());
+      }
+}
+
+void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
+  Control& C = A.C;
+  Units& U = A.U;
+  OutputState& O = A.OUT;
+  Array1<double>& VB1 = A.DB.VB1_V3D;
+  const int first = r.first(A.L);
+  const bool element_axes = C.IPOST3D(r.switch_index) == 2;
+
+  // Values of point p of element IELEM at a slot, rotated into the element
+  // axes when asked (whole point only).
+  auto write_points = [&](int IELEM, int slot, bool rotate) {
+    for (int p = 1; p <= NGAUT; ++p) {
+      BASE1_V3D(A, IELEM, O.XGA(p), O.YGA(p), O.ZGA(p), slot, ISTATE, 2);
+      std::array<double, 6> v{};
+      for (int k = 0; k < 6; ++k) v[k] = VB1(first + k);
+      const Array1<double>& ang = A.E.EAEULER;
+      if (rotate && ang(1) * ang(1) + ang(2) * ang(2) + ang(3) * ang(3) > sp(1.0e-9f))
+        ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
+      std::string line = point_prefix(p, IELEM);
+      for (int k : kGidOrder) line += fx::E(25, 15, v[k - 1]);
+      U.write(kResults, line);
+    }
+  };
+
+  U.write(kResults, result_line(A, r.name, "MECHANICAL", r.width, "Matrix", "OnGaussPoints", true));
+  U.write(kResults, tensor_names(r.letter));
+  U.write(kResults, (ListOut() << "Values").str());
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    if (!active(A, C.IELEM)) continue;
+    if (element_axes) BASE5O_V3D(A, C.IELEM);
+    write_points(C.IELEM, 0, element_axes);
+  }
+  U.write(kResults, (ListOut() << "End Values").str());
+
+  if (C.NOUTP(3) != 1) return;
+  component_blocks(
+      A,
+      [&](const std::string& suffix) {
+        U.write(kResults, result_line(A, r.name + suffix, "MECHANICAL", r.width, "Matrix",
+                                      "OnGaussPoints", true));
+        U.write(kResults, tensor_names(r.letter));
+        U.write(kResults, (ListOut() << "Values").str());
+      },
+      [&](int IELEM, int slot) { write_points(IELEM, slot, false); });
+}
+
+// Names of the internal variables with a block of their own.
+constexpr std::array<const char*, 14> kVariableNames{"CAPAP", "ANGFI", "ANGSI", "PREYS", "HARDS",
+                                                     "DEGMA", "GAMMA", "TAUMA", "EUNLD", "KAPAD",
+                                                     "RESIS", "RESFA", "DMACO", "TMACO"};
+
+}  // namespace
+
+std::string two_digits(int n) { return n >= 0 && n <= 9 ? "0" + std::to_string(n) : fx::I(2, n); }
+
+void POSPRO_V3D(Analysis& A, int ISTATE) {
+  Control& C = A.C;
+  OutputState& O = A.OUT;
+  for (Array1<int>* a : {&O.XGA, &O.YGA, &O.ZGA}) {
+    if (!a->allocated()) a->allocate(8);
+    a->fill(0);
+  }
+  const bool dynamic_gate = C.TCYCL != 0.0 || C.IDINA == 1;
+  if (dynamic_gate && A.H.FLEC(C.INCR, 3) == 0.0) return;
+
+  int NGAUT = 0;
+  if (C.NNODE == 4 || C.NNODE == 8) {
+    const bool hexa = C.NNODE == 8;
+    O.GAUSNAM = pad(quoted(hexa ? "HEXA-G8" : "TETRA-G1"), 12);
+    for (int p = 1; p <= 8; ++p) {
+      O.XGA(p) = hexa ? kHexaX[p - 1] : 1;
+      O.YGA(p) = hexa ? kHexaY[p - 1] : 1;
+      O.ZGA(p) = hexa ? kHexaZ[p - 1] : 1;
+    }
+    NGAUT = C.NGAUL * C.NGAUE * C.NGAU3;
+  }
+
+  if (C.IPOST3D(1) == 1) POS_DISP_V3D(A);
+  if (C.IPOST3D(2) > 0) POS_STRESS_V3D(A, ISTATE, NGAUT);
+  if (C.IPOST3D(3) > 0) POS_STRAIN_V3D(A, ISTATE, NGAUT);
+  if (C.IPOST3D(4) > 0) POS_PLAST_V3D(A, ISTATE, NGAUT);
+
+  int flags = 0;
+  for (long i = 1; i <= C.IIFLAG.extent(); ++i) flags += C.IIFLAG(i);
+  if (flags <= 0) return;
+  for (int i = 1; i <= 14 && i <= C.IIFLAG.extent(); ++i)
+    if (C.IIFLAG(i) == 1) POS_INTV_V3D(A, ISTATE, NGAUT, kVariableNames[i - 1], i);
+}
+
+void POS_DISP_V3D(Analysis& A) {
+  Control& C = A.C;
+  Units& U = A.U;
+  U.write(kResults, result_line(A, "DISPLACEMENTS", "DISPLACEMENTS", 33, "Vector", "Onnodes", false));
+  U.write(kResults, (ListOut() << "ComponentNames" << " \"DX\"" << " \"DY\"" << " \"DZ\"").str());
+  U.write(kResults, (ListOut() << "Values").str());
+  for (int i = 1; i <= C.NPOIN; ++i) {
+    BASE6O_V3D(A, A.M.LPNTN(i));
+    if (C.NTYPE != 6) continue;
+    std::string line = fx::I(5, i);
+    for (int k = C.IPOSN - C.NGLIB + 1; k <= C.IPOSN; ++k)
+      line += fx::X(1) + fx::E(25, 15, A.G.TDISP(k, 1));
+    U.write(kResults, line);
+  }
+  U.write(kResults, (ListOut() << "End Values").str());
+}
+
+void POS_STRESS_V3D(Analysis& A, int ISTATE, int NGAUT) { write_tensor(A, kStresses, ISTATE, NGAUT); }
+void POS_STRAIN_V3D(Analysis& A, int ISTATE, int NGAUT) { write_tensor(A, kStrains, ISTATE, NGAUT); }
+void POS_PLAST_V3D(Analysis& A, int ISTATE, int NGAUT) { write_tensor(A, kPlastic, ISTATE, NGAUT); }
+
+void POS_INTV_V3D(Analysis& A, int ISTATE, int NGAUT, const std::string& INT, int IVAR) {
+  Control& C = A.C;
+  Units& U = A.U;
+  OutputState& O = A.OUT;
+  const std::string name = pad(INT, 5);
+
+  auto head = [&](const std::string& result) {
+    U.write(kResults, result_line(A, result, "MECHANICAL", 70, "Scalar", "OnGaussPoints", true));
+    U.write(kResults, (ListOut() << "ComponentNames" << " " << quoted(name)).str());
+    U.write(kResults, (ListOut() << "Values").str());
+  };
+  auto write_points = [&](int IELEM, int slot) {
+    for (int p = 1; p <= NGAUT; ++p) {
+      BASE2_V3D(A, IELEM, O.XGA(p), O.YGA(p), O.ZGA(p), slot, ISTATE, 2);
+      U.write(kResults, point_prefix(p, IELEM) + fx::E(25, 15, A.DB.VB2_V3D(IVAR)));
+    }
+  };
+
+  head("INT.VAR.//COMPOSITE//" + name);
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM)
+    if (active(A, C.IELEM)) write_points(C.IELEM, 0);
+  U.write(kResults, (ListOut() << "End Values").str());
+
+  if (C.NOUTP(3) != 1) return;
+  component_blocks(
+      A, [&](const std::string& suffix) { head("INT.VAR.//COMPOSITE" + suffix + "//" + name); },
+      write_points);
+}
+
+}  // namespace tavro

@@ -1,0 +1,158 @@
+#include <array>
+#include <vector>
+
+#include "core/fixed.h"
+#include "kinematics/shape_functions.h"
+#include "material/laws/principal_stresses.h"
+#include "output/curves.h"
+#include "output/listing.h"
+#include "output/listing_parts.h"
+#include "output/output_measures.h"
+#include "setup/element_records.h"
+#include "setup/node_records.h"
+#include "setup/point_records.h"
+
+namespace tavro {
+
+using namespace listing;
+
+namespace {
+
+constexpr int kListing = 2;
+
+enum class Table { Stresses, Strains, Plastic };
+
+// Column line of a table: the six component names after `gap` blanks, the
+// three principal columns and the last column.
+std::string table_columns(int gap, const char* kind, int last_gap, const char* last) {
+  std::string line = "0" + fx::X(1) + "G.P." + fx::X(gap);
+  const char* comps[] = {"XX-", "YY-", "XY-", "ZZ-", "XZ-", "YZ-"};
+  for (int k = 0; k < 6; ++k) line += (k ? fx::X(5) : "") + comps[k] + kind;
+  return line + fx::X(7) + "P.S. 1" + fx::X(8) + "P.S. 2" + fx::X(8) + "P.S. 3" + fx::X(last_gap) + last;
+}
+
+std::string table_columns(Table t) {
+  switch (t) {
+    case Table::Stresses: return table_columns(9, "STRESS", 0, "E.P.S.");
+    case Table::Strains: return table_columns(9, "STRAIN", 8, "DEFvol.");
+    case Table::Plastic: break;
+  }
+  return table_columns(6, "STRAIP", 8, "DEFvolP.");
+}
+
+// One row of a table: the vector of the point record, converted under
+// finite strain where the table asks for it, its principal values and the
+// last column.
+std::vector<double> table_row(Analysis& A, Table t, int I, int J, int K) {
+  Control& C = A.C;
+  const RecordLayout& L = A.L;
+  const Array1<double>& VB1 = A.DB.VB1_V3D;
+  const int first = t == Table::Stresses ? 1 : t == Table::Strains ? L.LESTRSG + 1 : L.LESTRAT + 1;
+  std::array<double, 6> v{};
+  for (int k = 0; k < 6; ++k) v[k] = VB1(first + k);
+  const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE < 11;
+  double x = 0.0;
+  if (t == Table::Stresses) {
+    if (finite) CAUCHY_V3D(A, Vec(v), I, J, K);
+    x = A.DB.VB1_V3D(L.LESCAL1);
+  } else {
+    for (double c : v) x += c;  // every component, shears included
+    if (t == Table::Strains && finite) ALMANS_V3D(A, Vec(v), I, J, K);
+  }
+  std::array<double, 6> p{};
+  PRINSI_V3D(A, CVec(v), Vec(p));
+  return {v[0], v[1], v[2], v[3], v[4], v[5], p[0], p[1], p[2], x};
+}
+
+void write_table(Analysis& A, Table t, int ISTATE) {
+  Control& C = A.C;
+  Units& U = A.U;
+  const ModelArrays& M = A.M;
+  if (C.NTYPE == 6) {
+    U.write(kListing, fx::rep(".", 80));
+    U.write(kListing, table_columns(t));
+  }
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O_V3D(A, C.IELEM);
+    C.MATNE = A.E.MATNO(1);
+    const int layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
+    U.write(kListing, element_line(C.IELEM));
+    int p = 0;
+    for (int I = 1; I <= C.NGAUL; ++I)
+      for (int J = 1; J <= C.NGAUE; ++J)
+        for (int K = 1; K <= C.NGAU3; ++K) {
+          ++p;
+          auto row = [&](int slot) {
+            C.ICOMP = slot;
+            BASE1_V3D(A, C.IELEM, I, J, K, slot, ISTATE, 2);
+            const std::vector<double> values = table_row(A, t, I, J, K);
+            if (C.NTYPE == 6) U.write(kListing, point_row(p, C.NCOMP, C.ICOMP, values));
+          };
+          row(0);
+          for (int l = 1; l <= layers; ++l)
+            for (int j = 1; j <= M.NUCOMF(C.MATNE, l); ++j) row(M.LOCMA(C.MATNE, l, j));
+        }
+  }
+}
+
+}  // namespace
+
+void OUTPUT_V3D(Analysis& A, int ISTATE) {
+  Control& C = A.C;
+  Units& U = A.U;
+  if (!listed_step(A)) return;
+  const int level = output_level(C);
+  C.LUSAL = kListing;
+  write_title(A, kListing);
+
+  if (level > 0) {
+    if (C.NTYPE <= 6) U.write(kListing, "0" + fx::X(5) + "DISPLACEMENTS");
+    if (C.NTYPE == 6)
+      U.write(kListing, "0" + fx::X(6) + "NODO" + fx::X(6) + "X-DESP." + fx::X(7) + "Y-DESP." +
+                            fx::X(7) + "Z-DESP.");
+    for (int i = 1; i <= C.NPOIN; ++i) {
+      BASE6O_V3D(A, A.M.LPNTN(i));
+      U.write(kListing, fx::I(10, i) + e14(node_values(A, 1)));
+    }
+    if (C.IDINA != 0) {
+      U.write(kListing, "0" + fx::X(5) + "VELOCIDAD Y ACELERACION");
+      if (C.NTYPE == 6)
+        U.write(kListing, "0" + fx::X(4) + "NODO" + fx::X(5) + "X-VELO" + fx::X(8) + "Y-VELO" +
+                              fx::X(8) + "Z-VELO" + fx::X(8) + "X-ACEL" + fx::X(8) + "Y-ACEL" +
+                              fx::X(8) + "Z-ACEL");
+      for (int i = 1; i <= C.NPOIN; ++i) {
+        BASE6O_V3D(A, A.M.LPNTN(i));
+        U.write(kListing, fx::I(7, i) + fx::X(5) + e14(node_values(A, 2)) + e14(node_values(A, 3)));
+      }
+    }
+  }
+  if (level > 1) {
+    U.write(kListing, "0" + fx::X(5) + "REACTIONS");
+    if (C.NTYPE == 6)
+      U.write(kListing, "0" + fx::X(6) + "NODO" + fx::X(5) + "X-REAC." + fx::X(7) + "Y-REAC." +
+                            fx::X(7) + "Z-REAC.");
+    const bool rows = C.NTYPE <= 11;
+    for (int i = 1; i <= C.NVFIX && rows; ++i) {
+      BASE6O_V3D(A, A.M.LPNTN(A.B.NOFIX(i)));
+      std::vector<double> r;
+      for (int d = 1; d <= C.NGLIB; ++d) r.push_back(A.B.TREACM(i, d));
+      U.write(kListing, fx::I(10, A.B.NOFIX(i)) + fx::X(2) + e14(r));
+    }
+  }
+  if (level > 2)
+    for (Table t : {Table::Stresses, Table::Strains, Table::Plastic}) write_table(A, t, ISTATE);
+
+  if (C.NCURV > 0) OUTCU_V3D(A);
+}
+
+void GAUSPC_V3D(Analysis& A, double S, double T, double U, Vec GPCOD) {
+  const Control& C = A.C;
+  SFR3D(A, T, S, U);
+  for (int i = 1; i <= 3; ++i) {
+    GPCOD(i) = 0.0;
+    for (int n = 1; n <= C.NNODE; ++n)
+      GPCOD(i) += A.E.SHAPEN(n) * A.M.COORD(i, A.M.LPNINV(std::abs(A.E.LNODS(n))));
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,248 @@
+// The global damage report and the energy balance report, against sums
+// formed by hand in the test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "output/damage_report.h"
+#include "output/energy_report.h"
+#include "output_fixture.h"
+#include "setup/element_records.h"
+
+namespace tavro {
+namespace {
+
+using test::lines_of;
+using test::OutputModel;
+
+// Hexahedra side by side along x (nodes 4 per x station), or one cube.
+struct Bricks : OutputModel {
+  explicit Bricks(int nelem, int components = 1)
+      : OutputModel(Family::Solid3D, "MEC3D", 4 * (nelem + 1), nelem, 2, components) {
+    for (int i = 0; i <= nelem; ++i) {
+      coord(4 * i + 1, {1.0 * i, 0, 0});
+      coord(4 * i + 2, {1.0 * i, 1, 0});
+      coord(4 * i + 3, {1.0 * i, 1, 1});
+      coord(4 * i + 4, {1.0 * i, 0, 1});
+    }
+    for (int e = 1; e <= nelem; ++e) {
+      const int a = 4 * (e - 1);  // station x = e - 1, then x = e
+      element(e, 6, 2, {a + 1, a + 5, a + 6, a + 2, a + 4, a + 8, a + 7, a + 3});
+    }
+    finish();
+  }
+  // ELOAD(., 2) and ELOAD(., 3) of every element by a function of the row.
+  template <typename F>
+  void element_forces(F f) {
+    for (int e = 1; e <= A.C.NELEM; ++e) {
+      BASE5O_V3D(A, e);
+      for (int r = 1; r <= A.C.NEVAB; ++r) {
+        A.E.ELOAD(r, 2) = f(e, r, 2);
+        A.E.ELOAD(r, 3) = f(e, r, 3);
+        A.E.TLOAD(r) = f(e, r, 1);
+      }
+      BASE5I_V3D(A, e);
+    }
+  }
+};
+
+TEST(DamageReport, ElasticModelIsUndamagedAndWritesNoHistory) {
+  Bricks m(2);
+  Control& C = m.A.C;
+  m.element_forces([](int e, int r, int) { return std::sin(1.0 * e * r) + 0.1 * r; });
+  C.IEXPO = 1, C.IFREQ = 1;
+  m.A.EN.DAMGLO = 0.125;
+  m.A.EN.EDISOL = 2.5;
+  DAMAGE_V3D(m.A);
+  EXPECT_EQ(m.A.EN.DANFOR, 0.0);
+  EXPECT_FALSE(std::filesystem::exists(m.dir.file("Danyo.txt")));
+  EXPECT_EQ(m.text("case.mec.sal"),
+            "********  DANO GLOBAL -medida energetica--:    0.125000E+00\n"
+            "********  DANO GLOBAL -medida en fuerza-- :    0.000000E+00\n"
+            "********  DISIPACI\xD3N GLOBAL -medida energetica--:   0.250000E+01\n");
+}
+
+// Actual forces of half the reference norm: the measure is 0.5, and a
+// marked increment appends it to "Danyo.txt" when the export is on.
+TEST(DamageReport, HalfTheReferenceForces) {
+  struct Case {
+    int IEXPO, IFREQ;
+    int lines;
+  };
+  for (const Case& c : {Case{1, 1, 2}, Case{1, 0, 0}, Case{0, 1, 0}}) {
+    Bricks m(2);
+    Control& C = m.A.C;
+    m.element_forces([](int e, int r, int col) { return (col == 2 ? 0.5 : 1.0) * (e + r); });
+    C.IEXPO = c.IEXPO, C.IFREQ = c.IFREQ;
+    DAMAGE_V3D(m.A);
+    DAMAGE_V3D(m.A);
+    EXPECT_NEAR(m.A.EN.DANFOR, 0.5, 1e-15);
+    const std::string path = m.dir.file("Danyo.txt");
+    if (c.lines == 0) {
+      EXPECT_FALSE(std::filesystem::exists(path));
+      continue;
+    }
+    const std::vector<std::string> l = lines_of(m.text("Danyo.txt"));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0][0], ' ');
+    EXPECT_NEAR(std::stod(l[0]), 0.5, 1e-15);
+    EXPECT_EQ(l[0], l[1]);
+  }
+}
+
+// Assembly: the forces of shared nodes add up before the norms are taken.
+TEST(DamageReport, AssembledNorms) {
+  Bricks m(2);
+  // Reference forces 1 on every row; actual forces 1 in element 1 and -1 in
+  // element 2: the shared nodes (x = 1) cancel.
+  m.element_forces([](int e, int, int col) { return col == 2 ? (e == 1 ? 1.0 : -1.0) : 1.0; });
+  DAMAGE_V3D(m.A);
+  // 12 shared rows of 2 and 24 single rows of 1 against 12 rows of 0 and 24 of 1.
+  const double ref = std::sqrt(12 * 4.0 + 24 * 1.0), actual = std::sqrt(24 * 1.0);
+  EXPECT_NEAR(m.A.EN.DANFOR, 1.0 - actual / ref, 1e-14);
+}
+
+// No reference forces (an unloaded or first increment): the measure is 0.
+TEST(DamageReport, ZeroReferenceGivesZero) {
+  Bricks m(1);
+  m.element_forces([](int, int, int) { return 0.0; });
+  m.A.EN.DANFOR = 7.0;
+  DAMAGE_V3D(m.A);
+  EXPECT_EQ(m.A.EN.DANFOR, 0.0);
+}
+
+TEST(DamageReport, PlaneFamilyPrintsTwoLines) {
+  for (int last_type : {4, 30}) {
+    // The type that counts is that of the last element of the mesh.
+    OutputModel m(Family::Solid2D, "ACOP2D", 4, 2);
+    for (int k = 1; k <= 4; ++k) m.coord(k, test::kUnitCube[k - 1]);
+    m.element(1, 4, 1, {1, 2, 3, 4});
+    m.element(2, last_type, 1, {1, 2, 3, 4});
+    m.finish();
+    DAMAGE_V2D(m.A);
+    const std::vector<std::string> l = lines_of(m.text("case.mec.sal"));
+    EXPECT_EQ(l.size(), last_type == 4 ? 2u : 0u);
+  }
+}
+
+// The energy report of one cube against the powers formed here: the
+// consistent mass of a unit cube of trilinear functions is rho times the
+// product over the three directions of 1/3 (same end) or 1/6 (other end).
+TEST(EnergyReport, OneElementByHand) {
+  for (int kelvin_components : {0, 1}) {
+    Bricks m(1, 2);
+    Control& C = m.A.C;
+    ModelArrays& M = m.A.M;
+    const double rho = 7.5;
+    M.PROPS(1, 4) = M.PROPS(2, 4) = rho;
+    M.NTINT(1) = 1;
+    M.NTINT(2) = kelvin_components ? 7 : 5;
+    const double c = kelvin_components ? 1.0 : 2.0;  // components that damp
+    C.IMCON = 1;
+    C.RAYLA = 0.3, C.RAYLB = 0.02, C.DTIME = 0.5;
+    const int n = 24;
+
+    // A symmetric stiffness, the internal forces K u of an elastic element,
+    // loads, velocities and accelerations.
+    auto K = [](int i, int j) { return i == j ? 4.0 + i : 1.0 / (1.0 + std::abs(i - j)); };
+    std::vector<double> u(n + 1), f(n + 1), v(n + 1), a(n + 1);
+    for (int i = 1; i <= n; ++i) {
+      u[static_cast<std::size_t>(i)] = 0.01 * i;
+      f[static_cast<std::size_t>(i)] = i % 3 - 1.0;
+      v[static_cast<std::size_t>(i)] = 0.1 * i - 1.0;
+      a[static_cast<std::size_t>(i)] = (i % 2 ? -0.02 : 0.03) * i;
+    }
+    std::vector<double> Ku(n + 1);
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) Ku[static_cast<std::size_t>(i)] += K(i, j) * u[static_cast<std::size_t>(j)];
+    m.element_forces([&](int, int r, int col) {
+      return col == 1 ? f[static_cast<std::size_t>(r)] : Ku[static_cast<std::size_t>(r)];
+    });
+    // Element row (k - 1) * 3 + d is degree of freedom d of the element's node k.
+    BASE5O_V3D(m.A, 1);
+    std::vector<int> global(n + 1);
+    for (int k = 1; k <= 8; ++k)
+      for (int d = 1; d <= 3; ++d) global[static_cast<std::size_t>((k - 1) * 3 + d)] = (m.A.E.LNODS(k) - 1) * 3 + d;
+    for (int r = 1; r <= n; ++r) {
+      m.A.G.TDISP(global[static_cast<std::size_t>(r)], 2) = v[static_cast<std::size_t>(r)];
+      m.A.G.TDISP(global[static_cast<std::size_t>(r)], 3) = a[static_cast<std::size_t>(r)];
+    }
+    auto stiffness = [&K](Analysis& A, int e) {
+      BASE5O_V3D(A, e);
+      for (int j = 1; j <= 24; ++j)
+        for (int i = 1; i <= 24; ++i) A.E.ESTIF(i, j) = K(i, j);
+    };
+
+    // Mass by hand from the coordinates of the two nodes of an entry.
+    auto xyz = [&m](int r) {
+      const int node = m.A.E.LNODS((r - 1) / 3 + 1);
+      return std::array<double, 3>{m.A.M.COORD(1, node), m.A.M.COORD(2, node), m.A.M.COORD(3, node)};
+    };
+    auto mass = [&](int i, int j) {
+      if ((i - 1) % 3 != (j - 1) % 3) return 0.0;
+      const auto p = xyz(i), q = xyz(j);
+      double m3 = rho;
+      for (int d = 0; d < 3; ++d) m3 *= p[static_cast<std::size_t>(d)] == q[static_cast<std::size_t>(d)] ? 1.0 / 3 : 1.0 / 6;
+      return m3;
+    };
+    double pdefo = 0, pintr = 0, pkine = 0, pdisi = 0;
+    for (int i = 1; i <= n; ++i) {
+      const double vi = v[static_cast<std::size_t>(i)];
+      pdefo += Ku[static_cast<std::size_t>(i)] * vi;
+      pintr += f[static_cast<std::size_t>(i)] * vi;
+      for (int j = 1; j <= n; ++j) {
+        pkine += mass(i, j) * a[static_cast<std::size_t>(j)] * vi;
+        pdisi += c * (C.RAYLA * mass(i, j) + C.RAYLB * K(i, j)) * v[static_cast<std::size_t>(j)] * vi;
+      }
+    }
+
+    const EnergyTotals& EN = m.A.EN;
+    MENERG_V3D(m.A, stiffness);
+    EXPECT_NEAR(EN.POTDEF, pdefo, 1e-12 * std::fabs(pdefo));
+    EXPECT_NEAR(EN.POTINT, pintr, 1e-12);
+    EXPECT_NEAR(EN.POTCIN, pkine, 1e-12 * std::fabs(pkine));
+    EXPECT_NEAR(EN.PDISI, pdisi, 1e-12 * std::fabs(pdisi));
+    EXPECT_NEAR(EN.ENEINT, 0.5 * 0.5 * pintr, 1e-12);
+    EXPECT_NEAR(EN.ENEDIS, 0.5 * 0.5 * pdisi, 1e-12 * std::fabs(pdisi));
+    // A second report with the same state integrates both ends.
+    MENERG_V3D(m.A, stiffness);
+    EXPECT_NEAR(EN.ENEINT, 0.25 * pintr + 0.5 * pintr, 1e-12);
+    EXPECT_NEAR(EN.ENEDIS, 0.25 * pdisi + 0.5 * pdisi, 1e-12 * std::fabs(pdisi));
+
+    const std::vector<std::string> l = lines_of(m.text("case.mec.sal"));
+    ASSERT_EQ(l.size(), 18u);
+    EXPECT_EQ(l[9], std::string(72, '-'));
+    const char* labels[] = {" Pot. deformativa           :", " Pot. cinetica              :",
+                            " Pot. disipada              :", " Pot. (def.)+(cin.)+(disip.):",
+                            " Pot. introducida           :", " Energ. introducida         :",
+                            " Energ. disipada            :"};
+    const double values[] = {pdefo, pkine, pdisi, pdefo + pkine + pdisi, pintr, 0.75 * pintr, 0.75 * pdisi};
+    for (int k = 0; k < 7; ++k) {
+      const std::string& line = l[static_cast<std::size_t>(10 + k)];
+      EXPECT_EQ(line.substr(0, 29), labels[k]);
+      EXPECT_EQ(line.size(), 29u + 2u + 14u);
+      EXPECT_NEAR(std::stod(line.substr(31)), values[k], 1e-5 * std::fabs(values[k]) + 1e-12) << k;
+    }
+    EXPECT_EQ(l[17], std::string(72, '-'));
+  }
+}
+
+// Zero velocities: every power is 0 and the energies keep their values.
+TEST(EnergyReport, ZeroVelocitiesKeepEnergies) {
+  Bricks m(1);
+  m.A.C.DTIME = 1.0;
+  m.A.EN.ENEINT = 3.0, m.A.EN.ENEDIS = 4.0;
+  auto stiffness = [](Analysis& A, int e) { BASE5O_V3D(A, e); };
+  m.element_forces([](int, int r, int) { return 1.0 * r; });
+  MENERG_V3D(m.A, stiffness);
+  EXPECT_EQ(m.A.EN.POTDEF, 0.0);
+  EXPECT_EQ(m.A.EN.POTINT, 0.0);
+  EXPECT_EQ(m.A.EN.POTCIN, 0.0);
+  EXPECT_EQ(m.A.EN.PDISI, 0.0);
+  EXPECT_EQ(m.A.EN.ENEINT, 3.0);
+  EXPECT_EQ(m.A.EN.ENEDIS, 4.0);
+}
+
+}  // namespace
+}  // namespace tavro
