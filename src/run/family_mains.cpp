@@ -21,6 +21,12 @@
 #include "kinematics/shape_functions.h"
 #include "material/elastic/composite_2d.h"
 #include "material/elastic/composite_3d.h"
+#include "output/damage_report.h"
+#include "output/energy_report.h"
+#include "output/gid_mesh.h"
+#include "output/gid_results_2d.h"
+#include "output/gid_results_3d.h"
+#include "output/listing.h"
 #include "residual/commit.h"
 #include "residual/internal_forces_2d.h"
 #include "residual/internal_forces_3d.h"
@@ -37,26 +43,12 @@
 #include "solution/stiffness_rule.h"
 #include "solution/update.h"
 #include "solvers/sparse_direct.h"
+#include "stiffness/stiffness_2d.h"
+#include "stiffness/stiffness_3d.h"
 
 namespace tavro {
 
 namespace {
-
-// --- Steps of the analysis road that are still being built elsewhere: the
-// run stops where it would need one.
-[[noreturn]] void not_built(Analysis& A, const char* step) {
-  runend(A, std::string("*** ") + step + ": NOT AVAILABLE YET", 0, 0);
-}
-void GEOPOST_V2D(Analysis& A) { not_built(A, "GEOPOST_V2D"); }
-void GEOPOST_V3D(Analysis& A) { not_built(A, "GEOPOST_V3D"); }
-void OUTPUT_V2D(Analysis& A, int) { not_built(A, "OUTPUT_V2D"); }
-void OUTPUT_V3D(Analysis& A, int) { not_built(A, "OUTPUT_V3D"); }
-void POSPRO_V2D(Analysis& A, int) { not_built(A, "POSPRO_V2D"); }
-void POSPRO_V3D(Analysis& A, int) { not_built(A, "POSPRO_V3D"); }
-void MENERG_V2D(Analysis& A) { not_built(A, "MENERG_V2D"); }
-void MENERG_V3D(Analysis& A) { not_built(A, "MENERG_V3D"); }
-void DAMAGE_V2D(Analysis& A) { not_built(A, "DAMAGE_V2D"); }
-void DAMAGE_V3D(Analysis& A) { not_built(A, "DAMAGE_V3D"); }
 
 // What the internal forces and the commit take from outside their folder:
 // the interval temperature and the material steps.
@@ -75,7 +67,8 @@ struct SolidRoad {
   void (*FINISH)(Analysis&);
   void (*REACT)(Analysis&, const ReactionTransfer&);
   void (*OUTPUT)(Analysis&, int mode);
-  void (*MENERG)(Analysis&);
+  void (*RIGI)(Analysis&, int IELEM, int KMODE, const ElementServices&);
+  void (*MENERG)(Analysis&, const ElementStiffness&);
   void (*DAMAGE)(Analysis&);
   void (*POSPRO)(Analysis&, int mode);
   bool (*gid_results_due)(const Control&);  // when POSPRO runs after convergence
@@ -89,6 +82,7 @@ const SolidRoad kRoad2D{
     [](Analysis& A) { FINISH_V2D(A); },
     REACT_V2D,
     OUTPUT_V2D,
+    RIGI_V2D,
     MENERG_V2D,
     DAMAGE_V2D,
     POSPRO_V2D,
@@ -99,6 +93,7 @@ const SolidRoad kRoad3D{
     [](Analysis& A) { FINISH_V3D(A, residual_services(A)); },
     REACT_V3D,
     OUTPUT_V3D,
+    RIGIV3D,
     MENERG_V3D,
     DAMAGE_V3D,
     POSPRO_V3D,
@@ -213,7 +208,7 @@ void converged(Analysis& A, const SolidRoad& s, const RoadRoutines& road, int& s
   Control& C = A.C;
   if (C.KSOLV == 6) STARTENDPARDISO(A, road.R, 0);
   if (C.IPATH == 1) s.FINISH(A);
-  s.MENERG(A);
+  s.MENERG(A, [&](Analysis& B, int e) { s.RIGI(B, e, 2, road.services); });
   s.DAMAGE(A);
   if (C.NOUTP(1) == 0) timed(A, TimeCat::Output, [&] { s.OUTPUT(A, 1); });
   if (s.gid_results_due(C)) timed(A, TimeCat::Output, [&] { s.POSPRO(A, 1); });

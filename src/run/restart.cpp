@@ -11,13 +11,13 @@
 #include "core/fixed.h"
 #include "core/records.h"
 #include "core/stop.h"
+#include "output/curves.h"
 
 namespace tavro {
 
 namespace {
 
 constexpr int kRestartUnit = 7;
-constexpr int kCurveUnitBase = 35;
 constexpr std::size_t kTagLength = 16;
 const char* const kTag = "TAVRO RESTART 01";  // layout version of the file
 
@@ -219,10 +219,11 @@ void stores_record(Transfer& t, Analysis& A, const RestartTraits& tr) {
   // The running totals of the energy and damage reports go on from where
   // they stood, so a resumed run reports what an uninterrupted one would.
   EnergyTotals& W = A.EN;
-  static_assert(sizeof(EnergyTotals) == 8 * sizeof(double),
+  static_assert(sizeof(EnergyTotals) == 10 * sizeof(double),
                 "every energy total must travel with the restart record");
   t.value(W.EDISOL).value(W.POTDEF).value(W.POTCIN).value(W.POTINT);
-  t.value(W.ENEINT).value(W.ENEDIS).value(W.DAMGLO).value(W.VOLDAM);
+  t.value(W.ENEINT).value(W.ENEDIS).value(W.DAMGLO).value(W.VOLDAM).value(W.PDISI);
+  t.value(W.DANFOR);
 }
 
 // --- Record 3: dynamics data, load tables and boundary data of the interval.
@@ -412,7 +413,7 @@ void SAVE_START(Analysis& A, Family f, int& IFLAG) {
 void ARC_COMPLEMT(Analysis& A, int IFLAG, Array1<std::int64_t>& ILCUR) {
   const Control& C = A.C;
   for (int c = 1; c <= C.NCURV + 1; ++c) {
-    const int unit = kCurveUnitBase + c;
+    const int unit = curve_unit(c);
     A.U.open(unit, curve_file_name(C, c), Position::Append);
     if (IFLAG != 0) {
       ILCUR(c) = LASTLINE(A, 1, 0, unit);
@@ -435,16 +436,6 @@ std::int64_t LASTLINE(Analysis& A, int IFLAG, std::int64_t position, int unit) {
   }
   A.U.seek(unit, position);
   return 0;
-}
-
-std::string curve_file_name(const Control& C, int c) {
-  const std::string listing = rtrim(C.CB);
-  const std::size_t n = static_cast<std::size_t>(std::max(C.LBASE, 0));
-  std::string name = listing.substr(0, std::min(n, listing.size()));
-  name += '.';
-  name += static_cast<char>('A' + (c - 1) / 25);
-  name += static_cast<char>('A' + (c - 1) % 25);
-  return name;
 }
 
 void write_restart_banner(Analysis& A) {

@@ -29,8 +29,9 @@ void SAVE_START(Analysis& A, Family f, int& IFLAG);
 inline void SAVE_START_V2D(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Solid2D, IFLAG); }
 inline void SAVE_START_V3D(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Solid3D, IFLAG); }
 
-// Curve files c = 1 .. NCURV + 1, each opened for appending on unit 35 + c
-// (created empty when missing) and closed again. IFLAG not 0: ILCUR(c) :=
+// Curve files c = 1 .. NCURV + 1 (named as the curve output names them),
+// each opened for appending on unit 35 + c (created empty when missing) and
+// closed again. IFLAG not 0: ILCUR(c) :=
 // its length. IFLAG 0: the file is cut at ILCUR(c) (see LASTLINE), and
 // ILCUR(c) takes the status of the positioning. ILCUR holds NCURV + 1
 // entries.
@@ -41,10 +42,6 @@ void ARC_COMPLEMT(Analysis& A, int IFLAG, Array1<std::int64_t>& ILCUR);
 // file (beyond its end, or negative) leaves the unit at the end of the file
 // and returns 1, so a file is never lengthened by a later cut.
 std::int64_t LASTLINE(Analysis& A, int IFLAG, std::int64_t position, int unit);
-
-// Name of curve file c: the first LBASE characters of the listing name CB,
-// a "." and two capital letters, AA .. AY, BA .. BY, ... (25 per letter).
-std::string curve_file_name(const Control& C, int c);
 
 // The restart banner on the listing: a row of 80 "=" and the restart number.
 void write_restart_banner(Analysis& A);

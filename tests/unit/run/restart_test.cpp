@@ -131,7 +131,7 @@ void fill_state(Analysis& A, int incr, int nincl) {
   C.INCR = incr, C.NINCL = nincl, C.ILOAD = 2, C.KBCON = 1, C.NUMAT = 2, C.NCALL = 6;
   C.IFIELD = 1, C.NEQ = 9, C.NBREN = 4, C.NBAND = 3, C.IDINA = 0, C.INERT = 1;
   C.TTIME = 1.5, C.DISGL = 2.5, C.POTIN = 3.5, C.POTDI = 4.5, C.ENEIN = 5.5, C.ENEDI = 6.5;
-  A.EN = {7.25, 8.25, 9.25, 10.25, 11.25, 12.25, 13.25, 14.25};
+  A.EN = {7.25, 8.25, 9.25, 10.25, 11.25, 12.25, 13.25, 14.25, 15.25, 16.25};
   C.IACEL = 1, C.KINTP = 2, C.NSTEP = 7, C.IMCON = 1;
   C.RAYLA = 0.1, C.RAYLB = 0.2, C.BETNW = 0.25, C.GAMNW = 0.5;
   C.IFATI = 1, C.TCYCL = 0.3, C.FATR = 0.4, C.EXPCY = 0.6, C.NFATP = 5, C.CYCLE = 17.0;
@@ -251,6 +251,7 @@ TEST(RestartRecord, EveryItemComesBackInEachFamily) {
     EXPECT_EQ(C.ENEDI, S.ENEDI);
     EXPECT_EQ(run.R.EN.EDISOL, 7.25); EXPECT_EQ(run.R.EN.ENEINT, 11.25);
     EXPECT_EQ(run.R.EN.VOLDAM, 14.25);
+    EXPECT_EQ(run.R.EN.DANFOR, 16.25);
     EXPECT_EQ(C.IACEL, S.IACEL); EXPECT_EQ(C.KINTP, S.KINTP); EXPECT_EQ(C.NSTEP, S.NSTEP);
     EXPECT_EQ(C.IMCON, S.IMCON); EXPECT_EQ(C.RAYLA, S.RAYLA); EXPECT_EQ(C.RAYLB, S.RAYLB);
     EXPECT_EQ(C.BETNW, S.BETNW); EXPECT_EQ(C.GAMNW, S.GAMNW); EXPECT_EQ(C.IFATI, S.IFATI);
@@ -452,16 +453,6 @@ TEST(RestartRecord, UnusableRecordsStopWithoutTouchingTheFiles) {
       EXPECT_FALSE(std::filesystem::exists(run.dir.file("fort.7")));
     }
   }
-}
-
-TEST(CurveFiles, NamesRunAAtoAYThenBA) {
-  Control C;
-  C.CB = "/w/case.mec.sal";
-  C.LBASE = 7;
-  EXPECT_EQ(curve_file_name(C, 1), "/w/case.AA");
-  EXPECT_EQ(curve_file_name(C, 25), "/w/case.AY");
-  EXPECT_EQ(curve_file_name(C, 26), "/w/case.BA");
-  EXPECT_EQ(curve_file_name(C, 51), "/w/case.CA");
 }
 
 TEST(CurveFiles, WithoutCurvesTheOneFileAAIsCreatedAndMeasured) {
