@@ -9,7 +9,7 @@ namespace {
 // Numbers written with every digit a double holds.
 std::string num(double v) {
   std::ostringstream s;
-  s.precision(17);
+  s.precision(15);
   s << v;
   return s.str();
 }
@@ -91,7 +91,7 @@ std::string data_file(const Model& m) {
   const int npoin = static_cast<int>(m.coords.size());
   const int nelem = static_cast<int>(m.elements.size());
   const int nload = m.nload >= 0 ? m.nload : static_cast<int>(m.intervals.size());
-  d << m.word << "\n1 0 0 0 0\n" << m.restart << "\nCASE\n";
+  d << m.word << "\n1 0 0 0 0\n" << m.restart << '\n' << m.title << '\n';
   d << npoin << ' ' << nelem << " 1 1 1 1 " << m.nincm << " 0 " << m.ksolv << ' ' << m.irenum
     << " 0 1 0 0\n";
   if (m.ksolv == 3) d << "60 2000 0 0\n";

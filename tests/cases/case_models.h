@@ -57,6 +57,7 @@ struct Curve {
 struct Model {
   std::string word;  // "MEC2D" or "MEC3D"
   std::string restart = "START1";
+  std::string title = "CASE";
   int ntype = 6;     // 3 plane stress, 4 plane strain, 5 axisymmetric, 6 3D solid
   int nnode = 8, ngaus = 2;
   std::vector<Point> coords;

@@ -64,6 +64,23 @@ std::vector<GidBlock> read_gid_results(const std::string& path) {
   return blocks;
 }
 
+std::map<int, std::vector<double>> read_gid_coordinates(const std::string& path) {
+  std::map<int, std::vector<double>> nodes;
+  bool inside = false;
+  for (const std::string& raw : text_lines(test::read_file(path))) {
+    const std::string line = trimmed(raw);
+    if (line == "Coordinates") inside = true;
+    else if (line == "End Coordinates") inside = false;
+    else if (inside) {
+      std::istringstream s(line);
+      int n = 0;
+      s >> n;
+      for (double v; s >> v;) nodes[n].push_back(v);
+    }
+  }
+  return nodes;
+}
+
 std::vector<const GidBlock*> blocks_named(const std::vector<GidBlock>& all, const std::string& name) {
   std::vector<const GidBlock*> out;
   for (const GidBlock& b : all)

@@ -19,6 +19,9 @@ struct GidBlock {
 // Every block of the file in file order.
 std::vector<GidBlock> read_gid_results(const std::string& path);
 
+// The node coordinates of the GiD mesh file (its "Coordinates" block).
+std::map<int, std::vector<double>> read_gid_coordinates(const std::string& path);
+
 // The blocks of one name, in file order; the last one of that name.
 std::vector<const GidBlock*> blocks_named(const std::vector<GidBlock>& all, const std::string& name);
 const GidBlock& last_block(const std::vector<GidBlock>& all, const std::string& name);
