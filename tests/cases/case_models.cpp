@@ -55,8 +55,8 @@ void interval(std::ostringstream& d, const Model& m, const Interval& v) {
   const int npoin = static_cast<int>(m.coords.size());
   d << v.title << '\n';
   d << "1 1\n";  // construction step 1 active
-  d << "0 " << v.nincl << ' ' << (v.points.empty() ? 0 : 1) << " 0 " << (v.sides.empty() ? 0 : 1)
-    << " 0 0 0 0 0" << (m.three_d() ? " 0" : "") << '\n';
+  d << v.kbcon << ' ' << v.nincl << ' ' << (v.points.empty() ? 0 : 1) << " 0 "
+    << (v.sides.empty() ? 0 : 1) << ' ' << v.idina << " 0 0 0 0" << (m.three_d() ? " 0" : "") << '\n';
   if (!v.points.empty()) {
     bool last = false;
     for (const PointLoad& p : v.points) {

@@ -42,6 +42,8 @@ struct IncrementCard {
 struct Interval {
   std::string title = "LOADS";
   int nincl = 1;
+  int kbcon = 0;  // 0: a changed load replaces the previous interval's
+  int idina = 0;  // 1: dynamic (its record in the ".din" file)
   std::vector<PointLoad> points;
   std::vector<SideLoad> sides;
   std::vector<Fixity> fixities;
@@ -67,7 +69,7 @@ struct Model {
   std::vector<Interval> intervals;
   std::vector<Curve> curves;
   int nload = -1;  // intervals announced (-1: as many as given)
-  bool three_d() const { return word == "MEC3D"; }
+  bool three_d() const { return word == "MEC3D" || word == "ACOP3D"; }
 };
 
 // The data file of a model.
