@@ -124,9 +124,9 @@ std::map<int, std::vector<std::vector<double>>> listing_point_table(const std::s
   return table;
 }
 
-Run run_case(const std::string& dir, const std::string& name, const std::string& data) {
+RunResult run_case(const std::string& dir, const std::string& name, const std::string& data) {
   test::write_file(dir + "/" + name, data);
-  Run r;
+  RunResult r;
   r.status = test::run_tavro(dir, name, &r.console);
   return r;
 }

@@ -36,10 +36,10 @@ std::map<int, std::vector<std::vector<double>>> listing_point_table(const std::s
 std::vector<std::string> text_lines(const std::string& text);
 
 // A run of the executable in `dir` on the data file `name` written there.
-struct Run {
+struct RunResult {
   int status = -1;
   std::string console;
 };
-Run run_case(const std::string& dir, const std::string& name, const std::string& data);
+RunResult run_case(const std::string& dir, const std::string& name, const std::string& data);
 
 }  // namespace tavro::cases

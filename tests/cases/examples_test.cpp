@@ -14,7 +14,7 @@ namespace {
 // Runs examples/<name>.dts in a fresh folder; the results file's blocks.
 struct Example {
   test::TempDir dir;
-  Run run;
+  RunResult run;
   std::vector<GidBlock> gid;
   std::map<int, std::vector<double>> coords;  // from the mesh file
   explicit Example(const std::string& name) {

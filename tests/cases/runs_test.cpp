@@ -73,7 +73,7 @@ Interval square_interval(double sigma, int nincl, std::vector<IncrementCard> car
 
 struct Outcome {
   test::TempDir dir;
-  Run run;
+  RunResult run;
   std::string listing;
   std::vector<GidBlock> gid;
   // The z (3D) or y (2D) displacement of the top corner node after each

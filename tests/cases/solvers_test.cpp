@@ -50,7 +50,7 @@ Model twisted_block(int ksolv, int irenum) {
 // Displacements of every node, in data-file order; the listing.
 std::vector<double> solve(const Model& m, std::string* listing = nullptr) {
   test::TempDir dir;
-  const Run r = run_case(dir.path().string(), "block.dts", data_file(m));
+  const RunResult r = run_case(dir.path().string(), "block.dts", data_file(m));
   EXPECT_EQ(r.status, 0) << r.console;
   std::vector<double> u;
   if (r.status != 0) return u;
