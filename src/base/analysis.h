@@ -7,6 +7,8 @@
 #include "base/database.h"
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
+#include "base/energy_totals.h"
+#include "base/interval_data.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
@@ -33,7 +35,9 @@ struct Analysis {
   DofArrays G;     // degree-of-freedom arrays, band matrix and right-hand side
   SolverWork S;    // frontal and GMRES work arrays
   LoadHistory H;   // load-history tables
+  IntervalData B;  // boundary data of the load interval, output-curve tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
+  EnergyTotals EN;  // energy and damage totals of the reports
   StiffnessWork SK;  // work arrays of the element stiffness routines
 };
 

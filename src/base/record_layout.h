@@ -15,7 +15,8 @@ struct RecordLayout {
   int NELE1 = 0;   // NELEM + 1: extent of the frontal equation buffers
   int LGSTIF = 0;  // length of the frontal work GSTIF (10000)
   int MCONE = 0;   // most connected nodes per node (50), width of LCONE
-  int MWORK = 0;   // extent of IWORK (level-structure renumbering)
+  int MWORK = 0;   // extent of IWORK (level-structure renumbering, which
+                   // enlarges it when the mesh's lists need more)
   int NSYMM = 0, NSQUA = 0;    // packed and full stress-order matrix sizes (2D, shell)
   int NSYMM3 = 0, NSQUA3 = 0;  // the same two sizes in the 3D-solid family
 

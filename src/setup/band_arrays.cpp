@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
+#include "setup/element_records.h"
 #include "setup/family_traits.h"
+#include "setup/node_records.h"
 #include "setup/sizes.h"
 
 namespace tavro {
@@ -71,38 +72,26 @@ void ALOKA2(Analysis& A, Family f, int mode) {
 
 void EVALMBANDA(Analysis& A, Family f) {
   const SetupTraits& t = setup_traits(f);
+  const ElementLoad load = element_loader(f);
   Control& C = A.C;
-  const RecordLayout& L = A.L;
-  const Array2<double>& VBAS5 = A.DB.VBAS5;
-  const Array2<double>& VBAS6 = A.DB.VBAS6;
 
   // Every ordered pair (a, b) of free degrees of freedom of one element is
   // visited, a = b included, so the widest column of an element is NBAND plus
   // the spread of its free equation numbers.
   long widest = 0;
-  int ndofn = C.NDOFN;
-  C.IELEM = 1;
-  for (int e = 1; e <= C.NELEM; ++e) {
-    const int ntype = static_cast<int>(VBAS5(L.LERLOAD + 2, e));
-    const int nnode = static_cast<int>(VBAS5(L.LERLOAD + 3, e));
-    ndofn = element_type_dofs(t, ntype, ndofn);
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    load(A, C.IELEM);
     int lowest = INT_MAX, highest = INT_MIN;
-    for (int i = 1; i <= nnode; ++i) {
-      // Stored node numbers are those of the input; the band is that of the
-      // current numbering. A negative number (frontal mark) names node |n|.
-      const int stored = static_cast<int>(VBAS5(L.LENFISU + i, e));
-      const int node = stored == 0 ? 0 : A.M.LPNTN(std::abs(stored));
-      const int nglib = static_cast<int>(VBAS6(1, node));
-      const int iposn = static_cast<int>(VBAS6(L.LENGLIB + 1, node));
-      for (int k = 1; k <= ndofn; ++k) {
-        const int eq = A.G.IPERM(iposn - nglib + k);
+    for (int i = 1; i <= C.NNODE && C.NDOFN > 0; ++i) {
+      BASE6O(A, A.E.LNODS(i));
+      for (int k = 1; k <= C.NDOFN; ++k) {
+        const int eq = A.G.IPERM(C.IPOSN - C.NGLIB + k);
         if (eq <= 0) continue;
         lowest = std::min(lowest, eq);
         highest = std::max(highest, eq);
       }
     }
     if (highest >= lowest) widest = std::max(widest, static_cast<long>(C.NBAND) + highest - lowest);
-    C.IELEM = e + 1;
   }
   C.MBAND = word32("MBAND", size_add("MBAND", size_mul("MBAND", t.band_factor, widest), t.band_margin));
 }

@@ -24,7 +24,7 @@ long gmres_work_length(long n, long m);
 // widest band column NBAND + IPERM(b) - IPERM(a) over the ordered pairs of
 // free degrees of freedom of every element, from the element and node
 // records in the current numbering (0 without free pairs). Leaves IELEM at
-// NELEM + 1 (1 without elements).
+// NELEM + 1 and the last element and node loaded.
 void EVALMBANDA(Analysis& A, Family f);
 
 }  // namespace tavro

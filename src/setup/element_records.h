@@ -11,8 +11,10 @@
 // columns 1-2; column 3 of RLOAD loads as zero), except for 2D elements of
 // type code 6 and above (the coupled field), which keep theirs in the
 // thermal words (three RLOAD columns); those words are packed only under the
-// problem word "ACOP2D". The store stages the loads it packs in TLOADM,
-// ELOADM, RLOADM (thermal: TLOADT, ELOADT, RLOADT).
+// problem word "ACOP2D". The 3D-solid and shell families keep every
+// element's loads in the mechanical words, coupled problems included. The
+// store stages the loads it packs in TLOADM, ELOADM, RLOADM (thermal:
+// TLOADT, ELOADT, RLOADT).
 #pragma once
 
 #include "base/analysis.h"

@@ -34,8 +34,6 @@ const SetupTraits kSolid2D{
     .band_rows_neq = false,
     .band_factor = 1,
     .band_margin = 0,
-    .type_dofs = {{{1, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {30, 1}}},
-    .type_count = 6,
 };
 
 const SetupTraits kSolid3D{
@@ -66,8 +64,6 @@ const SetupTraits kSolid3D{
     .band_rows_neq = false,
     .band_factor = 2,
     .band_margin = 5,
-    .type_dofs = {{{6, 3}, {30, 1}}},
-    .type_count = 2,
 };
 
 const SetupTraits kShell{
@@ -98,8 +94,6 @@ const SetupTraits kShell{
     .band_rows_neq = true,
     .band_factor = 1,
     .band_margin = 100,
-    .type_dofs = {{{7, 6}}},
-    .type_count = 1,
 };
 
 }  // namespace
@@ -112,12 +106,6 @@ const SetupTraits& setup_traits(Family f) {
     default: break;
   }
   fatal("MODEL SET-UP CALLED FOR A FAMILY WITHOUT ELEMENT DATABASE");
-}
-
-int element_type_dofs(const SetupTraits& t, int ntype, int previous) {
-  for (int i = 0; i < t.type_count; ++i)
-    if (t.type_dofs[i].first == ntype) return t.type_dofs[i].second;
-  return previous;
 }
 
 }  // namespace tavro::setup

@@ -2,9 +2,6 @@
 // one table row per family, read by the family-neutral set-up routines.
 #pragma once
 
-#include <array>
-#include <utility>
-
 #include "base/control.h"
 
 namespace tavro::setup {
@@ -43,17 +40,9 @@ struct SetupTraits {
   bool band_rows_neq;  // STIFFG, ELOADG have NEQ rows instead of NTOTV
   int band_factor;     // MBAND = band_factor * measured + band_margin
   int band_margin;
-  // Degrees of freedom per node of the element type codes (code, count);
-  // any other code keeps the count of the element before it.
-  std::array<std::pair<int, int>, 6> type_dofs;
-  int type_count;
 };
 
 // The row of a family; the beam family has its own set-up and no row here.
 const SetupTraits& setup_traits(Family f);
-
-// Degrees of freedom per node of element type `ntype`, or `previous` for a
-// code the family does not know.
-int element_type_dofs(const SetupTraits& t, int ntype, int previous);
 
 }  // namespace tavro::setup

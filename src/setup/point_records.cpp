@@ -56,14 +56,19 @@ int point_record(const Analysis& A, Family f, int IELEM, int I1, int I2, int I3,
   return record_of(A, stores_of(f), IELEM, I1, I2, I3, ISLOT, ISTATE);
 }
 
+PointArrays point_arrays(Analysis& A, Family f, PointRecord which) {
+  const PointStores& s = stores_of(f);
+  if (which == PointRecord::Results) return {A.DB.*s.bas1, A.DB.*s.vb1};
+  return {A.DB.*s.bas2, A.DB.*s.vb2};
+}
+
 void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
                     int ISLOT, int ISTATE, int IFLAG) {
   const PointStores& s = stores_of(f);
   const int record = record_of(A, s, IELEM, I1, I2, I3, ISLOT, ISTATE);
-  if (which == PointRecord::Results)
-    transfer_record(A.DB.*s.bas1, A.DB.*s.vb1, s.by_rows, record, A.L.LBAS1, IFLAG);
-  else
-    transfer_record(A.DB.*s.bas2, A.DB.*s.vb2, s.by_rows, record, A.L.LBAS2, IFLAG);
+  const PointArrays p = point_arrays(A, f, which);
+  const int length = which == PointRecord::Results ? A.L.LBAS1 : A.L.LBAS2;
+  transfer_record(p.store, p.work, s.by_rows, record, length, IFLAG);
 }
 
 }  // namespace tavro

@@ -23,6 +23,14 @@ enum class PointRecord { Results, Variables };  // BAS1, BAS2
 // used by the 3D-solid family only.
 int point_record(const Analysis& A, Family f, int IELEM, int I1, int I2, int I3, int ISLOT,
                  int ISTATE);
+
+// The store of a record kind in a family (BAS1_V2D, BAS2_SH, ...) and its
+// work vector (VB1_V2D, VB2_SH, ...).
+struct PointArrays {
+  Array2<double>& store;
+  Array1<double>& work;
+};
+PointArrays point_arrays(Analysis& A, Family f, PointRecord which);
 void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
                     int ISLOT, int ISTATE, int IFLAG);
 

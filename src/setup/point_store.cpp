@@ -1,7 +1,9 @@
 #include "setup/point_store.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "setup/element_records.h"
 #include "setup/sizes.h"
 
 namespace tavro {
@@ -10,17 +12,24 @@ using namespace setup;
 
 namespace {
 
-// Composite material and integration order of an element, read from its
-// record (MATNO(1) and VAREL(4)).
-int element_composite(const Analysis& A, int e) {
-  return static_cast<int>(A.DB.VBAS5(A.L.LELNODS + 1, e));
-}
-int element_order(const Analysis& A, int e) {
-  return static_cast<int>(A.DB.VBAS5(A.L.LERLOAD + 4, e));
+// Composite material (MATNO(1)) and integration order (NGAUS) of every
+// element, from its record; the last element stays loaded.
+struct ElementKey {
+  int composite, order;
+};
+
+std::vector<ElementKey> element_keys(Analysis& A, Family f) {
+  std::vector<ElementKey> keys(static_cast<std::size_t>(std::max(A.C.NELEM, 0)) + 1);
+  const ElementLoad load = element_loader(f);
+  for (int e = 1; e <= A.C.NELEM; ++e) {
+    load(A, e);
+    keys[e] = {A.E.MATNO(1), A.C.NGAUS};
+  }
+  return keys;
 }
 
 // Points per direction of an element in the 2D and shell stores.
-int points_per_direction(const Analysis& A, int e) { return std::max(1, element_order(A, e)); }
+int points_per_direction(const ElementKey& k) { return std::max(1, k.order); }
 
 // Slots of the components of every composite, counted from 1 per composite,
 // layers in order and components in order within a layer, kept under the
@@ -136,12 +145,11 @@ void provide_matrix_store(Analysis& A, const Field (&fields)[K], int packed, int
 // (first index outermost), slots 0..S, states 1 and 2. `at` gives the
 // POS_12 entry of (element, I1, I2, slot subscript, state).
 template <typename At>
-int number_planar_points(Analysis& A, At&& at) {
+int number_planar_points(Analysis& A, const std::vector<ElementKey>& keys, At&& at) {
   long counter = 0;
   for (int e = 1; e <= A.C.NELEM; ++e) {
-    const int m = element_composite(A, e);
-    const long slots = reserved_slots(A, m) + 1;
-    const int p = points_per_direction(A, e);
+    const long slots = reserved_slots(A, keys[e].composite) + 1;
+    const int p = points_per_direction(keys[e]);
     for (int i1 = 1; i1 <= p; ++i1)
       for (int i2 = 1; i2 <= p; ++i2)
         for (long s = 1; s <= slots; ++s)
@@ -151,12 +159,12 @@ int number_planar_points(Analysis& A, At&& at) {
 }
 
 // Largest slot count and largest points per direction of the 2D and shell stores.
-void planar_extents(Analysis& A) {
+void planar_extents(Analysis& A, const std::vector<ElementKey>& keys) {
   long smax = 0;
   for (int m = 1; m <= A.C.NMATC; ++m) smax = std::max(smax, reserved_slots(A, m));
   A.L.smax = word32("POS_12", smax);
   int g = 1;
-  for (int e = 1; e <= A.C.NELEM; ++e) g = std::max(g, points_per_direction(A, e));
+  for (int e = 1; e <= A.C.NELEM; ++e) g = std::max(g, points_per_direction(keys[e]));
   A.L.gauss_extent = g;
 }
 
@@ -168,11 +176,12 @@ void OTABR02_V2D(Analysis& A) {
   const int ntens = A.C.NTENS;
 
   assign_slots(A, false, [](int, int) {});
-  planar_extents(A);
+  const std::vector<ElementKey> keys = element_keys(A, Family::Solid2D);
+  planar_extents(A, keys);
   const long g = L.gauss_extent;
   provide(D.POS_12, A.C.NELEM, g, g, 1, L.smax + 1L, 2);
   L.point_records = number_planar_points(
-      A, [&](int e, int i1, int i2, long s, int st) -> int& { return D.POS_12(e, i1, i2, 1, s, st); });
+      A, keys, [&](int e, int i1, int i2, long s, int st) -> int& { return D.POS_12(e, i1, i2, 1, s, st); });
 
   provide(D.POS_4, A.C.NMATC, L.smax + 1L);
   long n4 = 0;
@@ -201,11 +210,12 @@ void OTABR02_V3D(Analysis& A) {
 
   // Record count first, so a count beyond a 32-bit record number stops
   // before anything is created.
+  const std::vector<ElementKey> keys = element_keys(A, Family::Solid3D);
   long records = 0;
   for (int e = 1; e <= A.C.NELEM; ++e) {
     const long n = std::max(0, M.NGAUSF(e));
     const long points = size_mul("POS_12", size_mul("POS_12", n, n), n);
-    records = size_add("POS_12", records, size_mul("POS_12", points, 2L * M.FER(element_composite(A, e))));
+    records = size_add("POS_12", records, size_mul("POS_12", points, 2L * M.FER(keys[e].composite)));
   }
   L.point_records = word32("POS_12", records);
   L.gauss_extent = 2;
@@ -213,7 +223,7 @@ void OTABR02_V3D(Analysis& A) {
   provide(D.POS_12, 2, fer_max, 2, 2, 2, A.C.NELEM);
   int counter = 0;
   for (int e = 1; e <= A.C.NELEM; ++e) {
-    const int m = element_composite(A, e);
+    const int m = keys[e].composite;
     const int n = M.NGAUSF(e);
     for (int i1 = 1; i1 <= n; ++i1)
       for (int i2 = 1; i2 <= n; ++i2)
@@ -236,11 +246,12 @@ void OTABR02_SH(Analysis& A) {
   constexpr int kShellTens = 6;  // the shell family does not set NTENS
 
   assign_slots(A, true, [](int, int) {});
-  planar_extents(A);
+  const std::vector<ElementKey> keys = element_keys(A, Family::Shell);
+  planar_extents(A, keys);
   const long g = L.gauss_extent;
   provide(D.POS_12, 2, L.smax + 1L, 1, g, g, A.C.NELEM);
   L.point_records = number_planar_points(
-      A, [&](int e, int i1, int i2, long s, int st) -> int& { return D.POS_12(st, s, 1, i2, i1, e); });
+      A, keys, [&](int e, int i1, int i2, long s, int st) -> int& { return D.POS_12(st, s, 1, i2, i1, e); });
 
   set_point_words(L, kShellTens, 17);
   provide_point_stores(A, D.VB1_SH, D.BAS1_SH, D.VB2_SH, D.BAS2_SH, false);
@@ -253,7 +264,7 @@ void OTABR02_SH(Analysis& A) {
   long total = 0;
   for (int e = 1; e <= A.C.NELEM; ++e) {
     D.POINTVBAS7(e) = word32("POINTVBAS7", total);
-    total = size_add("VBAS7", total, M.NULAY(element_composite(A, e)));
+    total = size_add("VBAS7", total, M.NULAY(keys[e].composite));
   }
   provide(D.VBAS7, 36, total);
 }

@@ -67,6 +67,7 @@ TEST(ElementRecords, RoundTripLeavesOtherRecordsAlone) {
     set_card(A, {5, -7, 0, 9}, ntype, 2, 1);
     if (t.family != Family::Solid2D) A.E.EAEULER(1) = 10, A.E.EAEULER(2) = 20, A.E.EAEULER(3) = 30;
     set_loads(A);
+    A.C.IELEM = 9;  // neither operation reads or sets it
     const auto first = column(A.DB.VBAS5, 1), third = column(A.DB.VBAS5, 3);
     BASE5I(A, t.family, 2);
     EXPECT_EQ(column(A.DB.VBAS5, 1), first);
@@ -99,6 +100,7 @@ TEST(ElementRecords, RoundTripLeavesOtherRecordsAlone) {
     EXPECT_EQ(C.NDFRO, -4);
     EXPECT_EQ(C.CLENG, 1.25);
     EXPECT_EQ(C.NFISU, 2);
+    EXPECT_EQ(C.IELEM, 9);
     if (t.family != Family::Solid2D) {
       EXPECT_EQ(E.EAEULER(3), 30);
       EXPECT_EQ(A.DB.VBAS5(A.L.LBAS5, 2), 30);  // the angles end the record

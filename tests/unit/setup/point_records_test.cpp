@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "setup/point_store.h"
@@ -37,18 +36,8 @@ struct PointModel {
       f == Family::Solid2D ? OTABR02_V2D(A) : OTABR02_SH(A);
     }
   }
-  // The store and work vector of a record kind in this family.
-  std::pair<Array2<double>*, Array1<double>*> arrays(PointRecord w) {
-    Database& D = A.DB;
-    const bool r = w == PointRecord::Results;
-    switch (f) {
-      case Family::Solid2D: return r ? std::pair{&D.BAS1_V2D, &D.VB1_V2D} : std::pair{&D.BAS2_V2D, &D.VB2_V2D};
-      case Family::Solid3D: return r ? std::pair{&D.BAS1_V3D, &D.VB1_V3D} : std::pair{&D.BAS2_V3D, &D.VB2_V3D};
-      default: return r ? std::pair{&D.BAS1_SH, &D.VB1_SH} : std::pair{&D.BAS2_SH, &D.VB2_SH};
-    }
-  }
-  Array1<double>& work(PointRecord w) { return *arrays(w).second; }
-  Array2<double>& store(PointRecord w) { return *arrays(w).first; }
+  Array1<double>& work(PointRecord w) { return point_arrays(A, f, w).work; }
+  Array2<double>& store(PointRecord w) { return point_arrays(A, f, w).store; }
 };
 
 const test::TypeWord kFamilies[] = {test::kMEC2D, test::kMEC3D, test::kSHELL};
@@ -78,13 +67,14 @@ TEST(PointRecords, RoundTripTouchesOneRecord) {
                     .storage(),
                 other);
 
-      vb.fill(0);
+      const auto stored = s.storage();
       for (int flag : {0, 2}) {  // both load
         vb.fill(0);
         point_transfer(m.A, m.f, which, 1, 2, 1, 2, 2, 2, flag);
         for (std::size_t w = 1; w <= vb.size(); ++w) ASSERT_EQ(vb(w), 0.5 + w) << w;
         ASSERT_EQ(rows ? s(r, 3) : s(3, r), 3.5);
       }
+      EXPECT_EQ(s.storage(), stored);  // a load changes no record
       // The converged state of the same slot is the neighbouring record, untouched.
       EXPECT_EQ(point_record(m.A, m.f, 1, 2, 1, 2, 2, 1), r - 1);
       point_transfer(m.A, m.f, which, 1, 2, 1, 2, 2, 1, 2);

@@ -1,0 +1,170 @@
+#include "input/interval/element_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "base/stops.h"
+#include "core/fixed.h"
+#include "input/interval/diagnostics.h"
+#include "input/interval/fixity_checks.h"
+#include "input/interval/interval_traits.h"
+#include "setup/element_records.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr const char* kRoutine = "  >>>> DETENIDO EN LA RUTINA CHECK2";
+
+// Fault counters of codes 15 to 20.
+struct Counters {
+  std::array<long long, 6> n{};
+  long long& operator[](int code) { return n[static_cast<std::size_t>(code - 15)]; }
+};
+
+// Sum of the absolute values of the first two coordinates of node n.
+double plane_distance(const Analysis& A, const interval::IntervalTraits& t, int n) {
+  const Array2<double>& X = A.M.COORD;
+  return t.coord_by_direction ? std::abs(X(1, n)) + std::abs(X(2, n))
+                              : std::abs(X(n, 1)) + std::abs(X(n, 2));
+}
+
+// Node usage of the frontal solver: first and last element of every node,
+// the front counts NDFRO of the element records, the last-element marks,
+// then the widest front. One sweep gathers what the node-by-node scan of
+// all elements finds.
+void front_counts(Analysis& A, Family f, const interval::IntervalTraits& t, Counters& count) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  const int npoin = C.NPOIN, nelem = C.NELEM;
+  std::vector<int> first(static_cast<std::size_t>(npoin) + 1, 0), last(first), last_pos(first);
+  std::vector<int> seen(first);  // element whose scan last met the node
+
+  for (int e = 1; e <= nelem; ++e) {
+    BASE5O(A, f, e);
+    for (int k = 1; k <= C.NNODE; ++k) {
+      const int n = std::abs(E.LNODS(k));
+      if (n < 1 || n > npoin) continue;
+      if (seen[n] == e) ++count[17];  // a repeat inside this element
+      seen[n] = e;
+      if (first[n] == 0) first[n] = e;
+      last[n] = e;
+      last_pos[n] = k;
+    }
+  }
+
+  for (int n = 1; n <= npoin; ++n) {
+    if (first[n] != 0) continue;
+    A.U.write(2, "");
+    A.U.write(2, " CONTROLE POR QUE EL NODO" + fx::I(4, n) + " NO APARECE NUNCA");
+    ++count[18];
+    if (plane_distance(A, t, n) != 0.0) ++count[19];
+  }
+
+  // Per element: nodes entering the front there, nodes that left after the
+  // element before, and the marks of the nodes whose last element it is.
+  std::vector<int> entering(static_cast<std::size_t>(nelem) + 2, 0), leaving(entering);
+  std::vector<std::vector<int>> marks(static_cast<std::size_t>(nelem) + 1);
+  for (int n = 1; n <= npoin; ++n) {
+    if (first[n] == 0) continue;
+    ++entering[first[n]];
+    if (last[n] < nelem) ++leaving[last[n] + 1];
+    marks[last[n]].push_back(n);
+  }
+  for (int e = 1; e <= nelem; ++e) {
+    BASE5O(A, f, e);
+    C.NDFRO += C.NDOFN * (entering[e] - leaving[e]);
+    for (int n : marks[e]) E.LNODS(last_pos[n]) = -n;
+    BASE5I(A, f, e);
+  }
+
+  int front = 0, widest = 0;
+  for (int e = 1; e <= nelem; ++e) {
+    BASE5O(A, f, e);
+    front += C.NDFRO;
+    widest = std::max(widest, front);
+  }
+  C.NFRON = widest;
+  C.KFRON = 0;
+  A.U.blank_lines(2, 2);
+  A.U.write(2, " MAXIMO ANCHO DE FRENTE ENCONTRADO = " + fx::I(5, C.NFRON));
+  if (C.NFRON > C.MFRON) count[20] = 1;
+  positive_node_numbers(A, f);
+}
+
+}  // namespace
+
+void CHECK2(Analysis& A, Family f) {
+  const interval::IntervalTraits& t = interval::traits(f);
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  Counters count;
+
+  for (int e = 1; e <= C.NELEM; ++e) {
+    BASE5O(A, f, e);
+    C.NDFRO = 0;
+    BASE5I(A, f, e);
+  }
+  for (int e = 1; e <= C.NELEM; ++e) {
+    BASE5O(A, f, e);
+    if (E.MATNO(1) < 1 || E.MATNO(1) > C.NMATC) {
+      set_messages(C, kRoutine, "*** NUMERO DE MATERIAL 0 O MAYOR A NMATC ");
+      CHECK4(A, f, C.NELEM, E.MATNO(1));
+    }
+  }
+  for (int e = 1; e <= C.NELEM; ++e) {
+    BASE5O(A, f, e);
+    for (int k = 1; k <= C.NNODE; ++k) {
+      if (E.LNODS(k) == 0) ++count[15];
+      if (std::abs(E.LNODS(k)) > C.NPOIN) ++count[16];
+    }
+  }
+  if (C.KSOLV == 1) front_counts(A, f, t, count);
+
+  if (t.triangle_rule) {
+    for (int e = 1; e <= C.NELEM; ++e) {
+      BASE5O(A, f, e);
+      const bool triangle = C.NNODE == 3 || C.NNODE == 6;
+      if (!triangle || C.NTYPE == t.triangle_exempt_type || C.NINTE == 4 || C.NINTE == 5) continue;
+      set_messages(C, kRoutine, "*** DIAG. DE CHECK2, EL. TRIANGULARES: CUADRAT RADAU o COWPER");
+      CHECK4(A, f, 0, 0);
+    }
+  }
+
+  bool any = false;
+  for (int code = 15; code <= 20; ++code) {
+    if (count[code] == 0) continue;
+    any = true;
+    A.U.blank_lines(2, 2);
+    A.U.write(2, " *** DIAGNOSTICO DE CHECK2, ERROR" + fx::I(3, code) + fx::X(6) + "ASOCIADO" +
+                     "  CON EL NUMERO" + fx::I(5, count[code]));
+  }
+  if (!any) return;
+  ECHO(A);
+  C.ERRMSG = pad(kRoutine, 64);
+  RUNEND_FAMILY(A, f, 0, 0);
+}
+
+void CHKMAT_V3D(Analysis& A, int material) {
+  const Array2<double>& P = A.M.PROPS;
+  const int m = material;
+  // Exx 1, Eyy 37, Ezz 40; Pxy 2, Pyx 36, Pxz 38, Pzx 39, Pyz 41, Pzy 42.
+  struct Pair {
+    double left, right;
+    const char* message;
+  };
+  const Pair pairs[] = {
+      {P(m, 1) * P(m, 36), P(m, 37) * P(m, 2), "*** DIAGNOSTICO DE CHKMAT, Exx*Pyx NO IGUAL A Eyy*Pxy"},
+      {P(m, 1) * P(m, 39), P(m, 40) * P(m, 38), "*** DIAGNOSTICO DE CHKMAT, Exx*Pzx NO IGUAL A Ezz*Pxz"},
+      {P(m, 37) * P(m, 42), P(m, 40) * P(m, 41), "*** DIAGNOSTICO DE CHKMAT, Eyy*Pzy NO IGUAL A Ezz*Pyz"},
+  };
+  for (const Pair& p : pairs) {
+    if (p.left == p.right) continue;
+    const double ratio = p.right != 0.0 ? p.left / p.right : 0.0;
+    CHECK4(A, material, ratio, p.message, "  >>>> DETENIDO EN LA RUTINA CHKMAT ");
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,190 @@
+#include "input/interval/increment_card.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/stops.h"
+#include "core/cards.h"
+#include "core/fixed.h"
+#include "input/interval/interval_traits.h"
+#include "setup/element_records.h"
+
+namespace tavro {
+
+namespace {
+
+using interval::CardTail;
+using interval::IntervalTraits;
+
+constexpr int kMaxPairs = 500;
+
+[[noreturn]] void stop(Analysis& A, Family f, const char* text, double v1, double v2) {
+  A.C.ERRMSG = pad(text, 64);
+  RUNEND_FAMILY(A, f, v1, v2);
+}
+
+// The card of the family, in reading order.
+ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& src) {
+  Control& C = A.C;
+  const long flags = C.IIFLAG.extent();
+  ListReader reader(src, "INCREMENT CARD");
+  const Target outputs = Target::range(C.NOUTP, 1, 4);
+  switch (t.card_tail) {
+    case CardTail::IfemvFlags:
+      return reader.read({C.NINCS, C.DFACT, C.DTIME, C.TOLER, C.MITER, outputs, C.KRESL, C.KARCL,
+                          C.ARCLN, C.NODAR, C.IDOFA, C.IFEMV, Target::range(C.IIFLAG, 1, flags)});
+    case CardTail::ExportSwitchesFlags:
+      return reader.read({C.NINCS, C.DFACT, C.DTIME, C.TOLER, C.MITER, outputs, C.KRESL, C.KARCL,
+                          C.ARCLN, C.NODAR, C.IDOFA, C.IEXPO, Target::range(C.IPOST3D, 1, 4),
+                          Target::range(C.IIFLAG, 1, flags)});
+    case CardTail::Ifemv:
+      break;
+  }
+  return reader.read({C.NINCS, C.DFACT, C.DTIME, C.TOLER, C.MITER, outputs, C.KRESL, C.KARCL,
+                      C.ARCLN, C.NODAR, C.IDOFA, C.IFEMV});
+}
+
+// NODAR node pairs from the ".arc" file, which is never rewound.
+void read_pairs(Analysis& A, Family f) {
+  Control& C = A.C;
+  if (C.NODAR > kMaxPairs) stop(A, f, " >>>> MAS DE 500 PARES DE PUNTOS ARC-LENGTH", C.NODAR, kMaxPairs);
+  C.NPAIR = C.NODAR;
+  UnitSource arc(A.U, 6);
+  for (int i = 1; i <= C.NODAR; ++i) {
+    double first = 0, second = 0;
+    if (read_list(arc, "ARC-LENGTH PAIRS", first, second) == ReadResult::EndOfFile)
+      stop(A, f, "  >>>> ERROR EN LA LECTURA DE PARES DE PUNTOS", 0, 0);
+    C.NPM(i, 1) = interval::truncated(first);
+    C.NPM(i, 2) = interval::truncated(second);
+  }
+}
+
+void write_header(Analysis& A, int unit) {
+  const Control& C = A.C;
+  A.U.write(unit, std::string(80, '='));
+  A.U.write(unit, "0" + fx::X(1) + " NUMERO DE CARGA " + fx::I(4, C.ILOAD) + fx::X(1) +
+                      " TIEMPO REAL  CALCULO " + fx::F(6, 2, C.TTIME) + fx::X(1) +
+                      " NUMERO DE INCREMENTO " + fx::I(4, C.INCR));
+}
+
+void write_card(Analysis& A, int unit) {
+  const Control& C = A.C;
+  Units& U = A.U;
+  U.write(unit, "0" + fx::X(1) + " FACTOR DE CARGA       =" + fx::F(10, 5, C.FACTO) + fx::X(2));
+  U.write(unit, "  TOLERANCIA            =" + fx::F(10, 5, C.TOLER) + fx::X(2) +
+                    "  MAX. Nr. ITERACIONES  =" + fx::I(5, C.MITER));
+  U.write(unit, "");
+  U.write(unit, "  COD. SALIDA INICIAL   =" + fx::I(5, C.NOUTP(1)) + fx::X(2) +
+                    "  COD. DE SALIDA FINAL  =" + fx::I(5, C.NOUTP(2)));
+  U.write(unit, "");
+  U.write(unit, "  ALGORITMO DE SOLUCION =" + fx::I(5, C.KRESL) + fx::X(2) +
+                    "  TIPO DE ARC-LENGTH    =" + fx::I(5, C.KARCL));
+  U.write(unit, "");
+  U.write(unit, "  LONGITUD DE ARCO      =" + fx::E(14, 6, C.ARCLN) + fx::X(2) +
+                    "  NODO y GRAD. DE LIB   =" + fx::I(4, C.NODAR) + "," + fx::X(1) + fx::I(4, C.IDOFA));
+  U.write(unit, "");
+  U.write(unit, "  POST-PROC EN FEMVIEW  =" + fx::I(5, C.IFEMV) + fx::X(2) + "  LARGE =" +
+                    fx::I(5, C.LARGE) + fx::X(3) + " ISIME =" + fx::I(5, C.ISIME) + fx::X(2) +
+                    " IDINA =" + fx::I(5, C.IDINA));
+  if (C.KARCL != 5 && C.KARCL != 6) return;
+  U.write(unit, "0" + fx::X(1) + " PARES DE PUNTOS ARC-LENGTH");
+  for (int i = 1; i <= C.NODAR; ++i) U.write(unit, fx::I(6, C.NPM(i, 1)) + fx::I(6, C.NPM(i, 2)));
+}
+
+// The notes on the tangent of the implicit laws and on the characteristic length.
+std::vector<std::string> notes(const Analysis& A, const IntervalTraits& t) {
+  const Control& C = A.C;
+  const ModelArrays& M = A.M;
+  std::vector<std::string> lines;
+  const bool material = C.NUMAT >= 1 && C.NUMAT <= M.NTINT.extent();
+  if (t.tangent_note && material) {
+    const int law = M.NTINT(C.NUMAT);
+    if (law == 8 || law == 10 || law == 11) {
+      if (M.NMATX(C.NUMAT) == 1) lines.push_back("0" + fx::X(1) + " MATRIZ CONSTITUTIVA:  CONTINUA");
+      if (M.NMATX(C.NUMAT) == 2) lines.push_back("0" + fx::X(1) + " MATRIZ CONSTITUTIVA:  CONSISTENTE");
+    }
+  }
+  const double fracl = A.E.VAREL(1);
+  if (fracl == 0.0)
+    lines.push_back("0" + fx::X(1) + " CALCULO DE LA LONGITUD CARACTERISTICA COMO DSQRT(TVOLU)");
+  else
+    lines.push_back("0" + fx::X(1) + " LONGITUD CARACTERISTICA IMPUESTA= " + fx::F(10, 5, fracl));
+  return lines;
+}
+
+}  // namespace
+
+int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
+  const IntervalTraits& t = interval::traits(f);
+  Control& C = A.C;
+  ElementWork& E = A.E;
+
+  MAKINA(A, 4);
+  C.RATMN = static_cast<double>(1.0e30f);
+  C.ITBST = 0;
+
+  if (C.INCR == 1 || C.IDINA == 0) {
+    if (C.NINCS == 0 && C.IFIELD == 1) {
+      UnitSource src(A.U, 1);
+      if (read_card_values(A, t, src) == ReadResult::EndOfFile) return 1;
+      if (C.LARGE != 0 && C.KRESL == 1)
+        stop(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", C.LARGE, C.KRESL);
+      if (C.KARCL == 5 || C.KARCL == 6) read_pairs(A, f);
+    }
+    if (C.IFIELD == 1) --C.NINCS;
+  }
+
+  if (C.IFIELD == 1) {
+    C.TTIME += C.DTIME;
+    // dN/dt = (n/t)(t/T)^n step by step; nothing to add at time 0.
+    if (C.TCYCL != 0.0 && C.TTIME != 0.0)
+      C.CYCLE += (C.EXPCY / C.TTIME) * C.DTIME * std::pow(C.TTIME / C.TCYCL, C.EXPCY);
+  }
+
+  if (C.IDINA == 1) {
+    const int steps = std::max(C.INCR, C.INCRL);
+    if (steps > kHistoryRows)
+      stop(A, f, " >>>> MAS DE 5000 PASOS EN UN INTERVALO DINAMICO", steps, kHistoryRows);
+    C.KARCL = 0;
+    C.DFACT = A.H.FACTD(C.INCR);
+    if (C.IACEL == 1) {
+      if (!inertial_loads) fatal("INCREM: GROUND ACCELERATION WITHOUT THE INERTIAL LOADS OF THE FAMILY");
+      inertial_loads(A);
+    }
+  }
+
+  C.FACTO += C.DFACT;
+
+  if (t.field_units) {
+    const bool own = C.NTYPE < 6;
+    C.LUSAL = own ? 2 : 29;
+    C.LULOG = own ? 26 : 31;
+  }
+  const bool log = C.NOUTP(4) == 1;
+  write_header(A, C.LUSAL);
+  if (log) write_header(A, C.LULOG);
+  write_card(A, C.LUSAL);
+  if (log) write_card(A, C.LULOG);
+  for (const std::string& line : notes(A, t)) {
+    A.U.write(C.LUSAL, line);
+    if (log) A.U.write(C.LULOG, line);
+  }
+
+  const bool very_first = C.ILOAD == 1 && C.INCR == 1;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O(A, f, C.IELEM);
+    for (int i = 1; i <= C.NEVAB; ++i) {
+      const double a = very_first ? E.RLOAD(i, 3) : 0.0;
+      E.ELOAD(i, 1) = E.ELOAD(i, 1) + C.DFACT * E.RLOAD(i, 1) + a;
+      E.TLOAD(i) = E.TLOAD(i) + C.DFACT * E.RLOAD(i, 1) + a;
+    }
+    BASE5I(A, f, C.IELEM);
+  }
+  for (int i = 1; i <= C.NTOTV; ++i) {
+    A.G.DDISP(i, 1) = 0.0;
+    A.G.FIXED(i) = C.DFACT * A.G.FIXEM(i);
+  }
+  return 0;
+}
+
+}  // namespace tavro

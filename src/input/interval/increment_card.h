@@ -1,0 +1,38 @@
+// Increment control card: read (or kept) at the start of every load
+// increment, echoed, and applied to the load factor, the element loads and
+// the prescribed values of the first iteration.
+#pragma once
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// The family's inertial loads of a step with ground acceleration
+// (FMASIC_V2D, FMASICV3D, FMASIC_SH, FMASIC_B3D), handed in by the family main.
+using InertialLoads = void (*)(Analysis& A);
+
+// INCREM_V2D, INCREMV3D, INCREM_SH, INCREM_B3D. Returns 1 when the data file
+// ends while the card is read (the main then ends the load interval), else
+// prepares the increment and returns 0:
+//  - a new card is read when NINCS is used up (0) in the first field pass, at
+//    every increment of a static interval and the first of a dynamic one;
+//    the card's count NINCS runs on across load intervals;
+//  - finite strain with KRESL 1 stops; arc-length variants 5 and 6 read
+//    NODAR node pairs from the ".arc" file (unit 6) into NPM (at most 500);
+//  - TTIME advances by DTIME and, under cyclic loading (TCYCL not 0), CYCLE
+//    by the cycle law (skipped while TTIME is 0);
+//  - a dynamic interval (at most 5000 steps) takes DFACT from FACTD(INCR),
+//    switches the arc length off and, with ground acceleration, calls
+//    `inertial_loads`;
+//  - FACTO advances; the header, the card (and the pairs) and the notes are
+//    echoed to LUSAL and, when NOUTP(4) = 1, to LULOG;
+//  - every element's ELOAD and TLOAD grow by DFACT x RLOAD (plus RLOAD
+//    column 3 at the first increment of the run), DDISP column 1 is cleared
+//    and FIXED := DFACT x FIXEM.
+int INCREM(Analysis& A, Family f, InertialLoads inertial_loads);
+inline int INCREM_V2D(Analysis& A, InertialLoads fmasic) { return INCREM(A, Family::Solid2D, fmasic); }
+inline int INCREMV3D(Analysis& A, InertialLoads fmasic) { return INCREM(A, Family::Solid3D, fmasic); }
+inline int INCREM_SH(Analysis& A, InertialLoads fmasic) { return INCREM(A, Family::Shell, fmasic); }
+inline int INCREM_B3D(Analysis& A, InertialLoads fmasic) { return INCREM(A, Family::Beam3D, fmasic); }
+
+}  // namespace tavro

@@ -1,0 +1,296 @@
+#include "input/interval/increment_card.h"
+
+#include <gtest/gtest.h>
+
+#include "interval_fixture.h"
+
+namespace tavro {
+namespace {
+
+using namespace test;
+
+struct Card {
+  int nincs = 1;
+  double dfact = 0.5, dtime = 0.0, toler = 1.0;
+  int miter = 10, noutp4 = 0, kresl = 2, karcl = 0;
+  double arcln = 0.0;
+  int nodar = 0, idofa = 0, ifemv = 0;
+  // The 32 values of a 2D card.
+  std::string text() const {
+    std::string s = std::to_string(nincs) + " " + std::to_string(dfact) + " " + std::to_string(dtime) +
+                    " " + std::to_string(toler) + " " + std::to_string(miter) + " 1 2 0 " +
+                    std::to_string(noutp4) + " " + std::to_string(kresl) + " " + std::to_string(karcl) +
+                    " " + std::to_string(arcln) + " " + std::to_string(nodar) + " " +
+                    std::to_string(idofa) + " " + std::to_string(ifemv);
+    for (int i = 1; i <= 17; ++i) s += i == 3 ? " 1" : " 0";
+    return s + "\n";
+  }
+};
+
+// A 2D run with one plane quadrilateral (8 freedoms) whose interval load is
+// RLOAD(k, 1) = k, and the flags of the GiD results.
+struct CardRun : IntervalRun {
+  explicit CardRun(const std::string& data) : IntervalRun(data, Family::Solid2D) {
+    build_mesh(A, test::kSolid2D, 4, {Elem{4, {1, 2, 3, 4}}});
+    A.C.IIFLAG.allocate(17);
+    BASE5O(A, Family::Solid2D, 1);
+    for (int k = 1; k <= 8; ++k) A.E.RLOAD(k, 1) = k;
+    BASE5I(A, Family::Solid2D, 1);
+    for (int i = 1; i <= 8; ++i) A.G.FIXEM(i) = 10.0 * i;
+    A.C.IFIELD = 1;
+    A.C.ILOAD = 1;
+    A.C.INCR = 1;
+  }
+  int increment() { return INCREM_V2D(A, nullptr); }
+  double tload(int k) {
+    BASE5O(A, Family::Solid2D, 1);
+    return A.E.TLOAD(k);
+  }
+  // The listing without the time stamps.
+  std::vector<std::string> echo() {
+    std::vector<std::string> out;
+    for (const auto& l : listing())
+      if (l.rfind(" -->>> TIEMPO", 0) != 0) out.push_back(l);
+    return out;
+  }
+};
+
+TEST(IncrementCard, EchoOfACard) {
+  Card c;
+  c.dtime = 0.25, c.toler = 0.01, c.miter = 25, c.kresl = 3, c.arcln = 1.5, c.idofa = 2, c.ifemv = 7;
+  CardRun r(c.text());
+  r.A.C.FACTO = 1.0;
+  ASSERT_EQ(r.increment(), 0);
+  const std::vector<std::string> want = {
+      std::string(80, '='),
+      "0  NUMERO DE CARGA    1  TIEMPO REAL  CALCULO   0.25  NUMERO DE INCREMENTO    1",
+      "0  FACTOR DE CARGA       =   1.50000  ",
+      "  TOLERANCIA            =   0.01000    MAX. Nr. ITERACIONES  =   25",
+      "",
+      "  COD. SALIDA INICIAL   =    1    COD. DE SALIDA FINAL  =    2",
+      "",
+      "  ALGORITMO DE SOLUCION =    3    TIPO DE ARC-LENGTH    =    0",
+      "",
+      "  LONGITUD DE ARCO      =  0.150000E+01    NODO y GRAD. DE LIB   =   0,    2",
+      "",
+      "  POST-PROC EN FEMVIEW  =    7    LARGE =    0    ISIME =    0   IDINA =    0",
+      "0  CALCULO DE LA LONGITUD CARACTERISTICA COMO DSQRT(TVOLU)",
+  };
+  EXPECT_EQ(r.echo(), want);
+  EXPECT_EQ(r.A.C.IIFLAG(3), 1);
+  EXPECT_EQ(r.A.C.RATMN, 1.0000000150474662e30);
+  EXPECT_EQ(r.A.C.NINCS, 0);
+}
+
+TEST(IncrementCard, ACardServesItsCountAcrossLoadIntervals) {
+  Card first, second;
+  first.nincs = 3, first.dfact = 1.0;
+  second.nincs = 2, second.dfact = 0.25;
+  CardRun r(first.text() + second.text());
+  // Two increments in the first interval, then the second interval.
+  const double dfact[] = {1.0, 1.0, 1.0, 0.25, 0.25};
+  const int iload[] = {1, 1, 2, 2, 2}, incr[] = {1, 2, 1, 2, 3};
+  for (int k = 0; k < 5; ++k) {
+    r.A.C.ILOAD = iload[k], r.A.C.INCR = incr[k];
+    ASSERT_EQ(r.increment(), 0) << k;
+    EXPECT_EQ(r.A.C.DFACT, dfact[k]) << k;
+  }
+  EXPECT_EQ(r.A.C.NINCS, 0);
+  EXPECT_EQ(r.A.C.FACTO, 3.5);
+  // TLOAD grew by DFACT x RLOAD at each increment: 3.5 x k.
+  EXPECT_EQ(r.tload(4), 14.0);
+  EXPECT_EQ(r.increment(), 1);  // no further card: the interval ends
+}
+
+TEST(IncrementCard, ACountOfZeroIsNeverReplaced) {
+  Card c;
+  c.nincs = 0;
+  CardRun r(c.text() + Card().text());
+  for (int k = 1; k <= 3; ++k) ASSERT_EQ(r.increment(), 0);
+  EXPECT_EQ(r.A.C.NINCS, -3);
+  std::string next;
+  ASSERT_TRUE(r.A.U.read(1, next));  // the second card was never read
+}
+
+TEST(IncrementCard, EndOfTheFileWhileReadingEndsTheInterval) {
+  {
+    CardRun r("");
+    EXPECT_EQ(r.increment(), 1);
+    const auto l = r.listing();
+    ASSERT_EQ(l.size(), 1u);  // the time stamp alone
+    EXPECT_EQ(l[0].rfind(" -->>> TIEMPO", 0), 0u);
+    EXPECT_NE(r.file("p.mec.log").find(" -->>> TIEMPO"), std::string::npos);
+  }
+  CardRun r("2 0.75 0.1\n");
+  EXPECT_EQ(r.increment(), 1);
+  EXPECT_EQ(r.A.C.NINCS, 2);  // values read before the end stay
+  EXPECT_EQ(r.A.C.DTIME, 0.1);
+  EXPECT_EQ(r.A.C.FACTO, 0.0);
+}
+
+TEST(IncrementCard, FiniteStrainNeedsNewtonRaphson) {
+  Card c;
+  c.kresl = 1;
+  CardRun r(c.text());
+  r.A.C.LARGE = 1;
+  EXPECT_EQ(stop_text([&] { r.increment(); }), pad(">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", 64));
+  EXPECT_EQ(r.stop_numbers(), "               0.1000E+01     0.1000E+01");
+  c.kresl = 2;
+  CardRun ok(c.text());
+  ok.A.C.LARGE = 1;
+  EXPECT_EQ(ok.increment(), 0);
+}
+
+TEST(IncrementCard, ArcLengthPairsFollowOneAnotherInTheArcFile) {
+  Card c;
+  c.nincs = 2, c.karcl = 5, c.nodar = 2;
+  CardRun r(c.text() + c.text());
+  write_file(r.dir.file("p.arc"), "1 2\n3.0, 4.0 extra\n5\n6\n7 8\n");
+  r.A.U.open(6, r.dir.file("p.arc"));
+  // The second card reads the next two pairs; its reuse reads none.
+  const std::vector<std::array<int, 4>> pairs = {{1, 2, 3, 4}, {1, 2, 3, 4}, {5, 6, 7, 8}, {5, 6, 7, 8}};
+  for (const auto& p : pairs) {
+    ASSERT_EQ(r.increment(), 0);
+    EXPECT_EQ(r.A.C.NPAIR, 2);
+    EXPECT_EQ(r.A.C.NPM(1, 1), p[0]);
+    EXPECT_EQ(r.A.C.NPM(1, 2), p[1]);
+    EXPECT_EQ(r.A.C.NPM(2, 1), p[2]);
+    EXPECT_EQ(r.A.C.NPM(2, 2), p[3]);
+    const auto l = r.echo();
+    EXPECT_EQ(l[l.size() - 4], "0  PARES DE PUNTOS ARC-LENGTH");
+    EXPECT_EQ(l[l.size() - 3], fx::I(6, p[0]) + fx::I(6, p[1]));
+    EXPECT_EQ(l[l.size() - 2], fx::I(6, p[2]) + fx::I(6, p[3]));
+  }
+  ASSERT_EQ(r.increment(), 1);
+}
+
+TEST(IncrementCard, PairsBeyondTheFileOrTheTableStop) {
+  Card c;
+  c.karcl = 6, c.nodar = 3;
+  CardRun r(c.text());
+  write_file(r.dir.file("p.arc"), "1 2\n3 4\n");
+  r.A.U.open(6, r.dir.file("p.arc"));
+  EXPECT_EQ(stop_text([&] { r.increment(); }), pad("  >>>> ERROR EN LA LECTURA DE PARES DE PUNTOS", 64));
+  c.nodar = 501;
+  CardRun big(c.text());
+  EXPECT_EQ(stop_text([&] { big.increment(); }), pad(" >>>> MAS DE 500 PARES DE PUNTOS ARC-LENGTH", 64));
+}
+
+TEST(IncrementCard, CycleCountUnderCyclicLoading) {
+  Card c;
+  c.nincs = 3, c.dtime = 0.5;
+  CardRun r(c.text());
+  r.A.C.TCYCL = 1.0, r.A.C.EXPCY = 1.0;
+  // dN = (n/t) dt (t/T)^n with n = 1, T = 1: dN = dt.
+  ASSERT_EQ(r.increment(), 0);
+  EXPECT_EQ(r.A.C.TTIME, 0.5);
+  EXPECT_EQ(r.A.C.CYCLE, 0.5);
+  ASSERT_EQ(r.increment(), 0);
+  EXPECT_EQ(r.A.C.TTIME, 1.0);
+  EXPECT_EQ(r.A.C.CYCLE, 1.0);
+  // With n = 2 the count follows (t/T)^2: from t = 1 to 1.5, 2/1.5 x 0.5 x 1.5^2.
+  r.A.C.EXPCY = 2.0;
+  ASSERT_EQ(r.increment(), 0);
+  EXPECT_DOUBLE_EQ(r.A.C.CYCLE, 1.0 + 2.0 / 1.5 * 0.5 * 2.25);
+}
+
+TEST(IncrementCard, NoCycleUpdateAtTimeZero) {
+  Card c;
+  c.dtime = 0.0;
+  CardRun r(c.text());
+  r.A.C.TCYCL = 2.0, r.A.C.EXPCY = 0.5;
+  ASSERT_EQ(r.increment(), 0);
+  EXPECT_EQ(r.A.C.TTIME, 0.0);
+  EXPECT_EQ(r.A.C.CYCLE, 0.0);
+}
+
+TEST(IncrementCard, DynamicIntervalTakesTheStepFactors) {
+  Card c;
+  c.nincs = 1, c.dfact = 9.0, c.karcl = 3;
+  CardRun r(c.text());
+  Analysis& A = r.A;
+  A.C.IDINA = 1, A.C.IACEL = 1, A.C.INCRL = 3;
+  for (int i = 1; i <= 3; ++i) A.H.FACTD(i) = 0.1 * i;
+  // Inertial loads of a step: 2 at every freedom of the element.
+  InertialLoads inertial = +[](Analysis& B) {
+    BASE5O(B, Family::Solid2D, 1);
+    for (int k = 1; k <= 8; ++k) B.E.RLOAD(k, 1) = 2.0;
+    BASE5I(B, Family::Solid2D, 1);
+  };
+  double total = 0;
+  for (int incr = 1; incr <= 3; ++incr) {
+    A.C.INCR = incr;
+    ASSERT_EQ(INCREM_V2D(A, inertial), 0);
+    EXPECT_EQ(A.C.DFACT, 0.1 * incr);
+    EXPECT_EQ(A.C.KARCL, 0);
+    total += 0.1 * incr * 2.0;
+    EXPECT_DOUBLE_EQ(r.tload(5), total);
+  }
+  EXPECT_EQ(A.C.NINCS, 0);  // counted at the first step only
+  const auto l = r.echo();
+  EXPECT_EQ(l[7], "  ALGORITMO DE SOLUCION =    2    TIPO DE ARC-LENGTH    =    0");
+}
+
+TEST(IncrementCard, MoreThanFiveThousandDynamicStepsStop) {
+  CardRun r(Card().text());
+  r.A.C.IDINA = 1, r.A.C.INCRL = 5001;
+  EXPECT_EQ(stop_text([&] { r.increment(); }), pad(" >>>> MAS DE 5000 PASOS EN UN INTERVALO DINAMICO", 64));
+}
+
+TEST(IncrementCard, PrescribedIncrementsOfTheFirstIteration) {
+  Card c;
+  c.dfact = 0.25;
+  CardRun r(c.text());
+  r.A.G.DDISP(3, 1) = 5.0;
+  r.A.G.DDISP(3, 2) = 6.0;
+  ASSERT_EQ(r.increment(), 0);
+  for (int i = 1; i <= 8; ++i) {
+    EXPECT_EQ(r.A.G.DDISP(i, 1), 0.0);
+    EXPECT_EQ(r.A.G.FIXED(i), 2.5 * i);
+  }
+  EXPECT_EQ(r.A.G.DDISP(3, 2), 6.0);
+}
+
+TEST(IncrementCard, FieldElementsEchoToTheirUnitsAndTheThirdLoadColumnOnce) {
+  // A coupled 2D element of type 30 keeps three load columns; it is current.
+  IntervalRun r(Card().text() + Card().text(), Family::Solid2D);
+  r.A.C.WORDS(1) = "ACOP2D";
+  build_mesh(r.A, test::kSolid2D, 4, {Elem{30, {1, 2, 3, 4}}});
+  r.A.C.IIFLAG.allocate(17);
+  BASE5O(r.A, Family::Solid2D, 1);
+  for (int k = 1; k <= 4; ++k) r.A.E.RLOAD(k, 1) = 1.0, r.A.E.RLOAD(k, 3) = 10.0;
+  BASE5I(r.A, Family::Solid2D, 1);
+  r.A.C.IFIELD = 1, r.A.C.ILOAD = 1, r.A.C.INCR = 1;
+  ASSERT_EQ(INCREM_V2D(r.A, nullptr), 0);
+  r.A.C.INCR = 2;
+  ASSERT_EQ(INCREM_V2D(r.A, nullptr), 0);
+  BASE5O(r.A, Family::Solid2D, 1);
+  EXPECT_EQ(r.A.E.TLOAD(1), 0.5 + 10.0 + 0.5);
+  EXPECT_EQ(r.A.E.ELOAD(1, 1), 11.0);
+  EXPECT_EQ(r.A.C.LUSAL, 29);
+  EXPECT_EQ(r.A.C.LULOG, 31);
+  EXPECT_NE(r.file("fort.29").find(" FACTOR DE CARGA"), std::string::npos);
+  EXPECT_EQ(r.file("p.mec.sal").find(" FACTOR DE CARGA"), std::string::npos);
+}
+
+TEST(IncrementCard, LogCopyAndNotes) {
+  Card c;
+  c.noutp4 = 1;
+  CardRun r(c.text());
+  Analysis& A = r.A;
+  A.C.NUMAT = 1;
+  A.M.NTINT(1) = 10, A.M.NMATX(1) = 2;
+  BASE5O(A, Family::Solid2D, 1);
+  A.E.VAREL(1) = 0.125;  // the current element's imposed characteristic length
+  ASSERT_EQ(r.increment(), 0);
+  const std::string log = r.file("fort.26");
+  EXPECT_NE(log.find(" NUMERO DE CARGA "), std::string::npos);
+  EXPECT_NE(log.find("0  MATRIZ CONSTITUTIVA:  CONSISTENTE\n"), std::string::npos);
+  const auto l = r.echo();
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(l[l.size() - 2], "0  MATRIZ CONSTITUTIVA:  CONSISTENTE");
+  EXPECT_EQ(l.back(), "0  LONGITUD CARACTERISTICA IMPUESTA=    0.12500");
+}
+
+}  // namespace
+}  // namespace tavro
