@@ -4,8 +4,7 @@
 
 namespace tavro {
 
-const DynamicSteps& dynamic_steps(const ElementServices& S) {
-  const DynamicSteps* d = S.dynamics;
+const DynamicSteps& dynamic_steps(const DynamicSteps* d) {
   if (d == nullptr || !d->MASMAT || !d->DAMPM || !d->EQSTIF)
     fatal("DYNAMIC LOAD INTERVAL WITHOUT THE ELEMENT STEPS OF THE DYNAMICS");
   return *d;

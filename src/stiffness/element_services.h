@@ -1,7 +1,7 @@
-// What the element stiffness routines and the global builds take from their
-// callers: the boundary arrays of the load interval, and the element steps of
-// the structural dynamics, which sit above this folder in the road (their
-// effective-force routines call the element stiffness).
+// The element steps of the structural dynamics that the element stiffness
+// routines run in a dynamic load interval. The dynamics sit above this
+// folder in the road (their effective-force routines call the element
+// stiffness), so the callers hand the steps in.
 #pragma once
 
 #include <functional>
@@ -18,14 +18,8 @@ struct DynamicSteps {
   std::function<void(Analysis&)> EQSTIF;  // ESTIF += the Newmark effective terms
 };
 
-struct ElementServices {
-  const Array1<int>& IFLIB;   // (NTOTV) 1 for a freedom released by a free-code card
-  const Array2<int>& ICONVE;  // (faces, 5) convection faces: element, then side nodes as read
-  const DynamicSteps* dynamics = nullptr;  // needed in dynamic load intervals only
-};
-
-// The dynamic steps of a dynamic load interval; a build that reaches one
-// without them is a fault of its caller and stops the run.
-const DynamicSteps& dynamic_steps(const ElementServices& S);
+// The steps of a dynamic load interval; a build that reaches one without
+// them is a fault of its caller and stops the run.
+const DynamicSteps& dynamic_steps(const DynamicSteps* dynamics);
 
 }  // namespace tavro

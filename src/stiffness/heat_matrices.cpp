@@ -47,8 +47,9 @@ void heat_capacity(Analysis& A) {
 
 }  // namespace
 
-void CONVEC_V2D(Analysis& A, int IELEM, int c, const Array2<int>& ICONVE) {
+void CONVEC_V2D(Analysis& A, int IELEM, int c) {
   Control& C = A.C;
+  const Array2<int>& ICONVE = A.B.ICONVE;
   ElementWork& E = A.E;
   BASE5O_V2D(A, IELEM);
   int NNODS = 0, NG = 0;

@@ -35,7 +35,7 @@ bool flag_zero(double v) { return std::isless(std::fabs(v), 1.0); }
 
 }  // namespace
 
-void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
+void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const DynamicSteps* dynamics) {
   Control& C = A.C;
   ElementWork& E = A.E;
   Array3<double>& ELDIS = nodal_values(A, 3, 9);
@@ -81,9 +81,9 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
         if (measure) C.CLENG = C.CLENG + DVOLU;
         if (THICK != 0.0) DVOLU = DVOLU * THICK;
         if (solid) {
-          BMAT2D(A, BMATX, GPCOD, FGRAD, S.IFLIB);
+          BMAT2D(A, BMATX, GPCOD, FGRAD, A.B.IFLIB);
         } else {
-          BMATT(A, BMATX, S.IFLIB);
+          BMATT(A, BMATX, A.B.IFLIB);
         }
       }
       if (!solid) unknown_element(A);
@@ -97,12 +97,12 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   // them, so the face list is never read for other elements.
   if (C.NTYPE >= 30)
     for (int c = 1; c <= C.NCONV; ++c)
-      if (S.ICONVE(c, 1) == IELEM) CONVEC_V2D(A, IELEM, c, S.ICONVE);
+      if (A.B.ICONVE(c, 1) == IELEM) CONVEC_V2D(A, IELEM, c);
 
   BASE5I_V2D(A, IELEM);
 
   if (C.IDINA == 1 && C.IMASS == 0) {
-    const DynamicSteps& dyn = dynamic_steps(S);
+    const DynamicSteps& dyn = dynamic_steps(dynamics);
     dyn.MASMAT(A, IELEM);
     dyn.DAMPM(A);
     if (C.NTYPE >= 30) TERMECD_V2D(A);
@@ -110,14 +110,14 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   }
 }
 
-void RIGI1_V2D(Analysis& A, const ElementServices& S) {
+void RIGI1_V2D(Analysis& A, const DynamicSteps* dynamics) {
   Control& C = A.C;
   C.KGAUS = 0;
   C.KGAUT = 0;
   const int nelem = C.NELEM;
   for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
     const double t1 = TIMUSE(A);
-    RIGI_V2D(A, C.IELEM, 1, S);
+    RIGI_V2D(A, C.IELEM, 1, dynamics);
     const double t2 = TIMUSE(A);
     charge(A, TimeCat::StiffnessMatrix, t1, t2);
     BASE5I_V2D(A, C.IELEM);

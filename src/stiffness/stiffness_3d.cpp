@@ -29,7 +29,7 @@ using BWork = std::array<double, 6 * 96>;
 
 }  // namespace
 
-void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
+void RIGIV3D(Analysis& A, int IELEM, int KMODE, const DynamicSteps* dynamics) {
   Control& C = A.C;
   ElementWork& E = A.E;
   Array3<double>& ELDIS = nodal_values(A, C.MDOFN, C.MNODE);
@@ -75,7 +75,7 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
           const double WK = C.NGAU3 == 1 ? 1.0 : E.WEIGP(K);
           DVOLU = ((DJACB * WJ) * WK) * E.WEIGP(I);
           if (measure) C.CLENG = C.CLENG + DVOLU;
-          BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, S.IFLIB);
+          BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, A.B.IFLIB);
         }
 
         CGLOBSO_V3D(A, AUX1, AUX3, IELEM, I, J, K);
@@ -91,7 +91,7 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   BASE5I_V3D(A, IELEM);
 
   if (C.IDINA == 1 && C.IMASS == 0) {
-    const DynamicSteps& dyn = dynamic_steps(S);
+    const DynamicSteps& dyn = dynamic_steps(dynamics);
     dyn.MASMAT(A, IELEM);
     dyn.DAMPM(A);
     if (KMODE == 1) dyn.EQSTIF(A);
