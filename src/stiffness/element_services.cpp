@@ -4,7 +4,8 @@
 
 namespace tavro {
 
-const DynamicSteps& dynamic_steps(const DynamicSteps* d) {
+const DynamicSteps& dynamic_steps(const ElementServices& S) {
+  const DynamicSteps* d = S.dynamics;
   if (d == nullptr || !d->MASMAT || !d->DAMPM || !d->EQSTIF)
     fatal("DYNAMIC LOAD INTERVAL WITHOUT THE ELEMENT STEPS OF THE DYNAMICS");
   return *d;

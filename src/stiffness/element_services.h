@@ -1,7 +1,8 @@
-// The element steps of the structural dynamics that the element stiffness
-// routines run in a dynamic load interval. The dynamics sit above this
-// folder in the road (their effective-force routines call the element
-// stiffness), so the callers hand the steps in.
+// What the element stiffness routines and the global builds take from their
+// callers: the element steps of the structural dynamics, which sit above
+// this folder in the road (their effective-force routines call the element
+// stiffness). The boundary data of the interval (free-code flags IFLIB,
+// convection faces ICONVE) come from the Analysis.
 #pragma once
 
 #include <functional>
@@ -18,8 +19,12 @@ struct DynamicSteps {
   std::function<void(Analysis&)> EQSTIF;  // ESTIF += the Newmark effective terms
 };
 
+struct ElementServices {
+  const DynamicSteps* dynamics = nullptr;  // needed in dynamic load intervals only
+};
+
 // The steps of a dynamic load interval; a build that reaches one without
 // them is a fault of its caller and stops the run.
-const DynamicSteps& dynamic_steps(const DynamicSteps* dynamics);
+const DynamicSteps& dynamic_steps(const ElementServices& S);
 
 }  // namespace tavro

@@ -17,7 +17,7 @@ namespace {
 struct BuildTraits {
   Family family;
   ElementLoad load_element;
-  void (*element)(Analysis&, int IELEM, int KMODE, const DynamicSteps*);
+  void (*element)(Analysis&, int IELEM, int KMODE, const ElementServices&);
   void (*assemble)(Analysis&, int IELEM, int ISOLVE, int IMODE);
   bool mass_first;  // the element mass ahead of the stiffness (dynamic intervals)
 };
@@ -48,8 +48,8 @@ void weaken_inactive_element(Analysis& A) {
   scale_by_largest(A.E.EMASA);
 }
 
-void KGLOB(Analysis& A, Family f, int ISOLVE, const SparseAssembly& sparse,
-           const DynamicSteps* dynamics) {
+void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
+           const SparseAssembly& sparse) {
   const BuildTraits& t = build_traits(f);
   Control& C = A.C;
   DofArrays& G = A.G;
@@ -76,12 +76,12 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const SparseAssembly& sparse,
     const int kgaus = C.KGAUS, kgaut = C.KGAUT;
     t.load_element(A, C.IELEM);
     if (t.mass_first && C.IDINA == 1) {
-      dynamic_steps(dynamics).MASMAT(A, C.IELEM);
+      dynamic_steps(S).MASMAT(A, C.IELEM);
       C.KGAUS = kgaus;
       C.KGAUT = kgaut;
     }
     t1 = TIMUSE(A);
-    t.element(A, C.IELEM, 1, dynamics);
+    t.element(A, C.IELEM, 1, S);
     weaken_inactive_element(A);
     t2 = TIMUSE(A);
     charge(A, TimeCat::StiffnessMatrix, t1, t2);

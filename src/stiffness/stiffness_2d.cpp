@@ -35,7 +35,7 @@ bool flag_zero(double v) { return std::isless(std::fabs(v), 1.0); }
 
 }  // namespace
 
-void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const DynamicSteps* dynamics) {
+void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   Control& C = A.C;
   ElementWork& E = A.E;
   Array3<double>& ELDIS = nodal_values(A, 3, 9);
@@ -102,7 +102,7 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const DynamicSteps* dynamics) {
   BASE5I_V2D(A, IELEM);
 
   if (C.IDINA == 1 && C.IMASS == 0) {
-    const DynamicSteps& dyn = dynamic_steps(dynamics);
+    const DynamicSteps& dyn = dynamic_steps(S);
     dyn.MASMAT(A, IELEM);
     dyn.DAMPM(A);
     if (C.NTYPE >= 30) TERMECD_V2D(A);
@@ -110,14 +110,14 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const DynamicSteps* dynamics) {
   }
 }
 
-void RIGI1_V2D(Analysis& A, const DynamicSteps* dynamics) {
+void RIGI1_V2D(Analysis& A, const ElementServices& S) {
   Control& C = A.C;
   C.KGAUS = 0;
   C.KGAUT = 0;
   const int nelem = C.NELEM;
   for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
     const double t1 = TIMUSE(A);
-    RIGI_V2D(A, C.IELEM, 1, dynamics);
+    RIGI_V2D(A, C.IELEM, 1, S);
     const double t2 = TIMUSE(A);
     charge(A, TimeCat::StiffnessMatrix, t1, t2);
     BASE5I_V2D(A, C.IELEM);

@@ -29,7 +29,7 @@ using BWork = std::array<double, 6 * 96>;
 
 }  // namespace
 
-void RIGIV3D(Analysis& A, int IELEM, int KMODE, const DynamicSteps* dynamics) {
+void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   Control& C = A.C;
   ElementWork& E = A.E;
   Array3<double>& ELDIS = nodal_values(A, C.MDOFN, C.MNODE);
@@ -91,7 +91,7 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const DynamicSteps* dynamics) {
   BASE5I_V3D(A, IELEM);
 
   if (C.IDINA == 1 && C.IMASS == 0) {
-    const DynamicSteps& dyn = dynamic_steps(dynamics);
+    const DynamicSteps& dyn = dynamic_steps(S);
     dyn.MASMAT(A, IELEM);
     dyn.DAMPM(A);
     if (KMODE == 1) dyn.EQSTIF(A);

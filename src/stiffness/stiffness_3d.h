@@ -21,7 +21,7 @@ namespace tavro {
 // 2 forms the matrices of the effective forces (no effective terms).
 // ESTIF and EDAMP start from zero; EMASA is left to the dynamics. The
 // released freedoms of the interval (IFLIB) shape the B matrices.
-void RIGIV3D(Analysis& A, int IELEM, int KMODE, const DynamicSteps* dynamics = nullptr);
+void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});
 
 // The tangent AUX1 and viscous matrix AUX3 (NTENS x NTENS) of point (I, J, K)
 // of element IELEM (the element in hand): the elastic and viscous matrices of its composite

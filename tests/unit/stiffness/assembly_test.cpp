@@ -156,7 +156,7 @@ TEST(BandAssembly, KeptStiffnessAndSparsePathLeaveTheBand) {
     const SparseAssembly sparse = [&](Analysis& A, int isolve) {
       visited.push_back(A.C.IELEM * 10 + isolve);
     };
-    KGLOB_V3D(m.A, 1, sparse);
+    KGLOB_V3D(m.A, 1, {}, sparse);
     EXPECT_EQ(G.STIFFG.storage(), factor);
     for (int d = 1; d <= C.NTOTV; ++d) EXPECT_EQ(G.ASDIS(d), 0.0);
     if (ksolv == 6) {
@@ -288,7 +288,7 @@ TEST(BandAssembly, PlaneBuildFormsMassInDynamicIntervalsOnly) {
     C.IDINA = idina;
     C.IMASS = 1;  // the element routine itself forms no mass then
     C.KGAUS = 50;
-    KGLOB_V2D(m.A, 1, {}, &dyn);
+    KGLOB_V2D(m.A, 1, ElementServices{&dyn});
     EXPECT_EQ(calls, idina == 1 ? "M1@0 M2@4 " : "");
     EXPECT_EQ(C.KGAUS, 8);
     // The same stiffness either way: element 1 alone couples node 1 and 6.

@@ -88,6 +88,7 @@ struct SolidModel {
   std::FILE* console = nullptr;
   Family family;
   int nd;  // coordinate directions, and freedoms per node
+  ElementServices S;  // a static interval: no dynamic steps
 
   // Sizes as the family main sets them (MNODE 8, MDOFN 3), one simple and
   // one composite material, one construction step (active).

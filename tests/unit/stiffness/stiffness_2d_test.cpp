@@ -284,7 +284,7 @@ TEST(SolidStiffness2D, DynamicIntervalSteps) {
     DynamicSteps dyn{[&](Analysis&, int) { calls += "M"; }, [&](Analysis&) { calls += "D"; },
                      [&](Analysis&) { calls += "E"; }};
     m.A.C.IDINA = 1;
-    RIGI_V2D(m.A, 1, kmode, &dyn);
+    RIGI_V2D(m.A, 1, kmode, ElementServices{&dyn});
     EXPECT_EQ(calls, kmode == 1 ? "MDE" : "MD");
     const Dense K = m.element_matrix(m.A.E.ESTIF), V = m.element_matrix(m.A.E.EDAMP);
     for (int i = 0; i < 8; ++i)

@@ -373,7 +373,7 @@ TEST(SolidStiffness3D, DynamicIntervalSteps) {
     DynamicSteps dyn{[&](Analysis&, int e) { calls += e == 1 ? "M" : "?"; },
                      [&](Analysis&) { calls += "D"; }, [&](Analysis&) { calls += "E"; }};
     m.A.C.IDINA = c.IDINA, m.A.C.IMASS = c.IMASS;
-    RIGIV3D(m.A, 1, c.KMODE, &dyn);
+    RIGIV3D(m.A, 1, c.KMODE, ElementServices{&dyn});
     EXPECT_EQ(calls, c.calls);
     const Dense K = m.element_matrix(m.A.E.ESTIF), V = m.element_matrix(m.A.E.EDAMP);
     for (int i = 0; i < 24; ++i)
