@@ -9,9 +9,12 @@
 #include "base/element_work.h"
 #include "base/energy_totals.h"
 #include "base/interval_data.h"
+#include "base/general_block.h"
+#include "base/input_words.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/record_layout.h"
+#include "base/solution_state.h"
 #include "base/solver_state.h"
 #include "base/solver_work.h"
 #include "base/stiffness_work.h"
@@ -38,7 +41,11 @@ struct Analysis {
   IntervalData B;  // boundary data of the load interval, output-curve tables
   SolverState SV;  // sparse solver pattern, frontal scratch records
   EnergyTotals EN;  // energy and damage totals of the reports
+  GeneralBlock GB;         // the general material block: control copies, tables, point work
+  FamilyConstitutive FC;   // constitutive state the family roads keep between calls
+  InputWords W;    // model and load input words, point curves
   StiffnessWork SK;  // work arrays of the element stiffness routines
+  SolutionState SOL;  // stiffness re-formation owed after a restart
 };
 
 }  // namespace tavro

@@ -1,21 +1,18 @@
 #include "kinematics/bmatrix.h"
 
-#include <cstdlib>
-
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "setup/node_records.h"
 
 namespace tavro {
 
 namespace {
 
 // Loads the node record of element node k (NGLIB, IPOSN into the control
-// area, as the node loader does); returns the node's first global degree of
-// freedom less one, so that direction d is that plus d.
+// area); returns the node's first global degree of freedom less one, so
+// that direction d is that plus d.
 int load_node(Analysis& A, int k) {
-  const int n = std::abs(A.E.LNODS(k));
-  A.C.NGLIB = static_cast<int>(A.DB.VBAS6(1, n));
-  A.C.IPOSN = static_cast<int>(A.DB.VBAS6(A.L.LENGLIB + 1, n));
+  BASE6O(A, A.E.LNODS(k));
   return A.C.IPOSN - A.C.NGLIB;
 }
 

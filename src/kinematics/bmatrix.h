@@ -12,9 +12,8 @@
 //
 // They read SHAPEN, CARTD (derivatives by the reference coordinates) and
 // LNODS of the element work area, the node record of each node |LNODS(k)|
-// in the node store (its NGLIB and IPOSN are loaded into the control area,
-// as the node loader does) and NNODE, NTYPE, LARGE, IGAUS, NTENS, MDOFN,
-// MNODE, MATNO2.
+// (loaded with BASE6O, so NGLIB and IPOSN are left at the last node's) and
+// NNODE, NTYPE, LARGE, IGAUS, NTENS, MDOFN, MNODE, MATNO2.
 //
 // Released degrees of freedom: the column of a degree of freedom whose flag
 // IFLIB (the free flags of the load interval) is 1 stays zero when the

@@ -5,6 +5,8 @@
 
 #include "core/fixed.h"
 #include "kinematics/strains.h"
+#include "setup/element_records.h"
+#include "setup/point_records.h"
 
 namespace tavro {
 
@@ -57,7 +59,7 @@ double principal_angle_2d(double a, double b, double c) {
   return phi;
 }
 
-void FISURA_V2D(Analysis& A, const CrackRecords& R, double EDISOL) {
+void FISURA_V2D(Analysis& A) {
   Control& C = A.C;
   Array1<double>& VB1 = A.DB.VB1_V2D;
   const std::string closing = " " + std::string(78, '-');
@@ -71,16 +73,16 @@ void FISURA_V2D(Analysis& A, const CrackRecords& R, double EDISOL) {
   int cracked_elements = 0;
   C.KGAUS = 0;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    R.load_element(A, C.IELEM);
+    BASE5O_V2D(A, C.IELEM);
     C.NFISU = 0;
     for (int i = 1; i <= C.NGAUL; ++i)
       for (int j = 1; j <= C.NGAUE; ++j) {
         ++C.KGAUS;
-        R.point_record(A, C.IELEM, i, j, kSlot, kConverged, 0);
+        BASE1_V2D(A, C.IELEM, i, j, kSlot, kConverged, 0);
         if (cracked(VB1, w)) ++C.NFISU;
       }
     if (C.NFISU > 0) ++cracked_elements;
-    R.store_element(A, C.IELEM);
+    BASE5I_V2D(A, C.IELEM);
   }
 
   // Crack axes, openings and codes of every point; the listing.
@@ -89,7 +91,7 @@ void FISURA_V2D(Analysis& A, const CrackRecords& R, double EDISOL) {
   const Mat T1(t1, 4, 4, "T1"), T2(t2, 4, 4, "T2"), T3(t3, 4, 4, "T3");
   C.KGAUS = 0;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    R.load_element(A, C.IELEM);
+    BASE5O_V2D(A, C.IELEM);
     const bool report = listing && C.NFISU != 0 && C.NTYPE < 6;
     int c = 0;
     for (int i = 1; i <= C.NGAUL; ++i)
@@ -98,7 +100,7 @@ void FISURA_V2D(Analysis& A, const CrackRecords& R, double EDISOL) {
         ++c;
         double strain[3] = {0, 0, 0}, stress[3] = {0, 0, 0}, o1 = 0, o2 = 0;
         double energy = 0, angle = 0, L = 0;
-        R.point_record(A, C.IELEM, i, j, kSlot, kConverged, 0);
+        BASE1_V2D(A, C.IELEM, i, j, kSlot, kConverged, 0);
         if (cracked(VB1, w)) {
           const double ec[3] = {VB1(w.crack_strain + 1), VB1(w.crack_strain + 2),
                                 VB1(w.crack_strain + 3)};
@@ -122,7 +124,7 @@ void FISURA_V2D(Analysis& A, const CrackRecords& R, double EDISOL) {
           o2 = strain[1] * L;
           opening_code(o1, VB1(w.code1));
           opening_code(o2, VB1(w.code2));
-          R.point_record(A, C.IELEM, i, j, kSlot, kConverged, 1);
+          BASE1_V2D(A, C.IELEM, i, j, kSlot, kConverged, 1);
         }
         if (listing && C.KGAUS == 1 && C.NTYPE < 6) heading(A, cracked_elements);
         if (!report) continue;
@@ -143,7 +145,7 @@ void FISURA_V2D(Analysis& A, const CrackRecords& R, double EDISOL) {
       }
   }
   if (C.NTYPE > 5) return;
-  A.U.write(2, "********  ENERGIA TOTAL DISIPADA -SOLIDO- : " + fx::E(15, 6, EDISOL));
+  A.U.write(2, "********  ENERGIA TOTAL DISIPADA -SOLIDO- : " + fx::E(15, 6, A.EN.EDISOL));
   A.U.write(2, closing);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/stop.h"
+#include "setup/node_records.h"
 #include "solid_point.h"
 
 namespace tavro {
@@ -34,9 +35,16 @@ struct BFixture : test::SolidPoint {
   // numbered node after node.
   void node_records(int dofs) {
     A.L.LENGLIB = 1;
+    A.L.LBAS6 = 2;
+    A.DB.VB6.deallocate();
+    A.DB.VB6.allocate(2);
     A.DB.VBAS6.deallocate();
     A.DB.VBAS6.allocate(2, 8);
-    for (int n = 1; n <= 8; ++n) A.DB.VBAS6(1, n) = dofs, A.DB.VBAS6(2, n) = n * dofs;
+    for (int n = 1; n <= 8; ++n) {
+      A.C.NGLIB = dofs;
+      A.C.IPOSN = n * dofs;
+      BASE6I(A, n);
+    }
   }
   void bmatrix() {
     if (solid) {

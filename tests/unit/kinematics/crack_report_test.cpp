@@ -3,71 +3,100 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/fixed.h"
 #include "kin_fixture.h"
+#include "setup/database_layout.h"
+#include "setup/element_records.h"
+#include "setup/first_allocation.h"
+#include "setup/point_records.h"
+#include "setup/point_store.h"
 
 namespace tavro {
 namespace {
 
 using test::KinFixture;
 
-// An in-memory 2D model: element records (type, points, characteristic
-// length, NFISU) and converged point records of slot 1, NTENS = 4.
+// A 2D model in the element database: frame, bar or field elements of two
+// nodes and two points along their axis, NTENS = 4, one composite of one
+// component (slots 0 and 1 in every point). Slot 0 and the current state of
+// every point hold a mark the report must not touch.
 struct CrackModel : KinFixture {
+  static constexpr double kMark = -9.5;
   struct Element {
-    int ntype, ngaul, ngaue;
+    int ntype;
     double cleng, fracl;
-    int nfisu = -1;
   };
   std::vector<Element> elements;
-  std::map<std::tuple<int, int, int>, std::vector<double>> points;  // 13 words each
-  std::vector<std::tuple<int, int, int, int, int>> point_calls;     // slot, state, flag, e, i
 
-  CrackModel() : KinFixture(2, 3) {
-    A.C.NTENS = 4;
-    A.C.NSTR1 = 4;
-    A.C.NOUTP(2) = 4;
-    A.DB.VB1_V2D.allocate(16);
-    A.E.VAREL.allocate(5);
+  CrackModel() : KinFixture(2, 3) {}
+
+  void add(int ntype, double cleng, double fracl = 0.0) { elements.push_back({ntype, cleng, fracl}); }
+
+  // Lays out the stores once the elements are known; NFISU starts at -1.
+  void build() {
+    Control& C = A.C;
+    C.NTENS = 4, C.MNODE = 3, C.MDOFN = 3;
+    C.NPOIN = static_cast<int>(elements.size()) + 1;
+    C.NELEM = static_cast<int>(elements.size());
+    C.NMATS = C.NMATC = C.MCOMP = C.NFASE = 1;
+    OTABR01(A, Family::Solid2D);
+    ALOKA(A, Family::Solid2D);
+    for (int n = 1; n <= C.NPOIN; ++n) A.M.LPNTN(n) = A.M.LPNINV(n) = n;
+    A.M.NULAY(1) = A.M.NUCOM(1) = 1;
+    A.M.LCPRO(1, 1, 1) = 1;
+    for (int e = 1; e <= C.NELEM; ++e) {
+      const Element& el = elements[static_cast<std::size_t>(e - 1)];
+      C.NTYPE = el.ntype, C.NNODE = 2, C.NGAUS = 2, C.NINTE = 1;
+      C.CLENG = el.cleng, C.NFISU = -1;
+      const double varel[5] = {el.fracl, double(el.ntype), 2.0, 2.0, 1.0};
+      for (int k = 1; k <= 5; ++k) A.E.VAREL(k) = varel[k - 1];
+      A.E.LNODS(1) = e, A.E.LNODS(2) = e + 1;
+      A.E.MATNO(1) = 1;
+      BASE5I_V2D(A, e);
+    }
+    OTABR02_V2D(A);
+    C.NOUTP(2) = 4;
+    for (int e = 1; e <= C.NELEM; ++e)
+      for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j)
+          for (auto [slot, state] : {std::pair{0, 1}, {0, 2}, {1, 2}}) {
+            A.DB.VB1_V2D.fill(kMark);
+            BASE1_V2D(A, e, i, j, slot, state, 1);
+          }
   }
-  void add(int ntype, double cleng, double fracl = 0.0) {
-    elements.push_back({ntype, 2, 1, cleng, fracl});
-    A.C.NELEM = static_cast<int>(elements.size());
-    for (int i = 1; i <= 2; ++i) points[{A.C.NELEM, i, 1}] = std::vector<double>(16, 0.0);
-  }
-  // Stresses, crack strains, indicator and codes of point (e, i).
+  // Stresses, crack strains, indicator and codes of the converged record of
+  // point (e, i, 1), slot 1.
   void set_point(int e, int i, std::array<double, 3> sg, std::array<double, 3> ec, double ind,
                  double code1 = 0, double code2 = 0) {
-    auto& p = points[{e, i, 1}];
-    for (int k = 0; k < 3; ++k) p[k] = sg[k], p[8 + k] = ec[k];
-    p[12] = ind, p[14] = code1, p[15] = code2;
+    Array1<double>& v = A.DB.VB1_V2D;
+    v.fill(0.0);
+    for (int k = 1; k <= 3; ++k) v(k) = sg[k - 1], v(8 + k) = ec[k - 1];
+    v(13) = ind, v(15) = code1, v(16) = code2;
+    BASE1_V2D(A, e, i, 1, 1, 1, 1);
   }
-  double word(int e, int i, int k) { return points.at({e, i, 1})[k]; }
-  CrackRecords records() {
-    CrackRecords R;
-    R.load_element = [this](Analysis& a, int e) {
-      const Element& el = elements[e - 1];
-      a.C.NTYPE = el.ntype, a.C.NGAUL = el.ngaul, a.C.NGAUE = el.ngaue;
-      a.C.CLENG = el.cleng, a.C.NFISU = el.nfisu;
-      a.E.VAREL(1) = el.fracl;
-    };
-    R.store_element = [this](Analysis& a, int e) { elements[e - 1].nfisu = a.C.NFISU; };
-    R.point_record = [this](Analysis& a, int e, int i, int j, int slot, int state, int flag) {
-      point_calls.emplace_back(slot, state, flag, e, i);
-      auto& p = points.at({e, i, j});
-      for (int k = 1; k <= 16; ++k) {
-        if (flag == 1) {
-          p[k - 1] = a.DB.VB1_V2D(k);
-        } else {
-          a.DB.VB1_V2D(k) = p[k - 1];
-        }
-      }
-    };
-    return R;
+  // Word k (from 0) of the converged record of point (e, i, 1), slot 1.
+  double word(int e, int i, int k) {
+    BASE1_V2D(A, e, i, 1, 1, 1, 0);
+    return A.DB.VB1_V2D(k + 1);
+  }
+  int nfisu(int e) {
+    BASE5O_V2D(A, e);
+    return A.C.NFISU;
+  }
+  // Every slot-0 record and every current record still holds the mark.
+  bool marks_kept() {
+    for (int e = 1; e <= A.C.NELEM; ++e)
+      for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j)
+          for (auto [slot, state] : {std::pair{0, 1}, {0, 2}, {1, 2}}) {
+            BASE1_V2D(A, e, i, j, slot, state, 0);
+            for (double v : A.DB.VB1_V2D.storage())
+              if (v != kMark) return false;
+          }
+    return true;
   }
 };
 
@@ -118,6 +147,7 @@ void three_elements(CrackModel& m) {
   m.add(2, 0.5);
   m.add(2, 0.5);
   m.add(1, 2.0);
+  m.build();
   m.set_point(1, 1, kSg1, kEc1, 1.0);      // cracked by its indicator
   m.set_point(3, 2, kSg3, kEc3, 0.0, 1.0);  // cracked by its first code; closing now
   m.A.C.NTYPE = 2;
@@ -126,7 +156,8 @@ void three_elements(CrackModel& m) {
 TEST(CrackReport, ListsCrackedElementsAndUpdatesTheCodes) {
   CrackModel m;
   three_elements(m);
-  FISURA_V2D(m.A, m.records(), 1.25);
+  m.A.EN.EDISOL = 1.25;
+  FISURA_V2D(m.A);
   const Expected x1 = expect(kSg1, kEc1, 0.5), x3 = expect(kSg3, kEc3, 2.0);
   ASSERT_LT(x3.strain[0], 0.0);  // the crack of element 3 closes
   const std::string want =
@@ -145,27 +176,25 @@ TEST(CrackReport, ListsCrackedElementsAndUpdatesTheCodes) {
       "********  ENERGIA TOTAL DISIPADA -SOLIDO- :    0.125000E+01\n"
       " " + std::string(78, '-') + "\n";
   EXPECT_EQ(m.listing(), want);
-  EXPECT_EQ(m.elements[0].nfisu, 1);
-  EXPECT_EQ(m.elements[1].nfisu, 0);
-  EXPECT_EQ(m.elements[2].nfisu, 1);
+  EXPECT_EQ(m.nfisu(1), 1);
+  EXPECT_EQ(m.nfisu(2), 0);
+  EXPECT_EQ(m.nfisu(3), 1);
   EXPECT_EQ(m.word(1, 1, 14), 1.0);
   EXPECT_EQ(m.word(1, 1, 15), 1.0);
   EXPECT_EQ(m.word(3, 2, 14), 2.0);
   EXPECT_EQ(m.word(3, 2, 15), 1.0);
-  for (auto [slot, state, flag, e, i] : m.point_calls) {
-    EXPECT_EQ(slot, 1);
-    EXPECT_EQ(state, 1);
-  }
+  EXPECT_TRUE(m.marks_kept());  // only the converged records of slot 1
 }
 
 TEST(CrackReport, QuietListingStillUpdatesTheModel) {
   CrackModel m;
   three_elements(m);
   m.A.C.NOUTP(2) = 3;
-  FISURA_V2D(m.A, m.records(), -2.5);
+  m.A.EN.EDISOL = -2.5;
+  FISURA_V2D(m.A);
   EXPECT_EQ(m.listing(), "********  ENERGIA TOTAL DISIPADA -SOLIDO- :   -0.250000E+01\n"
                          " " + std::string(78, '-') + "\n");
-  EXPECT_EQ(m.elements[2].nfisu, 1);
+  EXPECT_EQ(m.nfisu(3), 1);
   EXPECT_EQ(m.word(3, 2, 14), 2.0);
 }
 
@@ -173,10 +202,12 @@ TEST(CrackReport, PlaneSolidsGetOnlyTheClosingLine) {
   CrackModel m;
   three_elements(m);
   m.A.C.NTYPE = 4;
-  FISURA_V2D(m.A, m.records(), 1.0);
+  m.A.EN.EDISOL = 1.0;
+  FISURA_V2D(m.A);
   EXPECT_EQ(m.listing(), " " + std::string(78, '-') + "\n");
-  EXPECT_EQ(m.elements[0].nfisu, -1);
-  EXPECT_TRUE(m.point_calls.empty());
+  EXPECT_EQ(m.nfisu(1), -1);
+  EXPECT_EQ(m.word(1, 1, 14), 0.0);
+  EXPECT_TRUE(m.marks_kept());
 }
 
 // Element types above 5 list nothing, and their crack length comes from
@@ -185,14 +216,16 @@ TEST(CrackReport, OtherTypesUseTheFractureLength) {
   CrackModel m;
   m.add(30, 4.0, 0.0);
   m.add(30, 4.0, 0.0);
+  m.build();
   m.A.C.DETF = 0.25;
   m.set_point(1, 1, kSg3, kEc3, 1.0, 0.0, 1.0);
   m.A.C.NTYPE = 30;
-  FISURA_V2D(m.A, m.records(), 1.0);
+  m.A.EN.EDISOL = 1.0;
+  FISURA_V2D(m.A);
   EXPECT_EQ(m.listing(), "");
   EXPECT_EQ(m.word(1, 1, 14), 0.0);  // closing crack, code was 0
   EXPECT_EQ(m.word(1, 1, 15), 1.0);
-  EXPECT_EQ(m.elements[0].nfisu, 1);
+  EXPECT_EQ(m.nfisu(1), 1);
 }
 
 TEST(CrackReport, PrincipalAngle) {

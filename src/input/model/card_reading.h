@@ -1,0 +1,37 @@
+// Card reads of the model and load input beyond the plain list read: cards
+// whose later items are counted by an item read before them on the same
+// card, and listing lines that continue when their values outgrow one line.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/cards.h"
+
+namespace tavro {
+
+// One card whose later items depend on items read before them on the same
+// card (a count, then that many values): the `head` targets are read first,
+// then the card is read again from its first line with the head and the
+// targets `rest()` gives once the head is known. The end of the file inside
+// the card stops the run with the card's input diagnostic.
+void read_counted_card(LineSource& src, const std::string& card, std::vector<Target> head,
+                       const std::function<std::vector<Target>()>& rest);
+
+// Writes `fields` (already laid out) after `lead`, `per_line` of them on the
+// first line and on every continuation line, which starts with `indent`
+// blanks. An empty list writes `lead` alone.
+std::vector<std::string> wrap_fields(const std::string& lead, const std::vector<std::string>& fields,
+                                     std::size_t per_line, int indent);
+
+}  // namespace tavro
+
+namespace tavro {
+
+// A node or element number read on `card` that lies outside 1..limit stops
+// the run with the input diagnostic of the card, naming the number and the
+// limit. Node numbers on element cards are taken by absolute value.
+void check_number(const std::string& card, const char* what, int number, int limit);
+
+}  // namespace tavro

@@ -1,0 +1,112 @@
+#include "input/model/composite_cards.h"
+
+#include <string>
+
+#include "base/stops.h"
+#include "core/cards.h"
+#include "core/fixed.h"
+#include "input/model/card_reading.h"
+#include "input/model/fibre_geometry.h"
+
+namespace tavro {
+
+namespace {
+
+[[noreturn]] void composite_stop(Analysis& A, Family f, const std::string& text, double v1,
+                                 double v2) {
+  A.C.ERRMSG = pad(text, 64);
+  RUNEND_FAMILY(A, f, v1, v2);
+}
+
+// (material, fraction) pairs j = 1..n of layer l of composite c.
+std::vector<Target> pair_targets(ModelArrays& M, int c, int l, int n) {
+  std::vector<Target> t;
+  for (int j = 1; j <= n; ++j) {
+    t.emplace_back(M.LCPRO(c, l, j));
+    t.emplace_back(M.PARTV(c, l, j));
+  }
+  return t;
+}
+
+}  // namespace
+
+void read_layered_composites(Analysis& A, Family f) {
+  ModelArrays& M = A.M;
+  UnitSource src(A.U, 1);
+  const bool shell = f == Family::Shell;
+  for (int k = 1; k <= A.C.NMATC; ++k) {
+    int c = 0, nulay = 0;
+    read_card(src, "COMPUESTO: NUMERO Y CAPAS", c, nulay);
+    M.NULAY(c) = nulay;
+    double total = 0.0;
+    for (int l = 1; l <= M.NULAY(c); ++l) {
+      std::string word;
+      read_card(src, "COMPUESTO: CAPA", word, M.PVLAY(c, l), M.LAEULER(c, l, 1), M.LAEULER(c, l, 2),
+                M.LAEULER(c, l, 3));
+      M.TYLAY(c, l) = pad(word, 64);
+      if (shell) {
+        M.THLAY(c, l + 1) = M.PVLAY(c, l);
+        total = total + M.PVLAY(c, l);
+      }
+      if (text_equal(word, "P")) {
+        read_counted_card(src, "COMPUESTO: COMPONENTES", {Target(M.NUCOMF(c, l))},
+                          [&M, c, l] { return pair_targets(M, c, l, M.NUCOMF(c, l)); });
+      } else if (text_equal(word, "SP")) {
+        std::vector<Target> t = pair_targets(M, c, l, 2);
+        for (int d = 1; d <= A.C.NTENS; ++d) t.emplace_back(M.SPDFLAG(c, l, d));
+        read_card_targets(src, "COMPUESTO: COMPONENTES", std::move(t));
+        M.NUCOMF(c, l) = 2;
+      } else if (text_equal(word, "NT")) {
+        read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(M, c, l, 3));
+        M.LCPRO(c, l, 4) = M.LCPRO(c, l, 2);
+        M.LCPRO(c, l, 5) = M.LCPRO(c, l, 3);
+        M.NUCOMF(c, l) = 5;
+      } else {
+        composite_stop(A, f, "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **", c, l);
+      }
+      if (shell) M.NUCOM(c) = A.C.NMATS;
+    }
+    if (shell) {
+      M.THLAY(c, 1) = total;
+      if (M.NULAY(c) > 0 && total == 0.0)
+        composite_stop(A, f, "** COMPUESTO CON ESPESOR TOTAL DE CAPAS NULO **", c, 0.0);
+      for (int l = 1; l <= M.NULAY(c); ++l) M.PVLAY(c, l) = M.PVLAY(c, l) / M.THLAY(c, 1);
+    }
+  }
+}
+
+void read_2d_composites(Analysis& A) {
+  ModelArrays& M = A.M;
+  UnitSource src(A.U, 1);
+  for (int k = 1; k <= A.C.NMATC; ++k) {
+    int c = 0, n = 0;
+    std::string kind;
+    read_card(src, "COMPUESTO: CABECERA", c, kind, n);
+    M.TYCOM(c) = pad(kind, 2);
+    M.NUCOM(c) = n;
+    if (M.TYCOM(c) == "SP") {
+      M.NULAY(c) = n;
+      M.NUCOM(c) = 2;
+      for (int l = 1; l <= n; ++l) {
+        std::vector<Target> t{Target(M.PVLAY(c, l))};
+        for (Target& p : pair_targets(M, c, l, 2)) t.push_back(std::move(p));
+        t.push_back(Target::each<double>(5, [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); }));
+        read_card_targets(src, "COMPUESTO: CAPA SP", std::move(t));
+        auto B = [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); };
+        if (B(4) == 0.0 && B(1) != 0.0) AFF_MATRX(B(4), B(1), B(2), M.PARTV(c, l, 1));
+        if (B(5) == 0.0 && B(1) != 0.0 && B(2) != 0.0) FRAC_LEN(B(5), B(2), B(3));
+      }
+    } else {
+      M.NULAY(c) = 1;
+      M.PVLAY(c, 1) = 1.0;
+      if (n > 0) {
+        read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(M, c, 1, n));
+      } else {
+        std::string line;
+        if (!read_line(src, line)) end_of_file_fault(src, "COMPUESTO: COMPONENTES");
+      }
+    }
+  }
+}
+
+}  // namespace tavro

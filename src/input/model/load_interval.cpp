@@ -1,0 +1,140 @@
+#include "input/model/load_interval.h"
+
+#include <algorithm>
+
+#include "base/stops.h"
+#include "core/cards.h"
+#include "core/fixed.h"
+#include "input/model/card_reading.h"
+#include "input/model/echo_lines.h"
+
+namespace tavro {
+
+namespace {
+
+bool solid3d(Family f) { return f == Family::Solid3D; }
+
+// Echo tables of the control card, checked: a switch other than 0 or 1
+// stops with the subscript message naming the table.
+struct SwitchNames {
+  Array1<std::string> TASK{"TASK"}, TYLO{"TYLO"};
+  SwitchNames() {
+    TASK.allocate(bounds(0, 1));
+    TASK(0) = "NO ";
+    TASK(1) = "YES";
+    TYLO.allocate(bounds(0, 1));
+    TYLO(0) = "STATIC    ";
+    TYLO(1) = "DYNAMIC   ";
+  }
+};
+
+}  // namespace
+
+void start_load_block(Analysis& A, Family f) {
+  A.C.INCR1 = 1;
+  const std::string heading = solid3d(f) ? "        ECHO OF THERMAL LOADS DATA FOLLOWS :"
+                                         : "ECHO OF THERMAL AND MECHANICAL LOADS DATA FOLLOWS :";
+  for (const std::string& l :
+       {std::string(), std::string(), fx::X(10) + heading, fx::X(10) + std::string(49, '='),
+        std::string(), std::string()})
+    A.U.write(2, l);
+  A.U.write(2, std::string(30, '-') + " LOAD NUMBER:" + fx::X(1) + fx::I(5, A.C.ILOAD) + fx::X(1) +
+                   std::string(30, '-'));
+  A.U.write(2, "");
+  A.U.write(2, "");
+  UnitSource src(A.U, 1);
+  std::string title;
+  if (!read_line(src, title)) end_of_file_fault(src, "TITULO DEL ESTADO DE CARGA");
+  A.U.write(2, "0" + pad(title, 72));
+  A.U.write(2, "");
+}
+
+void read_activation(Analysis& A) {
+  Array1<int> ACTFA("ACTFA");
+  ACTFA.allocate(A.C.NFASE);
+  UnitSource src(A.U, 1);
+  read_counted_card(src, "ACTIVACION DE FASES", {Target(A.W.NACTF)},
+                    [&] { return std::vector<Target>{Target::each<int>(A.W.NACTF, [&](int k) -> int& { return ACTFA(k); })}; });
+  A.M.ACTIV.fill(0);
+  for (int k = 1; k <= A.W.NACTF; ++k)
+    if (ACTFA(k) != 0) A.M.ACTIV(ACTFA(k)) = 1;
+}
+
+void read_load_control(Analysis& A, Family f) {
+  Control& C = A.C;
+  UnitSource src(A.U, 1);
+  if (solid3d(f)) {
+    C.IDINA = 0;
+    read_card(src, "TARJETA DE CONTROL DE CARGA", C.KBCON, C.NINCL, C.IPLOD, C.IGRAV, C.IEDGE,
+              C.IDINA, C.INERT, C.ITPLO, C.ITGEN, C.ITFAC, A.W.TEMPI);
+  } else {
+    read_card(src, "TARJETA DE CONTROL DE CARGA", C.KBCON, C.NINCL, C.IPLOD, C.IGRAV, C.IEDGE,
+              C.IDINA, C.INERT, C.ITPLO, C.ITGEN, C.ITFAC);
+  }
+  C.TCYCL = 0.0;
+  const SwitchNames T;
+  std::vector<std::string> lines = {row("NUMBER OF INCREMENTS", fx::I(5, C.NINCL)),
+                                    row("POINTS LOADS", T.TASK(C.IPLOD)),
+                                    row("GRAVITY LOADS", T.TASK(C.IGRAV)),
+                                    row("FACE LOAD", T.TASK(C.IEDGE))};
+  if (!solid3d(f)) {
+    lines.push_back(row("POINTS THERMAL LOADS", T.TASK(C.ITPLO)));
+    lines.push_back(row("INTERNAL THERMAL GENERATION ", T.TASK(C.ITGEN)));
+    lines.push_back(row("FACE THERMAL LOAD", T.TASK(C.ITFAC)));
+  }
+  lines.push_back(row("TYPE OF LOAD", T.TYLO(C.IDINA)));
+  lines.push_back("");
+  for (const std::string& l : lines) A.U.write(2, l);
+  C.INCRL = C.NINCL;
+}
+
+void read_dynamic_interval(Analysis& A, Family f) {
+  Control& C = A.C;
+  LoadHistory& H = A.H;
+  const int columns = solid3d(f) ? 2 : 3;
+  for (int i = 1; i <= kHistoryRows; ++i)
+    for (int j = 1; j <= columns; ++j) H.FLEC(i, j) = 0.0;
+  if (C.IDINA == 0) return;
+  INICIAL(A, 5);
+  UnitSource din(A.U, 16);
+  read_card(din, "REGISTRO DINAMICO", C.IACEL, C.DTIME, C.KINTP, C.NSTEP, C.IMCON, C.RAYLA,
+            C.RAYLB, C.BETNW, C.GAMNW, C.IFATI, C.TCYCL, C.FATDN, C.FATR, C.EXPCY, C.NFATP);
+  C.CYCLE = C.CYCLE + C.FATDN;
+  if (C.NSTEP > kHistoryRows || C.KINTP > kHistoryRows)
+    runend(A, "** DEMASIADOS PASOS DINAMICOS: LIMITE 5000 **", std::max(C.NSTEP, C.KINTP),
+           kHistoryRows);
+  for (int i = 1; i <= C.NSTEP; ++i) {
+    H.FACTDM(i) = 0.0;
+    H.FACTDT(i) = 0.0;
+    for (int j = 1; j <= 3; ++j) H.FLEC(i, j) = 0.0;
+    if (i <= C.KINTP) H.FACTDM(i) = H.FACTDT(i) = 1.0;
+  }
+  if (C.IACEL == 0) {
+    const int ncol = C.NFATP > 0 ? 2 : 3;
+    read_card_targets(din, "TABLA DE FACTORES DE CARGA",
+                      {Target::each<double>(C.KINTP * ncol, [&H, ncol](int k) -> double& {
+                        return H.FLEC((k - 1) / ncol + 1, (k - 1) % ncol + 1);
+                      })});
+    H.FACTDM(1) = H.FLEC(1, 1);
+    H.FACTDT(1) = H.FLEC(1, 2);
+    for (int i = 2; i <= C.KINTP; ++i) {
+      H.FACTDM(i) = H.FLEC(i, 1) - H.FLEC(i - 1, 1);
+      H.FACTDT(i) = H.FLEC(i, 2) - H.FLEC(i - 1, 2);
+    }
+  }
+  if (C.NFATP > 0) {
+    for (int i = 1; i <= C.NSTEP; ++i) H.FLEC(i, 3) = 0.0;
+    H.FLEC(1, 3) = 1.0;
+    for (int j = 1; j * C.NFATP <= C.NSTEP; ++j) H.FLEC(j * C.NFATP, 3) = 1.0;
+  }
+  C.INCRL = C.NSTEP;
+}
+
+std::vector<std::string> element_load_lines(Family f, int element, const std::vector<double>& loads) {
+  std::vector<std::string> fields;
+  for (double v : loads) fields.push_back(fx::E(12, 4, v));
+  const bool wide = solid3d(f);
+  return wrap_fields(" " + fx::I(9, element) + fx::X(5), fields, wide ? 12 : 8, wide ? 15 : 10);
+}
+
+}  // namespace tavro

@@ -1,0 +1,117 @@
+#include "input/model/load_steps.h"
+
+#include <cstdlib>
+
+#include "base/stops.h"
+#include "core/fixed.h"
+#include "input/model/card_reading.h"
+#include "input/model/load_interval.h"
+#include "setup/element_records.h"
+#include "setup/node_records.h"
+
+namespace tavro {
+
+void reset_reference_loads(Analysis& A, Family f) {
+  for (A.C.IELEM = 1; A.C.IELEM <= A.C.NELEM; ++A.C.IELEM) {
+    BASE5O(A, f, A.C.IELEM);
+    for (long i = 1; i <= A.E.RLOAD.extent(1); ++i) A.E.RLOAD(i, 1) = 0.0;
+    BASE5I(A, f, A.C.IELEM);
+  }
+}
+
+void echo_reference_loads(Analysis& A, Family f) {
+  for (const char* l : {"", "0     " " NUMERO TOTAL DE CARGAS POR ELEMENTO", "", ""}) A.U.write(2, l);
+  for (int e = 1; e <= A.C.NELEM; ++e) {
+    BASE5O(A, f, e);
+    std::vector<double> v;
+    for (int i = 1; i <= A.C.NEVAB; ++i) v.push_back(A.E.RLOAD(i, 1));
+    for (const std::string& l : element_load_lines(f, e, v)) A.U.write(2, l);
+  }
+}
+
+namespace {
+
+// First holder of every renumbered node: the lowest-numbered element that
+// holds it and its first position there (0 when none), in one sweep.
+struct Holder {
+  int element = 0, position = 0;
+};
+std::vector<Holder> first_holders(Analysis& A, Family f) {
+  std::vector<Holder> h(A.C.NPOIN + 1);
+  for (int e = 1; e <= A.C.NELEM; ++e) {
+    BASE5O(A, f, e);
+    for (int k = 1; k <= A.C.NNODE; ++k) {
+      const int n = std::abs(A.E.LNODS(k));
+      if (n >= 1 && n <= A.C.NPOIN && h[n].element == 0) h[n] = {e, k};
+    }
+  }
+  return h;
+}
+
+}  // namespace
+
+void read_node_list(Analysis& A, Family f, const std::string& card,
+                    const std::function<void(LineSource&, int)>& values,
+                    const std::function<void(int)>& apply) {
+  UnitSource src(A.U, 1);
+  const std::vector<Holder> holders = first_holders(A, f);
+  do {
+    read_card(src, card, A.C.NPLOD);
+    check_number(card, "NODO", A.C.NPLOD, A.C.NPOIN);
+    const int n = A.M.LPNTN(A.C.NPLOD);
+    BASE6O(A, n);
+    values(src, n);
+    const Holder h = holders[n];
+    if (h.element == 0) continue;
+    BASE5O(A, f, h.element);
+    apply(h.position);
+    BASE5I(A, f, h.element);
+  } while (A.C.NPLOD != A.C.NPOIN);
+}
+
+std::vector<int> side_positions(Analysis& A, int element, const std::vector<int>& NOPRS) {
+  std::vector<int> p;
+  for (int node : NOPRS) {
+    const int n = A.M.LPNTN(std::abs(node));
+    int k = 1;
+    while (k <= A.C.NNODE && std::abs(A.E.LNODS(k)) != n) ++k;
+    if (k > A.C.NNODE) runend(A, "** NODO DE LADO O CARA CARGADO FUERA DEL ELEMENTO **", element, node);
+    p.push_back(k);
+  }
+  return p;
+}
+
+Array1<int> read_weight_steps(Analysis& A, LineSource& src) {
+  const int nfase = A.C.NFASE;
+  Array1<int> ASW("ASW"), SWFAS("SWFAS");
+  ASW.allocate(nfase);
+  SWFAS.allocate(nfase);
+  int n = 0;
+  read_counted_card(src, "FASES CON PESO PROPIO", {Target(n)},
+                    [&] { return std::vector<Target>{Target::range(ASW, 1, n)}; });
+  std::string line = fx::X(2) + fx::A(16, "Fases Cargadas: ");
+  for (int j = 1; j <= n; ++j) {
+    SWFAS(ASW(j)) = 1;
+    line += fx::X(2) + fx::I(4, ASW(j));
+  }
+  A.U.write(2, line);
+  return SWFAS;
+}
+
+void check_weight_element(Analysis& A, double density, const std::string& density_text) {
+  const char* fault = nullptr;
+  if (density == 0.0)
+    fault = density_text.c_str();
+  else if (A.M.ACTIV(A.C.IFASE) == 0)
+    fault = " ERROR: FASE NO ACTIVA CON PESO ";
+  if (!fault) return;
+  A.U.write(Units::kConsole, fault);
+  plain_stop(A);
+}
+
+void write_fields(Analysis& A, const std::string& lead, const std::vector<std::string>& fields,
+                  std::size_t per_line, int indent) {
+  for (const std::string& l : wrap_fields(lead, fields, per_line, indent)) A.U.write(2, l);
+}
+
+}  // namespace tavro

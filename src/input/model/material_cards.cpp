@@ -1,0 +1,331 @@
+#include "input/model/material_cards.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/stops.h"
+#include "core/cards.h"
+#include "core/fixed.h"
+#include "input/model/card_reading.h"
+#include "input/model/echo_lines.h"
+#include "setup/integration_rules.h"
+
+namespace tavro {
+
+namespace {
+
+std::vector<int> span(int first, int last) {
+  std::vector<int> v;
+  for (int k = first; k <= last; ++k) v.push_back(k);
+  return v;
+}
+std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> v;
+  for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+  return v;
+}
+
+// What the material section of a family reads and echoes.
+struct MaterialLayout {
+  Family family;
+  std::vector<std::vector<int>> cards;  // property cards after the law codes
+  bool temperature_tables;  // point cards after properties 65, 66, 67
+  bool header;              // heading before the first material
+  bool thickness_by_type;   // property 3 cleared for element types 1, 2, 4, 5
+  bool euler_copy;          // MAEULER from properties 44, 72, 73
+  bool damage_scaling;      // property 30 / sqrt(property 1) for criterion 7, law 4
+  int yield_names;          // entries of YIELDC
+  int law_names;            // entries of INTEC (codes 0 ..)
+  int law_width;            // characters of an INTEC entry
+  bool three_angles;        // anisotropy echo with the three rotation angles
+  std::vector<int> mapping;  // stress-mapping factors, each must not be 0
+};
+
+const MaterialLayout& layout_of(Family f) {
+  static const MaterialLayout solid3d{
+      Family::Solid3D,
+      {span(1, 29), join({{30, 31}, span(51, 54), span(93, 100)}),
+       join({span(32, 34), span(36, 43), {68, 69}}),
+       join({{44, 72, 73}, span(74, 79), span(45, 48), {70, 71}}), {49, 50}, span(55, 64)},
+      true, true, false, false, true, 8, 20, 17, true, {45, 46, 47, 48, 70, 71}};
+  static const MaterialLayout solid2d{
+      Family::Solid2D,
+      {span(1, 29), join({{30, 31}, span(51, 54)}), span(32, 34), span(36, 50), span(55, 64)},
+      false, false, true, false, false, 6, 50, 14, false, {45, 46, 47, 48}};
+  // The shell elastic record reads no mapping slot, so its factors may be 0.
+  static const MaterialLayout shell{
+      Family::Shell,
+      {span(1, 29), join({{30, 31}, span(51, 54)}), span(32, 34), join({span(36, 43), {68, 69}}),
+       {44, 72, 73}, join({span(74, 79), span(45, 48), {70, 71}}), {49, 50}, span(55, 64)},
+      false, false, true, true, false, 6, 50, 14, false, {}};
+  switch (f) {
+    case Family::Solid2D: return solid2d;
+    case Family::Shell: return shell;
+    default: return solid3d;
+  }
+}
+
+// Echo name tables, checked: a code outside its table stops the run with the
+// subscript message naming the table.
+struct NameTables {
+  Array1<std::string> YIELDC{"YIELDC"}, INTEC{"INTEC"}, FLUGC{"FLUGC"}, HARDC{"HARDC"},
+      MATXC{"MATXC"}, CURVC{"CURVC"};
+  explicit NameTables(const MaterialLayout& L) {
+    const char* yield[] = {"TRESCA",           "VON MISES",      "MOHR-COULOMB",
+                           "DRUCKER-PRAGER",   "FOUR PARAMETERS", "DAMAGE P. STRESS",
+                           "DAMAGE SIMO JU",   "DAMAGE CORTANTE"};
+    YIELDC.allocate(L.yield_names);
+    for (int k = 1; k <= L.yield_names; ++k) YIELDC(k) = pad(yield[k - 1], 16);
+    INTEC.allocate(bounds(0, L.law_names - 1));
+    INTEC.fill(std::string(L.law_width, ' '));
+    const char* common[] = {"ELASTIC",       "EULER",         "HINTON Y OWEN",  "RETURN MAPPING",
+                            "SIMPLE DAMAGE", "GENER. DAMAGE", "VISCOELASTIC",   "VISCOELASTIC",
+                            "BACK. EURLER",  "BACK. EURLER",  "NUMERIC BACK.",  "VISCO-DAMAGE",
+                            "DAMAGE-PLASTIC", "DAMAGE-PLASTIC"};
+    for (int k = 0; k <= 13; ++k) INTEC(k) = pad(common[k], L.law_width);
+    if (L.law_names == 20) {
+      INTEC(15) = pad("USER DEFINED", L.law_width);
+      INTEC(16) = pad("DAMAG-FRICTION", L.law_width);
+      INTEC(18) = pad("DMDM-MCM", L.law_width);
+      INTEC(19) = pad("DMDMD", L.law_width);
+    } else {
+      INTEC(14) = pad("EULER + FIBRES", L.law_width);
+      INTEC(15) = pad("USER MODEL", L.law_width);
+      INTEC(20) = pad("BCKL MATR DMGE", L.law_width);
+    }
+    FLUGC.allocate(2);
+    FLUGC(1) = "CONSTANT";
+    FLUGC(2) = "VARIABLE";
+    HARDC.allocate(3);
+    HARDC(1) = pad("WORK", 14);
+    HARDC(2) = pad("STRAIN (E.C.)", 14);
+    HARDC(3) = pad("STRAIN", 14);
+    MATXC.allocate(3);
+    MATXC(1) = pad("CONTINUOS", 12);
+    MATXC(2) = pad("ALGORITHMIC", 12);
+    MATXC(3) = pad("NUM. PERTURB", 12);
+    CURVC.allocate(4);
+    CURVC(1) = pad("EXPONENTIAL", 12);
+    CURVC(2) = pad("EXP. W/MAX.", 12);
+    CURVC(3) = pad("POLINOMIC", 12);
+    CURVC(4) = pad("STRAIGHT", 12);
+  }
+};
+
+bool restarting(const Analysis& A) { return text_equal(A.C.WORDS(2), "START2"); }
+
+[[noreturn]] void material_stop(Analysis& A, Family f, const std::string& text, double v1, double v2) {
+  A.C.ERRMSG = pad(text, 64);
+  RUNEND_FAMILY(A, f, v1, v2);
+}
+
+// Keeps the curve tables at NMATS rows and at least n columns, values kept.
+void provide_curve_room(Analysis& A, int n) {
+  InputWords& W = A.W;
+  const long rows = A.C.NMATS;
+  const long cols = std::max<long>(n, W.XEPS.extent(2));
+  if (W.XEPS.allocated() && W.XEPS.extent(1) == rows && W.XEPS.extent(2) == cols) return;
+  Array2<double> x("XEPS"), y("YSIG");
+  x.allocate(rows, cols);
+  y.allocate(rows, cols);
+  for (long j = 1; j <= W.XEPS.extent(2); ++j)
+    for (long i = 1; i <= std::min(rows, W.XEPS.extent(1)); ++i) {
+      x(i, j) = W.XEPS(i, j);
+      y(i, j) = W.YSIG(i, j);
+    }
+  W.XEPS = std::move(x);
+  W.YSIG = std::move(y);
+}
+
+// The point cards of a temperature table whose count is property `prop`.
+void read_temperature_table(Analysis& A, Family f, LineSource& src, int imats, int prop,
+                            Array2<double>& X, Array2<double>& Y) {
+  const int n = static_cast<int>(A.M.PROPS(imats, prop));
+  if (n == 1) material_stop(A, f, "** CURVA DE TEMPERATURA CON UN SOLO PUNTO **", imats, prop);
+  if (n > 20) material_stop(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop);
+  for (int k = 1; k <= n; ++k) read_card(src, "MATERIAL: PUNTO DE TABLA", X(k, imats), Y(k, imats));
+}
+
+void read_point_curve(Analysis& A, LineSource& src, int imats) {
+  const int n = std::max(0, static_cast<int>(A.M.PROPS(imats, 9)));
+  provide_curve_room(A, n);
+  for (int k = 1; k <= n; ++k)
+    read_card(src, "MATERIAL: PUNTO DE CURVA", A.W.XEPS(imats, k), A.W.YSIG(imats, k));
+}
+
+// The derived values and checks of one material, in their order.
+void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
+  auto P = [&](int k) -> double& { return A.M.PROPS(m, k); };
+  const double to_rad = 3.141592653589793 / 180.0;
+  P(5) = P(5) * to_rad;
+  P(6) = P(6) * to_rad;
+  if (A.M.NCRIT(m) == 4) {
+    const double s = std::sin(P(6));
+    P(20) = std::abs((s + 3.0) / (3.0 * s - 3.0));
+  }
+  if (A.M.NCRIP(m) == 4) {
+    const double s = std::sin(P(5));
+    P(26) = std::abs((s + 3.0) / (3.0 * s - 3.0));
+  }
+  if (A.M.NCRIP(m) == 6) P(2) = P(38) = P(41) = 0.0;
+  if (P(20) != 0.0 && A.M.NHARD(m) == 1) {
+    P(10) = P(10) * P(20);
+    P(11) = P(11) * P(20);
+  }
+  if (P(1) <= 0.0 || P(37) <= 0.0)
+    material_stop(A, L.family, "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", m, 0.0);
+  // Tangent slopes become plastic slopes; a slope equal to EMAX stays.
+  for (int k : {11, 17})
+    if (P(k) != emax) P(k) = P(k) / (1.0 - P(k) / emax);
+  if (L.damage_scaling && A.M.NCRIT(m) == 7 && A.M.NTINT(m) == 4) P(30) = P(30) / std::sqrt(P(1));
+  for (int k : L.mapping)
+    if (P(k) == 0.0) material_stop(A, L.family, "** MATERIAL CON FACTOR DE MAPEO NULO **", m, k);
+}
+
+void write_lines(Analysis& A, const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) A.U.write(2, l);
+}
+
+// One hardening block (tension from property 8, compression from 14).
+void echo_hardening(Analysis& A, const NameTables& T, int m, int first, bool tension) {
+  auto P = [&](int k) { return A.M.PROPS(m, first + k - 8); };
+  const int nhard = A.M.NHARD(m);
+  const std::string curve = nhard == 1 ? T.CURVC(static_cast<int>(P(8))) : T.CURVC(4);
+  write_lines(A, {"", "", fx::X(6) + (tension ? "HARDENING TENSION" : "HARDENING COMPRESION"),
+                  fx::X(6) + (tension ? "-----------------" : "--------------------"),
+                  row("CURVE TYPE", fx::A(12, curve))});
+  const std::string straight = row("SLOPE STRAIGHT CURVE", fx::F(14, 6, P(11)));
+  const std::string automatic = row("SLOPE CURVE STRAIGHT CURVE (AUTOMATIC)", fx::F(14, 6, P(11)));
+  if (P(8) == 2.0 || P(8) == 3.0)
+    write_lines(A, {row("NORMALIZED PLASTIC DISIPATION ", fx::F(14, 6, P(9))),
+                    row("YIELD STRESS (PEAK VALUE)", fx::F(14, 6, P(10)))});
+  if (P(8) == 4.0 && P(12) == 1.0) A.U.write(2, straight);
+  if (P(8) == 4.0 && P(12) == 0.0) A.U.write(2, automatic);
+  if (P(8) == 1.0 && nhard == 2) A.U.write(2, row("Q EXPONENT", fx::F(18, 3, P(10))));
+  if (nhard == 2 || nhard == 3) A.U.write(2, P(12) == 1.0 ? straight : automatic);
+  A.U.write(2, row("FRACTURE ENERGY", fx::E(18, 3, P(13))));
+}
+
+void echo_material(Analysis& A, const MaterialLayout& L, const NameTables& T, int m) {
+  const ModelArrays& M = A.M;
+  auto P = [&](int k) { return M.PROPS(m, k); };
+  auto F = [&](int k) { return fx::F(14, 6, P(k)); };
+  write_lines(A, {fx::X(20) + "MATERIAL NUMBER:" + fx::I(5, m), fx::X(20) + "---------------", "",
+                  row("YIELD FUNCTION", fx::A(14, T.YIELDC(M.NCRIT(m)))),
+                  row("POTENTIAL FUNCTION", fx::A(14, T.YIELDC(M.NCRIP(m)))),
+                  row("INTEGRATION ALGORITHM", fx::A(13, T.INTEC(M.NTINT(m)))),
+                  row("FLOW TYPE", fx::A(10, T.FLUGC(M.NFLUG(m)))),
+                  row("INTERNAL VARIABLE", fx::A(13, T.HARDC(M.NHARD(m)))),
+                  row("CONSTITUTIVE MATRIX", fx::A(12, T.MATXC(M.NMATX(m)))),
+                  row("YOUNG MODULUS FOR OTHOTROPY", fx::E(14, 6, P(1)) + "(ExxO)"),
+                  row("POISSON COEFICIENT FOR ORTHOTROPY", F(2) + "(NUxyO)"),
+                  row("THICKNESS PLAIN STRESS", F(3)), row("DENSITY", F(4)),
+                  row("DILATANCY ANGLE", F(5)), row("INTERNAL FRICTION", F(6)),
+                  row("YIELD STRESS (COMPRESION)", F(7))});
+  echo_hardening(A, T, m, 8, true);
+  echo_hardening(A, T, m, 14, false);
+  write_lines(A, {row("RELATION BETWEEN TENSION-COMPRESION", F(20)),
+                  row("INTERNAL FRICTION", fx::A(8, T.FLUGC(static_cast<int>(P(21)) + 1))),
+                  row("INTERNAL DILATANCE", fx::A(8, T.FLUGC(static_cast<int>(P(22)) + 1)))});
+  if (M.NCRIP(m) == 5) {
+    const std::string yield = "FOUR-PARAMETER YIELD CRITERION";
+    const std::string potential = "FOUR-PARAMETER POTENTIAL CRITERION";
+    write_lines(A, {"", "", fx::X(6) + yield, fx::X(6) + std::string(yield.size(), '-'),
+                    row("ALPHA T PARAMETER", F(23)), row("GAMMA T PARAMETER", F(24)),
+                    row("DELTA PARAMETER", F(25)), fx::X(6) + potential,
+                    fx::X(6) + std::string(potential.size(), '-'),
+                    row("RELATION BETWEEN TENSION-COMPRESION", F(26)),
+                    row("ALPHA T PARAMETER", F(27)), row("GAMMA T PARAMETER", F(28)),
+                    row("DELTA PARAMETER", F(29)), ""});
+  }
+  if (M.NTINT(m) == 4 || M.NTINT(m) == 5)
+    write_lines(A, {"", "", fx::X(6) + "DAMAGE MODEL", row("DAMAGE STRESS", F(30)),
+                    row("RELATION BETWEEN TENSION-COMPRESION", F(31))});
+  write_lines(A, {"", "", fx::X(6) + "ANISOTROPY DATA", fx::X(6) + "---------------",
+                  row("POISON COEFICIENT IN (y-x) PLANE", F(36) + "(NUyx)"),
+                  row("YOUNG MODULUS yy DIRECTION", fx::E(14, 6, P(37)) + "(Eyy)"),
+                  row("POISON COEFICIENT IN (x-z) PLANE", F(38) + "(NUxz)"),
+                  row("POISON COEFICIENT IN (z-x) PLANE", F(39) + "(NUzx)"),
+                  row("YOUNG MODULUS zz DIRECTION", fx::E(14, 6, P(40)) + "(Ezz)"),
+                  row("POISON COEFICIENT IN (y-z) PLANE", F(41) + "(NUyz)"),
+                  row("POISON COEFICIENT IN (z-y) PLANE", F(42) + "(NUzy)"),
+                  row("G MODULUS xy DIRECTION", fx::E(14, 6, P(43)) + "(Gxy)")});
+  const std::string angle = "ANGLE BETWEEN LOCAL AND GLOBAL X AXES";
+  if (L.three_angles) {
+    const std::pair<int, const char*> turns[] = {
+        {44, "(ROTATION ABOUT Z)"}, {72, "(ROTATION ABOUT Y)"}, {73, "(ROTATION ABOUT X)"}};
+    for (const auto& [k, about] : turns) write_lines(A, {row(angle, F(k)), fx::X(6) + about, ""});
+  } else {
+    write_lines(A, {row(angle, F(44)), ""});
+  }
+  write_lines(A, {fx::X(6) + "COMPRESION RELATION BETWEEN ISOTROPYC AND" + " REAL SPACE", "", ""});
+  write_lines(A, {row("XX DIRECTION", F(45)), row("YY DIRECTION", F(46)),
+                  row("XY DIRECTION", F(47)), row("ZZ DIRECTION", F(48))});
+  if (L.three_angles) write_lines(A, {row("XZ DIRECTION", F(70)), row("YZ DIRECTION", F(71))});
+  if (M.NTINT(m) == 6)
+    write_lines(A, {"", "", fx::X(6) + "VISCOELASTIC MODEL", fx::X(6) + "------------------",
+                    row("YOUNG MODULUS OF PARALEL SPRING", fx::E(14, 6, P(49))),
+                    row("TIME", F(50))});
+}
+
+void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T, LineSource& src) {
+  ModelArrays& M = A.M;
+  std::string title;
+  int m = 0;
+  read_card(src, "MATERIAL: TITULO", title);
+  read_card(src, "MATERIAL: NUMERO", m);
+  read_card(src, "MATERIAL: CODIGOS", M.NCRIT(m), M.NCRIP(m), M.NTINT(m), M.NFLUG(m), M.NHARD(m),
+            M.NMATX(m));
+  for (const std::vector<int>& card : L.cards)
+    read_card_targets(src, "MATERIAL: PROPIEDADES",
+                      {Target::each<double>(static_cast<int>(card.size()), [&M, m, &card](int k) -> double& {
+                        return M.PROPS(m, card[k - 1]);
+                      })});
+  if (L.thickness_by_type) {
+    const int t = A.C.NTYPE;  // the element record loaded last (element NELEM)
+    if (t == 1 || t == 2 || t == 4 || t == 5) M.PROPS(m, 3) = 0.0;
+  }
+  if (L.euler_copy) {
+    M.MAEULER(1, m) = M.PROPS(m, 44);
+    M.MAEULER(2, m) = M.PROPS(m, 72);
+    M.MAEULER(3, m) = M.PROPS(m, 73);
+  }
+  const double emax = M.PROPS(m, 1) < M.PROPS(m, 37) ? M.PROPS(m, 37) : M.PROPS(m, 1);
+  read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, 65));
+  if (L.temperature_tables) read_temperature_table(A, L.family, src, m, 65, M.XTEMPE, M.YDATAE);
+  read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, 66));
+  if (L.temperature_tables) read_temperature_table(A, L.family, src, m, 66, M.XTEMPV, M.YDATAV);
+  read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, 67));
+  if (L.temperature_tables) read_temperature_table(A, L.family, src, m, 67, M.XTEMPS, M.YDATAS);
+  if (M.NHARD(m) == 3 && M.PROPS(m, 8) == 5.0) read_point_curve(A, src, m);
+  derive(A, L, m, emax);
+  if (!restarting(A)) echo_material(A, L, T, m);
+}
+
+}  // namespace
+
+void read_materials(Analysis& A, Family f) {
+  const MaterialLayout& L = layout_of(f);
+  const NameTables T(L);
+  UnitSource src(A.U, 1);
+  if (L.header && !restarting(A))
+    write_lines(A, {"", "", fx::X(6) + " MATERIAL PROPERTIES DEFINITION :",
+                    fx::X(6) + "-------------------------------", "", ""});
+  for (int k = 1; k <= A.C.NMATS; ++k) read_one_material(A, L, T, src);
+}
+
+void read_closing_card(Analysis& A) {
+  UnitSource src(A.U, 1);
+  std::string text;
+  read_card(src, "TARJETA DE CIERRE DEL MODELO", text);
+}
+
+void CONSTITUTIVAS(Analysis& A) {
+  read_materials(A, Family::Solid3D);
+  read_closing_card(A);
+  INTEGR3D(A, A.C.NGAUL);
+}
+
+}  // namespace tavro

@@ -1,0 +1,27 @@
+// The material record and the material cards of the 2D, 3D solid and shell
+// families: the cards of every simple material, the derived values and
+// checks, and the listing echo. CONSTITUTIVAS is the 3D solid family's
+// material section with its closing card.
+#pragma once
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// Reads the NMATS material card groups of family `f` from the data file
+// (unit 1), each into the row its material number names, derives and checks
+// the values and, unless the restart word is "START2", echoes each material
+// to the listing (the 3D solid family writes a header first). A modulus
+// (property 1 or 37) zero or negative stops the run through the family's
+// stop routine with the material number and 0; so does a zero stress-mapping
+// factor, a temperature table of one point or of more than 20 points.
+void read_materials(Analysis& A, Family f);
+
+// The 3D solid family's material section: read_materials, the closing card,
+// then the integration rule of the element last read (INTEGR3D with NGAUL).
+void CONSTITUTIVAS(Analysis& A);
+
+// The closing card of a model section: one text item, not used.
+void read_closing_card(Analysis& A);
+
+}  // namespace tavro

@@ -1,0 +1,236 @@
+#include "input/model/model_input.h"
+
+#include <string>
+#include <vector>
+
+#include "core/cards.h"
+#include "core/fixed.h"
+#include "input/interval/diagnostics.h"
+#include "input/model/card_reading.h"
+#include "input/model/composite_cards.h"
+#include "input/model/material_cards.h"
+#include "input/model/rule_pairing.h"
+#include "setup/band_arrays.h"
+#include "setup/database_layout.h"
+#include "setup/element_records.h"
+#include "setup/element_types.h"
+#include "setup/first_allocation.h"
+#include "setup/integration_rules.h"
+#include "setup/node_records.h"
+#include "setup/point_store.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kFrequencyUnit = 161;
+const char* const kElementCard = "TARJETA DE ELEMENTO";
+const char* const kNodeCard = "TARJETA DE COORDENADAS";
+
+bool restarting(const Analysis& A) { return text_equal(A.C.WORDS(2), "START2"); }
+
+void write_lines(Analysis& A, int unit, const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) A.U.write(unit, l);
+}
+
+// The mesh heading and the column heading of the element echo.
+void mesh_heading(Analysis& A, const std::string& columns) {
+  write_lines(A, 2, {fx::X(25) + std::string(30, '='), fx::X(36) + "MESH DATA",
+                     fx::X(25) + std::string(30, '='), "", "", fx::X(6) + "ELEMENTS DEFINITION :",
+                     fx::X(6) + "-------------------", "", "", "", "", columns});
+}
+
+// One element card: the items up to NINTE, then NNODE node numbers and, in
+// the 3D solid family, three Euler angles.
+void read_element_card(Analysis& A, Family f, LineSource& src) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  E.LNODS.fill(0);
+  read_counted_card(src, kElementCard,
+                    {Target(A.W.KELEM), Target(E.MATNO(1)), Target(E.MATNO(2)), Target(E.VAREL(1)),
+                     Target(C.NTYPE), Target(C.IFASE), Target(C.NNODE), Target(C.NGAUS),
+                     Target(C.NINTE)},
+                    [&] {
+                      std::vector<Target> t{Target::range(E.LNODS, 1, C.NNODE)};
+                      if (f == Family::Solid3D) t.push_back(Target::range(E.EAEULER, 1, 3));
+                      return t;
+                    });
+  check_number(kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
+  for (int k = 1; k <= C.NNODE; ++k)
+    check_number(kElementCard, "NODO", std::abs(E.LNODS(k)), C.NPOIN);
+}
+
+// The current element's node numbers, each in a field of `width`.
+std::vector<std::string> node_fields(const Analysis& A, int width) {
+  std::vector<std::string> f;
+  for (int k = 1; k <= A.C.NNODE; ++k) f.push_back(fx::I(width, A.E.LNODS(k)));
+  return f;
+}
+
+// Element echo of the 3D solid family (and its frequency-export line):
+// (I6,3X,I5,1X,[F10.3,1X,]I5,1X,4I6,2X,8I8,3X,3F10.2); more than eight nodes
+// continue on lines of eight under the first node, and the angles follow the
+// last node line, fewer than eight nodes padded to the eight fields.
+std::vector<std::string> element_echo_3d(const Analysis& A, bool with_fracl) {
+  const Control& C = A.C;
+  std::string lead = fx::I(6, A.W.KELEM) + fx::X(3) + fx::I(5, A.E.MATNO(1)) + fx::X(1);
+  if (with_fracl) lead += fx::F(10, 3, A.E.VAREL(1)) + fx::X(1);
+  lead += fx::I(5, C.NTYPE) + fx::X(1) + fx::I(6, C.IFASE) + fx::I(6, C.NNODE) +
+          fx::I(6, C.NGAUS) + fx::I(6, C.NINTE) + fx::X(2);
+  std::vector<std::string> fields = node_fields(A, 8);
+  while (fields.empty() || fields.size() % 8 != 0) fields.push_back(fx::X(8));
+  std::vector<std::string> lines = wrap_fields(lead, fields, 8, static_cast<int>(lead.size()));
+  lines.back() += fx::X(3);
+  for (int k = 1; k <= 3; ++k) lines.back() += fx::F(10, 2, A.E.EAEULER(k));
+  return lines;
+}
+
+// Element echo of the 2D family: (I9,3X,I5,1X,F10.3,1X,I5,1X,4I6,2X,9I9),
+// more than nine nodes continuing under the first node.
+std::vector<std::string> element_echo_2d(const Analysis& A) {
+  const Control& C = A.C;
+  const std::string lead = fx::I(9, A.W.KELEM) + fx::X(3) + fx::I(5, A.E.MATNO(1)) + fx::X(1) +
+                           fx::F(10, 3, A.E.VAREL(1)) + fx::X(1) + fx::I(5, C.NTYPE) + fx::X(1) +
+                           fx::I(6, C.IFASE) + fx::I(6, C.NNODE) + fx::I(6, C.NGAUS) +
+                           fx::I(6, C.NINTE) + fx::X(2);
+  return wrap_fields(lead, node_fields(A, 9), 9, static_cast<int>(lead.size()));
+}
+
+// The element cards of a family, stored by their numbers. `per_element`
+// runs the family's steps after the card is stored and checked.
+template <typename Echo, typename After>
+void read_element_cards(Analysis& A, Family f, Echo&& echo, After&& per_element) {
+  Control& C = A.C;
+  UnitSource src(A.U, 1);
+  int first_type = 0;
+  bool one_type = true;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    read_element_card(A, f, src);
+    if (!restarting(A)) echo();
+    // Every card of one type: the node pass may take element 1's count.
+    if (C.IELEM == 1) first_type = C.NTYPE;
+    one_type = one_type && C.NTYPE == first_type;
+    if (C.IELEM > 1) C.IUNIF = one_type ? 1 : 0;
+    A.E.VAREL(2) = C.NTYPE;
+    A.E.VAREL(3) = C.NNODE;
+    A.E.VAREL(4) = C.NGAUS;
+    A.E.VAREL(5) = C.NINTE;
+    A.M.FELEM(A.W.KELEM) = C.IFASE;
+    element_type(C, f);
+    integration_rule(A, f, C.NGAUL);
+    BASE5I(A, f, A.W.KELEM);
+    CHECK1(A, f);
+    CHECK_RULE(A, f);
+    per_element();
+  }
+}
+
+// The node records, NTOTV and the arrays it sizes.
+void node_records(Analysis& A, Family f) {
+  store_node_records(A, element_loader(f), BASE6I_V2D);
+  ALOKA2(A, f, 1);
+}
+
+// NPOIN coordinate cards: the node number, then `dims` coordinates, stored
+// through `at(node, c)`.
+template <typename At>
+void read_coordinates(Analysis& A, int dims, At&& at) {
+  UnitSource src(A.U, 1);
+  for (int k = 1; k <= A.C.NPOIN; ++k) {
+    int n = 0;
+    read_counted_card(src, kNodeCard, {Target(n)}, [&] {
+      check_number(kNodeCard, "NODO", n, A.C.NPOIN);
+      return std::vector<Target>{
+          Target::each<double>(dims, [&at, n](int c) -> double& { return at(n, c); })};
+    });
+  }
+}
+
+}  // namespace
+
+void INPUV3D(Analysis& A) {
+  Control& C = A.C;
+  const Family f = Family::Solid3D;
+  const bool echo = !restarting(A);
+  const bool freq = C.IFREQ == 1;
+  if (freq && text_equal(C.WORDS(2), "START1")) {
+    A.U.write(kFrequencyUnit, (ListOut() << pad(C.WORDS(1), 64)).str());
+    A.U.write(kFrequencyUnit, (ListOut() << C.NPOIN << C.NELEM << C.NMATC << C.LARGE).str());
+  }
+  OTABR01(A, f);
+  ALOKA(A, f);
+  if (echo)
+    mesh_heading(A, fx::X(1) + "ELEMENT " + fx::X(1) + "MATNO " + fx::X(3) + "FRACL " + fx::X(2) +
+                        "NTYPE," + fx::X(1) + "NFASE" + fx::X(1) + "NNODE" + fx::X(1) + "NGAUS" +
+                        fx::X(1) + "NINTE," + fx::X(4) + " NODE   NUMBERS" + fx::X(53) +
+                        "\xC1NGULOS");
+  for (int i = 1; i <= C.NPOIN; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
+  read_element_cards(
+      A, f,
+      [&] {
+        write_lines(A, 2, element_echo_3d(A, true));
+        if (!freq) return;
+        if (C.IELEM == 1) A.U.write(kFrequencyUnit, (ListOut() << C.NNODE).str());
+        write_lines(A, kFrequencyUnit, element_echo_3d(A, false));
+      },
+      [&] {
+        ModelArrays& M = A.M;
+        M.NGAUSF(A.W.KELEM) = C.NGAUS;
+        const int m = A.E.MATNO(1);
+        M.ELECOMT(m) += 1;
+        M.ELECOM(m, M.ELECOMT(m)) = C.IELEM;
+      });
+  node_records(A, f);
+  read_layered_composites(A, f);
+  OTABR02_V3D(A);
+  A.M.COORD.fill(0.0);
+  if (echo)
+    write_lines(A, 2, {"", "", fx::X(6) + "COORDINATES DEFINITION :",
+                       fx::X(6) + "----------------------", "", "",
+                       fx::X(5) + " NODE" + fx::X(2) + "X-COORD" + fx::X(2) + "Y-COORD" + fx::X(2) +
+                           "Z-COORD" + fx::X(13) + " NODE" + fx::X(2) + "X-COORD" + fx::X(2) +
+                           "Y-COORD" + fx::X(2) + "Z-COORD"});
+  read_coordinates(A, 3, [&A](int n, int c) -> double& { return A.M.COORD(c, n); });
+  if (echo) {
+    auto node = [&A](int i) {
+      return fx::I(6, i) + fx::F(10, 3, A.M.COORD(1, i)) + fx::F(10, 3, A.M.COORD(2, i)) +
+             fx::F(10, 3, A.M.COORD(3, i));
+    };
+    for (int i = 1; i <= C.NPOIN; i += 2) {
+      A.U.write(2, fx::X(3) + node(i) + fx::X(7) + node(i + 1));
+      if (!freq) continue;
+      A.U.write(kFrequencyUnit, fx::X(3) + node(i));
+      if (i != C.NPOIN) A.U.write(kFrequencyUnit, fx::X(3) + node(i + 1));
+    }
+  }
+  CONSTITUTIVAS(A);
+}
+
+void INPUV2D(Analysis& A) {
+  Control& C = A.C;
+  const Family f = Family::Solid2D;
+  const bool echo = !restarting(A);
+  OTABR01(A, f);
+  ALOKA(A, f);
+  if (echo)
+    mesh_heading(A, fx::X(6) + "ELEMENT" + fx::X(1) + "MATNO " + fx::X(3) + "FRACL " + fx::X(2) +
+                        "NTYPE," + fx::X(1) + "NFASE" + fx::X(1) + "NNODE" + fx::X(1) + "NGAUS" +
+                        fx::X(1) + "NINTE," + fx::X(14) + "NODE NUMBERS");
+  for (int i = 1; i <= C.NPOIN; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
+  read_element_cards(A, f, [&] { write_lines(A, 2, element_echo_2d(A)); }, [] {});
+  node_records(A, f);
+  read_2d_composites(A);
+  OTABR02_V2D(A);
+  A.M.COORD.fill(0.0);
+  read_coordinates(A, 2, [&A](int n, int c) -> double& { return A.M.COORD(n, c); });
+  if (echo) {
+    auto node = [&A](int i) {
+      return fx::I(9, i) + fx::F(10, 3, A.M.COORD(i, 1)) + fx::F(10, 3, A.M.COORD(i, 2));
+    };
+    for (int i = 1; i <= C.NPOIN; i += 2) A.U.write(2, fx::X(3) + node(i) + fx::X(10) + node(i + 1));
+  }
+  read_materials(A, f);
+  read_closing_card(A);
+}
+
+}  // namespace tavro

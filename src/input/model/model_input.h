@@ -1,0 +1,24 @@
+// Model input of the 2D and 3D solid families (INPUV2D, INPUV3D): element
+// cards, node degree-of-freedom records, composite cards, coordinates and
+// materials, echoed to the listing unless the restart word is "START2".
+#pragma once
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// The 3D solid family ("MEC3D", "ACOP3D"), from the first element card to
+// the closing card of the materials, in this order: OTABR01_V3D, ALOKA_V3D,
+// the identity numbering LPNTN = LPNINV; per element card TYPEV3D,
+// INTEGR3D(NGAUL), BASE5I_V3D(KELEM), CHECK1_V3D, CHECK_RULE; the node
+// records (NGLIB1_V3D, BASE6I_V3D) and NTOTV; ALOKA2_V3D(1); the composite
+// cards; OTABR02_V3D; the coordinates; CONSTITUTIVAS. Writes the model part
+// of the frequency export (unit 161) when IFREQ is 1.
+void INPUV3D(Analysis& A);
+
+// The 2D family ("MEC2D", "ACOP2D", "VIGAS2D"), the same order with the 2D
+// routines and the 2D composite cards; the materials (read_materials) and
+// the closing card end it.
+void INPUV2D(Analysis& A);
+
+}  // namespace tavro

@@ -1,0 +1,158 @@
+#include "material/driver/block_component.h"
+
+#include <array>
+
+#include "core/degrees.h"
+#include "material/driver/finite_strain.h"
+#include "material/driver/point_result.h"
+#include "material/driver/work_arrays.h"
+#include "numeric/block_helpers.h"
+#include "numeric/euler_rotations.h"
+
+namespace tavro {
+
+namespace {
+
+// The Euler angles of a simple material of the block.
+std::array<double, 3> material_angles(const GeneralBlock& B, int law) {
+  return {B.MATAEULER(1, law), B.MATAEULER(2, law), B.MATAEULER(3, law)};
+}
+
+}  // namespace
+
+bool turns_axes(double a1, double a2, double a3) {
+  return a1 * a1 + a2 * a2 + a3 * a3 > sp(1.0e-9f);
+}
+
+void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) {
+  if (N < 1) return;
+  for (int i = 1; i <= N; ++i) SIGMA(i) = 0.0;
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) SIGMA(i) = SIGMA(i) + STRAIN(j) * DMAT(i, j);
+}
+
+void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
+            Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL,
+            CVec VSTRANL, Vec STRANT, double& IND2, double& IND1, Mat AEMX, Mat AEMXI, Mat ASMT,
+            Mat ASMTI, CMat FGRAD, CMat VB1, CMat VB2, CVec VB4, int N) {
+  GeneralBlock& B = A.GB;
+  const int a = N * (N + 1) / 2, q = N * N;
+
+  // Elastic matrices: the packed one and the full one, both of order N.
+  WorkVector<kBlockMaxOrder * kBlockMaxOrder> vdmatx_s, vdmanx_s;
+  const Vec VDMATX = vdmatx_s.view(a, "VDMATX"), VDMANX = vdmanx_s.view(q, "VDMANX");
+  for (int k = 1; k <= a; ++k) VDMATX(k) = VB4(k);
+  for (int k = 1; k <= q; ++k) VDMANX(k) = VB4(a + q + k);
+  COMPON(VDMATX, DMATX, a, 0, 1, N);
+  COMPON(VDMANX, DMANX, q, 1, 1, N);
+
+  // Mapping tensors: AEMX and AEMXI row by row, ASMT and ASMTI diagonal.
+  if (N >= 1) {
+    for (int j = 1; j <= N; ++j)
+      for (int i = 1; i <= N; ++i) ASMT(i, j) = ASMTI(i, j) = 0.0;
+    int k = 0;
+    for (int i = 1; i <= N; ++i) {
+      ASMT(i, i) = VB4(a + 2 * q + i);
+      ASMTI(i, i) = VB4(a + 3 * q + N + i);
+      for (int j = 1; j <= N; ++j) {
+        ++k;
+        AEMX(i, j) = VB4(a + k);
+        AEMXI(i, j) = VB4(a + 3 * q + 2 * N + k);
+      }
+    }
+  }
+
+  for (int i = 1; i <= N; ++i) {
+    STRANT(i) = 0.0;
+    STRAT(i) = STRATL(i);
+    STRAN(i) = STRANL(i);
+    VSTRAT(i) = VSTRATL(i);
+    VSTRAN(i) = VSTRANL(i);
+  }
+
+  // Layer axes into the material axes.
+  const std::array<double, 3> ang = material_angles(B, B.LAW);
+  if (turns_axes(ang[0], ang[1], ang[2])) {
+    for (Vec v : {STRAT, STRAN, VSTRAT, VSTRAN}) ROTV(v, CVec(ang), N, 1, 1);
+  }
+
+  // Elastic stress of the total strain, in the current configuration on the
+  // finite-strain path (the dispatch pushes the matrices forward again).
+  decomposed_stress(A, TransportSet::Solid3D, block_finite_strain(B), B.KTMOD, STRAT, STRANT,
+                    STRES, DMANX, DMATX, FGRAD, [&] { CALTEN(DMANX, STRES, STRAT, N); });
+
+  // Converged state of the component.
+  get_result(state_column(VB1, 1), N, N, STRSGC, no_field(), STRAPC, no_field(), IND1, IND2,
+             Vec(B.FATPT));
+  for (long m = 1; m <= B.INTVAR.extent(); ++m) B.INTVAR(m) = VB2(m, 1);
+}
+
+void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec STRATC,
+            CVec VSTRATC, double IND2, double IND1, Vec VB1S2, Vec VB2S2, int N) {
+  GeneralBlock& B = A.GB;
+  put_result(VB1S2, N, N, STRSGC, STRATC, STRAPC, VSTRATC, IND1, IND2, CVec(B.FATPT));
+  for (long m = 1; m <= B.INTVAR.extent(); ++m) VB2S2(m) = B.INTVAR(m);
+
+  for (int i = 1; i <= N; ++i) STRSPC(i) = 0.0;
+  for (int j = 1; j <= N; ++j)
+    for (int i = 1; i <= N; ++i) STRSPC(i) = STRSPC(i) + STRAPC(j) * DMANX(i, j);
+
+  // Material axes back into the layer axes.
+  const std::array<double, 3> ang = material_angles(B, B.LAW);
+  if (turns_axes(ang[0], ang[1], ang[2])) {
+    ROTV(STRAPC, CVec(ang), N, 2, 1);
+    ROTV(STRSPC, CVec(ang), N, 2, 2);
+    ROTV(STRSGC, CVec(ang), N, 2, 2);
+  }
+}
+
+void OBCTAN(Analysis& A, Mat CTANG, int ICOMP, int N, CVec VB2) {
+  GeneralBlock& B = A.GB;
+  int counter = B.NVARI;
+  for (int i = 1; i <= N; ++i)
+    for (int j = 1; j <= N; ++j) CTANG(i, j) = VB2(++counter);
+  B.LAW = B.IDMATS(ICOMP, B.ILAY);
+  const std::array<double, 3> ang = material_angles(B, B.LAW);
+  if (turns_axes(ang[0], ang[1], ang[2])) ROTM(CTANG, CVec(ang), N, 2);
+}
+
+void MODUCO(Analysis& A, const ComponentCall& c) {
+  GeneralBlock& B = A.GB;
+  const int N = c.N > 0 ? c.N : 0;
+  WorkMatrix<kBlockMaxOrder>::check(N);
+  WorkMatrix<kBlockMaxOrder> dmatx, dmanx, asmt, asmti, aemx, aemxi, dmatx0, dmanx0;
+  WorkVector<kBlockMaxOrder> strat, stran, vstrat, vstran, stres, strant;
+  const Mat DMATX = dmatx.view(N, "DMATX"), DMANX = dmanx.view(N, "DMANX");
+  const Mat ASMT = asmt.view(N, "ASMT"), ASMTI = asmti.view(N, "ASMTI");
+  const Mat AEMX = aemx.view(N, "AEMX"), AEMXI = aemxi.view(N, "AEMXI");
+  const Vec STRAT = strat.view(N, "STRAT"), STRAN = stran.view(N, "STRAN");
+  const Vec VSTRAT = vstrat.view(N, "VSTRAT"), VSTRAN = vstran.view(N, "VSTRAN");
+  const Vec STRES = stres.view(N, "STRES"), STRANT = strant.view(N, "STRANT");
+  double IND2 = 0.0;
+
+  B.LAW = B.IDMATS(B.ICOMPL, B.ILAY);
+  B.NTENS = c.N;
+
+  DECOMP(A, DMATX, DMANX, c.STRSGC, STRES, STRAT, STRAN, c.STRAPC, c.STRAT, c.STRAN, VSTRAT,
+         VSTRAN, c.VSTRAT, c.VSTRAN, STRANT, IND2, c.IND1, AEMX, AEMXI, ASMT, ASMTI, c.FGRAD,
+         c.VB1, c.VB2, c.VB4, N);
+  // The decomposed matrices, for the perturbed runs of the numerical tangent.
+  const Mat DMATX0 = dmatx0.view(N, "DMATX"), DMANX0 = dmanx0.view(N, "DMANX");
+  copy_matrix(DMATX, DMATX0, N);
+  copy_matrix(DMANX, DMANX0, N);
+
+  MODULP(A, STRES, c.STRSGC, STRAT, STRAN, c.STRAPC, STRANT, VSTRAT, VSTRAN, IND2, DMANX, DMATX,
+         ASMT, AEMX, AEMXI, ASMTI, c.FGRAD, c.DVOLU, c.DETF, c.GTOT1, c.GTOT2, c.GTOT3);
+
+  // A flag that is not a number counts as non-zero.
+  if (B.INTVAR(9) == 0.0 && B.NMATX_M(B.LAW) == 3 && B.KRESL > 1)
+    CTANG(A, DMATX0, DMANX0, c.STRSGC, STRAT, c.STRAPC, VSTRAT, IND2, c.IND1, AEMX, AEMXI, ASMT,
+          ASMTI, c.FGRAD, c.DVOLU, c.ETAGP, c.XIGP, c.VB1, c.VB2, N, c.DETF, c.GTOT1, c.GTOT2,
+          c.GTOT3);
+
+  const long l1 = c.VB1.rows(), l2 = c.VB2.rows();
+  RECOMP(A, DMANX, c.STRSGC, c.STRSPC, c.STRAPC, STRAT, VSTRAT, IND2, c.IND1,
+         Vec(&c.VB1(1, 2), l1, "VB1_V3DL"), Vec(&c.VB2(1, 2), l2, "VB2_V3DL"), N);
+}
+
+}  // namespace tavro

@@ -1,0 +1,116 @@
+// Law dispatch of the general material block (MODULP).
+#include <string>
+
+#include "material/driver/block_component.h"
+#include "material/driver/finite_strain.h"
+#include "material/driver/shear_only.h"
+#include "material/driver/work_arrays.h"
+#include "material/laws/law_call.h"
+#include "numeric/block_helpers.h"
+
+namespace tavro {
+
+namespace {
+
+const char kStaticViscok[] = " >>> ERROR at VISCOK!! not for Static Cases";
+
+// Runs the law of the component's code; a code without a row runs none.
+void run_block_law(Analysis& A, LawCall& L) {
+  GeneralBlock& B = A.GB;
+  const int code = B.INTSCH(B.LAW);
+  const LawEntry* row = block_laws().find(code);
+  if (row == nullptr) return;
+  if (row->dynamic_only && B.IDINA != 1.0) ENDSERROR(A, kStaticViscok, 0.0, 0.0);
+  if (row->run == nullptr)
+    ENDSERROR(A, std::string(" >>> CONSTITUTIVE LAW NOT AVAILABLE: ") + row->name, code, B.LAW);
+  row->run(A, L);
+}
+
+}  // namespace
+
+void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, CVec STRANT,
+            Vec VSTRAT, Vec VSTRAN, double& IND2, Mat DMANX, Mat DMATX, CMat ASMT, CMat AEMX,
+            CMat AEMXI, CMat ASMTI, CMat FGRAD, double DVOLU, double DETF, double& GTOT1,
+            double& GTOT2, double& GTOT3) {
+  GeneralBlock& B = A.GB;
+  const int N = B.NTENS;
+  WorkVector<kBlockMaxOrder> sigma, presg, sgtot;
+  const Vec SIGMA = sigma.view(N, "SIGMA"), PRESG = presg.view(N, "PRESG");
+  const Vec SGTOT = sgtot.view(N, "SGTOT");
+
+  // Elastic part: STRES = DMANX (strain - plastic strain - thermal strain).
+  for (int i = 1; i <= N; ++i)
+    for (int j = 1; j <= N; ++j) STRES(i) = STRES(i) + (-STRAP(j) - STRANT(j)) * DMANX(i, j);
+
+  // Trial stress SIGMA = SGTOT, and STRES its increment over the converged stress.
+  for (int i = 1; i <= N; ++i) {
+    PRESG(i) = STRSG(i);
+    STRES(i) = STRES(i) - PRESG(i);
+    SIGMA(i) = PRESG(i) + STRES(i);
+    SGTOT(i) = SIGMA(i);
+  }
+
+  // Into the isotropic reference space.
+  for (Vec v : {STRES, SIGMA, PRESG, SGTOT}) PROVEC(ASMT, v, 1, N);
+  for (Vec v : {STRAP, STRAT, STRAN}) PROVEC(AEMX, v, 1, N);
+
+  const bool finite = block_finite_strain(B);
+  if (finite) {
+    for (Vec v : {STRES, STRSG, SIGMA, SGTOT, PRESG}) transport(A, TransportSet::Block, v, FGRAD, 1);
+    for (Vec v : {STRAT, STRAP}) transport(A, TransportSet::Block, v, FGRAD, 3);
+    transport(A, TransportSet::Block, DMANX, FGRAD, 1);
+    transport(A, TransportSet::Block, DMATX, FGRAD, 1);
+  }
+
+  // The component's matrix goes with its internal variables, row by row;
+  // the law may replace it.
+  int counter = B.NVARI;
+  for (int i = 1; i <= N; ++i)
+    for (int j = 1; j <= N; ++j) B.INTVAR(++counter) = DMANX(i, j);
+
+  const bool shear_only = B.POTSCH(B.LAW) == 7;
+  ShearOnlySave saved;
+  if (shear_only) saved.hold(STRES, SIGMA, SGTOT, N, N);
+
+  LawCall L{.n = N,
+            .SIGMA = SIGMA,
+            .SGTOT = SGTOT,
+            .STRES = STRES,
+            .PRESG = PRESG,
+            .STRAT = STRAT,
+            .STRAN = STRAN,
+            .STRAP = STRAP,
+            .VSTRAT = VSTRAT,
+            .VSTRAN = VSTRAN,
+            .FPREV = IND2,
+            .DMATX = DMATX,
+            .DMANX = DMANX,
+            .AEMX = AEMX,
+            .AEMXI = AEMXI,
+            .ASMT = ASMT,
+            .ASMTI = ASMTI,
+            .F = FGRAD,
+            .GPVOL = DVOLU,
+            .DETF = DETF,
+            .EPSVOL = GTOT1,
+            .PLWORK = GTOT2,
+            .PLVOL = GTOT3,
+            .ivars = Vec(B.INTVAR),
+            .DMATP = vector_at(B.INTVAR, B.NVARI + 1, static_cast<long>(N) * N)};
+  run_block_law(A, L);
+
+  if (shear_only) saved.restore(STRES, SIGMA, SGTOT, N);
+
+  if (finite) {
+    for (Vec v : {STRES, STRSG, SGTOT}) transport(A, TransportSet::Block, v, FGRAD, 2);
+    for (Vec v : {STRAT, STRAP}) transport(A, TransportSet::Block, v, FGRAD, 4);
+  }
+
+  for (int i = 1; i <= N; ++i) STRSG(i) = SGTOT(i);
+
+  // Back to the material's own space.
+  for (Vec v : {STRES, STRSG}) PROVEC(ASMTI, v, 1, N);
+  for (Vec v : {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}) PROVEC(AEMXI, v, 1, N);
+}
+
+}  // namespace tavro

@@ -1,0 +1,116 @@
+#include "material/driver/block_entry.h"
+
+#include <array>
+#include <string>
+
+#include "core/fixed.h"
+#include "material/driver/block_component.h"
+#include "material/driver/finite_strain.h"
+#include "material/driver/work_arrays.h"
+#include "numeric/block_stop.h"
+#include "numeric/euler_rotations.h"
+
+namespace tavro {
+
+namespace {
+
+using LayerManager = void (*)(Analysis&, LayerCall&);
+
+struct LayerRow {
+  const char* type;
+  LayerManager run;  // nullptr: not built yet
+};
+
+// Layer types in the order they are compared.
+constexpr LayerRow kLayerManagers[] = {
+    {"P", P_MNGER_V3D},
+    {"SP", nullptr},  // serial-parallel manager
+    {"NT", nullptr},  // NT manager
+};
+
+// Column c of a layer's record copies, both states.
+Mat record_pair(Array3<double>& v, int c) {
+  return Mat(&v(1, 1, c), v.extent(1), 2, v.name());
+}
+CVec record_column(Array2<double>& v, int c) { return CVec(&v(1, c), v.extent(1), v.name()); }
+
+}  // namespace
+
+void CONSTITUTIVEMAIN(Analysis& A, LayerCall& L) {
+  const std::string& type = A.GB.TYPELAY(A.GB.ILAY);
+  for (const LayerRow& row : kLayerManagers) {
+    if (!text_equal(type, row.type)) continue;
+    if (row.run == nullptr)
+      ENDSERROR(A, std::string(" >>> LAYER TYPE NOT AVAILABLE: ") + row.type, A.GB.IELEM, A.GB.ILAY);
+    row.run(A, L);
+    return;
+  }
+}
+
+void P_MNGER_V3D(Analysis& A, LayerCall& L) {
+  GeneralBlock& B = A.GB;
+  const int n = L.N;
+  const int nc = B.NUMATS(B.ILAY);
+  const int nv = B.NINTV;
+  WorkMatrix<kBlockMaxOrder> cmat_s, clay_s;
+  WorkMatrix<kBlockMaxOrder>::check(n);
+  const Mat CMAT = cmat_s.view(n, "CMAT"), CLAY = clay_s.view(n, "CLAY");
+  WorkVector<kBlockMaxOrder> sg_s, sp_s, ap_s;
+  const Vec SG = sg_s.view(n, "STRSGC"), SP = sp_s.view(n, "STRSPC"), AP = ap_s.view(n, "STRAPC");
+
+  for (int i = 1; i <= n; ++i) L.SMSTR(i) = L.SMSTP(i) = 0.0;
+  L.SIND1 = 0.0;
+
+  Array3<double>& VB2 = L.VB2_V3DL;
+  const int layer = nc + 1;
+  for (B.ICOMPL = 1; B.ICOMPL <= nc; ++B.ICOMPL) {
+    const int c = B.ICOMPL;
+    double ind1 = 0.0;
+    MODUCO(A, ComponentCall{SG, SP, AP, L.STRAT, L.STRAN, ind1, L.DVOLU, L.VSTRAT, L.VSTRAN,
+                            L.FGRAD, L.ETAGP, L.XIGP, record_pair(L.VB1_V3DL, c),
+                            record_pair(VB2, c), record_column(L.VB4_V3DL, c), n, L.DETF,
+                            L.GTOT1, L.GTOT2, L.GTOT3});
+    const double vf = B.VOLFMAT(c, B.ILAY);
+    for (int i = 1; i <= n; ++i) {
+      L.SMSTR(i) = L.SMSTR(i) + vf * SG(i);
+      L.SMSTP(i) = L.SMSTP(i) + vf * SP(i);
+    }
+    L.SIND1 = L.SIND1 + vf * ind1;
+
+    for (int k = 1; k <= n; ++k)
+      for (int m = 1; m <= n; ++m) CMAT(k, m) = VB2(nv + (k - 1) * n + m, 2, c);
+    const std::array<double, 3> ang{B.MATAEULER(1, B.LAW), B.MATAEULER(2, B.LAW),
+                                    B.MATAEULER(3, B.LAW)};
+    if (turns_axes(ang[0], ang[1], ang[2])) ROTM(CMAT, CVec(ang), n, 2);
+    for (int k = 1; k <= n; ++k)
+      for (int m = 1; m <= n; ++m) CLAY(k, m) = CLAY(k, m) + vf * CMAT(k, m);
+
+    // Internal variables of the layer: fraction-weighted sums, and the
+    // tangent flag as the product of the components' flags.
+    for (int w = 1; w <= nv; ++w) {
+      if (w == 9)
+        VB2(9, 2, layer) = VB2(9, 2, c) * VB2(9, 2, layer);
+      else
+        VB2(w, 2, layer) = vf * VB2(w, 2, c) + VB2(w, 2, layer);
+    }
+  }
+
+  const std::array<double, 3> lay{B.LAYAEULER(1, B.ILAY), B.LAYAEULER(2, B.ILAY),
+                                  B.LAYAEULER(3, B.ILAY)};
+  if (turns_axes(lay[0], lay[1], lay[2])) ROTM(CLAY, CVec(lay), n, 2);
+  for (int k = 1; k <= n; ++k)
+    for (int m = 1; m <= n; ++m) VB2(nv + (k - 1) * n + m, 2, layer) = CLAY(k, m);
+}
+
+void MODULI_V3D(Analysis& A, Vec STRSG, Vec STRAN, Mat DMATX, CMat FGRAD) {
+  const Control& C = A.C;
+  const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 3 && C.NTYPE <= 6;
+  if (finite) {
+    transport(A, TransportSet::Solid3D, STRAN, FGRAD, 3);
+    if (C.KTMOD == 1) transport(A, TransportSet::Solid3D, DMATX, FGRAD, 1);
+  }
+  CALTEN(DMATX, STRSG, STRAN, C.NTENS);
+  if (finite) transport(A, TransportSet::Solid3D, STRSG, FGRAD, 2);
+}
+
+}  // namespace tavro

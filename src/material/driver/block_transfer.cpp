@@ -1,0 +1,254 @@
+#include "material/driver/block_transfer.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "core/fixed.h"
+#include "core/stop.h"
+#include "material/driver/shell_translation.h"
+#include "material/elastic/temperature_curves.h"
+#include "numeric/block_stop.h"
+
+namespace tavro {
+
+namespace {
+
+// The block's form of the constitutive record for six components.
+constexpr std::array<int, 13> kRecordBlocks6{21, 21, 57, 57, 93, 93, 99, 135, 135, 141, 177, 177, 213};
+
+BlockLayout point_words(const RecordLayout& L) {
+  BlockLayout b;
+  b.IPB1 = {L.LESTRSG, L.LESTRAT,  L.LESTRAP,  L.LESCAL1, L.LESCAL2,  L.LESCAL3, L.LEVSTRAT,
+            L.LESTRSGT, L.LESTRATT, L.LEVSTRATT, L.LESCAL4, L.LESCAL5, L.LESCAL6, L.LESCAL7,
+            L.LESCAL8, L.LESCAL9,  L.LESCAL10, L.LESTRFAS, L.LEVSTRFAS};
+  b.NVB1 = L.LBAS1;
+  b.NINTV = L.NVARI;
+  b.IPB2 = L.LESECAN;
+  b.NVB2 = L.LBAS2;
+  return b;
+}
+
+// Strengths of material i rescaled to the temperature TEMPL along its
+// strength curve (property 67 points); properties 9, 10, 15 and 16 keep their
+// ratio to property 7.
+void rescale_strengths(Analysis& A, int i, double TEMPL) {
+  Array2<double>& MP = A.GB.MATPROPS;
+  if (TEMPL == MP(64, i) || MP(67, i) == 0.0) return;
+  const int n = static_cast<int>(MP(67, i));
+  const ModelArrays& M = A.M;
+  if (n < 2 || n > M.XTEMPS.extent(1))
+    ENDSERROR(A, " >>> STRENGTH CURVE WITH TOO FEW OR TOO MANY POINTS", i, MP(67, i));
+  if (MP(7, i) == 0.0) ENDSERROR(A, " >>> STRENGTH CURVE OF A MATERIAL WITHOUT STRENGTH", i, 7.0);
+  const std::span<const double> xs(&M.XTEMPS(1, i), static_cast<std::size_t>(M.XTEMPS.extent(1)));
+  const std::span<const double> ys(&M.YDATAS(1, i), static_cast<std::size_t>(M.YDATAS.extent(1)));
+  const double v = CAMBIOPORTEMP(TEMPL, xs, ys, n);
+  const double f = v / MP(7, i);
+  for (int k : {10, 16, 9, 15}) MP(k, i) = MP(k, i) * f;
+  MP(7, i) = v;
+}
+
+void copy_codes(Array1<int>& to, const Array1<int>& from, int n) {
+  to.allocate(std::max(n, 0));
+  for (int m = 1; m <= n; ++m) to(m) = from(m);
+}
+
+// The layer's own slot NC + 1 of the copies: zero, tangent flag 1.0.
+void reset_layer_slot(Array3<double>& VB1, Array3<double>& VB2, Array2<double>& VB4, int layer) {
+  for (int st = 1; st <= 2; ++st) {
+    for (long k = 1; k <= VB1.extent(1); ++k) VB1(k, st, layer) = 0.0;
+    for (long k = 1; k <= VB2.extent(1); ++k) VB2(k, st, layer) = 0.0;
+    VB2(9, st, layer) = 1.0;
+  }
+  for (long k = 1; k <= VB4.extent(1); ++k) VB4(k, layer) = 0.0;
+}
+
+}  // namespace
+
+BlockLayout solid_layout(const RecordLayout& L) {
+  BlockLayout b = point_words(L);
+  b.IPB4 = {L.LB4W01, L.LB4W02, L.LB4W03, L.LB4W04, L.LB4W05, L.LB4W06, L.LB4W07,
+            L.LB4W08, L.LB4W09, L.LB4W10, L.LB4W11, L.LB4W12, L.LB4W13};
+  b.NVB4 = L.LBAS4;
+  b.NTSYM = L.NSYMM3;
+  b.NTSQ = L.NSQUA3;
+  return b;
+}
+
+BlockLayout shell_layout(const RecordLayout& L) {
+  BlockLayout b = point_words(L);
+  b.IPB4 = kRecordBlocks6;
+  b.NVB4 = 213;
+  b.NTSYM = 21;
+  b.NTSQ = 36;
+  return b;
+}
+
+void IMPORTINFON1(Analysis& A, const std::array<double, 3>& FATIGUE, double TEMPL) {
+  GeneralBlock& B = A.GB;
+  const Control& C = A.C;
+  const ModelArrays& M = A.M;
+  B.LARGE = C.LARGE;
+  B.KTMOD = C.KTMOD;
+  B.KSTRM = C.KSTRM;
+  B.NMATS = C.NMATS;
+  B.KRESL = C.KRESL;
+
+  // The material table and the code copies, once per run.
+  if (!B.MATPROPS.allocated()) {
+    const int n = C.NMATS;
+    copy_codes(B.NMATX_M, M.NMATX, n);
+    copy_codes(B.FLXCRIT, M.NCRIT, n);
+    copy_codes(B.POTSCH, M.NCRIP, n);
+    copy_codes(B.TYPEFLUX, M.NFLUG, n);
+    copy_codes(B.INTSCH, M.NTINT, n);
+    copy_codes(B.HARTYP, M.NHARD, n);
+    B.MATPROPS.allocate(100, std::max(n, 0));
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= 100; ++j) B.MATPROPS(j, i) = M.PROPS(i, j);
+      rescale_strengths(A, i, TEMPL);
+    }
+  }
+
+  B.KSPCON = 1;
+  B.KNTCON = 1;
+  B.SPMSG = pad("NO CONVERGENCE REACHED IN SP RoM", 64);
+  B.NTMSG = pad("NO CONVERGENCE REACHED IN NT RoM", 64);
+  B.ILOAD = C.ILOAD;
+  B.INCR = C.INCR;
+  B.ITER = C.ITER;
+  B.IFATI = C.IFATI;
+  B.TOLER = C.TOLER;
+  B.DTIME = C.DTIME;
+  B.IDINA = static_cast<double>(C.IDINA);
+  for (int k = 1; k <= 3; ++k) B.FATDAT(k) = FATIGUE[k - 1];
+  B.CLENG = C.CLENG;
+}
+
+void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
+                  const BlockLayout& layout) {
+  GeneralBlock& B = A.GB;
+  const ModelArrays& M = A.M;
+  if (B.ELVAR.allocated()) fatal("ELEMENT DATA OF THE MATERIAL BLOCK TRANSFERRED TWICE");
+  B.IELEM = IELEM;
+  B.IGAUS = IGAUS;
+  B.ELVAR.allocate(5);
+  for (int k = 1; k <= 5; ++k) B.ELVAR(k) = A.E.VAREL(k);
+  B.NTYPE = static_cast<int>(B.ELVAR(2));
+  B.NLAY = M.NULAY(MATNE);
+  const int nlay = B.NLAY;
+
+  B.NUMATS.allocate(nlay);
+  B.TYPELAY.allocate(nlay);
+  B.VOLFLAY.allocate(nlay);
+  int most = 0;
+  for (int i = 1; i <= nlay; ++i) {
+    B.NUMATS(i) = M.NUCOMF(MATNE, i);
+    B.TYPELAY(i) = pad(M.TYLAY(MATNE, i).substr(0, 4), 4);
+    B.VOLFLAY(i) = M.PVLAY(MATNE, i);
+    most = std::max(most, B.NUMATS(i));
+  }
+  B.VOLFMAT.allocate(B.NMATS, nlay);
+  for (int i = 1; i <= nlay; ++i) {
+    const int n = text_equal(B.TYPELAY(i), "NT") ? 3 : B.NUMATS(i);
+    for (int j = 1; j <= n; ++j) B.VOLFMAT(j, i) = M.PARTV(MATNE, i, j);
+  }
+  B.IDMATS.allocate(most, nlay);
+  for (int i = 1; i <= nlay; ++i)
+    for (int j = 1; j <= B.NUMATS(i); ++j) B.IDMATS(j, i) = M.LCPRO(MATNE, i, j);
+
+  B.ELEAEULER.allocate(3);
+  for (int k = 1; k <= 3; ++k) B.ELEAEULER(k) = A.E.EAEULER(k);
+  B.LAYAEULER.allocate(3, nlay);
+  B.MATAEULER.allocate(3, B.NMATS);
+  for (int i = 1; i <= nlay; ++i)
+    for (int k = 1; k <= 3; ++k) B.LAYAEULER(k, i) = M.LAEULER(MATNE, i, k);
+  for (int m = 1; m <= B.NMATS; ++m)
+    for (int k = 1; k <= 3; ++k) B.MATAEULER(k, m) = M.MAEULER(k, m);
+  B.SPCOMP.allocate(NTENS_SP, nlay);
+  for (int i = 1; i <= nlay; ++i)
+    for (int k = 1; k <= NTENS_SP; ++k) B.SPCOMP(k, i) = M.SPDFLAG(MATNE, i, k);
+
+  for (int k = 1; k <= 19; ++k) B.IPB1(k) = layout.IPB1[k - 1];
+  for (int k = 1; k <= 13; ++k) B.IPB4(k) = layout.IPB4[k - 1];
+  B.NVB1 = layout.NVB1;
+  B.NINTV = layout.NINTV;
+  B.IPB2 = layout.IPB2;
+  B.NVB2 = layout.NVB2;
+  B.NVB4 = layout.NVB4;
+  B.NTSYM = layout.NTSYM;
+  B.NTSQ = layout.NTSQ;
+  B.NVARI = B.NINTV;
+  B.INTVAR.allocate(B.NVB2);
+}
+
+void DEALLOCTRANSFERDATA(Analysis& A) {
+  GeneralBlock& B = A.GB;
+  B.ELVAR.deallocate();
+  B.NUMATS.deallocate();
+  B.TYPELAY.deallocate();
+  B.VOLFLAY.deallocate();
+  B.VOLFMAT.deallocate();
+  B.IDMATS.deallocate();
+  B.ELEAEULER.deallocate();
+  B.LAYAEULER.deallocate();
+  B.MATAEULER.deallocate();
+  B.INTVAR.deallocate();
+  B.SPCOMP.deallocate();
+}
+
+void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
+                  Array3<double>& VB1_V3DL, Array3<double>& VB2_V3DL, Array2<double>& VB4_V3DL) {
+  GeneralBlock& B = A.GB;
+  Database& D = A.DB;
+  const int nc = B.NUMATS(B.ILAY);
+  const int fat = B.IPB1(10);
+  for (int c = 1; c <= nc; ++c) {
+    const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
+    const int at1 = D.POS_12(1, slot + 1, I3, I2, I1, B.IELEM);
+    const int at2 = D.POS_12(2, slot + 1, I3, I2, I1, B.IELEM);
+    if (MODE == 1) {
+      for (int k = 1; k <= B.NVB1; ++k) D.BAS1_V3D(k, at2) = VB1_V3DL(k, 2, c);
+      for (int k = 1; k <= 7; ++k) D.BAS1_V3D(fat + k, at2) = B.FATPT(k);
+      for (int k = 1; k <= B.NVB2; ++k) D.BAS2_V3D(k, at2) = VB2_V3DL(k, 2, c);
+    } else {
+      for (int k = 1; k <= B.NVB1; ++k) VB1_V3DL(k, 1, c) = D.BAS1_V3D(k, at1);
+      for (int k = 1; k <= 7; ++k) B.FATPT(k) = D.BAS1_V3D(fat + k, at1);
+      for (int k = 1; k <= B.NVB2; ++k) VB2_V3DL(k, 1, c) = D.BAS2_V3D(k, at1);
+      const int mat = B.IDMATS(c, B.ILAY);
+      for (int k = 1; k <= B.NVB4; ++k) VB4_V3DL(k, c) = D.BAS4_V3D(k, mat);
+    }
+  }
+  reset_layer_slot(VB1_V3DL, VB2_V3DL, VB4_V3DL, nc + 1);
+}
+
+void IMPORTINFON4(Analysis& A, int MATNE, int MODE, int I1, int I2, double TEMPL,
+                  Array3<double>& VB1_SHL, Array3<double>& VB2_SHL, Array2<double>& VB4_SHL) {
+  GeneralBlock& B = A.GB;
+  Database& D = A.DB;
+  Array1<double>& VB1 = D.VB1_SH;
+  const int nc = B.NUMATS(B.ILAY);
+  const int fat = B.IPB1(10);
+  for (int c = 1; c <= nc; ++c) {
+    const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
+    const int at1 = D.POS_12(1, slot + 1, 1, I2, I1, B.IELEM);
+    const int at2 = D.POS_12(2, slot + 1, 1, I2, I1, B.IELEM);
+    if (MODE == 1) {
+      for (int k = 1; k <= B.NVB1; ++k) VB1(k) = VB1_SHL(k, 2, c);
+      for (int k = 1; k <= 7; ++k) VB1(fat + k) = B.FATPT(k);
+      TRADDATABASE1(Vec(VB1));
+      for (long k = 1; k <= VB1.extent(); ++k) D.BAS1_SH(k, at2) = VB1(k);
+      for (int k = 1; k <= B.NVB2; ++k) D.BAS2_SH(k, at2) = VB2_SHL(k, 2, c);
+    } else {
+      for (long k = 1; k <= VB1.extent(); ++k) VB1(k) = D.BAS1_SH(k, at1);
+      TRADDATABASE1(Vec(VB1));
+      for (int k = 1; k <= B.NVB1; ++k) VB1_SHL(k, 1, c) = VB1(k);
+      for (int k = 1; k <= 7; ++k) B.FATPT(k) = VB1(fat + k);
+      for (int k = 1; k <= B.NVB2; ++k) VB2_SHL(k, 1, c) = D.BAS2_SH(k, at1);
+      TRADDATABASE4(A, Vec(&VB4_SHL(1, c), 213, VB4_SHL.name()), B.IDMATS(c, B.ILAY), TEMPL);
+    }
+  }
+  reset_layer_slot(VB1_SHL, VB2_SHL, VB4_SHL, nc + 1);
+}
+
+}  // namespace tavro

@@ -1,0 +1,59 @@
+// Transfer of the family's data into the general material block and of one
+// point's records between the element database and the block's copies.
+//
+// Per residual pass (3D solids) or element (shells) IMPORTINFON1 refreshes
+// the block's copies of the control values and, at its first call of the
+// run, builds the material table MATPROPS and the law-code copies. Per point
+// (solids) or element (shells) IMPORTINFON2 describes the element's
+// composite to the block until DEALLOCTRANSFERDATA. Per point and layer
+// IMPORTINFON3 (solids) and IMPORTINFON4 (shells) fill the layer's record
+// copies before the block's entry and store the components' current state
+// after it.
+#pragma once
+
+#include <array>
+
+#include "base/analysis.h"
+#include "numeric/dense_ref.h"
+
+namespace tavro {
+
+// The record layout words the block addresses the point records with.
+struct BlockLayout {
+  std::array<int, 19> IPB1{};  // last position of each block of a BAS1 record
+  int NVB1 = 0, NINTV = 0, IPB2 = 0, NVB2 = 0;
+  std::array<int, 13> IPB4{};  // last positions of the blocks of a BAS4 record
+  int NVB4 = 0, NTSYM = 0, NTSQ = 0;
+};
+// The 3D solid family's words, as its layout step set them.
+BlockLayout solid_layout(const RecordLayout& L);
+// The shell family's point-record words, with the block's own form of the
+// constitutive record (213 words for six components).
+BlockLayout shell_layout(const RecordLayout& L);
+
+// FATIGUE: the three fatigue values of the dynamic record; TEMPL the current
+// temperature, at which the first call rescales the strengths (properties 7,
+// 9, 10, 15, 16) of a material with a strength-temperature curve.
+void IMPORTINFON1(Analysis& A, const std::array<double, 3>& FATIGUE, double TEMPL);
+
+// The composite MATNE of element IELEM (point IGAUS): layers, components,
+// fractions, angles and serial/parallel flags (NTENS_SP of them per layer),
+// the element variables VAREL and the record layout; allocates INTVAR.
+void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
+                  const BlockLayout& layout);
+void DEALLOCTRANSFERDATA(Analysis& A);
+
+// MODE 1 stores the components' current state (state 2, with the point's
+// fatigue words) into the 3D point store; any other MODE loads the
+// converged state of every component of layer ILAY and the constitutive
+// records of their materials. Both reset the layer's own slot NC + 1 (zero,
+// tangent flag 1.0). (I1, I2, I3) are the point's Gauss indices.
+void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
+                  Array3<double>& VB1_V3DL, Array3<double>& VB2_V3DL, Array2<double>& VB4_V3DL);
+// The same for a shell point (I1, I2): its records change between the
+// shell's component order and the block's, and the constitutive records are
+// built from the material data at TEMPL (TRADDATABASE4).
+void IMPORTINFON4(Analysis& A, int MATNE, int MODE, int I1, int I2, double TEMPL,
+                  Array3<double>& VB1_SHL, Array3<double>& VB2_SHL, Array2<double>& VB4_SHL);
+
+}  // namespace tavro

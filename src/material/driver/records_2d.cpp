@@ -1,0 +1,92 @@
+#include "material/driver/records_2d.h"
+
+#include <cmath>
+#include <limits>
+
+#include "material/driver/component_2d.h"
+
+namespace tavro {
+
+namespace {
+
+// Slots reserved for the composite MATNE: its layers times its components.
+int reserved_slots(const Analysis& A) {
+  const int m = A.C.MATNE;
+  return A.M.NULAY(m) * A.M.NUCOM(m);
+}
+
+}  // namespace
+
+void fatigue_to_words(const FatigueHistory2D& f, Vec words) {
+  const double w[7] = {f.FATRA, f.FATMX, f.FATMN, f.FATP1, static_cast<double>(f.KFATF),
+                       f.FATP2, f.FATBE};
+  for (int k = 1; k <= 7; ++k) words(k) = w[k - 1];
+}
+
+void fatigue_from_words(FatigueHistory2D& f, CVec words) {
+  f.FATRA = words(1);
+  f.FATMX = words(2);
+  f.FATMN = words(3);
+  f.FATP1 = words(4);
+  // A count outside the integers (or not a number) is taken as no failure
+  // count at all rather than converted out of range.
+  const double c = std::trunc(words(5));
+  f.KFATF = (c >= std::numeric_limits<int>::min() && c <= std::numeric_limits<int>::max())
+                ? static_cast<int>(c)
+                : 0;
+  f.FATP2 = words(6);
+  f.FATBE = words(7);
+}
+
+int component_slot(const Analysis& A, int icomp) {
+  return A.M.LOCMA(A.C.MATNE, A.FC.ILAYC, icomp);
+}
+
+void load_result_2d(Analysis& A, const PointRecords2D& P, int slot, int state) {
+  for (long k = 1; k <= P.VB1.extent(1); ++k) A.DB.VB1_V2D(k) = P.VB1(k, state, slot);
+}
+void store_result_2d(Analysis& A, PointRecords2D& P, int slot, int state) {
+  for (long k = 1; k <= P.VB1.extent(1); ++k) P.VB1(k, state, slot) = A.DB.VB1_V2D(k);
+}
+void load_ivars_2d(Analysis& A, const PointRecords2D& P, int slot, int state) {
+  for (long k = 1; k <= P.VB2.extent(1); ++k) A.DB.VB2_V2D(k) = P.VB2(k, state, slot);
+}
+void store_ivars_2d(Analysis& A, PointRecords2D& P, int slot, int state) {
+  for (long k = 1; k <= P.VB2.extent(1); ++k) P.VB2(k, state, slot) = A.DB.VB2_V2D(k);
+}
+void load_matrices_2d(Analysis& A, const PointRecords2D& P, int slot) {
+  for (long k = 1; k <= P.VB4.extent(1); ++k) A.DB.VB4(k) = P.VB4(k, slot);
+}
+
+void import_point_V2D(Analysis& A, int IELEM, int IGAUS, int JGAUS, PointRecords2D& P) {
+  Database& D = A.DB;
+  const int S = reserved_slots(A);
+  const long l1 = A.L.LBAS1, l2 = A.L.LBAS2, l4 = A.L.LBAS4;
+  if (P.VB1.extent(1) != l1 || P.VB1.upper(3) != S || P.VB2.extent(1) != l2 ||
+      P.VB4.extent(1) != l4) {
+    P.VB1.allocate(l1, 2L, bounds(0, S));
+    P.VB2.allocate(l2, 2L, bounds(0, S));
+    P.VB4.allocate(l4, bounds(0, S));
+  }
+  for (int s = 0; s <= S; ++s) {
+    for (int state = 1; state <= 2; ++state) {
+      const int row = D.POS_12(IELEM, IGAUS, JGAUS, 1, s + 1, state);
+      for (long k = 1; k <= l1; ++k) P.VB1(k, state, s) = D.BAS1_V2D(row, k);
+      for (long k = 1; k <= l2; ++k) P.VB2(k, state, s) = D.BAS2_V2D(row, k);
+    }
+    const int row4 = D.POS_4(A.C.MATNE, s + 1);
+    for (long k = 1; k <= l4; ++k) P.VB4(k, s) = D.VBAS4(row4, k);
+  }
+}
+
+void export_point_V2D(Analysis& A, int IELEM, int IGAUS, int JGAUS, const PointRecords2D& P) {
+  Database& D = A.DB;
+  for (long s = 0; s <= P.VB2.upper(3); ++s) {
+    const int row = D.POS_12(IELEM, IGAUS, JGAUS, 1, s + 1, 2);
+    for (long k = 1; k <= P.VB2.extent(1); ++k) D.BAS2_V2D(row, k) = P.VB2(k, 2, s);
+    if (s == 0) continue;  // the composite's result record is the residual's
+    for (long k = 1; k <= P.VB1.extent(1); ++k) D.BAS1_V2D(row, k) = P.VB1(k, 2, s);
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,61 @@
+// The law tables of the two roads. A row whose law is nullptr names a code
+// whose law is not built yet; the dispatchers stop the run on it.
+#include "material/laws/elastic_laws.h"
+#include "material/laws/law_call.h"
+
+namespace tavro {
+
+namespace {
+
+// General material block, in the order MODULP tests the codes.
+constexpr LawEntry kBlockRows[] = {
+    {0, "ECUA0", ECUA0},
+    {1, "ECUAA", nullptr},
+    {2, "ECUAB", nullptr},
+    {3, "ECUAC", nullptr},
+    {8, "ECUAD", nullptr},
+    {9, "ECUAE", nullptr},
+    {10, "ECUAF", nullptr},
+    {12, "ECUAG", nullptr},
+    {13, "ECUAH", nullptr},
+    {14, "ECUAI", ECUAI},
+    {15, "ECUAJ", ECUAJ},
+    {4, "DEGRAA", nullptr},
+    {5, "DEGRAB", nullptr},
+    {18, "DEGRA18", nullptr},
+    {19, "DEGRAC", nullptr},
+    {6, "VISCOE", nullptr},
+    {7, "VISCOK", nullptr, true},
+    {11, "VISDAM", nullptr},
+};
+
+// 2D family, in the order MODULP_V2D tests the codes.
+constexpr LawEntry kRows2D[] = {
+    {0, "ECUA0_V2D", ECUA0_V2D},
+    {4, "DEGRAA_V2D", nullptr},
+    {5, "DEGRAB_V2D", nullptr},
+    {21, "DEGRAM_V2D", nullptr},
+    {1, "ECUAA_V2D", nullptr},
+    {2, "ECUAB_V2D", nullptr},
+    {3, "ECUAC_V2D", nullptr},
+    {8, "ECUAD_V2D", nullptr},
+    {9, "ECUAE_V2D", nullptr},
+    {10, "ECUAF_V2D", nullptr},
+    {11, "VISDAM_V2D", nullptr},
+    {12, "ECUAG_V2D", nullptr},
+    {13, "ECUAH_V2D", nullptr},
+    {14, "ECUAI_V2D", ECUAI_V2D},
+    {15, "ECUAJ_V2D", ECUAJ_V2D},
+    {6, "VISCOE_V2D", nullptr},
+    {7, "VISCOK_V2D", nullptr, true},
+};
+
+constexpr LawTable kBlockTable{kBlockRows, static_cast<int>(std::size(kBlockRows))};
+constexpr LawTable kTable2D{kRows2D, static_cast<int>(std::size(kRows2D))};
+
+}  // namespace
+
+const LawTable& block_laws() { return kBlockTable; }
+const LawTable& laws_2d() { return kTable2D; }
+
+}  // namespace tavro

@@ -1,0 +1,66 @@
+#include "material/laws/principal_stresses.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tavro {
+
+void PSTRE2(double SX, double SY, double SXY, double& S1, double& S2, double& ANG) {
+  // The angle constants are the ten-digit values, not pi/2 and pi/4.
+  const double a = (SX - SY) * 0.5;
+  const double m = (SX + SY) * 0.5;
+  const double r = std::sqrt(a * a + SXY * SXY);
+  S1 = r + m;
+  S2 = m - r;
+  const double base = SY > SX ? 1.570796327 : 0.0;
+  const double theta = std::fabs(a) <= 1.0e-7 ? 0.7853981635 : std::atan(SXY / a) * 0.5;
+  ANG = base + theta;
+}
+
+void PSTRE3(CVec S, Vec P) {
+  const double sm = (S(1) + S(2) + S(4)) / 3.0;
+  std::array<double, 6> d{};
+  constexpr std::array<double, 6> normal{1, 1, 0, 1, 0, 0};
+  for (int k = 0; k < 6; ++k) d[k] = S(k + 1) - sm * normal[k];
+  const double j2 = 0.5 * (d[0] * d[0] + d[1] * d[1] + d[3] * d[3]) + d[2] * d[2] + d[4] * d[4] +
+                    d[5] * d[5];
+  if (j2 <= 0.0) {
+    P(1) = S(1);
+    P(2) = S(2);
+    P(3) = S(4);
+    return;
+  }
+  const double q = std::sqrt(j2 / 3.0);
+  const double r = q + q;
+  const double j3 = d[0] * (d[1] * d[3] - d[5] * d[5]) - d[2] * (d[2] * d[3] - d[4] * d[5]) +
+                    d[4] * (d[2] * d[5] - d[1] * d[4]);
+  // Rounding can push the sine just outside [-1, 1].
+  const double x = std::clamp(-(3.0 * j3) / (j2 * r), -1.0, 1.0);
+  const double theta = std::asin(x) / 3.0;
+  const double phi = 6.283185307179586 / 3.0;
+  P(1) = r * std::sin(theta + phi) + sm;
+  P(2) = r * std::sin(theta) + sm;
+  P(3) = r * std::sin(theta + (phi + phi)) + sm;
+}
+
+namespace {
+void principal_by_type(int type, CVec S, Vec P) {
+  if (type == 6) {
+    PSTRE3(S, P);
+    P(4) = 0.0;
+  } else {
+    PSTRE2(S(1), S(2), S(3), P(1), P(2), P(4));
+    P(3) = S(4);
+  }
+}
+}  // namespace
+
+void PRINSI(Analysis& A, CVec SIGMA, Vec PSTRS) {
+  for (int i = 1; i <= A.GB.NTENS; ++i) PSTRS(i) = 0.0;
+  principal_by_type(static_cast<int>(A.GB.ELVAR(2)), SIGMA, PSTRS);
+}
+
+void PRINSI_V3D(Analysis& A, CVec STRSG, Vec P) { principal_by_type(A.C.NTYPE, STRSG, P); }
+
+}  // namespace tavro

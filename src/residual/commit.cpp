@@ -1,0 +1,81 @@
+#include "residual/commit.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/stop.h"
+#include "setup/element_records.h"
+#include "setup/point_records.h"
+
+namespace tavro {
+
+namespace {
+
+// How the families lay out the points and slots of an element's records.
+struct CommitTraits {
+  Family family;
+  bool three_indices;     // points (I, J, K) over NGAUSF of the element, else (I, J) over NGAUS
+  bool layer_components;  // slots 1 + components over the layers (FER), else NULAY x NUCOM + 1
+  bool exports;           // frequency exports of the composite records
+  bool sets_matne;        // MATNE := MATNO(1) of every element
+};
+
+constexpr CommitTraits kCommits[] = {
+    {Family::Solid2D, false, false, false, false},
+    {Family::Solid3D, true, true, true, true},
+};
+
+const CommitTraits& commit_traits(Family f) {
+  for (const CommitTraits& t : kCommits)
+    if (t.family == f) return t;
+  fatal("NO COMMIT OF POINT RECORDS FOR THIS FAMILY");
+}
+
+void copy_state(Analysis& A, Family f, PointRecord which, int e, int i, int j, int k, int slot) {
+  point_transfer(A, f, which, e, i, j, k, slot, 2, 0);
+  point_transfer(A, f, which, e, i, j, k, slot, 1, 1);
+}
+
+// Exports of the committed composite record of point (i, j, k), now in the
+// work vectors.
+void export_point(Analysis& A, const ResidualServices& S, int e, int i, int j, int k) {
+  const Control& C = A.C;
+  if (C.IEXPO != 1 || C.IFREQ != 1 || A.DB.VB2_V3D(7) == 0.0) return;
+  std::array<double, 36> w{};
+  const int n = C.NTENS;
+  const Mat W(w, n, n, "SECANT MATRIX");
+  required(S.CALCSEC_V3D, "CALCSEC_V3D")(A, e, i, j, k, W);
+  required(S.EXCSEC, "EXCSEC")(A, e, i, j, k, W);
+  if (C.LARGE == 1)
+    required(S.EXGRANDEF, "EXGRANDEF")(A, e, i, j, k, vector_at(A.DB.VB1_V3D, 1, 6));
+}
+
+}  // namespace
+
+void FINISH(Analysis& A, Family f, const ResidualServices& S) {
+  const CommitTraits& t = commit_traits(f);
+  Control& C = A.C;
+  const ModelArrays& M = A.M;
+  C.KGAUS = 0;
+  C.KGAUT = 0;
+  for (int e = 1; e <= C.NELEM; ++e) {
+    BASE5O(A, f, e);
+    const int m = A.E.MATNO(1);
+    if (t.sets_matne) C.MATNE = m;
+    const int slots = t.layer_components ? M.FER(m) : M.NULAY(m) * M.NUCOM(m) + 1;
+    const int points = t.three_indices ? M.NGAUSF(e) : std::max(1, C.NGAUS);
+    const int third = t.three_indices ? points : 1;
+    for (int i = 1; i <= points; ++i)
+      for (int j = 1; j <= points; ++j)
+        for (int k = 1; k <= third; ++k)
+          for (int s = 1; s <= slots; ++s) {
+            copy_state(A, f, PointRecord::Results, e, i, j, k, s - 1);
+            copy_state(A, f, PointRecord::Variables, e, i, j, k, s - 1);
+            if (t.exports && s == 1) export_point(A, S, e, i, j, k);
+          }
+  }
+  A.EN.EDISOL += A.FC.PLWORK;
+  if (A.FC.PLVOL != 0.0) A.EN.DAMGLO = A.FC.EPSVOL / A.FC.PLVOL;
+}
+
+}  // namespace tavro

@@ -1,0 +1,26 @@
+// Commit of the converged state of the solids (FINISH_V3D, FINISH_V2D): the
+// current state (2) of every point record and internal-variable record of
+// every element becomes the converged state (1), every point of the
+// element's store and every slot of its composite; the energy sums of the
+// last pass become the accumulated dissipation EDISOL (+= PLWORK) and the
+// global damage index DAMGLO (:= EPSVOL / PLVOL when PLVOL is not 0) of
+// A.EN. KGAUS and KGAUT are set to 0. Inactive elements are committed too.
+//
+// The 3D member also writes the frequency exports of a marked increment
+// (IEXPO = 1 with IFREQ = 1): for the composite record of every point whose
+// internal variable 7 is not 0, the secant matrix to "Csec.txt" (services
+// CALCSEC_V3D, EXCSEC) and, under LARGE = 1, its six stresses to
+// "Strsg.txt" (EXGRANDEF).
+#pragma once
+
+#include "base/analysis.h"
+#include "residual/residual_services.h"
+
+namespace tavro {
+
+void FINISH(Analysis& A, Family f, const ResidualServices& S);
+
+inline void FINISH_V3D(Analysis& A, const ResidualServices& S) { FINISH(A, Family::Solid3D, S); }
+inline void FINISH_V2D(Analysis& A) { FINISH(A, Family::Solid2D, ResidualServices{}); }
+
+}  // namespace tavro

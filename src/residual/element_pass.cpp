@@ -1,0 +1,181 @@
+#include "residual/element_pass.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/stops.h"
+#include "core/fixed.h"
+#include "kinematics/strains.h"
+#include "setup/element_records.h"
+#include "setup/node_records.h"
+
+namespace tavro {
+
+namespace {
+
+// What the passes of the two solid families differ in when they gather the
+// element.
+struct PassTraits {
+  Family family;
+  int dims;                 // coordinate directions
+  bool coord_by_direction;  // COORD(direction, node), else COORD(node, direction)
+  bool positions_any_large; // current positions whenever LARGE is not 0 (else LARGE = 1)
+  int bmatx_rows, bmatx_cols;  // 0: NTENS, MDOFN * MNODE
+};
+
+constexpr PassTraits kPasses[] = {
+    {Family::Solid2D, 2, false, false, 4, 18},
+    {Family::Solid3D, 3, true, true, 0, 0},
+};
+
+const PassTraits& pass_traits(Family f) {
+  for (const PassTraits& t : kPasses)
+    if (t.family == f) return t;
+  fatal("NO INTERNAL-FORCE PASS FOR THIS FAMILY");
+}
+
+void provide(Array1<double>& v, long n) {
+  if (v.extent(1) != n) v.allocate(n);
+  v.fill(0.0);
+}
+void provide(Array2<double>& m, long r, long c) {
+  if (m.extent(1) != r || m.extent(2) != c) m.allocate(r, c);
+  m.fill(0.0);
+}
+
+}  // namespace
+
+void prepare_pass_work(Analysis& A, Family f, SolidPassWork& W) {
+  const PassTraits& t = pass_traits(f);
+  const Control& C = A.C;
+  const long n = C.NTENS;
+  const long dirs = std::max(C.MDOFN, 3);
+  if (W.ELDIS.extent(1) != dirs || W.ELDIS.extent(2) != C.MNODE) W.ELDIS.allocate(dirs, C.MNODE, 2);
+  provide(W.GPCOD, t.dims, 36);
+  provide(W.XJACM, 3, 3);
+  provide(W.FGRAD, 3, 3);
+  provide(W.FRATE, 3, 3);
+  provide(W.BMATX, t.bmatx_rows ? t.bmatx_rows : n,
+          t.bmatx_cols ? t.bmatx_cols : static_cast<long>(C.MDOFN) * C.MNODE);
+  provide(W.DMANX, n, n);
+  provide(W.DMANXI, n, n);
+  for (auto* v : {&W.STRSG, &W.STRAT, &W.STRAN, &W.STRAP, &W.VSTRAT, &W.VSTRAN, &W.STRFAS,
+                  &W.VSTRFAS, &W.SIGEL})
+    provide(*v, n);
+  provide(W.record, A.L.LBAS1);
+  provide(W.variables, A.L.LBAS2);
+}
+
+void clear_element_forces(Analysis& A, Family f) {
+  Control& C = A.C;
+  for (int e = 1; e <= C.NELEM; ++e) {
+    BASE5O(A, f, e);
+    for (int j = 1; j <= 3; ++j)
+      for (int r = 1; r <= C.NEVAB; ++r) A.E.ELOAD(r, j) = 0.0;
+    BASE5I(A, f, e);
+  }
+  A.FC.EPSVOL = A.FC.PLWORK = A.FC.PLVOL = 0.0;
+  C.KGAUT = 0;
+  C.KGAUS = 0;
+}
+
+void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
+  const PassTraits& t = pass_traits(f);
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  W.ELDIS.fill(0.0);
+  const bool positions = t.positions_any_large ? C.LARGE != 0 : C.LARGE == 1;
+  for (int n = 1; n <= C.NNODE; ++n) {
+    BASE6O(A, E.LNODS(n));
+    const int input = A.M.LPNINV(std::abs(E.LNODS(n)));
+    for (int d = 1; d <= t.dims; ++d)
+      E.ELCOD(d, n) = t.coord_by_direction ? A.M.COORD(d, input) : A.M.COORD(input, d);
+    for (int d = 1; d <= C.NDOFN; ++d) {
+      const int p = C.IPOSN - C.NGLIB + d;
+      W.ELDIS(d, n, 1) = A.G.TDISP(p, 1);
+      W.ELDIS(d, n, 2) = A.G.TDISP(p, 2);
+      if (positions && d <= t.dims) W.ELDIS(d, n, 1) = E.ELCOD(d, n) + A.G.TDISP(p, 1);
+    }
+  }
+}
+
+void unpack_matrix(const Analysis& A, const Array1<double>& VB4, int before, Array2<double>& M) {
+  const int n = A.C.NTENS;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) M(i, j) = VB4(before + (i - 1) * n + j);
+}
+
+namespace {
+
+// First word of each field in a point record.
+struct FieldStarts {
+  int strsg, strat, strap, s19, s20, vstrat, strfas, vstrfas;
+};
+FieldStarts field_starts(const RecordLayout& L, int ntens) {
+  return {L.LESTRSG - ntens + 1, L.LESTRSG + 1, L.LESTRAT + 1, L.LESCAL1, L.LESCAL2,
+          L.LESCAL3 + 1, L.LESCAL10 + 1, L.LESTRFAS + 1};
+}
+
+}  // namespace
+
+void take_point_fields(const Analysis& A, SolidPassWork& W) {
+  const int n = A.C.NSTR1;
+  const FieldStarts s = field_starts(A.L, A.C.NTENS);
+  const Array1<double>& R = W.record;
+  for (int i = 1; i <= n; ++i) {
+    W.STRSG(i) = R(s.strsg + i - 1);
+    W.STRAT(i) = R(s.strat + i - 1);
+    W.STRAP(i) = R(s.strap + i - 1);
+    W.VSTRAT(i) = R(s.vstrat + i - 1);
+    W.STRFAS(i) = R(s.strfas + i - 1);
+    W.VSTRFAS(i) = R(s.vstrfas + i - 1);
+  }
+  W.S19 = R(s.s19);
+  W.S20 = R(s.s20);
+}
+
+void put_point_fields(const Analysis& A, SolidPassWork& W) {
+  const int n = A.C.NSTR1;
+  const FieldStarts s = field_starts(A.L, A.C.NTENS);
+  Array1<double>& R = W.record;
+  for (int i = 1; i <= n; ++i) {
+    R(s.strsg + i - 1) = W.STRSG(i);
+    R(s.strat + i - 1) = W.STRAT(i);
+    R(s.strap + i - 1) = W.STRAP(i);
+    R(s.vstrat + i - 1) = W.VSTRAT(i);
+    R(s.strfas + i - 1) = W.STRFAS(i);
+    R(s.vstrfas + i - 1) = W.VSTRFAS(i);
+  }
+  R(s.s19) = W.S19;
+  R(s.s20) = W.S20;
+}
+
+void add_element_forces(Analysis& A, std::initializer_list<int> columns, double DVOLU,
+                        const Array2<double>& BMATX, const Array1<double>& S) {
+  const Control& C = A.C;
+  for (int c : columns)
+    for (int e = 1; e <= C.NEVAB; ++e)
+      for (int s = 1; s <= C.NSTRE; ++s) A.E.ELOAD(e, c) += BMATX(s, e) * S(s) * DVOLU;
+}
+
+void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double c2) {
+  Control& C = A.C;
+  W.VSTRAN.fill(0.0);
+  if (C.IDINA != 1) return;
+  const double detf = C.DETF;
+  if (f == Family::Solid3D) {
+    GRADEF_V3D(A, W.FRATE, W.GPCOD, W.ELDIS, 2);
+    DEFO3D(A, W.FRATE, W.VSTRAN, W.VSTRAT, W.VSTRFAS);
+  } else {
+    GRADEF(A, W.FRATE, W.GPCOD, W.ELDIS, 2);
+    DEFO2D(A, c1, c2, W.FRATE, W.VSTRAN, W.VSTRAT, W.VSTRFAS);
+  }
+  C.DETF = detf;
+}
+
+void element_type_stop(Analysis& A, std::initializer_list<const char*> lines) {
+  for (const char* line : lines) A.U.write(Units::kConsole, (ListOut() << line).str());
+  plain_stop(A);
+}
+
+}  // namespace tavro

@@ -1,0 +1,70 @@
+// Pieces shared by the internal-force passes of the 2D and 3D solids: the
+// work arrays of a pass, the clearing of the element forces, the nodal
+// values of the current element, the point-record fields the passes hand to
+// the material and write back, and the integration of B-transpose times a
+// stress into the element forces.
+#pragma once
+
+#include <initializer_list>
+
+#include "base/analysis.h"
+#include "numeric/dense_ref.h"
+
+namespace tavro {
+
+// Work arrays of one pass, created once per pass from the problem sizes.
+struct SolidPassWork {
+  // Nodal values (direction, node, state): state 1 the displacements, or
+  // the current positions under finite strain; state 2 the velocities.
+  Array3<double> ELDIS{"ELDIS"};
+  Array2<double> GPCOD{"GPCOD"};  // (dimensions, 36) point coordinates by IGAUS
+  Array2<double> XJACM{"XJACM"};
+  Array2<double> FGRAD{"FGRAD"};  // deformation (or displacement) gradient of the point
+  Array2<double> FRATE{"FRATE"};  // velocity gradient of the point (dynamic intervals)
+  Array2<double> BMATX{"BMATX"};
+  Array2<double> DMANX{"DMANX"}, DMANXI{"DMANXI"};  // elastic matrix of the composite, its inverse
+  // Point vectors, NTENS entries each (the record fields hold NSTR1 of them).
+  Array1<double> STRSG{"STRSG"}, STRAT{"STRAT"}, STRAN{"STRAN"}, STRAP{"STRAP"};
+  Array1<double> VSTRAT{"VSTRAT"}, VSTRAN{"VSTRAN"}, STRFAS{"STRFAS"}, VSTRFAS{"VSTRFAS"};
+  Array1<double> SIGEL{"SIGEL"};  // elastic stress of the total strain
+  double S19 = 0, S20 = 0;
+  double DJACM = 0;
+  Array1<double> record{"BAS1 RECORD"};     // the loaded point record, stored whole
+  Array1<double> variables{"BAS2 RECORD"};  // the loaded internal-variable record
+};
+
+void prepare_pass_work(Analysis& A, Family f, SolidPassWork& W);
+
+// Pass 1: rows 1..NEVAB of the three ELOAD columns of every element set to
+// zero; the energy sums of the pass, KGAUT and KGAUS set to zero.
+void clear_element_forces(Analysis& A, Family f);
+
+// Element coordinates ELCOD and nodal values ELDIS of the loaded element
+// (node records loaded on the way).
+void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W);
+
+// M := the NTENS x NTENS matrix stored row by row after word `before` of
+// the constitutive work record VB4.
+void unpack_matrix(const Analysis& A, const Array1<double>& VB4, int before, Array2<double>& M);
+
+// The point-record fields between W.record and the point vectors:
+// STRSG, STRAT, STRAP, S19, S20, VSTRAT, STRFAS, VSTRFAS (NSTR1 entries each).
+void take_point_fields(const Analysis& A, SolidPassWork& W);
+void put_point_fields(const Analysis& A, SolidPassWork& W);
+
+// ELOAD(e, c) += BMATX(s, e) * S(s) * DVOLU for s = 1..NSTRE, e = 1..NEVAB,
+// for each column c of `columns`.
+void add_element_forces(Analysis& A, std::initializer_list<int> columns, double DVOLU,
+                        const Array2<double>& BMATX, const Array1<double>& S);
+
+// The velocity step of a dynamic interval: VSTRAN := 0; when IDINA = 1 the
+// velocity gradient into FRATE (gradient routine of the family, state 2)
+// and the strain routine on it into VSTRAN, VSTRAT, VSTRFAS. FGRAD and DETF
+// keep the deformation of the point.
+void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double c2);
+
+// Stops of the passes for an element type they do not handle: the console
+// lines in free format, then a plain stop.
+[[noreturn]] void element_type_stop(Analysis& A, std::initializer_list<const char*> lines);
+
+}  // namespace tavro

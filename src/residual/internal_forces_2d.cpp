@@ -1,0 +1,133 @@
+#include "residual/internal_forces_2d.h"
+
+#include <array>
+
+#include "core/fixed.h"
+#include "kinematics/bmatrix.h"
+#include "kinematics/jacobians.h"
+#include "kinematics/shape_functions.h"
+#include "kinematics/strains.h"
+#include "material/driver/component_2d.h"
+#include "material/driver/finite_strain.h"
+#include "numeric/index_functions.h"
+#include "setup/element_records.h"
+#include "setup/matrix_records.h"
+#include "setup/point_records.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kAxisymmetric = 5, kFieldType = 30;
+constexpr double kTwoPi = 6.283185307179586;
+
+bool solid_type(int t) { return t >= 3 && t <= 5; }
+
+}  // namespace
+
+void elastic_stress_2d(Analysis& A, Vec STRSG, CVec STRAT, CMat DMANX, CMat FGRAD) {
+  const Control& C = A.C;
+  std::array<double, 4> e{};
+  std::array<double, 16> d{};
+  const Vec strain(e);
+  const Mat D(d, 4, 4, "DMANX COPY");
+  for (int i = 1; i <= 4; ++i) {
+    strain(i) = STRAT(i);
+    for (int j = 1; j <= 4; ++j) D(i, j) = DMANX(i, j);
+  }
+  const bool finite = finite_strain_2d(C);
+  if (finite) {
+    transport(A, TransportSet::Plane2D, strain, FGRAD, 3);
+    if (C.KTMOD == 1) transport(A, TransportSet::Plane2D, D, FGRAD, 1);
+  }
+  for (int i = 1; i <= C.NSTR1; ++i) {
+    STRSG(i) = 0.0;
+    for (int j = 1; j <= C.NSTR1; ++j) STRSG(i) = STRSG(i) + D(i, j) * strain(j);
+  }
+  if (finite) transport(A, TransportSet::Plane2D, STRSG, FGRAD, 2);
+}
+
+void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int J) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  const double xi1 = E.POSGP(IEQFU(C, I, J)), xi2 = E.POSGP(I);
+  SFR2D(A, xi1, xi2);
+  JACOB2D(A, W.XJACM, W.DJACM, W.GPCOD);
+  GRADEF(A, W.FGRAD, W.GPCOD, W.ELDIS, 1);
+
+  const auto mixture = required(S.PROCOM_V, "PROCOM_V");
+  double thickness = 0.0, nu_xz = 0.0, nu_yz = 0.0;
+  mixture(A, thickness, 3);
+  mixture(A, nu_xz, 38);
+  mixture(A, nu_yz, 41);
+
+  double DVOLU = W.DJACM * E.WEIGP(I) * (C.NGAUE == 1 ? 1.0 : E.WEIGP(J));
+  if (thickness != 0.0) DVOLU = thickness * DVOLU;
+  if (C.NTYPE == kAxisymmetric) DVOLU = kTwoPi * W.GPCOD(1, C.IGAUS) * DVOLU;
+
+  BMAT2D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
+  take_point_fields(A, W);
+  DEFO2D(A, nu_xz, nu_yz, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
+  strain_rate_step(A, Family::Solid2D, W, nu_xz, nu_yz);
+
+  BASE4_V2D(A, C.MATNE, 0, 0);
+  unpack_matrix(A, A.DB.VB4, A.L.LB4W04, W.DMANX);
+  unpack_matrix(A, A.DB.VB4, A.L.LB4W08, W.DMANXI);
+  elastic_stress_2d(A, W.SIGEL, W.STRAT, W.DMANX, W.FGRAD);
+  add_element_forces(A, {3}, DVOLU, W.BMATX, W.SIGEL);
+
+  if (A.M.ACTIV(A.M.FELEM(C.IELEM)) == 1) {
+    PointMaterial2D material = MODUCO_V2D;
+    if (text_equal(A.M.TYCOM(C.MATNE), "SP")) {
+      material = required(S.SP_MNGER_V2D, "SP_MNGER_V2D");
+    } else {
+      A.FC.ILAYC = A.M.NULAY(C.MATNE);
+      C.NCOMP = A.M.NUCOM(C.MATNE);
+    }
+    PointRecords2D& P = A.FC.P2D;
+    import_point_V2D(A, C.IELEM, I, J, P);
+    material(A, P, W.STRSG, W.STRAP, W.STRAT, W.STRAN, W.S20, W.S19, W.DMANXI, DVOLU, W.VSTRAT,
+             W.VSTRAN, W.FGRAD, xi1, xi2);
+    export_point_V2D(A, C.IELEM, I, J, P);
+  } else {
+    for (int i = 1; i <= C.NSTR1; ++i) W.STRSG(i) = 0.0;
+  }
+  A.FC.ILAYC = 1;
+  add_element_forces(A, {1, 2}, DVOLU, W.BMATX, W.STRSG);
+  put_point_fields(A, W);
+}
+
+void RESIDU_V2D(Analysis& A, const ResidualServices& S) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  clear_element_forces(A, Family::Solid2D);
+  SolidPassWork W;
+  prepare_pass_work(A, Family::Solid2D, W);
+
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O_V2D(A, C.IELEM);
+    C.MATNE = E.MATNO(1);
+    C.MATNO2 = E.MATNO(2);
+    C.NCOMP = A.M.NUCOM(C.MATNE);
+    gather_nodal_values(A, Family::Solid2D, W);
+
+    C.IGAUS = 0;
+    for (int I = 1; I <= C.NGAUL; ++I)
+      for (int J = 1; J <= C.NGAUE; ++J) {
+        ++C.KGAUS;
+        ++C.IGAUS;
+        BASE1_V2D(A, C.IELEM, I, J, 0, 1, 0);
+        for (int k = 1; k <= A.L.LBAS1; ++k) W.record(k) = A.DB.VB1_V2D(k);
+        if (solid_type(C.NTYPE)) {
+          RESI2D(A, S, W, I, J);
+        } else if (C.NTYPE != kFieldType) {
+          element_type_stop(A, {"Unknown element type. Subroutine: RESIDU"});
+        }
+        for (int k = 1; k <= A.L.LBAS1; ++k) A.DB.VB1_V2D(k) = W.record(k);
+        BASE1_V2D(A, C.IELEM, I, J, 0, 2, 1);
+      }
+    BASE5I_V2D(A, C.IELEM);
+  }
+}
+
+}  // namespace tavro

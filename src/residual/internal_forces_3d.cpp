@@ -1,0 +1,131 @@
+#include "residual/internal_forces_3d.h"
+
+#include <array>
+
+#include "kinematics/bmatrix.h"
+#include "kinematics/jacobians.h"
+#include "kinematics/shape_functions.h"
+#include "kinematics/strains.h"
+#include "material/driver/block_entry.h"
+#include "material/driver/block_transfer.h"
+#include "numeric/index_functions.h"
+#include "residual/element_pass.h"
+#include "setup/element_records.h"
+#include "setup/matrix_records.h"
+#include "setup/point_records.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kSolidType = 6;
+
+// The three fatigue values of the dynamic record the block keeps: the
+// period, the running cycle count and the fatigue ratio.
+std::array<double, 3> fatigue_values(const Control& C) { return {C.TCYCL, C.CYCLE, C.FATR}; }
+
+struct Pass3D {
+  SolidPassWork W;
+  LayerWork3D layers;
+  Array1<double> strain{"STRAT COPY"};
+  Array2<double> elastic{"DMANX COPY"};
+};
+
+// D eps of the total strain into W.SIGEL, on copies of the strain and of
+// the element's elastic matrix (the finite-strain transformations of the
+// elastic stress work on them).
+void elastic_stress(Analysis& A, Pass3D& P) {
+  SolidPassWork& W = P.W;
+  const int n = A.C.NTENS;
+  for (int i = 1; i <= n; ++i) P.strain(i) = W.STRAT(i);
+  for (int j = 1; j <= n; ++j)
+    for (int i = 1; i <= n; ++i) P.elastic(i, j) = W.DMANX(i, j);
+  MODULI_V3D(A, W.SIGEL, P.strain, P.elastic, W.FGRAD);
+}
+
+void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int K) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  SolidPassWork& W = P.W;
+  const int n = C.NTENS;
+
+  const double xi1 = E.POSGP(IEQFU(C, I, J)), xi2 = E.POSGP(I), xi3 = E.POSGP(JEQFU(C, I, J, K));
+  ++C.KGAUS;
+  ++C.IGAUS;
+  SFR3D(A, xi1, xi2, xi3);
+  JACOB3D(A, W.XJACM, W.DJACM, W.GPCOD);
+  GRADEF_V3D(A, W.FGRAD, W.GPCOD, W.ELDIS, 1);
+
+  const double w2 = C.NGAUE == 1 ? 1.0 : E.WEIGP(J);
+  const double w3 = C.NGAU3 == 1 ? 1.0 : E.WEIGP(K);
+  double DVOLU = W.DJACM * E.WEIGP(I) * w2 * w3;
+  double thickness = 0.0;
+  required(S.PROCOM_V, "PROCOM_V")(A, thickness, 3);
+  if (thickness != 0.0) DVOLU = DVOLU * thickness;
+
+  BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
+
+  BASE1_V3D(A, C.IELEM, I, J, K, 0, 1, 0);
+  for (int k = 1; k <= A.L.LBAS1; ++k) W.record(k) = A.DB.VB1_V3D(k);
+  BASE2_V3D(A, C.IELEM, I, J, K, 0, 1, 0);
+  for (int k = 1; k <= A.L.LBAS2; ++k) W.variables(k) = A.DB.VB2_V3D(k);
+  take_point_fields(A, W);
+
+  if (C.NTYPE == kSolidType) DEFO3D(A, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
+  elastic_stress(A, P);
+  strain_rate_step(A, Family::Solid3D, W, 0.0, 0.0);
+  add_element_forces(A, {3}, DVOLU, W.BMATX, W.SIGEL);
+
+  // The stress starts as the elastic one: the initialisation mode of a
+  // point of zero strain keeps it.
+  for (int i = 1; i <= n; ++i) W.STRSG(i) = W.SIGEL(i);
+  const bool active = A.M.ACTIV(A.M.FELEM(C.IELEM)) == 1;
+  if (active) {
+    if (C.NTYPE != kSolidType)
+      element_type_stop(A, {"ERROR      : NTYPE BAD DEFINED", "SUBROUTINE : ---->  RESIDU_V3D"});
+    const PointStrains3D strains{W.STRAT, W.STRAN, W.VSTRAT, W.VSTRAN};
+    const PointResults3D results{W.STRSG, W.STRAP, W.S19, W.variables};
+    RESI2D_V3D(A, S, P.layers, strains, results, I, J, K, xi2, xi1, DVOLU, W.DMANXI, W.FGRAD);
+  } else {
+    W.STRSG.fill(0.0);
+  }
+  add_element_forces(A, {1, 2}, DVOLU, W.BMATX, W.STRSG);
+
+  put_point_fields(A, W);
+  for (int k = 1; k <= A.L.LBAS1; ++k) A.DB.VB1_V3D(k) = W.record(k);
+  BASE1_V3D(A, C.IELEM, I, J, K, 0, 2, 1);
+  for (int k = 1; k <= A.L.LBAS2; ++k) A.DB.VB2_V3D(k) = W.variables(k);
+  BASE2_V3D(A, C.IELEM, I, J, K, 0, 2, 1);
+}
+
+}  // namespace
+
+void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  IMPORTINFON1(A, fatigue_values(C), S.TEMPL);
+  clear_element_forces(A, Family::Solid3D);
+
+  Pass3D P;
+  prepare_pass_work(A, Family::Solid3D, P.W);
+  P.strain.allocate(C.NTENS);
+  P.elastic.allocate(C.NTENS, C.NTENS);
+
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O_V3D(A, C.IELEM);
+    C.MATNE = E.MATNO(1);
+    C.MATNO2 = E.MATNO(2);
+    gather_nodal_values(A, Family::Solid3D, P.W);
+    BASE4_V3D(A, C.MATNE, 0, 0);
+    unpack_matrix(A, A.DB.VB4_V3D, A.L.LB4W04, P.W.DMANX);
+    unpack_matrix(A, A.DB.VB4_V3D, A.L.LB4W07, P.W.DMANXI);
+
+    C.IGAUS = 0;
+    for (int I = 1; I <= C.NGAUL; ++I)
+      for (int J = 1; J <= C.NGAUE; ++J)
+        for (int K = 1; K <= C.NGAU3; ++K) point(A, S, P, I, J, K);
+    BASE5I_V3D(A, C.IELEM);
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,166 @@
+#include "residual/layer_stresses_3d.h"
+
+#include "base/stops.h"
+#include "core/degrees.h"
+#include "material/driver/block_entry.h"
+#include "material/driver/block_transfer.h"
+#include "numeric/euler_rotations.h"
+#include "setup/matrix_records.h"
+
+namespace tavro {
+
+namespace {
+
+// Angles whose squares sum to this or less turn nothing.
+const double kAngleLimit = sp(1.0e-9f);
+
+bool turns(CVec angles) {
+  return angles(1) * angles(1) + angles(2) * angles(2) + angles(3) * angles(3) > kAngleLimit;
+}
+
+Vec column(Array2<double>& m, int c) { return Vec(&m(1, c), m.extent(1), m.name()); }
+
+void fit(Array1<double>& v, long n) {
+  if (v.extent(1) != n) v.allocate(n);
+}
+
+// The layer arrays for NC components and the layer's own slot, cleared.
+void fit_layer(const Analysis& A, LayerWork3D& W, int nc) {
+  const long s = nc + 1L;
+  if (W.VB1.extent(1) != A.L.LBAS1 || W.VB1.extent(3) != s) W.VB1.allocate(A.L.LBAS1, 2, s);
+  if (W.VB2.extent(1) != A.L.LBAS2 || W.VB2.extent(3) != s) W.VB2.allocate(A.L.LBAS2, 2, s);
+  if (W.VB4.extent(1) != A.L.LBAS4 || W.VB4.extent(2) != s) W.VB4.allocate(A.L.LBAS4, s);
+  W.VB1.fill(0.0);
+  W.VB2.fill(0.0);
+  W.VB4.fill(0.0);
+}
+
+// Elastic records of every material; the "Co.txt" export in the first load
+// interval of a frequency run.
+void initialisation_mode(Analysis& A, const ResidualServices& S) {
+  const Control& C = A.C;
+  required(S.CALCIN, "CALCIN")(A, S.TEMPL);
+  if (C.ILOAD != 1 || C.IFREQ != 1) return;
+  const int n2 = C.NTENS * C.NTENS;
+  for (int m = 1; m <= C.NMATC; ++m) {
+    BASE4_V3D(A, m, 0, 0);
+    required(S.EXCO, "EXCO")(A, m, vector_at(A.DB.VB4_V3D, A.L.LB4W04 + 1, n2), A.M.DENSV(m));
+  }
+}
+
+}  // namespace
+
+void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const PointStrains3D& E,
+                const PointResults3D& R, int I, int J, int K, double XI2, double XI1,
+                double DVOLU, CMat DMANXI, CMat FGRAD) {
+  Control& C = A.C;
+  GeneralBlock& B = A.GB;
+  const int n = C.NTENS;
+
+  double norm = 0.0;
+  for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
+  if (norm == 0.0) return initialisation_mode(A, S);
+
+  IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+
+  for (int i = 1; i <= n; ++i) R.STRSG(i) = 0.0;
+  R.S19 = 0.0;
+  fit(W.SIG, n);
+  fit(W.AUXV, n);
+  fit(W.ASUM, n);
+  W.ASUM.fill(0.0);
+  for (long k = 1; k <= R.VARS.size(); ++k) R.VARS(k) = 0.0;
+  R.VARS(9) = 1.0;
+
+  // Strain, increment, rate and rate increment in the element axes.
+  if (W.element_axes.extent(1) != n) {
+    W.element_axes.allocate(n, 4);
+    W.layer_axes.allocate(n, 4);
+  }
+  const CVec* given[4] = {&E.STRAT, &E.STRAN, &E.VSTRAT, &E.VSTRAN};
+  for (int v = 1; v <= 4; ++v)
+    for (int i = 1; i <= n; ++i) W.element_axes(i, v) = (*given[v - 1])(i);
+  const CVec element_angles(A.E.EAEULER);
+  const bool element_turn = turns(element_angles);
+  if (element_turn)
+    for (int v = 1; v <= 4; ++v) ROTV(column(W.element_axes, v), element_angles, n, 1, 1);
+
+  for (B.ILAY = 1; B.ILAY <= B.NLAY; ++B.ILAY) {
+    const int layer = B.ILAY;
+    for (int v = 1; v <= 4; ++v)
+      for (int i = 1; i <= n; ++i) W.layer_axes(i, v) = W.element_axes(i, v);
+    const CVec layer_angles(&B.LAYAEULER(1, layer), 3, B.LAYAEULER.name());
+    const bool layer_turn = turns(layer_angles);
+    if (layer_turn)
+      for (int v = 1; v <= 4; ++v) ROTV(column(W.layer_axes, v), layer_angles, n, 1, 1);
+
+    const int nc = B.NUMATS(layer);
+    fit_layer(A, W, nc);
+    IMPORTINFON3(A, C.MATNE, 2, I, J, K, W.VB1, W.VB2, W.VB4);
+
+    double AUXS = 0.0;
+    LayerCall call{W.VB1,
+                   W.VB2,
+                   W.VB4,
+                   CVec(column(W.layer_axes, 2)),
+                   CVec(column(W.layer_axes, 1)),
+                   CVec(column(W.layer_axes, 4)),
+                   CVec(column(W.layer_axes, 3)),
+                   FGRAD,
+                   DVOLU,
+                   C.DETF,
+                   XI1,
+                   XI2,
+                   n,
+                   A.FC.EPSVOL,
+                   A.FC.PLWORK,
+                   A.FC.PLVOL,
+                   Vec(W.SIG),
+                   Vec(W.AUXV),
+                   AUXS};
+    CONSTITUTIVEMAIN(A, call);
+    if (B.KSPCON == 2) {
+      C.ERRMSG = B.SPMSG;
+      RUNEND_V3D(A, C.IELEM, layer);
+    }
+    if (B.KNTCON == 2) {
+      C.ERRMSG = B.NTMSG;
+      RUNEND_V3D(A, C.IELEM, layer);
+    }
+
+    // The layer's mixed internal variables, by its volume fraction; the
+    // tangent flag (word 9) is the product over the layers.
+    const double v = B.VOLFLAY(layer);
+    for (long k = 1; k <= R.VARS.size(); ++k) {
+      const double m = W.VB2(k, 2, nc + 1);
+      if (k == 9) {
+        R.VARS(9) = R.VARS(9) * m;
+      } else {
+        R.VARS(k) = R.VARS(k) + v * m;
+      }
+    }
+    IMPORTINFON3(A, C.MATNE, 1, I, J, K, W.VB1, W.VB2, W.VB4);
+
+    if (layer_turn) {
+      ROTV(Vec(W.SIG), layer_angles, n, 2, 2);
+      ROTV(Vec(W.AUXV), layer_angles, n, 2, 2);
+    }
+    for (int i = 1; i <= n; ++i) {
+      R.STRSG(i) = R.STRSG(i) + v * W.SIG(i);
+      W.ASUM(i) = W.ASUM(i) + v * W.AUXV(i);
+    }
+    R.S19 = R.S19 + v * AUXS;
+  }
+
+  for (int i = 1; i <= n; ++i) {
+    R.STRAP(i) = 0.0;
+    for (int j = 1; j <= n; ++j) R.STRAP(i) = R.STRAP(i) + DMANXI(i, j) * W.ASUM(j);
+  }
+  if (element_turn) {
+    ROTV(R.STRSG, element_angles, n, 2, 2);
+    ROTV(R.STRAP, element_angles, n, 2, 1);
+  }
+  DEALLOCTRANSFERDATA(A);
+}
+
+}  // namespace tavro

@@ -1,0 +1,50 @@
+// Stress of one integration point of a 3D solid from its strains: every
+// layer of the point's composite goes to the general material block in its
+// own axes and the layer results are summed by volume fraction (RESI2D_V3D).
+// A point whose total strain is exactly zero takes the initialisation mode
+// instead: the elastic records of every material are formed anew (and, in
+// the first load interval of a frequency run, exported) and the point's
+// values come back untouched.
+#pragma once
+
+#include "base/analysis.h"
+#include "numeric/dense_ref.h"
+#include "residual/residual_services.h"
+
+namespace tavro {
+
+// Layer work arrays of the block's entry, kept by the caller across points
+// and resized for each layer's component count; vectors of NTENS entries.
+struct LayerWork3D {
+  Array3<double> VB1{"VB1_V3DL"};  // (LBAS1, 2, NUMATS + 1)
+  Array3<double> VB2{"VB2_V3DL"};  // (LBAS2, 2, NUMATS + 1)
+  Array2<double> VB4{"VB4_V3DL"};  // (LBAS4, NUMATS + 1)
+  // Strain, increment, rate and rate increment in element axes, then in layer axes.
+  Array2<double> element_axes{"ELEMENT-AXES STRAINS"};  // (NTENS, 4)
+  Array2<double> layer_axes{"LAYER-AXES STRAINS"};      // (NTENS, 4)
+  Array1<double> SIG{"SIG"}, AUXV{"AUXV"}, ASUM{"AUXV SUM"};
+};
+
+// The values of the point, all NTENS long, in global axes.
+struct PointStrains3D {
+  CVec STRAT, STRAN, VSTRAT, VSTRAN;
+};
+struct PointResults3D {
+  Vec STRSG;  // out
+  Vec STRAP;  // in: converged; out: new
+  double& S19;
+  Vec VARS;   // internal-variable record: converged in, new out
+};
+
+// I, J, K the point's indices, XI2 = POSGP(I) and XI1 = POSGP(IEQFU(I, J))
+// its natural coordinates, DVOLU its measure, DMANXI the inverse elastic
+// matrix of the element's composite, FGRAD the point's deformation gradient
+// and DETF (the control word) its determinant, both handed to the block.
+// Reads IELEM, IGAUS, MATNE and the element's Euler angles EAEULER. A
+// failed serial-parallel or NT layer iteration stops the run through
+// RUNEND_V3D with the element and layer numbers.
+void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const PointStrains3D& E,
+                const PointResults3D& R, int I, int J, int K, double XI2, double XI1,
+                double DVOLU, CMat DMANXI, CMat FGRAD);
+
+}  // namespace tavro

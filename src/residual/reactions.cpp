@@ -1,0 +1,78 @@
+#include "residual/reactions.h"
+
+#include <climits>
+
+#include "core/stop.h"
+
+namespace tavro {
+
+namespace {
+
+// Reaction rows of a family: TREACM for element types first..last, else
+// TREACT when `else_treact`, else none; `node_dofs` the degrees of freedom
+// summed per node (0: NDOFN).
+struct ReactionTraits {
+  Family family;
+  int first, last;
+  bool else_treact;
+  int node_dofs;
+};
+
+constexpr ReactionTraits kReactions[] = {
+    {Family::Solid2D, INT_MIN, 5, false, 0},
+    {Family::Solid3D, INT_MIN, 19, true, 0},
+    {Family::Shell, 7, 7, false, 6},
+    {Family::Beam3D, INT_MIN, 39, false, 0},
+};
+
+const ReactionTraits& reaction_traits(Family f) {
+  for (const ReactionTraits& t : kReactions)
+    if (t.family == f) return t;
+  fatal("NO REACTIONS FOR THIS FAMILY");
+}
+
+Array2<double>* reaction_table(Analysis& A, const ReactionTraits& t) {
+  const int type = A.C.NTYPE;
+  if (type >= t.first && type <= t.last) return &A.B.TREACM;
+  if (t.else_treact) return &A.B.TREACT;
+  return nullptr;
+}
+
+}  // namespace
+
+void REACT(Analysis& A, Family f, ElementLoad load, NodeOp node, const ReactionTransfer& transfer) {
+  const ReactionTraits& t = reaction_traits(f);
+  Control& C = A.C;
+  DofArrays& G = A.G;
+  for (int p = 1; p <= C.NTOTV; ++p) G.FIXED(p) = 0.0;
+
+  for (int e = 1; e <= C.NELEM; ++e) {
+    load(A, e);
+    const int dofs = t.node_dofs ? t.node_dofs : C.NDOFN;
+    for (int n = 1; n <= C.NNODE; ++n) {
+      node(A, A.E.LNODS(n));
+      for (int d = 1; d <= dofs; ++d) {
+        const int p = C.IPOSN - C.NGLIB + d;
+        const int row = (n - 1) * C.NDOFN + d;
+        if (G.IFFIX(p, 1) > 0) G.FIXED(p) += A.E.ELOAD(row, 1) - A.E.TLOAD(row);
+      }
+    }
+  }
+
+  if (Array2<double>* table = reaction_table(A, t)) {
+    for (int i = 1; i <= C.NVFIX; ++i) {
+      node(A, A.M.LPNTN(A.B.NOFIX(i)));
+      for (int d = 1; d <= C.NGLIB; ++d) (*table)(i, d) += G.FIXED(C.IPOSN - C.NGLIB + d);
+    }
+  }
+  if (!transfer) fatal("REACTION TRANSFER INTO THE ELEMENT LOADS NOT PROVIDED");
+  transfer(A);
+}
+
+int reaction_row(const Analysis& A, int node) {
+  for (int i = 1; i <= A.C.NVFIX; ++i)
+    if (A.B.NOFIX(i) == node) return i;
+  return 0;
+}
+
+}  // namespace tavro

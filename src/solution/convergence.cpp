@@ -1,0 +1,172 @@
+#include "solution/convergence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/stops.h"
+#include "core/degrees.h"
+#include "core/fixed.h"
+#include "core/records.h"
+#include "solution/solution_traits.h"
+#include "solvers/solve_request.h"
+
+namespace tavro {
+
+void write_iteration_record(Analysis& A, int unit, int ITER, int NCHEK, double RATIO, double REMAX) {
+  A.U.write(unit, " ---------");
+  A.U.write(unit, "0 IITER.=" + fx::I(3, ITER) + "  COD. DE CONVERG.=" + fx::I(4, NCHEK) +
+                      "    RELAC. DE NORM. RESIDUAL=" + fx::E(14, 6, RATIO));
+  A.U.write(unit, fx::X(25) + "RESIDUO MAXIMO  =" + fx::E(14, 6, REMAX));
+}
+
+namespace {
+
+constexpr int kRecordUnit = kIterationRecordUnit;
+
+void write_stars(Analysis& A) { A.U.write(2, fx::X(5) + fx::rep("* ", 34)); }
+
+// Listing lines of a negligible denominator.
+void zero_force_warning(Analysis& A, const SolutionTraits& t) {
+  const Control& C = A.C;
+  const bool warn = (C.IFIELD == 1 && C.ICOUP == 1) ||
+                    (t.warn_second_field && C.IFIELD == 2 && C.ICOUP == 2);
+  if (warn) {
+    A.U.blank_lines(2, 2);
+    write_stars(A);
+    A.U.blank_lines(2, 2);
+    A.U.write(2, fx::X(25) + t.zero_force_warning);
+    A.U.write(2, "");
+  }
+  A.U.blank_lines(2, 2);
+  write_stars(A);
+}
+
+// LUSAL, LULOG and the unit of the increment line, by the type of the
+// element last loaded.
+int choose_units(Analysis& A, const SolutionTraits& t) {
+  Control& C = A.C;
+  const ConvergenceUnits& u = t.units;
+  auto set = [](int& field, int unit) {
+    if (unit >= 0) field = unit;
+  };
+  if (C.NTYPE >= u.type_limit) {
+    set(C.LUSAL, u.listing_above);
+    set(C.LULOG, u.log_above);
+    return u.line_above;
+  }
+  set(C.LUSAL, u.listing);
+  if (!u.log_by_large) set(C.LULOG, u.log);
+  else if (C.LARGE == 0) set(C.LULOG, u.log);
+  else if (C.LARGE == 1) set(C.LULOG, u.log_large);
+  return u.line;
+}
+
+// The iteration records of the increment, read back from unit 14.
+void replay_records(Analysis& A) {
+  Control& C = A.C;
+  A.U.rewind(kRecordUnit);
+  std::vector<char> bytes;
+  for (int k = 1; k <= C.ITER; ++k) {
+    if (!A.U.read_record(kRecordUnit, bytes)) break;
+    RecordReader in(bytes, "ITERATION RECORD");
+    const int iter = in.get<int>(), nchek = in.get<int>();
+    const double ratio = in.get<double>(), remax = in.get<double>();
+    write_iteration_record(A, C.LUSAL, iter, nchek, ratio, remax);
+  }
+}
+
+}  // namespace
+
+void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRoutine& REACT) {
+  Control& C = A.C;
+  DofArrays& G = A.G;
+  const SolutionTraits& t = solution_traits(f);
+  if (t.console_progress) A.U.write(Units::kConsole, "    --- Seeking for Conergence....                 ");
+
+  REACT(A);
+  C.NCHEK = 0;
+  C.REMAX = 0.0;
+  G.STFOR.fill(0.0);
+  G.TOFOR.fill(0.0);
+
+  // Assembled forces; every element's internal force vector becomes its
+  // out-of-balance vector (after it has been summed).
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    R.load_element(A, C.IELEM);
+    const ElementDofs dof(A, R);
+    for (int e = 1; e <= C.NEVAB; ++e) {
+      G.STFOR(dof(e)) += A.E.ELOAD(e, 1);
+      G.TOFOR(dof(e)) += A.E.TLOAD(e);
+      A.E.ELOAD(e, 1) = A.E.TLOAD(e) - A.E.ELOAD(e, 1);
+    }
+    R.store_element(A, C.IELEM);
+  }
+
+  double rr = 0.0, ff = 0.0;
+  for (int d = 1; d <= C.NTOTV; ++d) {
+    const double r = G.TOFOR(d) - G.STFOR(d);
+    rr += r * r;
+    ff += G.TOFOR(d) * G.TOFOR(d);
+    C.REMAX = std::max(C.REMAX, std::fabs(r));
+  }
+  double num = std::sqrt(rr), den = std::sqrt(ff);
+  if (t.displacement_measure && den <= C.TOLER) {
+    // Negligible external forces: measure the correction against the displacement.
+    C.REMAX = 0.0;
+    double cc = 0.0, uu = 0.0;
+    for (int d = 1; d <= C.NTOTV; ++d) {
+      cc += G.ASDIS(d) * G.ASDIS(d);
+      uu += G.TDISP(d, 1) * G.TDISP(d, 1);
+      C.REMAX = std::max(C.REMAX, std::fabs(G.ASDIS(d)));
+    }
+    num = std::sqrt(cc);
+    den = std::sqrt(uu);
+  }
+
+  const double tiny = sp(1.0e-12f);
+  if (den > tiny) {
+    C.RATIO = num * 100.0 / den;
+  } else {
+    C.RATIO = tiny;
+    zero_force_warning(A, t);
+  }
+  if (t.console_progress)
+    A.U.write(Units::kConsole, "+   --- Seeking for Conergence.... Done!        ");
+
+  if (C.RATIO > C.TOLER) C.NCHEK = 1;
+  if (t.console_progress) {
+    const std::string state = C.NCHEK == 0 ? "    --- Model Has converged....... "
+                                           : "    --- Model Has Not converged... ";
+    A.U.write(Units::kConsole, state + fx::E(8, 2, C.RATIO) + "/" + fx::E(8, 2, C.TOLER));
+    if (C.NCHEK == 0) A.U.blank_lines(Units::kConsole, 2);
+  }
+  if (C.ITER != 1 && C.RATIO > C.RATPR) C.NCHEK = 999;
+  C.RATPR = C.RATIO;
+  if (C.RATIO < C.RATMN) {
+    C.RATMN = C.RATIO;
+    C.ITBST = C.ITER;
+  }
+
+  const int line_unit = choose_units(A, t);
+  const bool records = A.C.NOUTP(4) == 1;
+  if (records) {
+    if (t.listing_values_line) A.U.write(2, (ListOut() << C.ITER << C.NCHEK << C.RATIO << C.REMAX).str());
+    write_iteration_record(A, C.LULOG, C.ITER, C.NCHEK, C.RATIO, C.REMAX);
+    A.U.write_record(kRecordUnit, RecordWriter().put(C.ITER).put(C.NCHEK).put(C.RATIO).put(C.REMAX).bytes());
+  }
+
+  if (C.NCHEK == 0) {
+    if (records) A.U.rewind(kRecordUnit);
+    write_iteration_record(A, C.LUSAL, C.ITER, C.NCHEK, C.RATIO, C.REMAX);
+    A.U.write(line_unit, fx::I(5, C.INCR) + fx::I(5, C.ITER));
+  } else if (C.ITER >= C.MITER) {
+    A.U.write(C.LUSAL, " ---> NO HAY CONVERGENCIA <-- minima norma= " + fx::E(14, 6, C.RATMN) +
+                           "  iteracion=" + fx::I(5, C.ITBST));
+    if (records) replay_records(A);
+    else write_iteration_record(A, C.LUSAL, C.ITER, C.NCHEK, C.RATIO, C.REMAX);
+    runend(A, kNoConvergenceText, 0.0, 0.0);
+  }
+}
+
+}  // namespace tavro

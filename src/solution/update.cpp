@@ -1,0 +1,129 @@
+#include "solution/update.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/stops.h"
+#include "core/stop.h"
+#include "solution/solution_traits.h"
+#include "solvers/solve_request.h"
+
+namespace tavro {
+
+void update_displacements(Analysis& A) {
+  Control& C = A.C;
+  DofArrays& G = A.G;
+  const bool dynamic = C.IDINA == 1;
+  if (dynamic && C.DTIME == 0.0) runend(A, kZeroTimeStepText, 0.0, 0.0);
+  for (int d = 1; d <= C.NTOTV; ++d) {
+    G.DDISP(d, 1) += G.ASDIS(d);
+    G.TDISP(d, 1) += G.ASDIS(d);
+  }
+  if (!dynamic) return;
+  const bool first = C.ITER == 1;
+  for (int d = 1; d <= C.NTOTV; ++d) {
+    const double du = G.ASDIS(d);
+    if (C.INERT == 1 && first) {
+      // Newmark on the first correction, from the state at the start of the increment.
+      const double vn = G.TDISP(d, 2), an = G.TDISP(d, 3);
+      G.DDISP(d, 2) = vn;
+      G.DDISP(d, 3) = an;
+      const double a = C.ANMK0 * (du - C.DTIME * vn) - (0.5 / C.BETNW - 1.0) * an;
+      const double v = C.ANMK1 * du + (1.0 - C.GAMNW / C.BETNW) * vn +
+                       (1.0 - 0.5 * C.GAMNW / C.BETNW) * C.DTIME * an;
+      G.TDISP(d, 3) = a;
+      G.TDISP(d, 2) = v;
+      G.DDISP(d, 2) = v - vn;
+      G.DDISP(d, 3) = a - an;
+    } else if (C.INERT == 1) {
+      // Later iterations: the linear corrections of the Newmark relations.
+      G.DDISP(d, 3) = C.ANMK0 * du;
+      G.DDISP(d, 2) = C.ANMK1 * du;
+      G.TDISP(d, 3) += G.DDISP(d, 3);
+      G.TDISP(d, 2) += G.DDISP(d, 2);
+    } else if (first) {
+      G.DDISP(d, 2) = 0.0;
+      G.TDISP(d, 2) = du / C.DTIME;
+    } else {
+      G.DDISP(d, 2) = du / C.DTIME;
+      G.TDISP(d, 2) += G.DDISP(d, 2);
+    }
+  }
+}
+
+namespace {
+
+// The first element (in element order) that holds each degree of freedom,
+// and the position of the degree of freedom in that element's vectors
+// (first node of the element's node order); 0 where no element holds it.
+struct FirstHolders {
+  std::vector<int> element, position;
+
+  FirstHolders(Analysis& A, const ElementRoutines& R)
+      : element(A.C.NTOTV + 1, 0), position(A.C.NTOTV + 1, 0) {
+    Control& C = A.C;
+    for (int ie = 1; ie <= C.NELEM; ++ie) {
+      R.load_element(A, ie);
+      const ElementDofs dof(A, R);
+      for (int e = 1; e <= C.NNODE * C.NDOFN; ++e) {
+        const int d = dof(e);
+        if (d >= 1 && d <= C.NTOTV && element[d] == 0) element[d] = ie, position[d] = e;
+      }
+    }
+  }
+};
+
+// Moves FIXED(d) into TLOAD of the first element holding d, for every d
+// that `selected` picks, as the search element by element would: the
+// element last loaded is the holder of the last selected d, or the last
+// element when no element holds it.
+template <typename Pick>
+void move_into_element_loads(Analysis& A, const ElementRoutines& R, const FirstHolders& h,
+                             Pick selected) {
+  Control& C = A.C;
+  bool any = false, last_held = true;
+  for (int d = 1; d <= C.NTOTV; ++d) {
+    if (!selected(d)) continue;
+    any = true;
+    last_held = h.element[d] != 0;
+    if (!last_held) continue;
+    R.load_element(A, h.element[d]);
+    A.E.TLOAD(h.position[d]) += A.G.FIXED(d);
+    R.store_element(A, h.element[d]);
+  }
+  if (any && !last_held && C.NELEM > 0) R.load_element(A, C.NELEM);
+}
+
+}  // namespace
+
+void update_reactions(Analysis& A, Family f, const ElementRoutines& R, const ReactionArrays& rx) {
+  Control& C = A.C;
+  DofArrays& G = A.G;
+  const SolutionTraits& t = solution_traits(f);
+  // The reaction table of the interval is filled by the reactions routine
+  // (in the fixity list's order); this mode only moves the reactions into
+  // the element loads.
+  // Pass 2: reactions into the element loads; pass 3: convection restraints.
+  bool any_fixed = false;
+  for (int d = 1; d <= C.NTOTV && !any_fixed; ++d) any_fixed = G.IFFIX(d, 1) > 0;
+  const bool convection = t.convection_type > 0 && rx.NCFIX > 0;
+  if (!any_fixed && !(convection && C.NTYPE >= t.convection_type)) return;
+  // One sweep finds every holder and leaves the last element loaded, as the
+  // reactions routine before it did.
+  const FirstHolders holders(A, R);
+  move_into_element_loads(A, R, holders, [&](int d) { return G.IFFIX(d, 1) > 0; });
+  if (convection && C.NTYPE >= t.convection_type)
+    move_into_element_loads(A, R, holders, [&](int d) { return G.IFFIX(d, 1) == 0; });
+}
+
+void UPDAT(Analysis& A, Family f, const ElementRoutines& R, int mode, const ReactionArrays& rx,
+           const LargeRotationUpdate& RLG_UPDAT) {
+  if (mode != 1) return update_reactions(A, f, R, rx);
+  if (f != Family::Beam3D) return update_displacements(A);
+  if (A.C.LARGE == 0) return update_displacements(A);
+  if (A.C.LARGE != 1) return;
+  if (!RLG_UPDAT) fatal("LARGE-ROTATION UPDATE OF THE BEAM FAMILY NOT PROVIDED");
+  RLG_UPDAT(A);
+}
+
+}  // namespace tavro

@@ -1,0 +1,196 @@
+#include "residual/internal_forces_3d.h"
+
+#include <gtest/gtest.h>
+
+#include "core/stop.h"
+#include "setup/element_records.h"
+#include "solid_model.h"
+
+namespace tavro {
+namespace {
+
+using test::near;
+using test::SolidModel;
+using test::Strain;
+
+const Strain kStrain{1.0e-3, -4.0e-4, 6.0e-4, 2.5e-4, -3.0e-4, 5.0e-4};
+
+struct Hex : SolidModel {
+  explicit Hex(int count = 1) : SolidModel(Family::Solid3D, test::hex_nodes(count), cards(count)) {}
+  static std::vector<test::ElementCard> cards(int count) {
+    std::vector<test::ElementCard> c;
+    for (int i = 0; i < count; ++i) c.push_back(test::hex_element(i, count));
+    return c;
+  }
+  // Stress tensor entry (i, j) of the Voigt vector s.
+  static double tensor(const Strain& s, int i, int j) {
+    static const int v[3][3] = {{1, 3, 5}, {3, 2, 6}, {5, 6, 4}};
+    return s[v[i - 1][j - 1] - 1];
+  }
+};
+
+// A unit cube under a uniform strain: every point holds D eps and the
+// strain in its current record; node a of the cube carries the integral of
+// grad N_a . sigma, a quarter of sigma_ij times the outward sign of its
+// coordinate j, summed over j; the element forces balance.
+TEST(InternalForces3D, UniformStrainOfAUnitCube) {
+  Hex h;
+  h.impose(kStrain);
+  RESIDU_V3D(h.A, h.services);
+  const Strain sigma = test::apply(test::stiffness(6, h.E, h.nu), kStrain, 6);
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j)
+      for (int k = 1; k <= 2; ++k) {
+        const auto rec = h.point(1, i, j, k, 2);
+        for (int c = 1; c <= 6; ++c) {
+          EXPECT_TRUE(near(rec[c - 1], sigma[c - 1], 1e-12)) << i << j << k << " stress " << c;
+          EXPECT_TRUE(near(rec[6 + c - 1], kStrain[c - 1], 1e-15)) << "strain " << c;
+        }
+        // The converged state is not touched.
+        const auto old = h.point(1, i, j, k, 1);
+        for (int c = 1; c <= 12; ++c) EXPECT_EQ(old[c - 1], 0.0);
+      }
+  const auto& card = test::hex_element(0);
+  double sum[3] = {0, 0, 0};
+  for (int a = 1; a <= 8; ++a) {
+    const int node = card.nodes[a - 1];
+    for (int i = 1; i <= 3; ++i) {
+      double want = 0;
+      for (int j = 1; j <= 3; ++j) want += Hex::tensor(sigma, i, j) * (2 * h.coord(node, j) - 1) / 4;
+      const int r = 3 * (a - 1) + i;
+      EXPECT_TRUE(near(h.force(1, r, 1), want, 1e-12)) << "node " << a << " dir " << i;
+      EXPECT_EQ(h.force(1, r, 2), h.force(1, r, 1));
+      EXPECT_TRUE(near(h.force(1, r, 3), want, 1e-12));  // elastic: the same force
+      sum[i - 1] += h.force(1, r, 1);
+    }
+  }
+  for (double s : sum) EXPECT_TRUE(near(s, 0.0, 1e-13));
+  EXPECT_EQ(h.A.C.KGAUS, 8);
+  EXPECT_EQ(h.A.C.IGAUS, 8);
+}
+
+// Under uniaxial strain each node of the loaded face carries a quarter of
+// the face force sigma_xx (unit face).
+TEST(InternalForces3D, LoadedFaceNodesCarryAQuarterEach) {
+  Hex h;
+  h.impose({2e-3, 0, 0, 0, 0, 0});
+  RESIDU_V3D(h.A, h.services);
+  const double sxx = test::apply(test::stiffness(6, h.E, h.nu), {2e-3, 0, 0, 0, 0, 0}, 6)[0];
+  for (int a : {2, 3, 6, 7}) EXPECT_TRUE(near(h.force(1, 3 * (a - 1) + 1, 1), sxx / 4, 1e-13));
+  for (int a : {1, 4, 5, 8}) EXPECT_TRUE(near(h.force(1, 3 * (a - 1) + 1, 1), -sxx / 4, 1e-13));
+}
+
+// Euler angles of the element and of its layer turn the strain into their
+// axes and the stress back: an isotropic element gives the same results.
+TEST(InternalForces3D, EulerAnglesOnAnIsotropicElementChangeNothing) {
+  Hex plain, turned;
+  for (Hex* h : {&plain, &turned}) h->impose(kStrain);
+  BASE5O_V3D(turned.A, 1);
+  turned.A.E.EAEULER(1) = 30.0, turned.A.E.EAEULER(2) = 45.0, turned.A.E.EAEULER(3) = -60.0;
+  BASE5I_V3D(turned.A, 1);
+  turned.A.M.LAEULER(1, 1, 1) = 10.0, turned.A.M.LAEULER(1, 1, 2) = 20.0;
+  RESIDU_V3D(plain.A, plain.services);
+  RESIDU_V3D(turned.A, turned.services);
+  for (int k = 1; k <= 2; ++k) {
+    const auto a = plain.point(1, 2, 1, k, 2), b = turned.point(1, 2, 1, k, 2);
+    for (int c = 1; c <= 18; ++c) EXPECT_TRUE(near(b[c - 1], a[c - 1], 1e-13)) << c;
+  }
+  for (int r = 1; r <= 24; ++r) EXPECT_TRUE(near(turned.force(1, r, 1), plain.force(1, r, 1), 1e-13));
+}
+
+// Work of a second pass starts again from the converged state: the same
+// displacements give the same records and forces.
+TEST(InternalForces3D, EveryPassStartsFromTheConvergedState) {
+  Hex h;
+  h.impose(kStrain);
+  RESIDU_V3D(h.A, h.services);
+  const auto first = h.point(1, 1, 2, 2, 2);
+  const double f = h.force(1, 7, 1);
+  RESIDU_V3D(h.A, h.services);
+  EXPECT_EQ(h.point(1, 1, 2, 2, 2), first);
+  EXPECT_EQ(h.force(1, 7, 1), f);
+}
+
+// An inactive element: no force in columns 1 and 2, zero stress and
+// strain, and the converged plastic strain, S19 and internal variables kept.
+TEST(InternalForces3D, InactiveElementKeepsItsConvergedState) {
+  Hex h;
+  h.A.M.ACTIV(1) = 0;
+  point_transfer(h.A, Family::Solid3D, PointRecord::Results, 1, 1, 1, 1, 0, 1, 0);
+  h.A.DB.VB1_V3D(13) = 0.125, h.A.DB.VB1_V3D(19) = 0.5;
+  point_transfer(h.A, Family::Solid3D, PointRecord::Results, 1, 1, 1, 1, 0, 1, 1);
+  const auto variables = h.point(1, 1, 1, 1, 1, true);
+  h.impose(kStrain);
+  RESIDU_V3D(h.A, h.services);
+  const auto rec = h.point(1, 1, 1, 1, 2);
+  for (int c = 1; c <= 12; ++c) EXPECT_EQ(rec[c - 1], 0.0) << c;
+  EXPECT_EQ(rec[12], 0.125);
+  EXPECT_EQ(rec[18], 0.5);
+  EXPECT_EQ(h.point(1, 1, 1, 1, 2, true), variables);
+  for (int r = 1; r <= 24; ++r) {
+    EXPECT_EQ(h.force(1, r, 1), 0.0);
+    EXPECT_EQ(h.force(1, r, 2), 0.0);
+  }
+}
+
+// A point of zero strain takes the initialisation road: the elastic
+// records are formed anew and, in the first interval of a frequency run,
+// each composite's matrix is exported; the point keeps its values.
+int calcin_calls = 0, exco_calls = 0;
+double exco_first = 0;
+void count_calcin(Analysis&, double) { ++calcin_calls; }
+void count_exco(Analysis&, int, CVec v, double) {
+  ++exco_calls;
+  exco_first = v(1);
+}
+
+TEST(InternalForces3D, ZeroStrainRunsTheInitialisation) {
+  for (int ifreq : {0, 1}) {
+    Hex h;
+    calcin_calls = exco_calls = 0;
+    h.services.CALCIN = count_calcin;
+    h.services.EXCO = count_exco;
+    h.A.C.IFREQ = ifreq;
+    RESIDU_V3D(h.A, h.services);
+    EXPECT_EQ(calcin_calls, 8);
+    EXPECT_EQ(exco_calls, ifreq == 1 ? 8 : 0);
+    if (ifreq == 1) {
+      EXPECT_EQ(exco_first, test::stiffness(6, h.E, h.nu)[0]);
+    }
+    EXPECT_EQ(h.point(1, 2, 2, 2, 2, true), h.point(1, 2, 2, 2, 1, true));
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(h.force(1, r, 1), 0.0);
+  }
+  Hex later;
+  later.A.C.ILOAD = 2, later.A.C.IFREQ = 1;
+  later.services.CALCIN = count_calcin;
+  exco_calls = 0;
+  RESIDU_V3D(later.A, later.services);
+  EXPECT_EQ(exco_calls, 0);
+  Hex missing;
+  EXPECT_THROW(RESIDU_V3D(missing.A, missing.services), RunStop);
+}
+
+// Finite strain with Cauchy output: the block receives the deformation
+// gradient of the point (the run completes; a zero matrix cannot be
+// inverted), and a dynamic interval's velocities change neither the stress
+// nor DETF.
+TEST(InternalForces3D, FiniteStrainHandsTheDeformationGradientDown) {
+  Hex stat, dyn;
+  test::check_deformation_gradient_kept(stat, dyn, RESIDU_V3D);
+}
+
+// An active element of another type stops the run with the console lines
+// (free format; the console takes the leading blank as its line control).
+TEST(InternalForces3D, ActiveElementOfAnotherTypeStops) {
+  Hex h;
+  BASE5O_V3D(h.A, 1);
+  h.A.E.VAREL(2) = 5;
+  BASE5I_V3D(h.A, 1);
+  h.A.C.LARGE = 0;
+  EXPECT_THROW(RESIDU_V3D(h.A, h.services), RunStop);
+  EXPECT_EQ(h.console_text(),
+            "ERROR      : NTYPE BAD DEFINED\nSUBROUTINE : ---->  RESIDU_V3D\n");
+}
+
+}  // namespace
+}  // namespace tavro

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "core/stop.h"
+#include "residual/commit.h"
+#include "residual/internal_forces_3d.h"
+#include "residual/reactions.h"
+#include "setup/node_records.h"
+#include "solid_model.h"
+
+namespace tavro {
+namespace {
+
+using test::near;
+using test::SolidModel;
+
+// A bar of two unit cubes along x under an end force P: the exact uniaxial
+// displacements (ux = P x / E, lateral contraction nu P / E), the x freedoms
+// of the end x = 0 restrained, P / 4 on each node of the end x = 2 in the
+// element loads. The nodes are renumbered (new = reversed input order)
+// before anything is computed.
+struct Bar : SolidModel {
+  static constexpr double P = 3.0;
+  std::vector<int> fixed_nodes{7, 1, 10, 4};  // the x = 0 end, in fixity-card order
+
+  Bar() : SolidModel(Family::Solid3D, test::hex_nodes(2), {test::hex_element(0, 2), test::hex_element(1, 2)}) {
+    ModelArrays& M = A.M;
+    const int np = A.C.NPOIN;
+    for (int m = 1; m <= np; ++m) M.LPNTN(m) = np + 1 - m, M.LPNINV(np + 1 - m) = m;
+    rewrite_node_records(A, BASE6O, BASE6I);
+    const double s = P / E;
+    for (int k = 1; k <= np; ++k) {
+      A.G.TDISP(row(k, 1), 1) = s * coord(k, 1);
+      A.G.TDISP(row(k, 2), 1) = -nu * s * coord(k, 2);
+      A.G.TDISP(row(k, 3), 1) = -nu * s * coord(k, 3);
+    }
+    A.G.IFFIX.fill(0);
+    A.C.NVFIX = static_cast<int>(fixed_nodes.size());
+    A.B.NOFIX.allocate(A.C.NVFIX);
+    A.B.TREACM.allocate(A.C.NVFIX, A.C.MDOFN);
+    A.B.TREACT.allocate(A.C.NVFIX, A.C.MDOFN);
+    for (int i = 1; i <= A.C.NVFIX; ++i) {
+      A.B.NOFIX(i) = fixed_nodes[i - 1];
+      A.G.IFFIX(row(fixed_nodes[i - 1], 1), 1) = 1;
+    }
+    // End loads in element 2, local nodes 2, 3, 6, 7 (x = 2).
+    BASE5O_V3D(A, 2);
+    for (int a : {2, 3, 6, 7}) A.E.TLOAD(3 * (a - 1) + 1) = P / 4;
+    BASE5I_V3D(A, 2);
+  }
+};
+
+int transfers = 0;
+
+TEST(Reactions, BarFixedAtOneEndCarriesMinusP) {
+  Bar b;
+  RESIDU_V3D(b.A, b.services);
+  transfers = 0;
+  REACT_V3D(b.A, [](Analysis&) { ++transfers; });
+  EXPECT_EQ(transfers, 1);
+  double total = 0;
+  for (int i = 1; i <= 4; ++i) {
+    // Row i belongs to the i-th node of the fixity list.
+    EXPECT_TRUE(near(b.A.B.TREACM(i, 1), -Bar::P / 4, 1e-13)) << i;
+    EXPECT_TRUE(near(b.A.B.TREACM(i, 2), 0.0, 1e-15));
+    EXPECT_EQ(reaction_row(b.A, b.fixed_nodes[i - 1]), i);
+    total += b.A.B.TREACM(i, 1);
+  }
+  EXPECT_TRUE(near(total, -Bar::P, 1e-12));
+  EXPECT_EQ(reaction_row(b.A, 2), 0);
+  // Only restrained freedoms carry a reaction: the loaded end balances.
+  for (int p = 1; p <= b.A.C.NTOTV; ++p) {
+    if (b.A.G.IFFIX(p, 1) == 0) {
+      EXPECT_EQ(b.A.G.FIXED(p), 0.0) << p;
+    }
+  }
+  // A second call adds the same increment to the table.
+  REACT_V3D(b.A, [](Analysis&) {});
+  EXPECT_TRUE(near(b.A.B.TREACM(2, 1), -Bar::P / 2, 1e-13));
+}
+
+// A restrained freedom shared by the two elements gets both contributions.
+TEST(Reactions, SharedFreedomSumsBothElements) {
+  Bar b;
+  const int shared = 2;  // input node on x = 1, a node of both elements
+  const int p = b.row(shared, 1);
+  b.A.G.IFFIX(p, 1) = 1;
+  RESIDU_V3D(b.A, b.services);
+  REACT_V3D(b.A, [](Analysis&) {});
+  // Element 1 holds node 2 as its local node 2, element 2 as its local node 1.
+  const double f1 = b.force(1, 3 * (2 - 1) + 1, 1), f2 = b.force(2, 1, 1);
+  EXPECT_GT(std::fabs(f1), 0.5);
+  EXPECT_EQ(b.A.G.FIXED(p), f1 + f2);
+  EXPECT_TRUE(near(b.A.G.FIXED(p), 0.0, 1e-13));  // uniform stress: the two cancel
+}
+
+TEST(Reactions, NoDisplacementsNoLoadsNoReactions) {
+  Bar b;
+  b.A.G.TDISP.fill(0.0);
+  BASE5O_V3D(b.A, 2);
+  b.A.E.TLOAD.fill(0.0);
+  BASE5I_V3D(b.A, 2);
+  b.services.CALCIN = [](Analysis&, double) {};
+  RESIDU_V3D(b.A, b.services);
+  REACT_V3D(b.A, [](Analysis&) {});
+  for (int p = 1; p <= b.A.C.NTOTV; ++p) EXPECT_EQ(b.A.G.FIXED(p), 0.0);
+  for (double v : b.A.B.TREACM.storage()) EXPECT_EQ(v, 0.0);
+  EXPECT_THROW(REACT_V3D(b.A, nullptr), RunStop);
+}
+
+// The commit makes the current state the converged one; a second commit
+// changes no record, and the dissipation grows by the pass's sum each time.
+TEST(Commit, CommittingTwiceLeavesTheRecordsAsAfterOne) {
+  Bar b;
+  RESIDU_V3D(b.A, b.services);
+  b.A.FC.PLWORK = 1.5;
+  b.A.FC.EPSVOL = 0.0;
+  b.A.FC.PLVOL = 0.0;
+  b.A.EN.DAMGLO = 0.75;
+  FINISH_V3D(b.A, b.services);
+  const auto bas1 = b.A.DB.BAS1_V3D.storage(), bas2 = b.A.DB.BAS2_V3D.storage();
+  for (int e = 1; e <= 2; ++e)
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 2; ++j)
+        for (int k = 1; k <= 2; ++k)
+          for (bool vars : {false, true})
+            EXPECT_EQ(b.point(e, i, j, k, 1, vars), b.point(e, i, j, k, 2, vars));
+  EXPECT_GT(b.point(2, 2, 2, 2, 1)[0], 0.0);
+  FINISH_V3D(b.A, b.services);
+  EXPECT_EQ(b.A.DB.BAS1_V3D.storage(), bas1);
+  EXPECT_EQ(b.A.DB.BAS2_V3D.storage(), bas2);
+  EXPECT_EQ(b.A.EN.EDISOL, 3.0);
+  EXPECT_EQ(b.A.EN.DAMGLO, 0.75);  // no damaging law: the index is kept
+  b.A.FC.EPSVOL = 0.5;
+  b.A.FC.PLVOL = 2.0;
+  FINISH_V3D(b.A, b.services);
+  EXPECT_EQ(b.A.EN.DAMGLO, 0.25);
+  EXPECT_EQ(b.A.C.KGAUS, 0);
+}
+
+// Frequency exports of a marked increment: only composite records whose
+// internal variable 7 is not zero, "Strsg.txt" only under LARGE = 1.
+std::vector<std::vector<int>> secants, stresses;
+TEST(Commit, FrequencyExportsOfMarkedPoints) {
+  Bar b;
+  b.services.CALCSEC_V3D = [](Analysis&, int e, int i, int j, int k, Mat W) { W(1, 1) = e; };
+  b.services.EXCSEC = [](Analysis&, int e, int i, int j, int k, CMat W) {
+    secants.push_back({e, i, j, k, static_cast<int>(W(1, 1))});
+  };
+  b.services.EXGRANDEF = [](Analysis&, int e, int i, int j, int k, CVec) {
+    stresses.push_back({e, i, j, k});
+  };
+  point_transfer(b.A, Family::Solid3D, PointRecord::Variables, 2, 1, 2, 1, 0, 2, 0);
+  b.A.DB.VB2_V3D(7) = 1.0;
+  point_transfer(b.A, Family::Solid3D, PointRecord::Variables, 2, 1, 2, 1, 0, 2, 1);
+  for (auto [iexpo, ifreq, large] : {std::tuple{0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {1, 1, 1}}) {
+    secants.clear();
+    stresses.clear();
+    b.A.C.IEXPO = iexpo, b.A.C.IFREQ = ifreq, b.A.C.LARGE = large;
+    FINISH_V3D(b.A, b.services);
+    const bool on = iexpo == 1 && ifreq == 1;
+    const std::vector<std::vector<int>> marked{{2, 1, 2, 1, 2}};
+    EXPECT_EQ(secants, on ? marked : std::vector<std::vector<int>>());
+    EXPECT_EQ(stresses.size(), on && large == 1 ? 1u : 0u);
+  }
+}
+
+}  // namespace
+}  // namespace tavro
