@@ -25,10 +25,9 @@ namespace tavro {
 using SparseAssembly = std::function<void(Analysis&, int ISOLVE)>;
 
 // `sparse` is needed only when KSOLV is 6, the dynamic steps of S only in
-// dynamic load intervals. The 2D family forms each
-// element's mass matrix ahead of its stiffness in dynamic load intervals
-// (the point counters KGAUS, KGAUT kept around it); static intervals form no
-// mass matrix.
+// dynamic load intervals. The 2D family forms each element's mass matrix
+// ahead of its stiffness in dynamic load intervals (the point counters
+// KGAUS, KGAUT kept around it); static intervals form no mass matrix.
 void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S = {},
            const SparseAssembly& sparse = {});
 
