@@ -7,16 +7,14 @@
 
 namespace tavro {
 
+// The accumulated dissipation, input power and energy and dissipated power
+// and energy are fields of the control area (DISGL, POTIN, ENEIN, POTDI,
+// ENEDI), where the restart record keeps them.
 struct EnergyTotals {
-  double EDISOL = 0;  // total dissipated energy of the solid (damage report)
   double POTDEF = 0;  // strain power
   double POTCIN = 0;  // kinetic power
-  double POTINT = 0;  // input power
-  double ENEINT = 0;  // input energy (time integral of POTINT)
-  double ENEDIS = 0;  // dissipated energy
   double DAMGLO = 0;  // global damage index, energy measure
   double VOLDAM = 0;  // denominator accumulator of DAMGLO
-  double PDISI = 0;   // damping power of the energy report
   double DANFOR = 0;  // global damage index, force measure (damage report)
 };
 

@@ -145,7 +145,7 @@ void FISURA_V2D(Analysis& A) {
       }
   }
   if (C.NTYPE > 5) return;
-  A.U.write(2, "********  ENERGIA TOTAL DISIPADA -SOLIDO- : " + fx::E(15, 6, A.EN.EDISOL));
+  A.U.write(2, "********  ENERGIA TOTAL DISIPADA -SOLIDO- : " + fx::E(15, 6, A.C.DISGL));
   A.U.write(2, closing);
 }
 

@@ -40,7 +40,7 @@ void DAMAGE(Analysis& A, Family f) {
     A.U.write(kUnitDamageHistory, (ListOut() << EN.DANFOR).str());
   }
   if (printed)
-    A.U.write(2, "********  DISIPACI\xD3N GLOBAL -medida energetica--:" + fx::E(15, 6, EN.EDISOL));
+    A.U.write(2, "********  DISIPACI\xD3N GLOBAL -medida energetica--:" + fx::E(15, 6, C.DISGL));
 }
 
 }  // namespace tavro

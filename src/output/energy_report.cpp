@@ -37,11 +37,11 @@ void write_report(Analysis& A) {
   A.U.write(2, fx::rep("-", 72));
   row(" Pot. deformativa           :", EN.POTDEF);
   row(" Pot. cinetica              :", EN.POTCIN);
-  row(" Pot. disipada              :", EN.PDISI);
-  row(" Pot. (def.)+(cin.)+(disip.):", EN.POTDEF + EN.POTCIN + EN.PDISI);
-  row(" Pot. introducida           :", EN.POTINT);
-  row(" Energ. introducida         :", EN.ENEINT);
-  row(" Energ. disipada            :", EN.ENEDIS);
+  row(" Pot. disipada              :", A.C.POTDI);
+  row(" Pot. (def.)+(cin.)+(disip.):", EN.POTDEF + EN.POTCIN + A.C.POTDI);
+  row(" Pot. introducida           :", A.C.POTIN);
+  row(" Energ. introducida         :", A.C.ENEIN);
+  row(" Energ. disipada            :", A.C.ENEDI);
   A.U.write(2, fx::rep("-", 72));
 }
 
@@ -54,8 +54,8 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
   EnergyTotals& EN = A.EN;
   double& PDEFO = EN.POTDEF;
   double& PKINE = EN.POTCIN;
-  double& PDISI = EN.PDISI;
-  double& PINTR = EN.POTINT;
+  double& PDISI = C.POTDI;
+  double& PINTR = C.POTIN;
 
   const double P0 = PINTR, D0 = PDISI;
   PINTR = PDEFO = PKINE = PDISI = 0.0;
@@ -73,7 +73,7 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
     PDEFO += G.TOFOR(k) * G.TDISP(k, 2);
     PINTR += G.STFOR(k) * G.TDISP(k, 2);
   }
-  EN.ENEINT += C.DTIME * 0.5 * (PINTR + P0);
+  C.ENEIN += C.DTIME * 0.5 * (PINTR + P0);
 
   // Kinetic and damping powers element by element.
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
@@ -95,7 +95,7 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
         PDISI += c * E.EDAMP(i, j) * E.EDISP(j, 2) * E.EDISP(i, 2);
       }
   }
-  EN.ENEDIS += C.DTIME * 0.5 * (PDISI + D0);
+  C.ENEDI += C.DTIME * 0.5 * (PDISI + D0);
 
   if (C.NTYPE < (f == Family::Solid3D ? 20 : 6)) write_report(A);
 }

@@ -8,8 +8,8 @@
 // previous report. STFOR and TOFOR are overwritten.
 //
 // Names of the report and the fields that hold them: PDEFO EN.POTDEF, PKINE
-// EN.POTCIN, PDISI EN.PDISI, PINTR EN.POTINT, EINTR EN.ENEINT, EDISI
-// EN.ENEDIS.
+// EN.POTCIN, PDISI C.POTDI, PINTR C.POTIN, EINTR C.ENEIN, EDISI
+// C.ENEDI.
 #pragma once
 
 #include <functional>

@@ -74,7 +74,7 @@ void FINISH(Analysis& A, Family f, const ResidualServices& S) {
             if (t.exports && s == 1) export_point(A, S, e, i, j, k);
           }
   }
-  A.EN.EDISOL += A.FC.PLWORK;
+  A.C.DISGL += A.FC.PLWORK;
   if (A.FC.PLVOL != 0.0) A.EN.DAMGLO = A.FC.EPSVOL / A.FC.PLVOL;
 }
 

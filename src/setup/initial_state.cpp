@@ -184,7 +184,7 @@ void ZERO(Analysis& A, Family f) {
   C.TOTAL1 = 0.0;  // the run-summary total; the second running total stays
   C.TIMES.fill(0.0);
   EnergyTotals& W = A.EN;
-  W.EDISOL = W.POTDEF = W.POTCIN = W.POTINT = W.ENEINT = W.ENEDIS = W.DAMGLO = 0.0;
+  C.DISGL = W.POTDEF = W.POTCIN = C.POTIN = C.ENEIN = C.ENEDI = W.DAMGLO = 0.0;
 
   // Point results, both states of every point.
   const PointArrays results = point_arrays(A, f, PointRecord::Results);

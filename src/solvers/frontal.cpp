@@ -1,3 +1,4 @@
+#include "stiffness/global_build.h"
 #include "solvers/frontal.h"
 
 #include <algorithm>
@@ -300,7 +301,7 @@ void Front::run() {
     if (anew) {
       t0 = TIMUSE(A_);
       R_.stiffness(A_, e);
-      scale_inactive_element(A_);
+      weaken_inactive_element(A_);
       const double t1 = TIMUSE(A_);
       charge(A_, TimeCat::StiffnessMatrix, t0, t1);
       t0 = TIMUSE(A_);

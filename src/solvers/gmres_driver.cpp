@@ -1,3 +1,4 @@
+#include "stiffness/global_build.h"
 #include "solvers/gmres_driver.h"
 
 #include "base/stops.h"
@@ -21,7 +22,7 @@ void element_work(Analysis& A, const ElementRoutines& R) {
   C.KGAUT = kgaut;
   const double t1 = TIMUSE(A);
   R.stiffness(A, C.IELEM);
-  scale_inactive_element(A);
+  weaken_inactive_element(A);
   charge(A, TimeCat::StiffnessMatrix, t1, TIMUSE(A));
 }
 

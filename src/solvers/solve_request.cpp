@@ -58,19 +58,4 @@ int ElementDofs::operator()(int e) const {
   return p_[e - 1];
 }
 
-namespace {
-void scale_by_largest(Array2<double>& M) {
-  if (M.size() == 0) return;
-  const double factor = *std::max_element(M.storage().begin(), M.storage().end()) * sp(1.0e-29f);
-  for (double& v : M.storage()) v = factor * v;
-}
-}  // namespace
-
-void scale_inactive_element(Analysis& A) {
-  if (A.M.ACTIV(A.M.FELEM(A.C.IELEM)) == 1) return;
-  scale_by_largest(A.E.ESTIF);
-  scale_by_largest(A.E.EDAMP);
-  scale_by_largest(A.E.EMASA);
-}
-
 }  // namespace tavro

@@ -52,9 +52,5 @@ class ElementDofs {
   int n_ = 0;
 };
 
-// Inactive element (ACTIV(FELEM(IELEM)) != 1): ESTIF, then EDAMP, then EMASA,
-// each multiplied in full by its own largest (signed) entry times the
-// single-precision 1.0E-29.
-void scale_inactive_element(Analysis& A);
 
 }  // namespace tavro

@@ -1,7 +1,8 @@
 // What the element stiffness routines and the global builds take from their
-// callers: the boundary arrays of the load interval, and the element steps of
-// the structural dynamics, which sit above this folder in the road (their
-// effective-force routines call the element stiffness).
+// callers: the element steps of the structural dynamics, which sit above
+// this folder in the road (their effective-force routines call the element
+// stiffness). The boundary data of the interval (free-code flags IFLIB,
+// convection faces ICONVE) come from the Analysis.
 #pragma once
 
 #include <functional>
@@ -19,13 +20,11 @@ struct DynamicSteps {
 };
 
 struct ElementServices {
-  const Array1<int>& IFLIB;   // (NTOTV) 1 for a freedom released by a free-code card
-  const Array2<int>& ICONVE;  // (faces, 5) convection faces: element, then side nodes as read
   const DynamicSteps* dynamics = nullptr;  // needed in dynamic load intervals only
 };
 
-// The dynamic steps of a dynamic load interval; a build that reaches one
-// without them is a fault of its caller and stops the run.
+// The steps of a dynamic load interval; a build that reaches one without
+// them is a fault of its caller and stops the run.
 const DynamicSteps& dynamic_steps(const ElementServices& S);
 
 }  // namespace tavro

@@ -24,18 +24,18 @@ namespace tavro {
 // loads and prescribed-value terms into the sparse right-hand side.
 using SparseAssembly = std::function<void(Analysis&, int ISOLVE)>;
 
-// `sparse` is needed only when KSOLV is 6. The 2D family forms each
-// element's mass matrix ahead of its stiffness in dynamic load intervals
-// (the point counters KGAUS, KGAUT kept around it); static intervals form no
-// mass matrix.
-void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
+// `sparse` is needed only when KSOLV is 6, the dynamic steps of S only in
+// dynamic load intervals. The 2D family forms each element's mass matrix
+// ahead of its stiffness in dynamic load intervals (the point counters
+// KGAUS, KGAUT kept around it); static intervals form no mass matrix.
+void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S = {},
            const SparseAssembly& sparse = {});
 
-inline void KGLOB_V2D(Analysis& A, int ISOLVE, const ElementServices& S,
+inline void KGLOB_V2D(Analysis& A, int ISOLVE, const ElementServices& S = {},
                       const SparseAssembly& sparse = {}) {
   KGLOB(A, Family::Solid2D, ISOLVE, S, sparse);
 }
-inline void KGLOB_V3D(Analysis& A, int ISOLVE, const ElementServices& S,
+inline void KGLOB_V3D(Analysis& A, int ISOLVE, const ElementServices& S = {},
                       const SparseAssembly& sparse = {}) {
   KGLOB(A, Family::Solid3D, ISOLVE, S, sparse);
 }

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdlib>
 
+#include "input/model/mixture_values.h"
+#include "input/model/side_nodes.h"
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
-#include "setup/element_records.h"
 #include "setup/integration_rules.h"
-#include "stiffness/composite_property.h"
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/work_arrays.h"
 
@@ -15,29 +15,12 @@ namespace tavro {
 
 namespace {
 
-// Nodes of an element side and points of its rule, by the element loaded:
-// lines (types 1, 2) are their own side; 3- and 6-node triangles take two
-// points, quadrilaterals NGAUL; other node counts leave NNODS as it was.
-void side_counts(const Control& C, int& NNODS, int& NG) {
-  NG = C.NGAUL;
-  if (C.NTYPE == 1 || C.NTYPE == 2) {
-    if (C.NNODE == 2 || C.NNODE == 3) NNODS = C.NNODE;
-    return;
-  }
-  switch (C.NNODE) {
-    case 3: NNODS = 2, NG = 2; break;
-    case 4: NNODS = 2; break;
-    case 6: NNODS = 3, NG = 2; break;
-    case 8: case 9: NNODS = 3; break;
-    default: break;
-  }
-}
-
 // Heat capacity C EMASA in place of the damping, the element left massless.
 void heat_capacity(Analysis& A) {
   const Control& C = A.C;
   ElementWork& E = A.E;
-  const double c = composite_property(A, 58);
+  double c = 0.0;
+  PROCOM_V(A, c, 58);
   for (int i = 1; i <= C.NNODE; ++i)
     for (int j = 1; j <= C.NNODE; ++j) {
       E.EDAMP(j, i) = c * E.EMASA(j, i);
@@ -47,12 +30,12 @@ void heat_capacity(Analysis& A) {
 
 }  // namespace
 
-void CONVEC_V2D(Analysis& A, int IELEM, int c, const Array2<int>& ICONVE) {
+void CONVEC_V2D(Analysis& A, int IELEM, int c) {
   Control& C = A.C;
+  const Array2<int>& ICONVE = A.B.ICONVE;
   ElementWork& E = A.E;
-  BASE5O_V2D(A, IELEM);
   int NNODS = 0, NG = 0;
-  side_counts(C, NNODS, NG);
+  NODEG1_V2D(A, IELEM, NNODS, NG);  // loads the element
   C.MATNE = E.MATNO(1);
   C.MATNO2 = E.MATNO(2);
   // The face nodes' coordinates take the first NNODS columns of ELCOD.
@@ -61,7 +44,8 @@ void CONVEC_V2D(Analysis& A, int IELEM, int c, const Array2<int>& ICONVE) {
     for (int k = 1; k <= 2; ++k) E.ELCOD(k, d) = A.M.COORD(p, k);
   }
   C.NCOMP = A.M.NUCOM(C.MATNE);
-  const double H = composite_property(A, 57);
+  double H = 0.0;
+  PROCOM_V(A, H, 57);
   Array2<double>& CONVK = convection_work(A, C.NEVAB);
   C.IGAUS = 0;
 

@@ -9,12 +9,13 @@
 
 namespace tavro {
 
-// Convection face c of element IELEM (ICONVE row c: element, then the face's
-// nodes in input numbering): reloads the element, integrates the face as a
-// line with the face rule of the element, coefficient the mixed property 57,
-// and adds N_i h N_k dA into ESTIF at the element nodes that are the face's
-// nodes i, k. Type 7 faces carry 2 pi r.
-void CONVEC_V2D(Analysis& A, int IELEM, int c, const Array2<int>& ICONVE);
+// Convection face c of element IELEM (row c of the interval's ICONVE: the
+// element, then the face's nodes in input numbering): reloads the element,
+// integrates the face as a line with the side rule of the element and the
+// mixed property 57 as coefficient h, and adds N_i h N_k dA into ESTIF at
+// the element nodes that are the face's nodes i, k. Type 7 faces carry
+// 2 pi r.
+void CONVEC_V2D(Analysis& A, int IELEM, int c);
 
 // EDAMP(j, i) := C EMASA(j, i) and EMASA(j, i) := 0 for i, j = 1..NNODE (one
 // freedom per node), C the mixed property 58 of composite MATNO(1). The 2D

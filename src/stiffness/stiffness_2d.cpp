@@ -5,6 +5,7 @@
 
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "input/model/mixture_values.h"
 #include "kinematics/bmatrix.h"
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
@@ -15,7 +16,6 @@
 #include "setup/matrix_records.h"
 #include "setup/node_records.h"
 #include "setup/point_records.h"
-#include "stiffness/composite_property.h"
 #include "stiffness/heat_matrices.h"
 #include "stiffness/point_matrices.h"
 #include "stiffness/work_arrays.h"
@@ -43,7 +43,8 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   C.MATNE = E.MATNO(1);
   C.MATNO2 = E.MATNO(2);
   C.NCOMP = A.M.NUCOM(C.MATNE);
-  double THICK = composite_property(A, 3);
+  double THICK = 0.0;
+  PROCOM_V(A, THICK, 3);
   Array1<double>& TEMNOD = nodal_temperatures(A, C.MNODE);
 
   gather_nodes(A, BASE6O_V2D, 2, ELDIS, C.NTYPE >= 6 ? &TEMNOD : nullptr);
@@ -81,9 +82,9 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
         if (measure) C.CLENG = C.CLENG + DVOLU;
         if (THICK != 0.0) DVOLU = DVOLU * THICK;
         if (solid) {
-          BMAT2D(A, BMATX, GPCOD, FGRAD, S.IFLIB);
+          BMAT2D(A, BMATX, GPCOD, FGRAD, A.B.IFLIB);
         } else {
-          BMATT(A, BMATX, S.IFLIB);
+          BMATT(A, BMATX, A.B.IFLIB);
         }
       }
       if (!solid) unknown_element(A);
@@ -97,7 +98,7 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   // them, so the face list is never read for other elements.
   if (C.NTYPE >= 30)
     for (int c = 1; c <= C.NCONV; ++c)
-      if (S.ICONVE(c, 1) == IELEM) CONVEC_V2D(A, IELEM, c, S.ICONVE);
+      if (A.B.ICONVE(c, 1) == IELEM) CONVEC_V2D(A, IELEM, c);
 
   BASE5I_V2D(A, IELEM);
 
@@ -143,7 +144,7 @@ void CGLOB2D(Analysis& A, Mat DMATX, Mat CVISC, Mat DMANT, Mat CTHER, double& TH
   COMPON(VDMANX, DMATX, full, 1, 1, C.NTENS);
   COMPON(VCVISC, CVISC, full, 1, 1, C.NTENS);
   COMPON(VDMANT, DMANT, packed, 0, 1, C.NTENS);
-  THICK = composite_property(A, 3);
+  PROCOM_V(A, THICK, 3);
 
   BASE2_V2D(A, IELEM, I, J, 0, 2, 2);
   const Array1<double>& VB2 = A.DB.VB2_V2D;

@@ -22,13 +22,14 @@ namespace tavro {
 // Element types other than 3, 4 and 5 write "UNKNOWN ELEMENT, SUBROUTINE :
 // RIGI" to the console and stop the run at their first point. KMODE as in
 // RIGIV3D. Under finite strain (LARGE not 0) the gradient is taken from the
-// current node positions.
-void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S);
+// current node positions. Convection faces (ICONVE, NCONV) are read for the
+// scalar-field types only.
+void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});
 
 // Every element in turn through RIGI_V2D (mode 1), its record stored again
 // after it (the loop of the global mass step). IELEM is the loop variable;
 // KGAUS and KGAUT start from 0.
-void RIGI1_V2D(Analysis& A, const ElementServices& S);
+void RIGI1_V2D(Analysis& A, const ElementServices& S = {});
 
 // Matrices of point (I, J) of element IELEM, all 4 x 4 (CTHER 2 x 2): the
 // elastic DMATX, viscous CVISC and symmetric DMANT of the element's

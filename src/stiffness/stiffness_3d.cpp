@@ -75,7 +75,7 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
           const double WK = C.NGAU3 == 1 ? 1.0 : E.WEIGP(K);
           DVOLU = ((DJACB * WJ) * WK) * E.WEIGP(I);
           if (measure) C.CLENG = C.CLENG + DVOLU;
-          BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, S.IFLIB);
+          BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, A.B.IFLIB);
         }
 
         CGLOBSO_V3D(A, AUX1, AUX3, IELEM, I, J, K);

@@ -19,8 +19,9 @@ namespace tavro {
 // (while IFIRST = 1) recomputes as the element volume. KMODE 1 builds a
 // stiffness (the Newmark effective terms are added in a dynamic interval),
 // 2 forms the matrices of the effective forces (no effective terms).
-// ESTIF and EDAMP start from zero; EMASA is left to the dynamics.
-void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S);
+// ESTIF and EDAMP start from zero; EMASA is left to the dynamics. The
+// released freedoms of the interval (IFLIB) shape the B matrices.
+void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});
 
 // The tangent AUX1 and viscous matrix AUX3 (NTENS x NTENS) of point (I, J, K)
 // of element IELEM (the element in hand): the elastic and viscous matrices of its composite

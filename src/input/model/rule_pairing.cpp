@@ -28,7 +28,10 @@ bool rule_fits(const Control& C, Family f) {
     if (kind == 5 && nnode == 3 && n == 3) return false;
     return true;
   }
-  return !triangle_kind;  // quadrilaterals need a one-dimensional list
+  // Quadrilaterals need a one-dimensional list, and more than one point per
+  // direction: with one point the second direction takes the triangles'
+  // weight 1 instead of 2 and the element would count half its area.
+  return !triangle_kind && n != 1;
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ TEST(RulePairing, PairingsTheListsCannotIntegrateAreRefused) {
       {"MEC2D", 3, 6, 3, 5, false},
       {"MEC2D", 5, 6, 3, 4, false},
       {"MEC2D", 3, 4, 2, 1, false},
+      {"MEC2D", 3, 4, 1, 1, true},   // one point would count half the area
+      {"MEC2D", 4, 8, 1, 1, true},
+      {"MEC2D", 4, 9, 3, 1, false},
       {"MEC2D", 3, 4, 2, 4, true},   // triangle lists on a quadrilateral
       {"MEC2D", 1, 3, 2, 1, false},  // a frame line with three nodes
       {"SHELL", 7, 3, 3, 5, true},

@@ -156,7 +156,7 @@ void three_elements(CrackModel& m) {
 TEST(CrackReport, ListsCrackedElementsAndUpdatesTheCodes) {
   CrackModel m;
   three_elements(m);
-  m.A.EN.EDISOL = 1.25;
+  m.A.C.DISGL = 1.25;
   FISURA_V2D(m.A);
   const Expected x1 = expect(kSg1, kEc1, 0.5), x3 = expect(kSg3, kEc3, 2.0);
   ASSERT_LT(x3.strain[0], 0.0);  // the crack of element 3 closes
@@ -190,7 +190,7 @@ TEST(CrackReport, QuietListingStillUpdatesTheModel) {
   CrackModel m;
   three_elements(m);
   m.A.C.NOUTP(2) = 3;
-  m.A.EN.EDISOL = -2.5;
+  m.A.C.DISGL = -2.5;
   FISURA_V2D(m.A);
   EXPECT_EQ(m.listing(), "********  ENERGIA TOTAL DISIPADA -SOLIDO- :   -0.250000E+01\n"
                          " " + std::string(78, '-') + "\n");
@@ -202,7 +202,7 @@ TEST(CrackReport, PlaneSolidsGetOnlyTheClosingLine) {
   CrackModel m;
   three_elements(m);
   m.A.C.NTYPE = 4;
-  m.A.EN.EDISOL = 1.0;
+  m.A.C.DISGL = 1.0;
   FISURA_V2D(m.A);
   EXPECT_EQ(m.listing(), " " + std::string(78, '-') + "\n");
   EXPECT_EQ(m.nfisu(1), -1);
@@ -220,7 +220,7 @@ TEST(CrackReport, OtherTypesUseTheFractureLength) {
   m.A.C.DETF = 0.25;
   m.set_point(1, 1, kSg3, kEc3, 1.0, 0.0, 1.0);
   m.A.C.NTYPE = 30;
-  m.A.EN.EDISOL = 1.0;
+  m.A.C.DISGL = 1.0;
   FISURA_V2D(m.A);
   EXPECT_EQ(m.listing(), "");
   EXPECT_EQ(m.word(1, 1, 14), 0.0);  // closing crack, code was 0

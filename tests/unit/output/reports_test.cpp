@@ -53,7 +53,7 @@ TEST(DamageReport, ElasticModelIsUndamagedAndWritesNoHistory) {
   m.element_forces([](int e, int r, int) { return std::sin(1.0 * e * r) + 0.1 * r; });
   C.IEXPO = 1, C.IFREQ = 1;
   m.A.EN.DAMGLO = 0.125;
-  m.A.EN.EDISOL = 2.5;
+  m.A.C.DISGL = 2.5;
   DAMAGE_V3D(m.A);
   EXPECT_EQ(m.A.EN.DANFOR, 0.0);
   EXPECT_FALSE(std::filesystem::exists(m.dir.file("Danyo.txt")));
@@ -200,15 +200,15 @@ TEST(EnergyReport, OneElementByHand) {
     const EnergyTotals& EN = m.A.EN;
     MENERG_V3D(m.A, stiffness);
     EXPECT_NEAR(EN.POTDEF, pdefo, 1e-12 * std::fabs(pdefo));
-    EXPECT_NEAR(EN.POTINT, pintr, 1e-12);
+    EXPECT_NEAR(m.A.C.POTIN, pintr, 1e-12);
     EXPECT_NEAR(EN.POTCIN, pkine, 1e-12 * std::fabs(pkine));
-    EXPECT_NEAR(EN.PDISI, pdisi, 1e-12 * std::fabs(pdisi));
-    EXPECT_NEAR(EN.ENEINT, 0.5 * 0.5 * pintr, 1e-12);
-    EXPECT_NEAR(EN.ENEDIS, 0.5 * 0.5 * pdisi, 1e-12 * std::fabs(pdisi));
+    EXPECT_NEAR(m.A.C.POTDI, pdisi, 1e-12 * std::fabs(pdisi));
+    EXPECT_NEAR(m.A.C.ENEIN, 0.5 * 0.5 * pintr, 1e-12);
+    EXPECT_NEAR(m.A.C.ENEDI, 0.5 * 0.5 * pdisi, 1e-12 * std::fabs(pdisi));
     // A second report with the same state integrates both ends.
     MENERG_V3D(m.A, stiffness);
-    EXPECT_NEAR(EN.ENEINT, 0.25 * pintr + 0.5 * pintr, 1e-12);
-    EXPECT_NEAR(EN.ENEDIS, 0.25 * pdisi + 0.5 * pdisi, 1e-12 * std::fabs(pdisi));
+    EXPECT_NEAR(m.A.C.ENEIN, 0.25 * pintr + 0.5 * pintr, 1e-12);
+    EXPECT_NEAR(m.A.C.ENEDI, 0.25 * pdisi + 0.5 * pdisi, 1e-12 * std::fabs(pdisi));
 
     const std::vector<std::string> l = lines_of(m.text("case.mec.sal"));
     ASSERT_EQ(l.size(), 18u);
@@ -232,16 +232,16 @@ TEST(EnergyReport, OneElementByHand) {
 TEST(EnergyReport, ZeroVelocitiesKeepEnergies) {
   Bricks m(1);
   m.A.C.DTIME = 1.0;
-  m.A.EN.ENEINT = 3.0, m.A.EN.ENEDIS = 4.0;
+  m.A.C.ENEIN = 3.0, m.A.C.ENEDI = 4.0;
   auto stiffness = [](Analysis& A, int e) { BASE5O_V3D(A, e); };
   m.element_forces([](int, int r, int) { return 1.0 * r; });
   MENERG_V3D(m.A, stiffness);
   EXPECT_EQ(m.A.EN.POTDEF, 0.0);
-  EXPECT_EQ(m.A.EN.POTINT, 0.0);
+  EXPECT_EQ(m.A.C.POTIN, 0.0);
   EXPECT_EQ(m.A.EN.POTCIN, 0.0);
-  EXPECT_EQ(m.A.EN.PDISI, 0.0);
-  EXPECT_EQ(m.A.EN.ENEINT, 3.0);
-  EXPECT_EQ(m.A.EN.ENEDIS, 4.0);
+  EXPECT_EQ(m.A.C.POTDI, 0.0);
+  EXPECT_EQ(m.A.C.ENEIN, 3.0);
+  EXPECT_EQ(m.A.C.ENEDI, 4.0);
 }
 
 }  // namespace

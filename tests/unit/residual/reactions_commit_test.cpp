@@ -131,7 +131,7 @@ TEST(Commit, CommittingTwiceLeavesTheRecordsAsAfterOne) {
   FINISH_V3D(b.A, b.services);
   EXPECT_EQ(b.A.DB.BAS1_V3D.storage(), bas1);
   EXPECT_EQ(b.A.DB.BAS2_V3D.storage(), bas2);
-  EXPECT_EQ(b.A.EN.EDISOL, 3.0);
+  EXPECT_EQ(b.A.C.DISGL, 3.0);
   EXPECT_EQ(b.A.EN.DAMGLO, 0.75);  // no damaging law: the index is kept
   b.A.FC.EPSVOL = 0.5;
   b.A.FC.PLVOL = 2.0;

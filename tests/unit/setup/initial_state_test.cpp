@@ -46,7 +46,8 @@ void dirty_run_words(Analysis& A) {
   A.C.DTIME = A.C.TTIME = A.C.FACTO = 1;
   A.C.TOTAL1 = A.C.TOTAL2 = 4;
   A.C.TIMES.fill(2);
-  A.EN = EnergyTotals{1, 1, 1, 1, 1, 1, 1, 1};
+  A.EN = EnergyTotals{1, 1, 1, 1, 1};
+  A.C.DISGL = A.C.POTIN = A.C.ENEIN = A.C.ENEDI = 1;
 }
 
 // 2D serial-parallel composite, one layer of two components: material 1
@@ -124,7 +125,10 @@ TEST(InitialState, SerialParallelComponentsIn2D) {
   EXPECT_EQ(C.TOTAL1, 0.0);
   EXPECT_EQ(C.TOTAL2, 4.0);  // the second running total stays
   for (double t : C.TIMES) EXPECT_EQ(t, 0.0);
-  EXPECT_EQ(A.EN.EDISOL, 0.0);
+  EXPECT_EQ(A.C.DISGL, 0.0);
+  EXPECT_EQ(A.C.POTIN, 0.0);
+  EXPECT_EQ(A.C.ENEIN, 0.0);
+  EXPECT_EQ(A.C.ENEDI, 0.0);
   EXPECT_EQ(A.EN.DAMGLO, 0.0);
   EXPECT_EQ(A.EN.VOLDAM, 0.0);
 

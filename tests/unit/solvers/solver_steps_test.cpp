@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fixed.h"
+#include "stiffness/global_build.h"
 #include "solvers/band_drivers.h"
 #include "solvers/frontal.h"
 #include "solvers/full_gauss.h"
@@ -212,7 +213,7 @@ TEST(InactiveElements, ScaledByTheirLargestEntry) {
     A.E.ESTIF(1, 1) = c.a11;
     A.E.EMASA.fill(5.0);
     A.E.EDAMP.fill(0.0);
-    scale_inactive_element(A);
+    weaken_inactive_element(A);
     EXPECT_EQ(A.E.ESTIF(1, 1), c.factor * c.a11);
     EXPECT_EQ(A.E.ESTIF(2, 1), c.factor * c.a12);
     EXPECT_EQ(A.E.EMASA(2, 2), 5.0 * tiny * 5.0);
@@ -220,7 +221,7 @@ TEST(InactiveElements, ScaledByTheirLargestEntry) {
   }
   A.C.IELEM = 2;  // an active element is left as it is
   A.E.ESTIF.fill(4.0);
-  scale_inactive_element(A);
+  weaken_inactive_element(A);
   EXPECT_EQ(A.E.ESTIF(1, 1), 4.0);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "solver_run.h"
+#include "stiffness/global_build.h"
 #include "solvers/element_routines.h"
 #include "solvers/solve_request.h"
 #include "solvers/sparse_direct.h"
@@ -197,7 +198,7 @@ struct SpringModel {
     for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
       R.load_element(B, C.IELEM);
       R.stiffness(B, C.IELEM);
-      scale_inactive_element(B);
+      weaken_inactive_element(B);
       if (C.KSOLV == 6) ASSEMBLEPARDISO(B, R, mode);
       else ensamb(B, R, mode, 2);
     }

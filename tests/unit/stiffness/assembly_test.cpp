@@ -51,7 +51,7 @@ struct TwoCubes : SolidModel {
     A.G.ELOADG.allocate(C.NTOTV);
     K = test::dense(C.NTOTV);
     for (int e = 1; e <= 2; ++e) {
-      RIGIV3D(A, e, 1, S);
+      RIGIV3D(A, e, 1);
       for (int i = 0; i < 24; ++i)
         for (int j = 0; j < 24; ++j) K[12 * (e - 1) + i][12 * (e - 1) + j] += A.E.ESTIF(i + 1, j + 1);
     }
@@ -76,8 +76,8 @@ TEST(BandAssembly, FullAndHalfStorageHoldTheSameEntries) {
   TwoCubes full, half;
   full.A.C.KSOLV = 2;
   half.A.C.KSOLV = 4;
-  KGLOB_V3D(full.A, 1, full.S);
-  KGLOB_V3D(half.A, 1, half.S);
+  KGLOB_V3D(full.A, 1);
+  KGLOB_V3D(half.A, 1);
   const Control& C = full.A.C;
   EXPECT_EQ(C.IELEM, 3);
   EXPECT_EQ(C.KGAUS, 16);
@@ -117,7 +117,7 @@ TEST(BandAssembly, PrescribedValuesMoveToTheRightHandSide) {
     m.element_load(2, 1, 1.5, isolve);
     m.element_load(1, 4, 7.0, 3 - isolve);  // the other solve's loads are not read
     for (int d = 1; d <= C.NTOTV; ++d) G.ASDIS(d) = G.DISPM(d, 1) = 4.0;
-    KGLOB_V3D(m.A, isolve, m.S);
+    KGLOB_V3D(m.A, isolve);
     EXPECT_EQ(C.NEQ, 32);
     for (int d = 1; d <= C.NTOTV; ++d) {
       EXPECT_EQ(G.ASDIS(d), isolve == 1 ? 0.0 : 4.0);
@@ -144,7 +144,7 @@ TEST(BandAssembly, KeptStiffnessAndSparsePathLeaveTheBand) {
     DofArrays& G = m.A.G;
     G.FIXED(1) = 0.01;
     C.KSOLV = 4;
-    KGLOB_V3D(m.A, 1, m.S);
+    KGLOB_V3D(m.A, 1);
     const std::vector<double> rhs = G.ELOADG.storage();
     for (std::size_t i = 0; i < G.STIFFG.size(); ++i) G.STIFFG.storage()[i] = 0.5 + 1e-3 * i;
     const std::vector<double> factor = G.STIFFG.storage();
@@ -156,7 +156,7 @@ TEST(BandAssembly, KeptStiffnessAndSparsePathLeaveTheBand) {
     const SparseAssembly sparse = [&](Analysis& A, int isolve) {
       visited.push_back(A.C.IELEM * 10 + isolve);
     };
-    KGLOB_V3D(m.A, 1, m.S, sparse);
+    KGLOB_V3D(m.A, 1, {}, sparse);
     EXPECT_EQ(G.STIFFG.storage(), factor);
     for (int d = 1; d <= C.NTOTV; ++d) EXPECT_EQ(G.ASDIS(d), 0.0);
     if (ksolv == 6) {
@@ -169,7 +169,7 @@ TEST(BandAssembly, KeptStiffnessAndSparsePathLeaveTheBand) {
   }
   TwoCubes m;
   m.A.C.KSOLV = 6;
-  EXPECT_THROW(KGLOB_V3D(m.A, 1, m.S), RunStop);
+  EXPECT_THROW(KGLOB_V3D(m.A, 1), RunStop);
 }
 
 // An element of an inactive construction step enters with each of its
@@ -207,7 +207,7 @@ TEST(BandAssembly, InactiveElementsAreWeakened) {
   two.A.M.FELEM(2) = 2;
   two.A.M.ACTIV(2) = 0;
   two.A.C.KSOLV = 2;
-  KGLOB_V3D(two.A, 1, two.S);
+  KGLOB_V3D(two.A, 1);
   const double top = two.band(36, 36);
   EXPECT_GT(top, 0.0);
   EXPECT_LT(top, 1e-20 * two.K[35][35]);
@@ -285,11 +285,10 @@ TEST(BandAssembly, PlaneBuildFormsMassInDynamicIntervalsOnly) {
                        A.C.KGAUS += 100;
                      },
                      [&](Analysis&) { calls += "D"; }, [&](Analysis&) { calls += "E"; }};
-    ElementServices S{m.IFLIB, m.ICONVE, &dyn};
     C.IDINA = idina;
     C.IMASS = 1;  // the element routine itself forms no mass then
     C.KGAUS = 50;
-    KGLOB_V2D(m.A, 1, S);
+    KGLOB_V2D(m.A, 1, ElementServices{&dyn});
     EXPECT_EQ(calls, idina == 1 ? "M1@0 M2@4 " : "");
     EXPECT_EQ(C.KGAUS, 8);
     // The same stiffness either way: element 1 alone couples node 1 and 6.

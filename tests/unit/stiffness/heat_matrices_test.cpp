@@ -46,13 +46,13 @@ TEST(HeatMatrices, ConvectionFace) {
     SCOPED_TRACE(reversed);
     HeatSquare m(3.0);
     m.A.M.PROPS(1, 57) = 2.0;
-    m.ICONVE.allocate(1, 5);
-    m.ICONVE(1, 1) = 1;
-    m.ICONVE(1, 2) = reversed ? 2 : 1;
-    m.ICONVE(1, 3) = reversed ? 1 : 2;
+    m.A.B.ICONVE.allocate(1, 5);
+    m.A.B.ICONVE(1, 1) = 1;
+    m.A.B.ICONVE(1, 2) = reversed ? 2 : 1;
+    m.A.B.ICONVE(1, 3) = reversed ? 1 : 2;
     m.A.E.ESTIF(3, 3) = 7.0;
     m.A.C.KGAUS = 5;
-    CONVEC_V2D(m.A, 1, 1, m.ICONVE);
+    CONVEC_V2D(m.A, 1, 1);
     const Dense K = m.element_matrix(m.A.E.ESTIF);
     EXPECT_NEAR(K[0][0], 2.0, 1e-14);
     EXPECT_NEAR(K[1][1], 2.0, 1e-14);
@@ -116,7 +116,7 @@ TEST(HeatMatrices, ConductionMatrix) {
         double DJ = 0.0;
         SFR2D(m.A, m.A.E.POSGP(J), m.A.E.POSGP(I));
         JACOB2D(m.A, XJACM, DJ, GPCOD);
-        BMATT(m.A, B, m.IFLIB);
+        BMATT(m.A, B, m.A.B.IFLIB);
         KMATRI_V2D(m.A, B, CVec(s), GPCOD, DJ, DMATX, DMANT, CTHER, TEMNOD);
       }
     const Dense K = m.element_matrix(m.A.E.ESTIF);

@@ -88,9 +88,7 @@ struct SolidModel {
   std::FILE* console = nullptr;
   Family family;
   int nd;  // coordinate directions, and freedoms per node
-  Array1<int> IFLIB{"IFLIB"};
-  Array2<int> ICONVE{"ICONVE"};
-  ElementServices S{IFLIB, ICONVE};
+  ElementServices S;  // a static interval: no dynamic steps
 
   // Sizes as the family main sets them (MNODE 8, MDOFN 3), one simple and
   // one composite material, one construction step (active).
@@ -191,7 +189,7 @@ struct SolidModel {
       OTABR02_V2D(A);
     }
     ALOKA2(A, family, 1);
-    IFLIB.allocate(A.C.NTOTV);
+    A.B.IFLIB.allocate(A.C.NTOTV);
     composite_matrix(D, V);
   }
 

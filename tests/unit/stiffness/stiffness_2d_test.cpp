@@ -33,7 +33,7 @@ struct Plane : SolidModel {
     finish(D);
   }
   Dense stiffness(int KMODE = 1) {
-    RIGI_V2D(A, 1, KMODE, S);
+    RIGI_V2D(A, 1, KMODE);
     return element_matrix(A.E.ESTIF);
   }
   double length() {
@@ -250,7 +250,7 @@ TEST(SolidStiffness2D, UnknownElementStopsAtFirstPoint) {
 TEST(SolidStiffness2D, ConvectionListNotReadForSolids) {
   Plane m(3, kUnitSquare, test::isotropic(1.0, 0.2, 4));
   m.A.C.NCONV = 3;
-  EXPECT_FALSE(m.ICONVE.allocated());
+  EXPECT_FALSE(m.A.B.ICONVE.allocated());
   EXPECT_NO_THROW(m.stiffness());
 }
 
@@ -261,7 +261,7 @@ TEST(SolidStiffness2D, AllElementsLoop) {
   test::two_quads(m, 3, 3.0);
   m.finish(test::isotropic(1.0, 0.2, 4));
   m.A.C.KGAUS = 99;
-  RIGI1_V2D(m.A, m.S);
+  RIGI1_V2D(m.A);
   EXPECT_EQ(m.A.C.KGAUS, 8);
   EXPECT_EQ(m.A.C.IELEM, 3);
   BASE5O_V2D(m.A, 1);
@@ -283,9 +283,8 @@ TEST(SolidStiffness2D, DynamicIntervalSteps) {
     std::string calls;
     DynamicSteps dyn{[&](Analysis&, int) { calls += "M"; }, [&](Analysis&) { calls += "D"; },
                      [&](Analysis&) { calls += "E"; }};
-    ElementServices S{m.IFLIB, m.ICONVE, &dyn};
     m.A.C.IDINA = 1;
-    RIGI_V2D(m.A, 1, kmode, S);
+    RIGI_V2D(m.A, 1, kmode, ElementServices{&dyn});
     EXPECT_EQ(calls, kmode == 1 ? "MDE" : "MD");
     const Dense K = m.element_matrix(m.A.E.ESTIF), V = m.element_matrix(m.A.E.EDAMP);
     for (int i = 0; i < 8; ++i)

@@ -19,7 +19,7 @@ using test::Dense;
 using test::SolidModel;
 
 Dense hex_stiffness(SolidModel& m) {
-  RIGIV3D(m.A, 1, 1, m.S);
+  RIGIV3D(m.A, 1, 1);
   return m.element_matrix(m.A.E.ESTIF);
 }
 
@@ -136,18 +136,18 @@ TEST(SolidStiffness3D, TetrahedronLengthIsItsVolume) {
   m.coord(4, {0, 0, 4});
   m.element(1, 6, 1, {1, 2, 3, 4});
   m.finish(test::isotropic(1.0, 0.2, 6));
-  RIGIV3D(m.A, 1, 1, m.S);
+  RIGIV3D(m.A, 1, 1);
   EXPECT_EQ(m.A.C.KGAUS, 1);
   BASE5O_V3D(m.A, 1);
   EXPECT_NEAR(m.A.C.CLENG, 4.0, 1e-14);
 
   m.coord(4, {0, 0, 8});  // twice the volume, not measured with IFIRST 2
   m.A.C.IFIRST = 2;
-  RIGIV3D(m.A, 1, 1, m.S);
+  RIGIV3D(m.A, 1, 1);
   BASE5O_V3D(m.A, 1);
   EXPECT_NEAR(m.A.C.CLENG, 4.0, 1e-14);
   m.A.C.IFIRST = 1;
-  RIGIV3D(m.A, 1, 1, m.S);
+  RIGIV3D(m.A, 1, 1);
   BASE5O_V3D(m.A, 1);
   EXPECT_NEAR(m.A.C.CLENG, 8.0, 1e-14);
 }
@@ -311,6 +311,28 @@ TEST(SolidStiffness3D, ElementAnglesTurnTheMatrices) {
   EXPECT_EQ(stiffness(ortho, {below, below, below}), K0);
 }
 
+// A freedom released by a free-code card of the interval carries no
+// stiffness in an element of a second material (MATNO(2) not 0).
+TEST(SolidStiffness3D, ReleasedFreedomsOfTheInterval) {
+  for (int matno2 : {0, 1}) {
+    SCOPED_TRACE(matno2);
+    SolidModel m(Family::Solid3D, 8, 1);
+    test::unit_cube(m);
+    m.A.DB.VBAS5(m.A.L.LELNODS + 2, 1) = matno2;
+    m.finish(test::isotropic(10.0, 0.3, 6));
+    m.A.B.IFLIB(4) = 1;  // node 2, x
+    const Dense K = hex_stiffness(m);
+    EXPECT_EQ(m.A.C.MATNO2, matno2);
+    for (int j = 0; j < 24; ++j) {
+      if (matno2 == 1) {
+        EXPECT_EQ(K[3][j], 0.0);
+        EXPECT_EQ(K[j][3], 0.0);
+      }
+    }
+    EXPECT_EQ(K[3][3] != 0.0, matno2 == 0);
+  }
+}
+
 // Under large displacements an element type without a formulation stops
 // the run with the message cut to the 64 characters of the error text.
 TEST(SolidStiffness3D, UnknownTypeUnderLargeDisplacementsStops) {
@@ -350,9 +372,8 @@ TEST(SolidStiffness3D, DynamicIntervalSteps) {
     std::string calls;
     DynamicSteps dyn{[&](Analysis&, int e) { calls += e == 1 ? "M" : "?"; },
                      [&](Analysis&) { calls += "D"; }, [&](Analysis&) { calls += "E"; }};
-    ElementServices S{m.IFLIB, m.ICONVE, &dyn};
     m.A.C.IDINA = c.IDINA, m.A.C.IMASS = c.IMASS;
-    RIGIV3D(m.A, 1, c.KMODE, S);
+    RIGIV3D(m.A, 1, c.KMODE, ElementServices{&dyn});
     EXPECT_EQ(calls, c.calls);
     const Dense K = m.element_matrix(m.A.E.ESTIF), V = m.element_matrix(m.A.E.EDAMP);
     for (int i = 0; i < 24; ++i)
@@ -362,7 +383,7 @@ TEST(SolidStiffness3D, DynamicIntervalSteps) {
   test::unit_cube(m);
   m.finish(D);
   m.A.C.IDINA = 1;
-  EXPECT_THROW(RIGIV3D(m.A, 1, 1, m.S), RunStop);
+  EXPECT_THROW(RIGIV3D(m.A, 1, 1), RunStop);
 }
 
 }  // namespace
