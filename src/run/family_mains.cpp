@@ -104,8 +104,8 @@ struct RoadRoutines {
   ElementServices services;
   ElementRoutines R;
   SolveDispatch solve;
-  RoadRoutines(Analysis& A, Family f)
-      : services{A.B.IFLIB, A.B.ICONVE, nullptr},
+  explicit RoadRoutines(Family f)
+      : services{nullptr},
         R(solid_routines(f, services)),
         solve(solver_dispatch(f, R)) {}
   RoadRoutines(const RoadRoutines&) = delete;
@@ -248,7 +248,7 @@ void VER3D(Analysis& A, const RunData& D) {
   } else {
     initial_state(A, f, GEOPOST_V3D);
   }
-  const RoadRoutines road(A, f);
+  const RoadRoutines road(f);
 
   const int nload = C.NLOAD;
   for (C.ILOAD = C.ILOAD1; C.ILOAD <= nload; ++C.ILOAD) {
@@ -324,7 +324,7 @@ void VER2D(Analysis& A, const RunData& D) {
   } else {
     initial_state(A, f, GEOPOST_V2D);
   }
-  const RoadRoutines road(A, f);
+  const RoadRoutines road(f);
 
   const int nload = C.NLOAD;
   for (C.ILOAD = C.ILOAD1; C.ILOAD <= nload; ++C.ILOAD) {

@@ -219,11 +219,9 @@ void stores_record(Transfer& t, Analysis& A, const RestartTraits& tr) {
   // The running totals of the energy and damage reports go on from where
   // they stood, so a resumed run reports what an uninterrupted one would.
   EnergyTotals& W = A.EN;
-  static_assert(sizeof(EnergyTotals) == 10 * sizeof(double),
+  static_assert(sizeof(EnergyTotals) == 5 * sizeof(double),
                 "every energy total must travel with the restart record");
-  t.value(W.EDISOL).value(W.POTDEF).value(W.POTCIN).value(W.POTINT);
-  t.value(W.ENEINT).value(W.ENEDIS).value(W.DAMGLO).value(W.VOLDAM).value(W.PDISI);
-  t.value(W.DANFOR);
+  t.value(W.POTDEF).value(W.POTCIN).value(W.DAMGLO).value(W.VOLDAM).value(W.DANFOR);
 }
 
 // --- Record 3: dynamics data, load tables and boundary data of the interval.
