@@ -1,19 +1,373 @@
 #include "run/family_mains.h"
 
+#include <numeric>
+#include <string>
+
+#include "base/files.h"
 #include "base/stops.h"
+#include "core/cards.h"
+#include "core/fixed.h"
+#include "input/interval/boundary_conditions.h"
+#include "input/interval/control_copy.h"
+#include "input/interval/curve_definitions.h"
+#include "input/interval/diagnostics.h"
+#include "input/interval/element_checks.h"
+#include "input/interval/increment_card.h"
+#include "input/interval/interval_copies.h"
+#include "input/model/load_input.h"
+#include "input/model/mixture_values.h"
+#include "input/model/model_input.h"
+#include "input/model/side_nodes.h"
+#include "kinematics/shape_functions.h"
+#include "material/elastic/composite_2d.h"
+#include "material/elastic/composite_3d.h"
+#include "output/damage_report.h"
+#include "output/energy_report.h"
+#include "output/gid_mesh.h"
+#include "output/gid_results_2d.h"
+#include "output/gid_results_3d.h"
+#include "output/listing.h"
+#include "residual/commit.h"
+#include "residual/internal_forces_2d.h"
+#include "residual/internal_forces_3d.h"
+#include "residual/reactions.h"
+#include "run/restart.h"
+#include "setup/initial_state.h"
+#include "setup/integration_rules.h"
+#include "setup/load_history.h"
+#include "setup/renumbering.h"
+#include "solution/arc_length.h"
+#include "solution/convergence.h"
+#include "solution/family_routines.h"
+#include "solution/solver_dispatch.h"
+#include "solution/stiffness_rule.h"
+#include "solution/update.h"
+#include "solvers/sparse_direct.h"
+#include "stiffness/stiffness_2d.h"
+#include "stiffness/stiffness_3d.h"
 
 namespace tavro {
 
-// The analysis of the families is not built yet: their mains end the run
+namespace {
+
+// What the internal forces and the commit take from outside their folder:
+// the interval temperature and the material steps.
+ResidualServices residual_services(const Analysis& A) {
+  ResidualServices S;
+  S.TEMPL = A.W.TEMPI;
+  S.PROCOM_V = PROCOM_V;
+  S.CALCIN = CALCIN;
+  return S;
+}
+
+// --- What the 2D and 3D solid roads call under their own names.
+struct SolidRoad {
+  Family family;
+  void (*RESIDU)(Analysis&);
+  void (*FINISH)(Analysis&);
+  void (*REACT)(Analysis&, const ReactionTransfer&);
+  void (*OUTPUT)(Analysis&, int mode);
+  void (*RIGI)(Analysis&, int IELEM, int KMODE, const ElementServices&);
+  void (*MENERG)(Analysis&, const ElementStiffness&);
+  void (*DAMAGE)(Analysis&);
+  void (*POSPRO)(Analysis&, int mode);
+  bool (*gid_results_due)(const Control&);  // when POSPRO runs after convergence
+};
+
+int sum(const Array1<int>& a) { return std::accumulate(a.storage().begin(), a.storage().end(), 0); }
+
+const SolidRoad kRoad2D{
+    Family::Solid2D,
+    [](Analysis& A) { RESIDU_V2D(A, residual_services(A)); },
+    [](Analysis& A) { FINISH_V2D(A); },
+    REACT_V2D,
+    OUTPUT_V2D,
+    RIGI_V2D,
+    MENERG_V2D,
+    DAMAGE_V2D,
+    POSPRO_V2D,
+    [](const Control& C) { return C.IFEMV > 0; }};
+const SolidRoad kRoad3D{
+    Family::Solid3D,
+    [](Analysis& A) { RESIDU_V3D(A, residual_services(A)); },
+    [](Analysis& A) { FINISH_V3D(A, residual_services(A)); },
+    REACT_V3D,
+    OUTPUT_V3D,
+    RIGIV3D,
+    MENERG_V3D,
+    DAMAGE_V3D,
+    POSPRO_V3D,
+    [](const Control& C) { return sum(C.IPOST3D) > 0 || sum(C.IIFLAG) > 0; }};
+
+// The element routines and services of a solid road, alive for the whole analysis.
+struct RoadRoutines {
+  ElementServices services;
+  ElementRoutines R;
+  SolveDispatch solve;
+  explicit RoadRoutines(Family f)
+      : services{nullptr},
+        R(solid_routines(f, services)),
+        solve(solver_dispatch(f, R)) {}
+  RoadRoutines(const RoadRoutines&) = delete;
+  RoadRoutines& operator=(const RoadRoutines&) = delete;
+};
+
+// --- Small steps of the mains.
+
+// The restart word asks to resume from the restart record.
+bool resuming(const Control& C) { return starts_with(C.WORDS(2), "START2"); }
+
+// After the first resumed interval every later one reads its input.
+void end_resume(Control& C) {
+  if (resuming(C)) C.WORDS(2).replace(0, 6, "START1");
+}
+
+// A step bracketed by the clock, its span charged to a category of the run summary.
+template <typename Step>
+void timed(Analysis& A, TimeCat cat, Step&& step) {
+  const double t0 = TIMUSE(A);
+  step();
+  charge(A, cat, t0, TIMUSE(A));
+}
+
+// Dynamic load intervals (and the matrices held for them) need the mass,
+// damping and Newmark steps, which this program does not have yet: such an
+// interval stops before its first increment rather than run as a static one.
+constexpr const char* kNoDynamicsText = "  >>>> DYNAMIC ANALYSIS IS NOT AVAILABLE YET";
+void refuse_dynamics(Analysis& A) {
+  const Control& C = A.C;
+  if (C.IDINA != 0) runend(A, kNoDynamicsText, C.ILOAD, C.IDINA);
+  if (C.family == Family::Solid2D && C.IMASS == 1) runend(A, kNoDynamicsText, C.ILOAD, C.IMASS);
+}
+void inertial_loads_not_built(Analysis& A) { runend(A, kNoDynamicsText, A.C.ILOAD, A.C.IACEL); }
+
+// The model part of the data file: elements, nodes, materials, then the
+// element-card check and the output-curve definitions.
+void model_input(Analysis& A, Family f, void (*input)(Analysis&)) {
+  timed(A, TimeCat::Input, [&] {
+    input(A);
+    CHECK2(A, f);
+    INPCU(A, f);
+  });
+}
+
+// The number of load intervals, after the model.
+void read_interval_count(Analysis& A) {
+  UnitSource src(A.U, kUnitData);
+  read_card(src, "NUMERO DE INTERVALOS DE CARGA", A.C.NLOAD);
+}
+
+// Initial state of a run that starts afresh: mesh file, zeroed database and
+// vectors, renumbered nodes (not for the frontal solver, which numbers its
+// own equations), zero load factor.
+void initial_state(Analysis& A, Family f, void (*GEOPOST)(Analysis&)) {
+  GEOPOST(A);
+  ZERO(A, f);
+  if (A.C.KSOLV != 1) timed(A, TimeCat::Renumbering, [&] { RENUMN(A, f); });
+  A.C.FACTO = 0.0;
+}
+
+// Equations and band of a load interval, at its first increment.
+void interval_equations(Analysis& A, Family f, const RoadRoutines& road) {
+  if (A.C.KSOLV == 1 || A.C.INCR != 1) return;
+  timed(A, TimeCat::InitialComputations, [&] { number_interval_equations(A, f, road.R); });
+}
+
+// Presets of an increment's iterations.
+void preset_iteration_results(Control& C) { C.RATIO = C.REMAX = 9.999e98; }
+
+// One equilibrium iteration: stiffness rule, solve, arc length, update,
+// internal forces, convergence test, commit of path-dependent problems,
+// iteration output and the console progress line.
+void iterate(Analysis& A, const SolidRoad& s, const RoadRoutines& road) {
+  Control& C = A.C;
+  const Family f = s.family;
+  ALGOR(A, f);
+  SOLVER(A, f, road.R, 1);
+  if (C.KARCL != 0) ARCLE(A, road.R, road.solve);
+  timed(A, TimeCat::UpdateDisplacements, [&] {
+    UPDAT(A, f, road.R, 1, ReactionArrays{A.B.TREACM, A.B.TREACT, C.NCONV});
+  });
+  timed(A, TimeCat::ResidualForces, [&] { s.RESIDU(A); });
+  // The reactions close the convergence test: their forces move into the
+  // element loads through the update's reaction mode.
+  const ReactionTransfer transfer = [&](Analysis& B) {
+    UPDAT(B, f, road.R, 2, ReactionArrays{B.B.TREACM, B.B.TREACT, B.C.NCONV});
+  };
+  timed(A, TimeCat::Convergence,
+        [&] { CONVER(A, f, road.R, [&](Analysis& B) { s.REACT(B, transfer); }); });
+  if (C.IPATH == 2) s.FINISH(A);
+  if (C.NOUTP(1) > 0) timed(A, TimeCat::Output, [&] { s.OUTPUT(A, 2); });
+  MAKINA(A, 5);
+}
+
+// After convergence: release of the sparse solver, commit of
+// path-independent problems, reports, converged output, the interval copies
+// of the boundary data and the restart record.
+void converged(Analysis& A, const SolidRoad& s, const RoadRoutines& road, int& save) {
+  Control& C = A.C;
+  if (C.KSOLV == 6) STARTENDPARDISO(A, road.R, 0);
+  if (C.IPATH == 1) s.FINISH(A);
+  s.MENERG(A, [&](Analysis& B, int e) { s.RIGI(B, e, 2, road.services); });
+  s.DAMAGE(A);
+  if (C.NOUTP(1) == 0) timed(A, TimeCat::Output, [&] { s.OUTPUT(A, 1); });
+  if (s.gid_results_due(C)) timed(A, TimeCat::Output, [&] { s.POSPRO(A, 1); });
+  int keep = 2;
+  TERMEC(A, keep);
+  // The write resets the counter, so the record follows every converged increment.
+  if (save == 1 || C.INCR == C.INCRL) SAVE_START(A, s.family, save);
+  save = save + 1;
+}
+
+// The face steps of the 3D thermal boundary input.
+const FaceServices kFaces3D{NODEG1_V3D, PROCOM_V, INTEGR3D, SFR1D};
+
+}  // namespace
+
+void VER3D(Analysis& A, const RunData& D) {
+  Control& C = A.C;
+  const Family f = Family::Solid3D;
+
+  // Control area.
+  BEGINS(A, f, D);
+  C.NTENS = 6;
+  MAKINA(A, 4);
+  C.NINCS = 0;
+  C.INCR = C.INCR1;
+
+  // Model set-up.
+  model_input(A, f, INPUV3D);
+  ALLOCAUNO(A);
+  UnitSource data(A.U, kUnitData);
+  if (C.IFREQ == 1) read_card(data, "TARJETA DE FRECUENCIAS", C.IFRQ1, C.FRQV2, C.IFRQ3, C.IFRQ4);
+  read_interval_count(A);
+  if (resuming(C)) {
+    if (text_equal(C.WORDS(1), "ACOP3D")) CHKCON_V3D(A);
+    int read_back = 0;
+    SAVE_START_V3D(A, read_back);
+  } else {
+    initial_state(A, f, GEOPOST_V3D);
+  }
+  const RoadRoutines road(f);
+
+  const int nload = C.NLOAD;
+  for (C.ILOAD = C.ILOAD1; C.ILOAD <= nload; ++C.ILOAD) {
+    // Loads, supports and prescribed values of the interval (skipped while a
+    // resumed interval goes on in its middle).
+    if (!resuming(C) || C.INCR == 1) {
+      C.DFACT = 0.0;
+      LOADPS3D(A);
+      INPU3_V3D(A, kFaces3D);
+      if (C.IFREQ == 1 && C.ILOAD == 1) {
+        A.U.write(kUnitFrequency, (ListOut() << C.IFRQ1 << C.FRQV2 << C.IFRQ3 << C.IFRQ4).str());
+        A.U.close(kUnitFrequency);
+      }
+      A.B.NOFIX.deallocate();
+      A.B.NOFIX.allocate(std::max(C.NVFIX, 0));
+      C.NCALL = 1;
+      C.ICOUP = 1;
+    }
+
+    const int incrl = C.INCRL;
+    int save = 1;
+    bool data_ended = false;
+    for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
+      if (C.INCR > C.NINCM) return;  // the analysis ends here
+      refuse_dynamics(A);
+      int restore = 1;
+      TERMEC(A, restore);
+      interval_equations(A, f, road);
+      if (INCREMV3D(A, inertial_loads_not_built) == 1) {
+        data_ended = true;  // no further increment card: the interval ends
+        break;
+      }
+      if (C.ICOUP == 2 || C.NCALL == 1) {
+        ELASTICINICIO(A, nullptr);
+        C.NCALL = C.NCALL + 1;
+      }
+      preset_iteration_results(C);
+      C.NCHEK = 2;
+      if (C.MITER < 0) {
+        C.ITER = 0;
+        return;
+      }
+      for (C.ITER = 1;; C.ITER = C.ITER + 1) {
+        iterate(A, kRoad3D, road);
+        if (C.ITER > C.MITER) return;
+        if (C.NCHEK == 0) break;
+      }
+      converged(A, kRoad3D, road, save);
+    }
+    if (!data_ended) end_resume(C);
+  }
+}
+
+void VER2D(Analysis& A, const RunData& D) {
+  Control& C = A.C;
+  const Family f = Family::Solid2D;
+
+  // Control area.
+  C.NTENS = 4;
+  BEGINS_V2D(A, D);
+  MAKINA(A, 4);
+  C.NINCS = 0;
+  C.INCR = C.INCR1;
+
+  // Model set-up.
+  model_input(A, f, INPUV2D);
+  ALLOCAUNO(A);
+  read_interval_count(A);
+  if (resuming(C)) {
+    if (!text_equal(C.WORDS(1), "MEC2D")) CHKCON_V2D(A);
+    int read_back = 0;
+    SAVE_START_V2D(A, read_back);
+  } else {
+    initial_state(A, f, GEOPOST_V2D);
+  }
+  const RoadRoutines road(f);
+
+  const int nload = C.NLOAD;
+  for (C.ILOAD = C.ILOAD1; C.ILOAD <= nload; ++C.ILOAD) {
+    if (!resuming(C) || C.INCR == 1) {
+      C.DFACT = 0.0;
+      LOADPS_V2D(A);
+      INPU3_V2D(A);
+      C.NCALL = 1;
+      C.ICOUP = 1;
+    }
+
+    const int incrl = C.INCRL;
+    int save = 1;
+    bool data_ended = false;
+    for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
+      if (C.INCR > C.NINCM) break;  // ends this interval only
+      refuse_dynamics(A);
+      if (C.ICOUP == 2 || C.NCALL == 1) {
+        CALCIN_V2D(A);
+        C.NCALL = C.NCALL + 1;
+      }
+      int restore = 1;
+      TERMEC(A, restore);
+      interval_equations(A, f, road);
+      if (INCREM_V2D(A, inertial_loads_not_built) == 1) {
+        data_ended = true;
+        break;
+      }
+      preset_iteration_results(C);
+      if (C.MITER <= 0) return;
+      const int miter = C.MITER;
+      for (C.ITER = 1; C.ITER <= miter; C.ITER = C.ITER + 1) {
+        iterate(A, kRoad2D, road);
+        if (C.NCHEK == 0) break;
+      }
+      converged(A, kRoad2D, road, save);
+    }
+    if (!data_ended) end_resume(C);
+  }
+}
+
+// The shell and beam families are not built yet: their mains end the run
 // with the error block, before any family state exists.
-
-void VER2D(Analysis& A, const RunData&) {
-  RUNEND(A, 0, 0, "*** VER2D: THE 2D FAMILY IS NOT AVAILABLE YET");
-}
-
-void VER3D(Analysis& A, const RunData&) {
-  RUNEND(A, 0, 0, "*** VER3D: THE 3D SOLID FAMILY IS NOT AVAILABLE YET");
-}
 
 void VERSHELL(Analysis& A, const RunData&) {
   RUNEND(A, 0, 0, "*** VERSHELL: THE SHELL FAMILY IS NOT AVAILABLE YET");

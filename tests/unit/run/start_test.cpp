@@ -185,7 +185,7 @@ TEST(StartUpDeathTest, SubscriptFaultEndsTheProcessWithStatusOne) {
 
 // --- The executable
 
-TEST(Program, FileNamesKeepTheDirectoryAndTheFamilyStopsForNow) {
+TEST(Program, FileNamesKeepTheDirectoryAndTheFamilyMainTakesOver) {
   TempDir d;
   std::filesystem::create_directory(d.file("work"));
   write_file(d.file("work/beam.dts"), head("MEC3D", "START1", 1));
@@ -193,30 +193,29 @@ TEST(Program, FileNamesKeepTheDirectoryAndTheFamilyStopsForNow) {
   EXPECT_EQ(run_tavro(d.path().string(), "work/beam.dts", &console), 1);
   for (const char* f : {"beam.mec.sal", "beam.mec.log", "beam.post.msh", "beam.post.res", "beam.arc"})
     EXPECT_TRUE(std::filesystem::exists(d.file(std::string("work/") + f))) << f;
-  // The problem name up to its last "." goes to the export in the working directory.
-  EXPECT_EQ(read_file(d.file("frecuencias.dts")), " work/beam.\n");
-  const auto l = lines_of(read_file(d.file("work/beam.mec.sal")));
-  ASSERT_GE(l.size(), 2u);
-  EXPECT_EQ(l[l.size() - 2],
-            " -->      " + pad("*** VER3D: THE 3D SOLID FAMILY IS NOT AVAILABLE YET", 64));
-  // The console holds the banner and the progress line, nothing of the stop.
+  // The problem name up to its last "." goes to the export in the working
+  // directory (the model input then adds its part).
+  EXPECT_EQ(lines_of(read_file(d.file("frecuencias.dts")))[0], " work/beam.");
+  // The 3D main reads the model, which this head does not have.
+  const std::string listing = read_file(d.file("work/beam.mec.sal"));
+  EXPECT_NE(listing.find(" -->      " + pad("*** ERROR DE LECTURA: TARJETA DE ELEMENTO", 64)),
+            std::string::npos);
+  // The console holds the banner and the progress line.
   EXPECT_NE(console.find("PLEASE WAIT WHILE THE PROGRAM WORKS"), std::string::npos);
   const std::string progress = console.substr(console.rfind('\r'));
   EXPECT_EQ(progress.substr(0, 8), "\r C.P.U:");
-  EXPECT_EQ(progress.substr(progress.find("  PASO :")),
-            "  PASO :    0  ITER :   0   RATIO:0.00E+00  REMAX:0.00E+00\n");
+  const std::string line = "  PASO :    0  ITER :   0   RATIO:0.00E+00  REMAX:0.00E+00";
+  EXPECT_EQ(progress.substr(progress.find("  PASO :"), line.size()), line);
 }
 
-TEST(Program, EveryFamilyMainEndsTheRunUntilItExists) {
+TEST(Program, FamilyMainsNotBuiltEndTheRun) {
   struct Case {
     const char* word;
     const char* message;
   };
   const Case cases[] = {
-      {"VIGAS2D", "*** VER2D: THE 2D FAMILY IS NOT AVAILABLE YET"},
       {"SUBPROG", "*** BEAM3D: THE 3D BEAM FAMILY IS NOT AVAILABLE YET"},
       {"SHELL", "*** VERSHELL: THE SHELL FAMILY IS NOT AVAILABLE YET"},
-      {"ACOP3D", "*** VER3D: THE 3D SOLID FAMILY IS NOT AVAILABLE YET"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);

@@ -1,0 +1,444 @@
+#include "run/restart.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "base/files.h"
+#include "base/stops.h"
+#include "core/fixed.h"
+#include "core/records.h"
+#include "core/stop.h"
+#include "output/curves.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kRestartUnit = 7;
+constexpr std::size_t kTagLength = 16;
+const char* const kTag = "TAVRO RESTART 01";  // layout version of the file
+
+const char* const kMissing = "  >>>> RESTART RECORD MISSING OR EMPTY (fort.7)";
+const char* const kShort = "  >>>> RESTART RECORD CUT SHORT (fort.7)";
+const char* const kForeign = "  >>>> RESTART RECORD OF ANOTHER PROBLEM (fort.7)";
+const char* const kNotThisData = "  >>>> RESTART RECORD DOES NOT FIT THE DATA FILE";
+
+// The restart faults: an optional detail line on the listing, then the
+// family's stop routine.
+[[noreturn]] void restart_fault(Analysis& A, const std::string& text, const std::string& detail,
+                                double v1, double v2) {
+  if (!detail.empty()) A.U.write(kUnitListing, " --> " + detail);
+  runend(A, text, v1, v2);
+}
+
+// What the families keep in their own point stores.
+struct RestartTraits {
+  Family family;
+  Array2<double> Database::*stores[3];  // point results, internal variables, matrices
+  bool band_left_out_with_sparse;       // no band matrix in the record when KSOLV = 6
+};
+
+const RestartTraits kTraits[] = {
+    {Family::Solid2D, {&Database::BAS1_V2D, &Database::BAS2_V2D, &Database::VBAS4}, false},
+    {Family::Solid3D, {&Database::BAS1_V3D, &Database::BAS2_V3D, &Database::BAS4_V3D}, true},
+};
+
+const RestartTraits& restart_traits(Family f) {
+  for (const RestartTraits& t : kTraits)
+    if (t.family == f) return t;
+  fatal("NO RESTART RECORD FOR THIS FAMILY");
+}
+
+// How the read-back treats an array's saved bounds: arrays the model set-up
+// has created must already have them (else the record is another
+// problem's); the interval arrays that the skipped load-interval input would
+// have created, and the band matrix, are created with them.
+enum class Bounds { Kept, Taken };
+
+// One record in either direction: the item list is written once and both
+// the writer and the reader walk it.
+class Transfer {
+ public:
+  Transfer(Analysis& A, RecordWriter& w) : A_(A), w_(&w) {}
+  Transfer(Analysis& A, RecordReader& r) : A_(A), r_(&r) {}
+
+  template <typename T>
+  Transfer& value(T& v) {
+    if (w_) {
+      w_->put(v);
+    } else {
+      need(sizeof(T));
+      r_->get(v);
+    }
+    return *this;
+  }
+
+  Transfer& text(std::string& s, std::size_t n) {
+    if (w_) {
+      w_->put_text(s, n);
+    } else {
+      need(n);
+      r_->get_text(s, n);
+    }
+    return *this;
+  }
+
+  // The array's bounds (lower, upper per dimension, 64-bit), then its
+  // elements in storage order.
+  template <typename T, int N>
+  Transfer& array(ArrayN<T, N>& a, Bounds how = Bounds::Kept) {
+    std::array<std::int64_t, 2 * N> b{};
+    if (w_) {
+      for (int d = 0; d < N; ++d) {
+        b[2 * d] = a.lower(d + 1);
+        b[2 * d + 1] = a.upper(d + 1);
+      }
+      for (std::int64_t& v : b) w_->put(v);
+      w_->put_array(a);
+      return *this;
+    }
+    for (std::int64_t& v : b) value(v);
+    need_elements(b, sizeof(T));
+    if (how == Bounds::Taken) {
+      allocate_to(a, b, std::make_index_sequence<N>{});
+    } else {
+      for (int d = 0; d < N; ++d)
+        if (a.lower(d + 1) != b[2 * d] || a.upper(d + 1) != b[2 * d + 1])
+          restart_fault(A_, kForeign, "ARRAY " + a.name() + ": SAVED BOUNDS DIFFER IN DIMENSION",
+                        d + 1, static_cast<double>(b[2 * d + 1] - b[2 * d] + 1));
+    }
+    r_->get_array(a);
+    return *this;
+  }
+
+  // A record read in full: bytes left over mean a layout of another program.
+  void finish(const char* record) {
+    if (r_ && r_->remaining() != 0)
+      restart_fault(A_, kForeign, std::string("RECORD LONGER THAN ITS ITEMS: ") + record,
+                    static_cast<double>(r_->remaining()), 0);
+  }
+
+ private:
+  void need(std::size_t n) {
+    if (r_->remaining() < n) restart_fault(A_, kShort, "", static_cast<double>(n), 0);
+  }
+  // The saved bounds must describe no more elements than the record holds
+  // (so that a damaged record never asks for a huge allocation).
+  template <std::size_t M>
+  void need_elements(const std::array<std::int64_t, M>& b, std::size_t bytes) {
+    const std::uint64_t room = r_->remaining() / bytes;
+    std::uint64_t count = 1;
+    bool empty = false, beyond = false;
+    for (std::size_t d = 0; d < M / 2; ++d) {
+      const std::int64_t ext = b[2 * d + 1] - b[2 * d] + 1;
+      if (ext <= 0) {
+        empty = true;
+        continue;
+      }
+      const auto e = static_cast<std::uint64_t>(ext);
+      if (e > room || count > room / e) beyond = true;
+      else count *= e;
+    }
+    if (!empty && beyond) restart_fault(A_, kShort, "", static_cast<double>(room), 0);
+    if (!empty && count > room) restart_fault(A_, kShort, "", static_cast<double>(room), 0);
+  }
+  template <typename T, int N, std::size_t... I>
+  static void allocate_to(ArrayN<T, N>& a, const std::array<std::int64_t, 2 * N>& b,
+                          std::index_sequence<I...>) {
+    a.deallocate();
+    a.allocate(bounds(static_cast<long>(b[2 * I]), static_cast<long>(b[2 * I + 1]))...);
+  }
+
+  Analysis& A_;
+  RecordWriter* w_ = nullptr;
+  RecordReader* r_ = nullptr;
+};
+
+// --- Identity record: the problem the record belongs to.
+
+struct Identity {
+  std::string tag, word;
+  std::array<int, 12> sizes{};
+};
+const char* const kSizeNames[12] = {"NPOIN", "NELEM", "NMATC", "NMATS", "MCOMP", "NFASE",
+                                    "NTOTV", "MEVAB", "NCURV", "KSOLV", "MDOFN", "NTENS"};
+
+Identity this_problem(const Control& C) {
+  return {kTag, C.WORDS(1),
+          {C.NPOIN, C.NELEM, C.NMATC, C.NMATS, C.MCOMP, C.NFASE, C.NTOTV, C.MEVAB, C.NCURV,
+           C.KSOLV, C.MDOFN, C.NTENS}};
+}
+
+void identity_record(Transfer& t, Identity& id) {
+  t.text(id.tag, kTagLength).text(id.word, 64);
+  for (int& s : id.sizes) t.value(s);
+}
+
+void check_identity(Analysis& A, const Identity& saved) {
+  const Identity now = this_problem(A.C);
+  if (saved.tag != now.tag) restart_fault(A, kForeign, "NOT A RESTART RECORD OF THIS PROGRAM", 0, 0);
+  if (!text_equal(saved.word, now.word))
+    restart_fault(A, kForeign, "PROBLEM TYPE " + rtrim(saved.word), 0, 0);
+  for (std::size_t k = 0; k < now.sizes.size(); ++k)
+    if (saved.sizes[k] != now.sizes[k])
+      restart_fault(A, kForeign, std::string("PROBLEM SIZE ") + kSizeNames[k], saved.sizes[k],
+                    now.sizes[k]);
+}
+
+// --- Record 1: file positions and output counters.
+
+struct Positions {
+  std::int64_t data = 0, listing = 0, results = 0, log = 0;
+  std::int64_t dynamics = -1;  // -1: the dynamics file was not open
+  Array1<std::int64_t> ILCUR{"ILCUR"};
+};
+
+void positions_record(Transfer& t, Analysis& A, Positions& p) {
+  t.value(p.data).value(p.listing).value(p.results).value(p.log).value(p.dynamics);
+  t.array(p.ILCUR, Bounds::Taken);
+  t.value(A.C.NOUTS).value(A.C.NOUTC);
+}
+
+// --- Record 2: counters, stores and matrices.
+
+void stores_record(Transfer& t, Analysis& A, const RestartTraits& tr) {
+  Control& C = A.C;
+  t.value(C.INCR).value(C.NINCL).value(C.ILOAD).value(C.KBCON).value(C.NUMAT).value(C.NCALL);
+  t.value(C.IFIELD).value(C.NVFIX).value(C.NNOINT).value(C.NTFIX).value(C.NCONV);
+  for (Array2<double> Database::*store : tr.stores) t.array(A.DB.*store);
+  t.array(A.DB.VBAS5).array(A.DB.VBAS6);
+  t.array(A.E.ESTIF).array(A.E.EMASA).array(A.E.EDAMP);
+  if (!(tr.band_left_out_with_sparse && C.KSOLV == 6)) t.array(A.G.STIFFG, Bounds::Taken);
+  t.array(A.G.IPERM);
+  t.value(C.NEQ).value(C.NBREN).value(C.NBAND).value(C.IDINA).value(C.INERT);
+  t.value(C.TTIME).value(C.DISGL).value(C.POTIN).value(C.POTDI).value(C.ENEIN).value(C.ENEDI);
+
+  // The running totals of the energy and damage reports go on from where
+  // they stood, so a resumed run reports what an uninterrupted one would.
+  EnergyTotals& W = A.EN;
+  static_assert(sizeof(EnergyTotals) == 5 * sizeof(double),
+                "every energy total must travel with the restart record");
+  t.value(W.POTDEF).value(W.POTCIN).value(W.DAMGLO).value(W.VOLDAM).value(W.DANFOR);
+}
+
+// --- Record 3: dynamics data, load tables and boundary data of the interval.
+
+void interval_record(Transfer& t, Analysis& A) {
+  Control& C = A.C;
+  LoadHistory& H = A.H;
+  IntervalData& B = A.B;
+  DofArrays& G = A.G;
+  t.value(C.IACEL).value(C.KINTP).value(C.NSTEP).value(C.IMCON);
+  t.value(C.RAYLA).value(C.RAYLB).value(C.BETNW).value(C.GAMNW);
+  t.value(C.IFATI).value(C.TCYCL).value(C.FATR).value(C.EXPCY).value(C.NFATP).value(C.CYCLE);
+  t.array(H.ACL).array(H.TC).array(H.FLEC).array(H.FACTD).array(H.FACTDM).array(H.FACTDT);
+  t.value(C.FACTO).value(C.FACTOM);
+  t.array(B.NOINT, Bounds::Taken);
+  t.array(B.NOFIX, Bounds::Taken).array(B.NOFIXM, Bounds::Taken).array(B.NOFIXT, Bounds::Taken);
+  t.array(G.FIXEM).array(B.FIXEMM, Bounds::Taken).array(G.FIXEMT);
+  t.array(G.IFFIX).array(B.IFFIXM, Bounds::Taken).array(G.IFFIXT);
+  t.array(B.IFLIB, Bounds::Taken);
+  t.array(A.M.ACTIV).array(A.M.LPNTN).array(A.M.LPNINV);
+}
+
+// --- Record 4: reactions and totals.
+
+void totals_record(Transfer& t, Analysis& A) {
+  t.array(A.B.TREACM, Bounds::Taken).array(A.B.TREACT, Bounds::Taken);
+  t.array(A.G.TDISP).array(A.G.TDISPM).array(A.G.TDISPT);
+}
+
+// The records in file order, each a function of a Transfer.
+template <typename Each>
+void for_each_record(Analysis& A, const RestartTraits& tr, Identity& id, Positions& p, Each each) {
+  each("IDENTITY", [&](Transfer& t) { identity_record(t, id); });
+  each("POSITIONS", [&](Transfer& t) { positions_record(t, A, p); });
+  each("STORES", [&](Transfer& t) { stores_record(t, A, tr); });
+  each("INTERVAL", [&](Transfer& t) { interval_record(t, A); });
+  each("TOTALS", [&](Transfer& t) { totals_record(t, A); });
+}
+constexpr int kRecords = 5;
+
+// --- Write pass.
+
+void write_pass(Analysis& A, const RestartTraits& tr) {
+  Control& C = A.C;
+  Positions p;
+  p.data = LASTLINE(A, 1, 0, kUnitData);
+  p.listing = LASTLINE(A, 1, 0, kUnitListing);
+  p.results = LASTLINE(A, 1, 0, kUnitResults);
+  p.log = LASTLINE(A, 1, 0, kUnitLog);
+  // The dynamics file stays open from the first dynamic interval on; its
+  // position is kept whenever it is open, so a later dynamic interval reads on.
+  if (A.U.is_open(kUnitDynamics)) p.dynamics = LASTLINE(A, 1, 0, kUnitDynamics);
+  p.ILCUR.allocate(std::max(C.NCURV + 1, 0));
+  ARC_COMPLEMT(A, 1, p.ILCUR);
+
+  Identity id = this_problem(C);
+  A.U.rewind(kRestartUnit);
+  for_each_record(A, tr, id, p, [&](const char*, auto item) {
+    RecordWriter w;
+    Transfer t(A, w);
+    item(t);
+    A.U.write_record(kRestartUnit, w.bytes());
+  });
+  // A run killed after this point still leaves a whole record and the files
+  // it points into.
+  A.U.flush_all();
+}
+
+// --- Read-back.
+
+// The five records as bytes; a missing file or one with fewer whole records
+// stops the run.
+std::array<std::vector<char>, kRecords> read_records(Analysis& A) {
+  if (!A.U.is_open(kRestartUnit) &&
+      !std::filesystem::exists(A.U.in_workdir("fort." + std::to_string(kRestartUnit))))
+    restart_fault(A, kMissing, "", 0, 0);
+  A.U.rewind(kRestartUnit);
+  std::array<std::vector<char>, kRecords> rec;
+  for (int k = 0; k < kRecords; ++k) {
+    bool whole = false;
+    try {
+      whole = A.U.read_record(kRestartUnit, rec[static_cast<std::size_t>(k)]);
+    } catch (const RunStop& s) {
+      if (s.reported) throw;  // a frame cut short reads as a short file
+    }
+    if (!whole) restart_fault(A, k == 0 ? kMissing : kShort, "", k, kRecords);
+  }
+  return rec;
+}
+
+std::int64_t file_length(const std::string& path) {
+  std::error_code ec;
+  const auto n = std::filesystem::file_size(path, ec);
+  return ec ? 0 : static_cast<std::int64_t>(n);
+}
+
+// The saved data-file position must lie between where this run's set-up
+// has read to and the end of the file, at the start of a line.
+void check_data_position(Analysis& A, std::int64_t saved) {
+  const std::int64_t now = A.U.tell(kUnitData);
+  A.U.flush_all();
+  const std::string path = A.U.path(kUnitData);
+  const std::int64_t length = file_length(path);
+  if (saved < now || saved > length)
+    restart_fault(A, kNotThisData, "DATA FILE POSITION OUTSIDE THE FILE", static_cast<double>(saved),
+                  static_cast<double>(length));
+  if (saved > 0) {
+    std::ifstream f(path, std::ios::binary);
+    f.seekg(saved - 1);
+    char c = 0;
+    if (!f.get(c) || c != '\n')
+      restart_fault(A, kNotThisData, "DATA FILE POSITION NOT AT A LINE START",
+                    static_cast<double>(saved), 0);
+  }
+}
+
+// A band matrix read back comes with its right-hand side and band width,
+// which the increment of a resumed interval uses without providing them.
+void band_companions(Analysis& A) {
+  DofArrays& G = A.G;
+  if (!G.STIFFG.allocated()) return;
+  G.ELOADG.deallocate();
+  G.ELOADG.allocate(G.STIFFG.extent(1));
+  A.C.MBAND = static_cast<int>(G.STIFFG.extent(2));
+}
+
+void read_back(Analysis& A, const RestartTraits& tr) {
+  Control& C = A.C;
+  std::array<std::vector<char>, kRecords> rec = read_records(A);
+
+  Identity id;
+  Positions p;
+  int k = 0;
+  for_each_record(A, tr, id, p, [&](const char* name, auto item) {
+    RecordReader r(rec[static_cast<std::size_t>(k++)], name);
+    Transfer t(A, r);
+    item(t);
+    t.finish(name);
+    if (k == 1) check_identity(A, id);
+  });
+  band_companions(A);
+  check_data_position(A, p.data);
+
+  // Every file back to where it stood at the save: the data file after the
+  // last card read, the output files cut there.
+  LASTLINE(A, 0, p.data, kUnitData);
+  for (const auto& [unit, pos] : {std::pair{kUnitListing, p.listing},
+                                  std::pair{kUnitResults, p.results}, std::pair{kUnitLog, p.log}}) {
+    LASTLINE(A, 0, pos, unit);
+    A.U.truncate_here(unit);
+  }
+  if (p.dynamics >= 0) {
+    A.U.open(kUnitDynamics, rtrim(C.CRA(5)), Position::Start);
+    LASTLINE(A, 0, p.dynamics, kUnitDynamics);
+  }
+  ARC_COMPLEMT(A, 0, p.ILCUR);
+
+  // Resume with the increment after the saved one; a saved last increment
+  // of its interval resumes at the first increment of the next interval.
+  if (C.INCR >= C.NINCL) {
+    C.ILOAD = C.ILOAD + 1;
+    C.INCR = 0;
+  }
+  C.INCR = C.INCR + 1;
+  C.INCR1 = C.INCR;
+  C.NINCS = 0;
+  C.ILOAD1 = C.ILOAD;
+  C.INCRL = C.IDINA != 0 ? C.NSTEP : C.NINCL;
+
+  write_restart_banner(A);
+}
+
+}  // namespace
+
+void SAVE_START(Analysis& A, Family f, int& IFLAG) {
+  const RestartTraits& tr = restart_traits(f);
+  const double t0 = TIMUSE(A);
+  if (IFLAG == 0) {
+    read_back(A, tr);
+  } else {
+    write_pass(A, tr);
+    IFLAG = 0;
+  }
+  charge(A, TimeCat::Restart, t0, TIMUSE(A));
+}
+
+void ARC_COMPLEMT(Analysis& A, int IFLAG, Array1<std::int64_t>& ILCUR) {
+  const Control& C = A.C;
+  for (int c = 1; c <= C.NCURV + 1; ++c) {
+    const int unit = curve_unit(c);
+    A.U.open(unit, curve_file_name(C, c), Position::Append);
+    if (IFLAG != 0) {
+      ILCUR(c) = LASTLINE(A, 1, 0, unit);
+    } else {
+      ILCUR(c) = LASTLINE(A, 0, ILCUR(c), unit);
+      A.U.truncate_here(unit);
+    }
+    A.U.close(unit);
+  }
+}
+
+std::int64_t LASTLINE(Analysis& A, int IFLAG, std::int64_t position, int unit) {
+  const std::int64_t here = A.U.tell(unit);  // opens the unit's default file when needed
+  if (IFLAG != 0) return here;
+  A.U.flush_all();
+  const std::int64_t length = file_length(A.U.path(unit));
+  if (position < 0 || position > length) {
+    A.U.seek(unit, length);
+    return 1;
+  }
+  A.U.seek(unit, position);
+  return 0;
+}
+
+void write_restart_banner(Analysis& A) {
+  A.U.write(kUnitListing, std::string(80, '='));
+  A.U.write(kUnitListing, "####---> RESTART   Nro.:" + fx::I(5, A.C.NCALL + 1));
+}
+
+}  // namespace tavro

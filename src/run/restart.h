@@ -1,0 +1,49 @@
+// Restart record of the 2D and 3D solid families: the state after a
+// converged increment, written to unit 7 ("fort.7") and read back by a run
+// whose restart word is "START2".
+//
+// The file holds five unformatted records: an identity record (type word
+// and problem sizes, so that a record of another problem is refused), then
+// the file positions and output counters, the counters with the element,
+// node and point stores, the dynamics and boundary data of the load
+// interval, and the reactions and totals. Every array travels with its
+// bounds; file positions are 64-bit byte offsets. The writer and the reader
+// are one operation with a mode word, so the layout is stated once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// IFLAG 0: read the record back: restore the state, put the data file back
+// after the last card read before the save, cut the listing, log, GiD
+// results and curve files back to their saved lengths, advance the counters
+// to the increment after the saved one and write the restart banner. A
+// missing, empty, short or foreign record stops the run through the
+// family's stop routine before any file is moved or cut.
+// Any other IFLAG: write the record (replacing the file), then IFLAG := 0.
+void SAVE_START(Analysis& A, Family f, int& IFLAG);
+inline void SAVE_START_V2D(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Solid2D, IFLAG); }
+inline void SAVE_START_V3D(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Solid3D, IFLAG); }
+
+// Curve files c = 1 .. NCURV + 1 (named as the curve output names them),
+// each opened for appending on unit 35 + c (created empty when missing) and
+// closed again. IFLAG not 0: ILCUR(c) :=
+// its length. IFLAG 0: the file is cut at ILCUR(c) (see LASTLINE), and
+// ILCUR(c) takes the status of the positioning. ILCUR holds NCURV + 1
+// entries.
+void ARC_COMPLEMT(Analysis& A, int IFLAG, Array1<std::int64_t>& ILCUR);
+
+// IFLAG not 0: the byte offset of the next transfer on `unit`. IFLAG 0:
+// positions `unit` at byte `position` and returns 0; a position outside the
+// file (beyond its end, or negative) leaves the unit at the end of the file
+// and returns 1, so a file is never lengthened by a later cut.
+std::int64_t LASTLINE(Analysis& A, int IFLAG, std::int64_t position, int unit);
+
+// The restart banner on the listing: a row of 80 "=" and the restart number.
+void write_restart_banner(Analysis& A);
+
+}  // namespace tavro

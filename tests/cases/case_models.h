@@ -1,0 +1,95 @@
+// Small linear elastic models of the 2D and 3D solid families written as
+// data files, for the end-to-end cases.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavro::cases {
+
+using Point = std::array<double, 3>;
+
+struct Fixity {
+  int node;
+  int code;  // one digit per degree of freedom, 1 restrained
+  std::vector<double> values;
+};
+
+struct PointLoad {
+  int node;
+  std::vector<double> components;
+};
+
+// A loaded side (2D: normal and tangential pressure per node) or face (3D:
+// x, y, z load per unit area per node).
+struct SideLoad {
+  int element;
+  std::vector<int> nodes;
+  std::vector<double> values;  // per node, its components in turn
+};
+
+struct IncrementCard {
+  int count = 1;         // increments this card serves
+  double factor = 1.0;   // load-factor increment
+  double toler = 1.0e-6;  // per cent
+  int miter = 5;
+  int kresl = 1;
+  int noutp1 = 0;  // 1: results after every iteration
+};
+
+struct Interval {
+  std::string title = "LOADS";
+  int nincl = 1;
+  int kbcon = 0;  // 0: a changed load replaces the previous interval's
+  int idina = 0;  // 1: dynamic (its record in the ".din" file)
+  std::vector<PointLoad> points;
+  std::vector<SideLoad> sides;
+  std::vector<Fixity> fixities;
+  std::vector<IncrementCard> increments;
+};
+
+// An output curve: its name and two axes, each a key word ("X-DISPL") and
+// its items ("27 3 1").
+struct Curve {
+  std::string name, x_axis, x_items, y_axis, y_items;
+};
+
+struct Model {
+  std::string word;  // "MEC2D" or "MEC3D"
+  std::string restart = "START1";
+  std::string title = "CASE";
+  int ntype = 6;     // 3 plane stress, 4 plane strain, 5 axisymmetric, 6 3D solid
+  int nnode = 8, ngaus = 2;
+  std::vector<Point> coords;
+  std::vector<std::vector<int>> elements;
+  double E = 1000.0, nu = 0.25, thickness = 1.0;
+  int ksolv = 4, irenum = 0, nincm = 10;
+  std::vector<Interval> intervals;
+  std::vector<Curve> curves;
+  int nload = -1;  // intervals announced (-1: as many as given)
+  bool three_d() const { return word == "MEC3D" || word == "ACOP3D"; }
+};
+
+// The data file of a model.
+std::string data_file(const Model& m);
+
+// --- Meshes
+
+// A block [0,a] x [0,b] x [0,c] of nx x ny x nz 8-node hexahedra (nodes
+// numbered x fastest, then y, then z); `move` may shift each node.
+Model hexahedral_block(double a, double b, double c, int nx, int ny, int nz,
+                       const std::function<Point(const Point&)>& move = {});
+// Node number of grid point (i, j, k) of such a block.
+int block_node(int nx, int ny, int i, int j, int k);
+
+// A rectangle [x0, x0 + a] x [0, b] of nx x ny 8-node quadrilaterals
+// (corner and mid-side nodes numbered row by row), `ntype` 3, 4 or 5.
+Model quadrilateral_strip(double x0, double a, double b, int nx, int ny, int ntype,
+                          const std::function<Point(const Point&)>& move = {});
+// Node at grid position (i, j) of such a strip, 0 <= i <= 2 nx, 0 <= j <= 2 ny
+// (mid-side positions included; the element centres are not nodes).
+int strip_node(int nx, int i, int j);
+
+}  // namespace tavro::cases

@@ -1,0 +1,153 @@
+// Restart: a run stopped after increment k and resumed with "START2" ends
+// with the listing, results and curve files of an uninterrupted run (apart
+// from the restart banner and the time stamps); a record of another problem
+// is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "case_models.h"
+#include "case_results.h"
+#include "test_support.h"
+
+namespace tavro::cases {
+namespace {
+
+// Two load intervals of three increments, one card each, with one curve
+// (total reaction against the displacement of the last node).
+Model two_intervals(const std::string& word, int ksolv) {
+  const bool three_d = word == "MEC3D";
+  Model m = three_d ? hexahedral_block(1, 1, 1, 2, 2, 2) : quadrilateral_strip(0, 1, 1, 2, 2, 3);
+  m.ksolv = ksolv;
+  const int last = static_cast<int>(m.coords.size());
+  const int dof = three_d ? 3 : 2;
+  m.curves.push_back({"TOP", "X-RCTOT", std::to_string(dof), "Y-DISPL",
+                      std::to_string(last) + " " + std::to_string(dof) + " 1"});
+  for (double sigma : {10.0, 30.0}) {
+    Interval v;
+    v.nincl = 3;
+    if (three_d) {
+      for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+          SideLoad s{5 + i + 2 * j,
+                     {block_node(2, 2, i, j, 2), block_node(2, 2, i + 1, j, 2),
+                      block_node(2, 2, i + 1, j + 1, 2), block_node(2, 2, i, j + 1, 2)},
+                     {}};
+          for (int k = 0; k < 4; ++k) s.values.insert(s.values.end(), {1.0, 0.0, sigma});
+          v.sides.push_back(s);
+        }
+      for (int j = 0; j <= 2; ++j)
+        for (int i = 0; i <= 2; ++i)
+          v.fixities.push_back({block_node(2, 2, i, j, 0), 111, {0, 0, 0}});
+    } else {
+      for (int ex = 0; ex < 2; ++ex) {
+        SideLoad s{3 + ex, {}, {}};
+        for (int i = 2; i >= 0; --i) {
+          s.nodes.push_back(strip_node(2, 2 * ex + i, 4));
+          s.values.insert(s.values.end(), {-sigma, 1.0});
+        }
+        v.sides.push_back(s);
+      }
+      for (int i = 0; i <= 4; ++i) v.fixities.push_back({strip_node(2, i, 0), 11, {0, 0}});
+    }
+    for (double f : {0.25, 0.25, 0.5}) {
+      IncrementCard c;
+      c.factor = f;
+      c.kresl = 1;  // the stiffness of the interval's first iteration is kept
+      v.increments.push_back(c);
+    }
+    m.intervals.push_back(v);
+  }
+  return m;
+}
+
+// The data file cut after its k-th increment card (the cards end with "/").
+std::string cut_after_card(const std::string& data, int k) {
+  std::size_t at = 0;
+  for (int n = 0; n < k; ++n) at = data.find("/\n", at) + 2;
+  return data.substr(0, at);
+}
+
+// The listing without what legitimately differs: the time stamps and the
+// restart banner (a row of "=" followed by the restart line).
+std::vector<std::string> comparable(const std::string& listing) {
+  std::vector<std::string> out;
+  for (const std::string& line : text_lines(listing)) {
+    if (line.find("-->>> TIEMPO") != std::string::npos) continue;
+    if (line.rfind("####---> RESTART   Nro.:", 0) == 0) {
+      if (!out.empty() && out.back() == std::string(80, '=')) out.pop_back();
+      continue;
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(Restart, AStoppedRunResumedEndsAsAnUninterruptedOne) {
+  struct Case {
+    const char* word;
+    int ksolv;
+    int k;  // increments done before the stop
+  };
+  const Case cases[] = {
+      {"MEC3D", 4, 2},  // resumes inside the first interval
+      {"MEC3D", 4, 3},  // resumes at the start of the second
+      {"MEC3D", 4, 4},  // resumes inside the second
+      {"MEC3D", 1, 2},  // frontal solver
+      {"MEC3D", 6, 2},  // sparse solver: no band matrix in the record
+      {"MEC2D", 5, 2},
+      {"MEC2D", 2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.word) + " KSOLV " + std::to_string(c.ksolv) + " after " +
+                 std::to_string(c.k));
+    Model m = two_intervals(c.word, c.ksolv);
+    const std::string full = data_file(m);
+    test::TempDir whole, parts;
+    ASSERT_EQ(run_case(whole.path().string(), "case.dts", full).status, 0);
+
+    // The first run stops for want of cards (before the end of the data it
+    // needs, or at its end), the second resumes from the restart record.
+    run_case(parts.path().string(), "case.dts", cut_after_card(full, c.k));
+    ASSERT_TRUE(std::filesystem::exists(parts.file("fort.7")));
+    m.restart = "START2";
+    const RunResult resumed = run_case(parts.path().string(), "case.dts", data_file(m));
+    ASSERT_EQ(resumed.status, 0) << resumed.console;
+
+    const std::string listing = test::read_file(parts.file("case.mec.sal"));
+    EXPECT_NE(listing.find("####---> RESTART   Nro.:"), std::string::npos);
+    EXPECT_EQ(comparable(listing), comparable(test::read_file(whole.file("case.mec.sal"))));
+    for (const char* f : {"case.post.res", "case.AA", "case.AB"})
+      EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
+    EXPECT_EQ(blocks_named(read_gid_results(parts.file("case.post.res")), "DISPLACEMENTS").size(), 6u);
+  }
+}
+
+TEST(Restart, ARecordOfAnotherProblemIsRefused) {
+  test::TempDir other, dir;
+  Model plane = two_intervals("MEC2D", 4);
+  ASSERT_EQ(run_case(other.path().string(), "plane.dts", data_file(plane)).status, 0);
+  std::filesystem::copy_file(other.file("fort.7"), dir.file("fort.7"));
+
+  Model m = two_intervals("MEC3D", 4);
+  m.restart = "START2";
+  const RunResult r = run_case(dir.path().string(), "case.dts", data_file(m));
+  EXPECT_EQ(r.status, 1);
+  const std::string listing = test::read_file(dir.file("case.mec.sal"));
+  EXPECT_NE(listing.find("RESTART RECORD OF ANOTHER PROBLEM (fort.7)"), std::string::npos);
+  EXPECT_TRUE(read_gid_results(dir.file("case.post.res")).empty());
+}
+
+TEST(Restart, WithoutARecordTheRunStops) {
+  test::TempDir dir;
+  Model m = two_intervals("MEC3D", 4);
+  m.restart = "START2";
+  const RunResult r = run_case(dir.path().string(), "case.dts", data_file(m));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(test::read_file(dir.file("case.mec.sal")).find("RESTART RECORD MISSING OR EMPTY (fort.7)"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("fort.7")));
+}
+
+}  // namespace
+}  // namespace tavro::cases

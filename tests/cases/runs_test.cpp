@@ -1,0 +1,247 @@
+// The load-interval, increment and iteration loops of the 2D and 3D mains,
+// seen from the files of whole runs: several intervals and increments, the
+// limits that end an interval or the analysis, the stops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "case_models.h"
+#include "case_results.h"
+#include "test_support.h"
+
+namespace tavro::cases {
+namespace {
+
+constexpr double kE = 1000.0, kNu = 0.25;
+
+// A unit cube of 2 x 2 x 2 hexahedra on rollers at z = 0, loaded by a
+// traction `sigma` along z on its top face.
+Model cube() {
+  Model m = hexahedral_block(1, 1, 1, 2, 2, 2);
+  m.E = kE, m.nu = kNu;
+  return m;
+}
+Interval cube_interval(double sigma, int nincl, std::vector<IncrementCard> cards) {
+  Interval v;
+  v.nincl = nincl;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      SideLoad s{5 + i + 2 * j,
+                 {block_node(2, 2, i, j, 2), block_node(2, 2, i + 1, j, 2),
+                  block_node(2, 2, i + 1, j + 1, 2), block_node(2, 2, i, j + 1, 2)},
+                 {}};
+      for (int k = 0; k < 4; ++k) s.values.insert(s.values.end(), {0.0, 0.0, sigma});
+      v.sides.push_back(s);
+    }
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 2; ++i)
+      v.fixities.push_back({block_node(2, 2, i, j, 0), i == 0 && j == 0 ? 111 : (j == 0 && i == 2 ? 11 : 1),
+                            {0, 0, 0}});
+  v.increments = std::move(cards);
+  return v;
+}
+IncrementCard card(int count, double factor) {
+  IncrementCard c;
+  c.count = count;
+  c.factor = factor;
+  return c;
+}
+
+// A unit square of 2 x 2 plane-stress quadrilaterals on rollers at y = 0,
+// its top edge pulled by `sigma` along y.
+Model square() {
+  Model m = quadrilateral_strip(0, 1, 1, 2, 2, 3);
+  m.E = kE, m.nu = kNu;
+  return m;
+}
+Interval square_interval(double sigma, int nincl, std::vector<IncrementCard> cards) {
+  Interval v;
+  v.nincl = nincl;
+  for (int ex = 0; ex < 2; ++ex) {
+    SideLoad s{3 + ex, {}, {}};
+    for (int i = 2; i >= 0; --i) {
+      s.nodes.push_back(strip_node(2, 2 * ex + i, 4));
+      s.values.insert(s.values.end(), {-sigma, 0.0});
+    }
+    v.sides.push_back(s);
+  }
+  for (int i = 0; i <= 4; ++i) v.fixities.push_back({strip_node(2, i, 0), i == 0 ? 11 : 1, {0, 0}});
+  v.increments = std::move(cards);
+  return v;
+}
+
+struct Outcome {
+  test::TempDir dir;
+  RunResult run;
+  std::string listing;
+  std::vector<GidBlock> gid;
+  // The z (3D) or y (2D) displacement of the top corner node after each
+  // converged increment, from the results file.
+  std::vector<double> top;
+};
+
+Outcome run_model(const Model& m, const std::string& din = "") {
+  Outcome o;
+  if (!din.empty()) test::write_file(o.dir.file("case.din"), din);
+  o.run = run_case(o.dir.path().string(), "case.dts", data_file(m));
+  o.listing = test::read_file(o.dir.file("case.mec.sal"));
+  o.gid = read_gid_results(o.dir.file("case.post.res"));
+  const int node = static_cast<int>(m.coords.size());
+  for (const GidBlock* b : blocks_named(o.gid, "DISPLACEMENTS")) o.top.push_back(b->at(node).back());
+  return o;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(Runs, TwoLoadIntervalsOfSeveralIncrementsEach) {
+  Model m = cube();
+  // Interval 1: sigma = 10 in three equal increments; interval 2: sigma = 20
+  // in two, the changed load replacing the first one (KBCON 0).
+  m.intervals.push_back(cube_interval(10.0, 3, {card(3, 1.0 / 3.0)}));
+  m.intervals.push_back(cube_interval(20.0, 2, {card(1, 0.5), card(1, 0.5)}));
+  const Outcome o = run_model(m);
+  ASSERT_EQ(o.run.status, 0) << o.run.console;
+  // uz of the top (z = 1) after each increment: sigma_total / E.
+  const double want[] = {10.0 / 3.0, 20.0 / 3.0, 10.0, 10.0, 20.0};
+  ASSERT_EQ(o.top.size(), 5u);
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_NEAR(o.top[k], want[k] / kE, 1e-12) << "increment " << k + 1;
+  EXPECT_EQ(count(o.listing, " LOAD NUMBER:"), 2u);
+  // Increments are counted from 1 in each interval.
+  for (const char* line : {"NUMERO DE CARGA    1  TIEMPO REAL  CALCULO   0.00  NUMERO DE INCREMENTO    3",
+                           "NUMERO DE CARGA    2  TIEMPO REAL  CALCULO   0.00  NUMERO DE INCREMENTO    2"})
+    EXPECT_NE(o.listing.find(line), std::string::npos) << line;
+  EXPECT_EQ(o.listing.find("NUMERO DE CARGA    2  TIEMPO REAL  CALCULO   0.00  NUMERO DE INCREMENTO    3"),
+            std::string::npos);
+}
+
+TEST(Runs, TheConsoleShowsOneProgressLinePerIteration) {
+  Model m = cube();
+  m.intervals.push_back(cube_interval(10.0, 3, {card(3, 1.0 / 3.0)}));
+  const Outcome o = run_model(m);
+  ASSERT_EQ(o.run.status, 0);
+  // One line at start-up, then one per iteration, each overwriting the last.
+  const std::size_t iterations = count(o.listing, "IITER.=");
+  ASSERT_GE(iterations, 3u);
+  EXPECT_EQ(count(o.run.console, "\r C.P.U:"), iterations + 1);
+  EXPECT_NE(o.run.console.find("  PASO :    3  ITER :   1"), std::string::npos);
+}
+
+TEST(Runs, AnIncrementThatDoesNotConvergeStopsTheRun) {
+  for (const char* word : {"MEC3D", "MEC2D"}) {
+    SCOPED_TRACE(word);
+    Model m = std::string(word) == "MEC3D" ? cube() : square();
+    IncrementCard c = card(1, 1.0);
+    c.toler = -1.0;  // no ratio is below it
+    c.miter = 3;
+    m.intervals.push_back(m.three_d() ? cube_interval(10.0, 1, {c}) : square_interval(10.0, 1, {c}));
+    const Outcome o = run_model(m);
+    EXPECT_EQ(o.run.status, 1);
+    EXPECT_NE(o.listing.find(" ---> NO HAY CONVERGENCIA <-- minima norma= "), std::string::npos);
+    EXPECT_NE(o.listing.find(" >>>>  DETENIDO en CONVER POR FALTA DE CONVERGENCIA "), std::string::npos);
+    EXPECT_NE(o.listing.find("STOP CARD FOUND"), std::string::npos);
+    EXPECT_NE(o.listing.find("iteracion="), std::string::npos);
+    EXPECT_TRUE(o.top.empty());  // no converged output
+  }
+}
+
+TEST(Runs, AnIncrementNumberBeyondNINCM) {
+  // 3D: the analysis ends there; the second interval does not run.
+  Model m = cube();
+  m.nincm = 2;
+  m.intervals.push_back(cube_interval(10.0, 3, {card(3, 1.0 / 3.0)}));
+  m.intervals.push_back(cube_interval(20.0, 1, {card(1, 1.0)}));
+  const Outcome o3 = run_model(m);
+  EXPECT_EQ(o3.run.status, 0);
+  EXPECT_EQ(o3.top.size(), 2u);
+  EXPECT_EQ(count(o3.listing, " LOAD NUMBER:"), 1u);
+
+  // 2D: only the interval ends; the next one reads on after the last card read.
+  Model q = square();
+  q.nincm = 2;
+  q.intervals.push_back(square_interval(10.0, 3, {card(1, 0.25), card(1, 0.25)}));
+  q.intervals.push_back(square_interval(10.0, 1, {card(1, 1.0)}));
+  const Outcome o2 = run_model(q);
+  EXPECT_EQ(o2.run.status, 0) << o2.run.console;
+  ASSERT_EQ(o2.top.size(), 3u);
+  EXPECT_NEAR(o2.top[1], 5.0 / kE, 1e-6);
+  // The load did not change, so it goes on accumulating: 5 + 10.
+  EXPECT_NEAR(o2.top[2], 15.0 / kE, 1e-6);
+}
+
+TEST(Runs, TheEndOfTheDataFileAtAnIncrementCardEndsTheInterval) {
+  Model m = cube();
+  m.intervals.push_back(cube_interval(10.0, 4, {card(1, 0.25), card(1, 0.25)}));
+  const Outcome o = run_model(m);
+  EXPECT_EQ(o.run.status, 0);
+  EXPECT_EQ(o.top.size(), 2u);
+}
+
+TEST(Runs, IterationLimitsThatEndTheAnalysis) {
+  struct Case {
+    const char* what;
+    bool three_d;
+    int miter;
+    std::size_t iterations, results;
+  };
+  const Case cases[] = {
+      {"3D, negative MITER: before the first iteration", true, -1, 0, 0},
+      {"3D, MITER 0: after a converged first iteration", true, 0, 1, 0},
+      {"2D, MITER 0: before the first iteration", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model m = c.three_d ? cube() : square();
+    IncrementCard k = card(1, 1.0);
+    k.miter = c.miter;
+    m.intervals.push_back(c.three_d ? cube_interval(10.0, 2, {k, k}) : square_interval(10.0, 2, {k, k}));
+    const Outcome o = run_model(m);
+    EXPECT_EQ(o.run.status, 0);
+    EXPECT_EQ(count(o.listing, "IITER.="), c.iterations);
+    EXPECT_EQ(o.top.size(), c.results);
+  }
+}
+
+TEST(Runs, NoLoadIntervals) {
+  Model m = cube();
+  m.intervals.push_back(cube_interval(10.0, 1, {card(1, 1.0)}));
+  m.nload = 0;
+  const Outcome o = run_model(m);
+  EXPECT_EQ(o.run.status, 0);
+  EXPECT_TRUE(o.top.empty());
+  EXPECT_FALSE(test::read_file(o.dir.file("case.post.msh")).empty());  // the mesh is written
+}
+
+TEST(Runs, ADynamicIntervalStopsRatherThanRunStatically) {
+  Model m = cube();
+  Interval v = cube_interval(10.0, 2, {card(1, 1.0)});
+  v.idina = 1;
+  m.intervals.push_back(v);
+  // IACEL DTIME KINTP NSTEP IMCON RAYLA RAYLB BETNW GAMNW IFATI TCYCL FATDN
+  // FATR EXPCY NFATP, then KINTP rows of the load-factor table.
+  const Outcome o = run_model(m, "0 0.1 2 2 1 0 0 0.25 0.5 0 0 0 0 0 0\n0 0 0\n0.1 1 0\n");
+  EXPECT_EQ(o.run.status, 1);
+  EXPECT_NE(o.listing.find("DYNAMIC ANALYSIS IS NOT AVAILABLE YET"), std::string::npos);
+  EXPECT_TRUE(o.top.empty());
+}
+
+TEST(Runs, CoupledAndFrameProblemsRefuseARestart) {
+  for (const char* word : {"ACOP3D", "ACOP2D"}) {
+    SCOPED_TRACE(word);
+    Model m = std::string(word) == "ACOP3D" ? cube() : square();
+    m.word = word;
+    m.restart = "START2";
+    m.intervals.push_back(m.three_d() ? cube_interval(10.0, 1, {card(1, 1.0)})
+                                      : square_interval(10.0, 1, {card(1, 1.0)}));
+    const Outcome o = run_model(m);
+    EXPECT_EQ(o.run.status, 1);
+    EXPECT_NE(o.listing.find("*** DIAGNOSTICO DE VER2D, START2 NO APLICA"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::cases

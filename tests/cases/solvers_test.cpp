@@ -1,0 +1,95 @@
+// One 3D model solved by every linear solver, and with and without node
+// renumbering: the displacements of every node must agree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "case_models.h"
+#include "case_results.h"
+#include "test_support.h"
+
+namespace tavro::cases {
+namespace {
+
+// A distorted 3 x 2 x 2 block, clamped at x = 0, with a traction on the
+// face x = 3 and a point load that twists it; the node numbering runs
+// along the long side, so that renumbering narrows the band.
+Model twisted_block(int ksolv, int irenum) {
+  const int nx = 3, ny = 2, nz = 2;
+  Model m = hexahedral_block(3, 1, 1, nx, ny, nz, [](const Point& p) {
+    Point q = p;
+    if (p[0] > 1e-9) q[1] += 0.05 * std::sin(2.0 * p[0] + 3.0 * p[2]);
+    if (p[0] > 1e-9) q[2] += 0.04 * std::cos(4.0 * p[1] + p[0]);
+    return q;
+  });
+  m.ksolv = ksolv;
+  m.irenum = irenum;
+  Interval v;
+  for (int k = 0; k < nz; ++k)
+    for (int j = 0; j < ny; ++j) {
+      const int e = nx + nx * (j + ny * k);
+      SideLoad s{e,
+                 {block_node(nx, ny, nx, j, k), block_node(nx, ny, nx, j + 1, k),
+                  block_node(nx, ny, nx, j + 1, k + 1), block_node(nx, ny, nx, j, k + 1)},
+                 {}};
+      for (int c = 0; c < 4; ++c) s.values.insert(s.values.end(), {5.0, 1.0, -2.0});
+      v.sides.push_back(s);
+    }
+  v.points.push_back({block_node(nx, ny, nx, ny, nz), {0.0, 0.0, 3.0}});
+  for (int k = 0; k <= nz; ++k)
+    for (int j = 0; j <= ny; ++j) v.fixities.push_back({block_node(nx, ny, 0, j, k), 111, {0, 0, 0}});
+  IncrementCard c;
+  c.toler = 1.0e-10;
+  c.miter = 10;
+  v.increments.push_back(c);
+  m.intervals.push_back(v);
+  return m;
+}
+
+// Displacements of every node, in data-file order; the listing.
+std::vector<double> solve(const Model& m, std::string* listing = nullptr) {
+  test::TempDir dir;
+  const RunResult r = run_case(dir.path().string(), "block.dts", data_file(m));
+  EXPECT_EQ(r.status, 0) << r.console;
+  std::vector<double> u;
+  if (r.status != 0) return u;
+  if (listing) *listing = test::read_file(dir.file("block.mec.sal"));
+  const std::vector<GidBlock> gid = read_gid_results(dir.file("block.post.res"));
+  for (const auto& [node, rows] : last_block(gid, "DISPLACEMENTS").rows)
+    u.insert(u.end(), rows[0].begin(), rows[0].end());
+  return u;
+}
+
+double largest(const std::vector<double>& u) {
+  double m = 0.0;
+  for (double x : u) m = std::max(m, std::abs(x));
+  return m;
+}
+
+TEST(Solvers, EverySolverGivesTheSameDisplacements) {
+  const std::vector<double> reference = solve(twisted_block(4, 0));
+  ASSERT_EQ(reference.size(), 36u * 3);
+  const double scale = largest(reference);
+  ASSERT_GT(scale, 0.0);
+  // Frontal, band LU, GMRES, band LDL-transpose, sparse direct.
+  for (int ksolv : {1, 2, 3, 5, 6}) {
+    SCOPED_TRACE("KSOLV " + std::to_string(ksolv));
+    const std::vector<double> u = solve(twisted_block(ksolv, 0));
+    ASSERT_EQ(u.size(), reference.size());
+    for (std::size_t k = 0; k < u.size(); ++k) EXPECT_NEAR(u[k], reference[k], 1e-8 * scale) << k;
+  }
+}
+
+TEST(Solvers, RenumberingKeepsTheDisplacementsOfEveryInputNode) {
+  const std::vector<double> plain = solve(twisted_block(4, 0));
+  std::string listing;
+  const std::vector<double> renumbered = solve(twisted_block(4, 1), &listing);
+  EXPECT_NE(listing.find("RENUMBERED NODES :"), std::string::npos);
+  ASSERT_EQ(plain.size(), renumbered.size());
+  const double scale = largest(plain);
+  for (std::size_t k = 0; k < plain.size(); ++k) EXPECT_NEAR(renumbered[k], plain[k], 1e-8 * scale) << k;
+}
+
+}  // namespace
+}  // namespace tavro::cases
