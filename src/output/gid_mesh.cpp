@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/fixed.h"
-#include "output/gid_sets.h"
+#include "input/model/gid_sets.h"
 #include "setup/element_records.h"
 
 namespace tavro {

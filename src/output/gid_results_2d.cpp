@@ -7,7 +7,7 @@
 #include "core/fixed.h"
 #include "material/laws/principal_stresses.h"
 #include "output/gid_results_3d.h"
-#include "output/gid_sets.h"
+#include "input/model/gid_sets.h"
 #include "output/output_measures.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"

@@ -5,7 +5,7 @@
 #include "core/degrees.h"
 #include "core/fixed.h"
 #include "numeric/euler_rotations.h"
-#include "output/gid_sets.h"
+#include "input/model/gid_sets.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"
 #include "setup/point_records.h"

@@ -8,6 +8,7 @@
 #include "input/interval/diagnostics.h"
 #include "input/model/card_reading.h"
 #include "input/model/composite_cards.h"
+#include "input/model/gid_sets.h"
 #include "input/model/material_cards.h"
 #include "input/model/rule_pairing.h"
 #include "setup/band_arrays.h"
@@ -217,7 +218,8 @@ void INPUV2D(Analysis& A) {
                         "NTYPE," + fx::X(1) + "NFASE" + fx::X(1) + "NNODE" + fx::X(1) + "NGAUS" +
                         fx::X(1) + "NINTE," + fx::X(14) + "NODE NUMBERS");
   for (int i = 1; i <= C.NPOIN; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
-  read_element_cards(A, f, [&] { write_lines(A, 2, element_echo_2d(A)); }, [] {});
+  read_element_cards(A, f, [&] { write_lines(A, 2, element_echo_2d(A)); },
+                     [&] { GEOMESH(A, 1); });
   node_records(A, f);
   read_2d_composites(A);
   OTABR02_V2D(A);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "output/gid_mesh.h"
-#include "output/gid_sets.h"
+#include "input/model/gid_sets.h"
 #include "output_fixture.h"
 
 namespace tavro {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/analysis.h"
-#include "output/gid_sets.h"
+#include "input/model/gid_sets.h"
 #include "setup/band_arrays.h"
 #include "setup/database_layout.h"
 #include "setup/element_records.h"

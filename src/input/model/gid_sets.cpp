@@ -1,4 +1,4 @@
-#include "output/gid_sets.h"
+#include "input/model/gid_sets.h"
 
 #include "core/fixed.h"
 
