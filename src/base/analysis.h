@@ -15,7 +15,6 @@
 #include "base/model_arrays.h"
 #include "base/output_state.h"
 #include "base/record_layout.h"
-#include "base/solution_state.h"
 #include "base/solver_state.h"
 #include "base/solver_work.h"
 #include "base/stiffness_work.h"
@@ -46,7 +45,6 @@ struct Analysis {
   FamilyConstitutive FC;   // constitutive state the family roads keep between calls
   InputWords W;    // model and load input words, point curves
   StiffnessWork SK;  // work arrays of the element stiffness routines
-  SolutionState SOL;  // stiffness re-formation owed after a restart
   OutputState OUT;  // what the result output keeps between calls
 };
 

@@ -27,14 +27,8 @@ void ALGOR(Analysis& A, Family f) {
     plain_stop(A);
   }
   C.KSTIF = kstif;
-  if (A.SOL.reform_stiffness) {
-    C.KSTIF = 1;
-    A.SOL.reform_stiffness = false;
-  }
   if (C.ITER != 1)
     for (int d = 1; d <= C.NTOTV; ++d) A.G.FIXED(d) = 0.0;
 }
-
-void request_stiffness_reform(Analysis& A) { A.SOL.reform_stiffness = true; }
 
 }  // namespace tavro

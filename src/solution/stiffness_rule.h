@@ -27,8 +27,4 @@ inline void ALGOR_B3D(Analysis& A) { ALGOR(A, Family::Beam3D); }
 // KSTIF of rule KRESL at increment INCR, iteration ITER (0 for an undefined rule).
 int stiffness_rule(int KRESL, int INCR, int ITER);
 
-// Called by the restart read-back: no factorisation survives a restart, so
-// the next iteration forms the matrix anew whatever its rule says.
-void request_stiffness_reform(Analysis& A);
-
 }  // namespace tavro

@@ -102,25 +102,5 @@ INSTANTIATE_TEST_SUITE_P(Families, UndefinedRule,
                                            UndefinedCase{Family::Shell, -1, "ALGOR_SH"},
                                            UndefinedCase{Family::Beam3D, 5, "ALGOR_B3D"}));
 
-// A restart leaves no stored factor: the first iteration after it forms the
-// matrix whatever the rule, the ones after follow the rule again.
-TEST(StiffnessRule, RestartFormsTheMatrixOnce) {
-  MiniMesh m(Family::Solid2D, {1, 1}, {test::element({1, 2})});
-  Control& C = m.A.C;
-  C.KRESL = 1;
-  C.INCR = 4;
-  C.ITER = 1;
-  request_stiffness_reform(m.A);
-  ALGOR(m.A, Family::Solid2D);
-  EXPECT_EQ(C.KSTIF, 1);
-  C.ITER = 2;
-  ALGOR(m.A, Family::Solid2D);
-  EXPECT_EQ(C.KSTIF, 2);
-  C.INCR = 5;
-  C.ITER = 1;
-  ALGOR(m.A, Family::Solid2D);
-  EXPECT_EQ(C.KSTIF, 2);
-}
-
 }  // namespace
 }  // namespace tavro
