@@ -19,7 +19,7 @@
 
 namespace tavro {
 
-// Uses the services PROCOM_V, and CALCIN with EXCO for points of zero strain.
+// Uses the services PROCOM_V, and CALCIN for points of zero strain.
 // An active element of a type other than 6 writes "ERROR      : NTYPE BAD
 // DEFINED" and "SUBROUTINE : ---->  RESIDU_V3D" to the console in free
 // format and stops the run at once.

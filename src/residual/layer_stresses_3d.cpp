@@ -35,17 +35,11 @@ void fit_layer(const Analysis& A, LayerWork3D& W, int nc) {
   W.VB4.fill(0.0);
 }
 
-// Elastic records of every material; the "Co.txt" export in the first load
-// interval of a frequency run.
+// A point of exactly zero strain: the elastic records of every material are
+// formed directly. The "Co.txt" export is the initial elastic state's, once
+// per run; repeating it here for every such point would write duplicates.
 void initialisation_mode(Analysis& A, const ResidualServices& S) {
-  const Control& C = A.C;
   required(S.CALCIN, "CALCIN")(A, S.TEMPL);
-  if (C.ILOAD != 1 || C.IFREQ != 1) return;
-  const int n2 = C.NTENS * C.NTENS;
-  for (int m = 1; m <= C.NMATC; ++m) {
-    BASE4_V3D(A, m, 0, 0);
-    required(S.EXCO, "EXCO")(A, m, vector_at(A.DB.VB4_V3D, A.L.LB4W04 + 1, n2), A.M.DENSV(m));
-  }
 }
 
 }  // namespace

@@ -28,8 +28,6 @@ struct ResidualServices {
   // Elastic records of every simple and composite material at temperature
   // TEMPI into BAS4_V3D, with the densities DENSV (CALCIN).
   void (*CALCIN)(Analysis& A, double TEMPI) = nullptr;
-  // Appends composite M's packed elastic matrix and density to "Co.txt" (EXCO).
-  void (*EXCO)(Analysis& A, int M, CVec VDMANX, double DENS) = nullptr;
   // Secant matrix of the committed point (I, J, K) of element IELEM (CALCSEC_V3D).
   void (*CALCSEC_V3D)(Analysis& A, int IELEM, int I, int J, int K, Mat W) = nullptr;
   // Appends W to "Csec.txt" (EXCSEC).

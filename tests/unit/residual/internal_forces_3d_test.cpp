@@ -134,38 +134,22 @@ TEST(InternalForces3D, InactiveElementKeepsItsConvergedState) {
 }
 
 // A point of zero strain takes the initialisation road: the elastic
-// records are formed anew and, in the first interval of a frequency run,
-// each composite's matrix is exported; the point keeps its values.
-int calcin_calls = 0, exco_calls = 0;
-double exco_first = 0;
+// records are formed anew and the point keeps its values; no export is
+// written from here, frequency run or not (the initial state writes it once).
+int calcin_calls = 0;
 void count_calcin(Analysis&, double) { ++calcin_calls; }
-void count_exco(Analysis&, int, CVec v, double) {
-  ++exco_calls;
-  exco_first = v(1);
-}
 
 TEST(InternalForces3D, ZeroStrainRunsTheInitialisation) {
   for (int ifreq : {0, 1}) {
     Hex h;
-    calcin_calls = exco_calls = 0;
+    calcin_calls = 0;
     h.services.CALCIN = count_calcin;
-    h.services.EXCO = count_exco;
     h.A.C.IFREQ = ifreq;
     RESIDU_V3D(h.A, h.services);
     EXPECT_EQ(calcin_calls, 8);
-    EXPECT_EQ(exco_calls, ifreq == 1 ? 8 : 0);
-    if (ifreq == 1) {
-      EXPECT_EQ(exco_first, test::stiffness(6, h.E, h.nu)[0]);
-    }
     EXPECT_EQ(h.point(1, 2, 2, 2, 2, true), h.point(1, 2, 2, 2, 1, true));
     for (int r = 1; r <= 24; ++r) EXPECT_EQ(h.force(1, r, 1), 0.0);
   }
-  Hex later;
-  later.A.C.ILOAD = 2, later.A.C.IFREQ = 1;
-  later.services.CALCIN = count_calcin;
-  exco_calls = 0;
-  RESIDU_V3D(later.A, later.services);
-  EXPECT_EQ(exco_calls, 0);
   Hex missing;
   EXPECT_THROW(RESIDU_V3D(missing.A, missing.services), RunStop);
 }
