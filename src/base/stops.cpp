@@ -38,9 +38,13 @@ void RUNEND_FAMILY(Analysis& A, Family f, double v1, double v2) {
   throw RunStop(A.C.ERRMSG, 1, true);
 }
 
-void runend(Analysis& A, const std::string& text, double v1, double v2) {
+void runend(Analysis& A, Family f, const std::string& text, double v1, double v2) {
   A.C.ERRMSG = pad(text, 64);
-  RUNEND_FAMILY(A, A.C.family, v1, v2);
+  RUNEND_FAMILY(A, f, v1, v2);
+}
+
+void runend(Analysis& A, const std::string& text, double v1, double v2) {
+  runend(A, A.C.family, text, v1, v2);
 }
 
 void plain_stop(Analysis& A) {

@@ -29,7 +29,9 @@ void write_error_block(Analysis& A, const std::string& text, double v1, double v
 [[noreturn]] inline void RUNEND_V3D(Analysis& A, double v1, double v2) { RUNEND_FAMILY(A, Family::Solid3D, v1, v2); }
 [[noreturn]] inline void RUNEND_SH(Analysis& A, double v1, double v2) { RUNEND_FAMILY(A, Family::Shell, v1, v2); }
 [[noreturn]] inline void RUNEND_B3D(Analysis& A, double v1, double v2) { RUNEND_FAMILY(A, Family::Beam3D, v1, v2); }
-// The stop routine of the family now running (A.C.family).
+// ERRMSG := text (64 characters), then the stop routine of family `f`.
+[[noreturn]] void runend(Analysis& A, Family f, const std::string& text, double v1, double v2);
+// The same through the stop routine of the family now running (A.C.family).
 [[noreturn]] void runend(Analysis& A, const std::string& text, double v1, double v2);
 
 // Plain stop: ends the run at once, with no listing message and no summary

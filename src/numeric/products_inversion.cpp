@@ -4,7 +4,6 @@
 
 #include "base/stops.h"
 #include "core/degrees.h"
-#include "core/fixed.h"
 #include "core/stop.h"
 
 namespace tavro {
@@ -43,25 +42,19 @@ void PRODOT(double& S, CVec B, CVec C, int N) {
 
 namespace {
 [[noreturn]] void stop_returned() { fatal("INVERSION STOP ROUTINE RETURNED"); }
-
-[[noreturn]] void family_inversion_stop(Analysis& A, Family f, const std::string& text, double v1,
-                                        double v2) {
-  A.C.ERRMSG = pad(text, 64);
-  RUNEND_FAMILY(A, f, v1, v2);
-}
 }  // namespace
 
 void inversion_stop_V2D(Analysis& A, const std::string& t, double v1, double v2) {
-  family_inversion_stop(A, Family::Solid2D, t, v1, v2);
+  runend(A, Family::Solid2D, t, v1, v2);
 }
 void inversion_stop_V3D(Analysis& A, const std::string& t, double v1, double v2) {
-  family_inversion_stop(A, Family::Solid3D, t, v1, v2);
+  runend(A, Family::Solid3D, t, v1, v2);
 }
 void inversion_stop_SH(Analysis& A, const std::string& t, double v1, double v2) {
-  family_inversion_stop(A, Family::Shell, t, v1, v2);
+  runend(A, Family::Shell, t, v1, v2);
 }
 void inversion_stop_B3D(Analysis& A, const std::string& t, double v1, double v2) {
-  family_inversion_stop(A, Family::Beam3D, t, v1, v2);
+  runend(A, Family::Beam3D, t, v1, v2);
 }
 
 void gauss_jordan_inverse(Analysis& A, Mat a, Mat b, int N, InversionStop stop) {

@@ -70,10 +70,7 @@ void SETCON(Analysis& A, ElementLoad load, Family stop_family) {
         if (known) continue;
         const int t = degree(M, g) + 1;
         M.NUMCO(g) = t;
-        if (t > mcone) {
-          C.ERRMSG = pad("MAX.NUM. CONECTIVITIES PER NODE EXCEEDED", 64);
-          RUNEND_FAMILY(A, stop_family, mcone, t);
-        }
+        if (t > mcone) runend(A, stop_family, "MAX.NUM. CONECTIVITIES PER NODE EXCEEDED", mcone, t);
         M.LCONE(g, t) = o;
         band = std::max(band, std::abs(g - o));
       }

@@ -50,10 +50,7 @@ void force_position(Analysis& A, Family f, int e, int& d, int n) {
     for (int k = 1; k <= C.NNODE && b == 0; ++k)
       if (A.E.LNODS(k) == n) b = k;
   }
-  if (b == 0) {
-    C.ERRMSG = pad("** EL PUNTO NO PERTENECE AL ELEMENTO **", 64);
-    RUNEND_FAMILY(A, t.curve_stop, n, e);
-  }
+  if (b == 0) runend(A, t.curve_stop, "** EL PUNTO NO PERTENECE AL ELEMENTO **", n, e);
   d = (b - 1) * C.NDOFN + d;
 }
 
@@ -71,8 +68,7 @@ void find_block(Analysis& A, Family f, LineSource& src) {
     }
   }
   if (found) return;
-  A.C.ERRMSG = pad(" >>>>  ERROR !!!. No encuentro: CURV", 64);
-  RUNEND_FAMILY(A, interval::traits(f).curve_stop, 0, 0);
+  runend(A, interval::traits(f).curve_stop, " >>>>  ERROR !!!. No encuentro: CURV", 0, 0);
 }
 
 // Axis string and items of the free-format readers, into column `col` of

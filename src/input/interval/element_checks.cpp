@@ -143,8 +143,7 @@ void CHECK2(Analysis& A, Family f) {
   }
   if (!any) return;
   ECHO(A);
-  C.ERRMSG = pad(kRoutine, 64);
-  RUNEND_FAMILY(A, f, 0, 0);
+  runend(A, f, kRoutine, 0, 0);
 }
 
 void CHKMAT_V3D(Analysis& A, int material) {

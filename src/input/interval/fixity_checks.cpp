@@ -56,8 +56,7 @@ void report_list_faults(Analysis& A, const NodeListFaults& faults, const std::st
     }
   }
   ECHO(A);
-  A.C.ERRMSG = pad("  >>>> DETENIDO EN LA RUTINA " + routine, 64);
-  RUNEND_FAMILY(A, stop, 0.0, 0.0);
+  runend(A, stop, "  >>>> DETENIDO EN LA RUTINA " + routine, 0.0, 0.0);
 }
 
 void CHECK3(Analysis& A, Family f, int free_element_faults) {

@@ -18,11 +18,6 @@ using interval::IntervalTraits;
 
 constexpr int kMaxPairs = 500;
 
-[[noreturn]] void stop(Analysis& A, Family f, const char* text, double v1, double v2) {
-  A.C.ERRMSG = pad(text, 64);
-  RUNEND_FAMILY(A, f, v1, v2);
-}
-
 // The card of the family, in reading order.
 ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& src) {
   Control& C = A.C;
@@ -47,13 +42,14 @@ ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& sr
 // NODAR node pairs from the ".arc" file, which is never rewound.
 void read_pairs(Analysis& A, Family f) {
   Control& C = A.C;
-  if (C.NODAR > kMaxPairs) stop(A, f, " >>>> MAS DE 500 PARES DE PUNTOS ARC-LENGTH", C.NODAR, kMaxPairs);
+  if (C.NODAR > kMaxPairs)
+    runend(A, f, " >>>> MAS DE 500 PARES DE PUNTOS ARC-LENGTH", C.NODAR, kMaxPairs);
   C.NPAIR = C.NODAR;
   UnitSource arc(A.U, 6);
   for (int i = 1; i <= C.NODAR; ++i) {
     double first = 0, second = 0;
     if (read_list(arc, "ARC-LENGTH PAIRS", first, second) == ReadResult::EndOfFile)
-      stop(A, f, "  >>>> ERROR EN LA LECTURA DE PARES DE PUNTOS", 0, 0);
+      runend(A, f, "  >>>> ERROR EN LA LECTURA DE PARES DE PUNTOS", 0, 0);
     C.NPM(i, 1) = interval::truncated(first);
     C.NPM(i, 2) = interval::truncated(second);
   }
@@ -128,7 +124,7 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
       UnitSource src(A.U, 1);
       if (read_card_values(A, t, src) == ReadResult::EndOfFile) return 1;
       if (C.LARGE != 0 && C.KRESL == 1)
-        stop(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", C.LARGE, C.KRESL);
+        runend(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", C.LARGE, C.KRESL);
       if (C.KARCL == 5 || C.KARCL == 6) read_pairs(A, f);
     }
     if (C.IFIELD == 1) --C.NINCS;
@@ -144,7 +140,7 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
   if (C.IDINA == 1) {
     const int steps = std::max(C.INCR, C.INCRL);
     if (steps > kHistoryRows)
-      stop(A, f, " >>>> MAS DE 5000 PASOS EN UN INTERVALO DINAMICO", steps, kHistoryRows);
+      runend(A, f, " >>>> MAS DE 5000 PASOS EN UN INTERVALO DINAMICO", steps, kHistoryRows);
     C.KARCL = 0;
     C.DFACT = A.H.FACTD(C.INCR);
     if (C.IACEL == 1) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/stops.h"
-#include "core/fixed.h"
 
 namespace tavro {
 
@@ -12,8 +11,7 @@ namespace {
 // The tables hold kHistoryRows points; a longer grid or table is refused.
 void check_table_size(Analysis& A, Family f, const char* what, int n) {
   if (n <= kHistoryRows) return;
-  A.C.ERRMSG = pad(std::string(" >>>> INTERP: ") + what + " DE MAS DE 5000 PUNTOS", 64);
-  RUNEND_FAMILY(A, f, n, kHistoryRows);
+  runend(A, f, std::string(" >>>> INTERP: ") + what + " DE MAS DE 5000 PUNTOS", n, kHistoryRows);
 }
 
 }  // namespace

@@ -12,12 +12,6 @@ namespace tavro {
 
 namespace {
 
-[[noreturn]] void composite_stop(Analysis& A, Family f, const std::string& text, double v1,
-                                 double v2) {
-  A.C.ERRMSG = pad(text, 64);
-  RUNEND_FAMILY(A, f, v1, v2);
-}
-
 // (material, fraction) pairs j = 1..n of layer l of composite c.
 std::vector<Target> pair_targets(ModelArrays& M, int c, int l, int n) {
   std::vector<Target> t;
@@ -62,14 +56,14 @@ void read_layered_composites(Analysis& A, Family f) {
         M.LCPRO(c, l, 5) = M.LCPRO(c, l, 3);
         M.NUCOMF(c, l) = 5;
       } else {
-        composite_stop(A, f, "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **", c, l);
+        runend(A, f, "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **", c, l);
       }
       if (shell) M.NUCOM(c) = A.C.NMATS;
     }
     if (shell) {
       M.THLAY(c, 1) = total;
       if (M.NULAY(c) > 0 && total == 0.0)
-        composite_stop(A, f, "** COMPUESTO CON ESPESOR TOTAL DE CAPAS NULO **", c, 0.0);
+        runend(A, f, "** COMPUESTO CON ESPESOR TOTAL DE CAPAS NULO **", c, 0.0);
       for (int l = 1; l <= M.NULAY(c); ++l) M.PVLAY(c, l) = M.PVLAY(c, l) / M.THLAY(c, 1);
     }
   }

@@ -116,11 +116,6 @@ struct NameTables {
 
 bool restarting(const Analysis& A) { return text_equal(A.C.WORDS(2), "START2"); }
 
-[[noreturn]] void material_stop(Analysis& A, Family f, const std::string& text, double v1, double v2) {
-  A.C.ERRMSG = pad(text, 64);
-  RUNEND_FAMILY(A, f, v1, v2);
-}
-
 // Keeps the curve tables at NMATS rows and at least n columns, values kept.
 void provide_curve_room(Analysis& A, int n) {
   InputWords& W = A.W;
@@ -148,8 +143,8 @@ void read_temperature_table(Analysis& A, Family f, LineSource& src, int imats, i
   const double count = A.M.PROPS(imats, prop);
   const int n = static_cast<int>(count);
   if (count != 0.0 && n < 2)
-    material_stop(A, f, "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", imats, prop);
-  if (n > 20) material_stop(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop);
+    runend(A, f, "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", imats, prop);
+  if (n > 20) runend(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop);
   for (int k = 1; k <= n; ++k) read_card(src, "MATERIAL: PUNTO DE TABLA", X(k, imats), Y(k, imats));
 }
 
@@ -180,13 +175,13 @@ void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
     P(11) = P(11) * P(20);
   }
   if (P(1) <= 0.0 || P(37) <= 0.0)
-    material_stop(A, L.family, "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", m, 0.0);
+    runend(A, L.family, "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", m, 0.0);
   // Tangent slopes become plastic slopes; a slope equal to EMAX stays.
   for (int k : {11, 17})
     if (P(k) != emax) P(k) = P(k) / (1.0 - P(k) / emax);
   if (L.damage_scaling && A.M.NCRIT(m) == 7 && A.M.NTINT(m) == 4) P(30) = P(30) / std::sqrt(P(1));
   for (int k : L.mapping)
-    if (P(k) == 0.0) material_stop(A, L.family, "** MATERIAL CON FACTOR DE MAPEO NULO **", m, k);
+    if (P(k) == 0.0) runend(A, L.family, "** MATERIAL CON FACTOR DE MAPEO NULO **", m, k);
 }
 
 void write_lines(Analysis& A, const std::vector<std::string>& lines) {

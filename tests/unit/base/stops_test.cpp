@@ -120,6 +120,24 @@ TEST(ErrorBlock, SectionFilesCloseOnlyInBeamStops) {
   }
 }
 
+TEST(ErrorBlock, RunendWithAFamilyStopsThroughThatFamily) {
+  // The running family is the 2D one, the stop named is the 3D solid's: a
+  // beam type word makes the difference visible (only the 3D and beam stops
+  // close the section files).
+  RunFiles r;
+  r.A.C.WORDS(1) = "SUBPROG";
+  r.A.C.family = Family::Solid2D;
+  r.A.U.open(10, r.dir.file("p.sec"));
+  EXPECT_THROW(runend(r.A, Family::Solid3D, "*** TEXTO", 3, 4), RunStop);
+  EXPECT_EQ(r.A.C.ERRMSG, pad("*** TEXTO", 64));
+  EXPECT_FALSE(r.A.U.is_open(10));
+  const auto got = lines_of(r.file("p.mec.sal"));
+  ASSERT_GE(got.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 8),
+            error_block(" -->      *** TEXTO" + std::string(55, ' '),
+                        "               0.3000E+01     0.4000E+01"));
+}
+
 TEST(ErrorBlock, UnreportedStopGoesThroughRunendBeforeAFamilyRuns) {
   RunFiles r;
   const RunStop stop("*** ERROR DE LECTURA: SIZE CARD", "VALOR \"x\" NO ES ENTERO (UNIDAD 1)", 1, 3);
