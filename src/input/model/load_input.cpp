@@ -10,6 +10,7 @@
 #include "core/degrees.h"
 #include "core/fixed.h"
 #include "input/model/card_reading.h"
+#include "input/model/echo_lines.h"
 #include "input/model/load_interval.h"
 #include "input/model/load_steps.h"
 #include "input/model/mixture_values.h"
@@ -30,10 +31,6 @@ constexpr double kDegrees = sp(57.29578f);
 constexpr double kTwoPi = sp(6.2831855f);
 
 const char* const kSideCard = "LADO CARGADO";
-
-void write_lines(Analysis& A, const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) A.U.write(2, l);
-}
 
 // Side or face of a loaded element as read: element, node numbers, values
 // per node (PRESS(i, c), at most 4 nodes and 3 values).
@@ -242,7 +239,7 @@ void point_loads(Analysis& A, Family f) {
 }
 
 void nodal_loads_heading(Analysis& A) {
-  write_lines(A, {"", std::string(30, '-') + " NODAL LOADS " + std::string(30, '-'), ""});
+  write_lines(A, 2, {"", std::string(30, '-') + " NODAL LOADS " + std::string(30, '-'), ""});
 }
 
 // The 3D self-weight: gravity (0, 0, -rho g) turned by the rotation of the
@@ -437,7 +434,7 @@ void LOADPS_V2D(Analysis& A) {
     nodal_loads_heading(A);
     point_loads(A, f);
   }
-  write_lines(A, {"", std::string(80, '-'), ""});
+  write_lines(A, 2, {"", std::string(80, '-'), ""});
   if (C.IGRAV != 0) self_weight_2d(A, src);
   if (C.IEDGE != 0) side_loads_2d(A, src);
   LOADPT(A, f);
@@ -455,14 +452,14 @@ void LOADPS3D(Analysis& A) {
   UnitSource src(A.U, 1);
   if (C.IPLOD != 0) {
     nodal_loads_heading(A);
-    write_lines(A, {"", "", fx::X(10) + "ECHO OF NODAL POINT LOADS :",
-                    fx::X(10) + "=========================", "", "",
-                    fx::X(10) + "NODE" + fx::X(10) + "X-DIR" + fx::X(10) + "Y-DIR" + fx::X(10) +
-                        "Z-DIR",
-                    ""});
+    write_lines(
+        A, 2,
+        {"", "",
+         fx::X(10) + "ECHO OF NODAL POINT LOADS :", fx::X(10) + "=========================", "", "",
+         fx::X(10) + "NODE" + fx::X(10) + "X-DIR" + fx::X(10) + "Y-DIR" + fx::X(10) + "Z-DIR", ""});
     point_loads(A, f);
   }
-  write_lines(A, {"", std::string(80, '-'), ""});
+  write_lines(A, 2, {"", std::string(80, '-'), ""});
   if (C.IGRAV != 0) self_weight_3d(A, src);
   if (C.IEDGE != 0) face_loads_3d(A, src);
   std::string closing;

@@ -34,10 +34,7 @@ void start_load_block(Analysis& A, Family f) {
   A.C.INCR1 = 1;
   const std::string heading = solid3d(f) ? "        ECHO OF THERMAL LOADS DATA FOLLOWS :"
                                          : "ECHO OF THERMAL AND MECHANICAL LOADS DATA FOLLOWS :";
-  for (const std::string& l :
-       {std::string(), std::string(), fx::X(10) + heading, fx::X(10) + std::string(49, '='),
-        std::string(), std::string()})
-    A.U.write(2, l);
+  write_lines(A, 2, {"", "", fx::X(10) + heading, fx::X(10) + std::string(49, '='), "", ""});
   A.U.write(2, std::string(30, '-') + " LOAD NUMBER:" + fx::X(1) + fx::I(5, A.C.ILOAD) + fx::X(1) +
                    std::string(30, '-'));
   A.U.write(2, "");
@@ -84,7 +81,7 @@ void read_load_control(Analysis& A, Family f) {
   }
   lines.push_back(row("TYPE OF LOAD", T.TYLO(C.IDINA)));
   lines.push_back("");
-  for (const std::string& l : lines) A.U.write(2, l);
+  write_lines(A, 2, lines);
   C.INCRL = C.NINCL;
 }
 

@@ -5,6 +5,7 @@
 #include "base/stops.h"
 #include "core/fixed.h"
 #include "input/model/card_reading.h"
+#include "input/model/echo_lines.h"
 #include "input/model/load_interval.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"
@@ -25,7 +26,7 @@ void echo_reference_loads(Analysis& A, Family f) {
     BASE5O(A, f, e);
     std::vector<double> v;
     for (int i = 1; i <= A.C.NEVAB; ++i) v.push_back(A.E.RLOAD(i, 1));
-    for (const std::string& l : element_load_lines(f, e, v)) A.U.write(2, l);
+    write_lines(A, 2, element_load_lines(f, e, v));
   }
 }
 
@@ -111,7 +112,7 @@ void check_weight_element(Analysis& A, double density, const std::string& densit
 
 void write_fields(Analysis& A, const std::string& lead, const std::vector<std::string>& fields,
                   std::size_t per_line, int indent) {
-  for (const std::string& l : wrap_fields(lead, fields, per_line, indent)) A.U.write(2, l);
+  write_lines(A, 2, wrap_fields(lead, fields, per_line, indent));
 }
 
 }  // namespace tavro

@@ -114,8 +114,6 @@ struct NameTables {
   }
 };
 
-bool restarting(const Analysis& A) { return text_equal(A.C.WORDS(2), "START2"); }
-
 // Keeps the curve tables at NMATS rows and at least n columns, values kept.
 void provide_curve_room(Analysis& A, int n) {
   InputWords& W = A.W;
@@ -184,23 +182,21 @@ void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
     if (P(k) == 0.0) runend(A, L.family, "** MATERIAL CON FACTOR DE MAPEO NULO **", m, k);
 }
 
-void write_lines(Analysis& A, const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) A.U.write(2, l);
-}
-
 // One hardening block (tension from property 8, compression from 14).
 void echo_hardening(Analysis& A, const NameTables& T, int m, int first, bool tension) {
   auto P = [&](int k) { return A.M.PROPS(m, first + k - 8); };
   const int nhard = A.M.NHARD(m);
   const std::string curve = nhard == 1 ? T.CURVC(static_cast<int>(P(8))) : T.CURVC(4);
-  write_lines(A, {"", "", fx::X(6) + (tension ? "HARDENING TENSION" : "HARDENING COMPRESION"),
-                  fx::X(6) + (tension ? "-----------------" : "--------------------"),
-                  row("CURVE TYPE", fx::A(12, curve))});
+  write_lines(A, 2,
+              {"", "", fx::X(6) + (tension ? "HARDENING TENSION" : "HARDENING COMPRESION"),
+               fx::X(6) + (tension ? "-----------------" : "--------------------"),
+               row("CURVE TYPE", fx::A(12, curve))});
   const std::string straight = row("SLOPE STRAIGHT CURVE", fx::F(14, 6, P(11)));
   const std::string automatic = row("SLOPE CURVE STRAIGHT CURVE (AUTOMATIC)", fx::F(14, 6, P(11)));
   if (P(8) == 2.0 || P(8) == 3.0)
-    write_lines(A, {row("NORMALIZED PLASTIC DISIPATION ", fx::F(14, 6, P(9))),
-                    row("YIELD STRESS (PEAK VALUE)", fx::F(14, 6, P(10)))});
+    write_lines(A, 2,
+                {row("NORMALIZED PLASTIC DISIPATION ", fx::F(14, 6, P(9))),
+                 row("YIELD STRESS (PEAK VALUE)", fx::F(14, 6, P(10)))});
   if (P(8) == 4.0 && P(12) == 1.0) A.U.write(2, straight);
   if (P(8) == 4.0 && P(12) == 0.0) A.U.write(2, automatic);
   if (P(8) == 1.0 && nhard == 2) A.U.write(2, row("Q EXPONENT", fx::F(18, 3, P(10))));
@@ -212,62 +208,69 @@ void echo_material(Analysis& A, const MaterialLayout& L, const NameTables& T, in
   const ModelArrays& M = A.M;
   auto P = [&](int k) { return M.PROPS(m, k); };
   auto F = [&](int k) { return fx::F(14, 6, P(k)); };
-  write_lines(A, {fx::X(20) + "MATERIAL NUMBER:" + fx::I(5, m), fx::X(20) + "---------------", "",
-                  row("YIELD FUNCTION", fx::A(14, T.YIELDC(M.NCRIT(m)))),
-                  row("POTENTIAL FUNCTION", fx::A(14, T.YIELDC(M.NCRIP(m)))),
-                  row("INTEGRATION ALGORITHM", fx::A(13, T.INTEC(M.NTINT(m)))),
-                  row("FLOW TYPE", fx::A(10, T.FLUGC(M.NFLUG(m)))),
-                  row("INTERNAL VARIABLE", fx::A(13, T.HARDC(M.NHARD(m)))),
-                  row("CONSTITUTIVE MATRIX", fx::A(12, T.MATXC(M.NMATX(m)))),
-                  row("YOUNG MODULUS FOR OTHOTROPY", fx::E(14, 6, P(1)) + "(ExxO)"),
-                  row("POISSON COEFICIENT FOR ORTHOTROPY", F(2) + "(NUxyO)"),
-                  row("THICKNESS PLAIN STRESS", F(3)), row("DENSITY", F(4)),
-                  row("DILATANCY ANGLE", F(5)), row("INTERNAL FRICTION", F(6)),
-                  row("YIELD STRESS (COMPRESION)", F(7))});
+  write_lines(
+      A, 2,
+      {fx::X(20) + "MATERIAL NUMBER:" + fx::I(5, m), fx::X(20) + "---------------", "",
+       row("YIELD FUNCTION", fx::A(14, T.YIELDC(M.NCRIT(m)))),
+       row("POTENTIAL FUNCTION", fx::A(14, T.YIELDC(M.NCRIP(m)))),
+       row("INTEGRATION ALGORITHM", fx::A(13, T.INTEC(M.NTINT(m)))),
+       row("FLOW TYPE", fx::A(10, T.FLUGC(M.NFLUG(m)))),
+       row("INTERNAL VARIABLE", fx::A(13, T.HARDC(M.NHARD(m)))),
+       row("CONSTITUTIVE MATRIX", fx::A(12, T.MATXC(M.NMATX(m)))),
+       row("YOUNG MODULUS FOR OTHOTROPY", fx::E(14, 6, P(1)) + "(ExxO)"),
+       row("POISSON COEFICIENT FOR ORTHOTROPY", F(2) + "(NUxyO)"),
+       row("THICKNESS PLAIN STRESS", F(3)), row("DENSITY", F(4)), row("DILATANCY ANGLE", F(5)),
+       row("INTERNAL FRICTION", F(6)), row("YIELD STRESS (COMPRESION)", F(7))});
   echo_hardening(A, T, m, 8, true);
   echo_hardening(A, T, m, 14, false);
-  write_lines(A, {row("RELATION BETWEEN TENSION-COMPRESION", F(20)),
-                  row("INTERNAL FRICTION", fx::A(8, T.FLUGC(static_cast<int>(P(21)) + 1))),
-                  row("INTERNAL DILATANCE", fx::A(8, T.FLUGC(static_cast<int>(P(22)) + 1)))});
+  write_lines(A, 2,
+              {row("RELATION BETWEEN TENSION-COMPRESION", F(20)),
+               row("INTERNAL FRICTION", fx::A(8, T.FLUGC(static_cast<int>(P(21)) + 1))),
+               row("INTERNAL DILATANCE", fx::A(8, T.FLUGC(static_cast<int>(P(22)) + 1)))});
   if (M.NCRIP(m) == 5) {
     const std::string yield = "FOUR-PARAMETER YIELD CRITERION";
     const std::string potential = "FOUR-PARAMETER POTENTIAL CRITERION";
-    write_lines(A, {"", "", fx::X(6) + yield, fx::X(6) + std::string(yield.size(), '-'),
-                    row("ALPHA T PARAMETER", F(23)), row("GAMMA T PARAMETER", F(24)),
-                    row("DELTA PARAMETER", F(25)), fx::X(6) + potential,
-                    fx::X(6) + std::string(potential.size(), '-'),
-                    row("RELATION BETWEEN TENSION-COMPRESION", F(26)),
-                    row("ALPHA T PARAMETER", F(27)), row("GAMMA T PARAMETER", F(28)),
-                    row("DELTA PARAMETER", F(29)), ""});
+    write_lines(A, 2,
+                {"", "", fx::X(6) + yield, fx::X(6) + std::string(yield.size(), '-'),
+                 row("ALPHA T PARAMETER", F(23)), row("GAMMA T PARAMETER", F(24)),
+                 row("DELTA PARAMETER", F(25)), fx::X(6) + potential,
+                 fx::X(6) + std::string(potential.size(), '-'),
+                 row("RELATION BETWEEN TENSION-COMPRESION", F(26)), row("ALPHA T PARAMETER", F(27)),
+                 row("GAMMA T PARAMETER", F(28)), row("DELTA PARAMETER", F(29)), ""});
   }
   if (M.NTINT(m) == 4 || M.NTINT(m) == 5)
-    write_lines(A, {"", "", fx::X(6) + "DAMAGE MODEL", row("DAMAGE STRESS", F(30)),
-                    row("RELATION BETWEEN TENSION-COMPRESION", F(31))});
-  write_lines(A, {"", "", fx::X(6) + "ANISOTROPY DATA", fx::X(6) + "---------------",
-                  row("POISON COEFICIENT IN (y-x) PLANE", F(36) + "(NUyx)"),
-                  row("YOUNG MODULUS yy DIRECTION", fx::E(14, 6, P(37)) + "(Eyy)"),
-                  row("POISON COEFICIENT IN (x-z) PLANE", F(38) + "(NUxz)"),
-                  row("POISON COEFICIENT IN (z-x) PLANE", F(39) + "(NUzx)"),
-                  row("YOUNG MODULUS zz DIRECTION", fx::E(14, 6, P(40)) + "(Ezz)"),
-                  row("POISON COEFICIENT IN (y-z) PLANE", F(41) + "(NUyz)"),
-                  row("POISON COEFICIENT IN (z-y) PLANE", F(42) + "(NUzy)"),
-                  row("G MODULUS xy DIRECTION", fx::E(14, 6, P(43)) + "(Gxy)")});
+    write_lines(A, 2,
+                {"", "", fx::X(6) + "DAMAGE MODEL", row("DAMAGE STRESS", F(30)),
+                 row("RELATION BETWEEN TENSION-COMPRESION", F(31))});
+  write_lines(A, 2,
+              {"", "", fx::X(6) + "ANISOTROPY DATA", fx::X(6) + "---------------",
+               row("POISON COEFICIENT IN (y-x) PLANE", F(36) + "(NUyx)"),
+               row("YOUNG MODULUS yy DIRECTION", fx::E(14, 6, P(37)) + "(Eyy)"),
+               row("POISON COEFICIENT IN (x-z) PLANE", F(38) + "(NUxz)"),
+               row("POISON COEFICIENT IN (z-x) PLANE", F(39) + "(NUzx)"),
+               row("YOUNG MODULUS zz DIRECTION", fx::E(14, 6, P(40)) + "(Ezz)"),
+               row("POISON COEFICIENT IN (y-z) PLANE", F(41) + "(NUyz)"),
+               row("POISON COEFICIENT IN (z-y) PLANE", F(42) + "(NUzy)"),
+               row("G MODULUS xy DIRECTION", fx::E(14, 6, P(43)) + "(Gxy)")});
   const std::string angle = "ANGLE BETWEEN LOCAL AND GLOBAL X AXES";
   if (L.three_angles) {
     const std::pair<int, const char*> turns[] = {
         {44, "(ROTATION ABOUT Z)"}, {72, "(ROTATION ABOUT Y)"}, {73, "(ROTATION ABOUT X)"}};
-    for (const auto& [k, about] : turns) write_lines(A, {row(angle, F(k)), fx::X(6) + about, ""});
+    for (const auto& [k, about] : turns)
+      write_lines(A, 2, {row(angle, F(k)), fx::X(6) + about, ""});
   } else {
-    write_lines(A, {row(angle, F(44)), ""});
+    write_lines(A, 2, {row(angle, F(44)), ""});
   }
-  write_lines(A, {fx::X(6) + "COMPRESION RELATION BETWEEN ISOTROPYC AND" + " REAL SPACE", "", ""});
-  write_lines(A, {row("XX DIRECTION", F(45)), row("YY DIRECTION", F(46)),
-                  row("XY DIRECTION", F(47)), row("ZZ DIRECTION", F(48))});
-  if (L.three_angles) write_lines(A, {row("XZ DIRECTION", F(70)), row("YZ DIRECTION", F(71))});
+  write_lines(A, 2,
+              {fx::X(6) + "COMPRESION RELATION BETWEEN ISOTROPYC AND" + " REAL SPACE", "", ""});
+  write_lines(A, 2,
+              {row("XX DIRECTION", F(45)), row("YY DIRECTION", F(46)), row("XY DIRECTION", F(47)),
+               row("ZZ DIRECTION", F(48))});
+  if (L.three_angles) write_lines(A, 2, {row("XZ DIRECTION", F(70)), row("YZ DIRECTION", F(71))});
   if (M.NTINT(m) == 6)
-    write_lines(A, {"", "", fx::X(6) + "VISCOELASTIC MODEL", fx::X(6) + "------------------",
-                    row("YOUNG MODULUS OF PARALEL SPRING", fx::E(14, 6, P(49))),
-                    row("TIME", F(50))});
+    write_lines(A, 2,
+                {"", "", fx::X(6) + "VISCOELASTIC MODEL", fx::X(6) + "------------------",
+                 row("YOUNG MODULUS OF PARALEL SPRING", fx::E(14, 6, P(49))), row("TIME", F(50))});
 }
 
 void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T, LineSource& src) {
@@ -311,8 +314,9 @@ void read_materials(Analysis& A, Family f) {
   const NameTables T(L);
   UnitSource src(A.U, 1);
   if (L.header && !restarting(A))
-    write_lines(A, {"", "", fx::X(6) + " MATERIAL PROPERTIES DEFINITION :",
-                    fx::X(6) + "-------------------------------", "", ""});
+    write_lines(A, 2,
+                {"", "", fx::X(6) + " MATERIAL PROPERTIES DEFINITION :",
+                 fx::X(6) + "-------------------------------", "", ""});
   for (int k = 1; k <= A.C.NMATS; ++k) read_one_material(A, L, T, src);
 }
 

@@ -8,6 +8,7 @@
 #include "input/interval/diagnostics.h"
 #include "input/model/card_reading.h"
 #include "input/model/composite_cards.h"
+#include "input/model/echo_lines.h"
 #include "input/model/gid_sets.h"
 #include "input/model/material_cards.h"
 #include "input/model/rule_pairing.h"
@@ -27,12 +28,6 @@ namespace {
 constexpr int kFrequencyUnit = 161;
 const char* const kElementCard = "TARJETA DE ELEMENTO";
 const char* const kNodeCard = "TARJETA DE COORDENADAS";
-
-bool restarting(const Analysis& A) { return text_equal(A.C.WORDS(2), "START2"); }
-
-void write_lines(Analysis& A, int unit, const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) A.U.write(unit, l);
-}
 
 // The mesh heading and the column heading of the element echo.
 void mesh_heading(Analysis& A, const std::string& columns) {
