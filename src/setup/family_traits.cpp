@@ -8,7 +8,6 @@ namespace {
 
 const SetupTraits kSolid2D{
     .family = Family::Solid2D,
-    .name = "2D",
     .mband_preset = 600,
     .matno_words = 2,
     .record_euler = false,
@@ -38,7 +37,6 @@ const SetupTraits kSolid2D{
 
 const SetupTraits kSolid3D{
     .family = Family::Solid3D,
-    .name = "3D",
     .mband_preset = 2427,
     .matno_words = 3,
     .record_euler = true,
@@ -68,7 +66,6 @@ const SetupTraits kSolid3D{
 
 const SetupTraits kShell{
     .family = Family::Shell,
-    .name = "SHELL",
     .mband_preset = 4000,
     .matno_words = 2,
     .record_euler = true,

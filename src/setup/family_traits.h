@@ -8,7 +8,6 @@ namespace tavro::setup {
 
 struct SetupTraits {
   Family family;
-  const char* name;
   // Element-database layout
   int mband_preset;        // band columns until the first measurement
   int matno_words;         // MATNO entries (and words in the element record)
