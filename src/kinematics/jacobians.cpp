@@ -24,6 +24,19 @@ void write_measure_fault(Analysis& A, const char* routine, const char* label) {
   plain_stop(A);
 }
 
+// CARTD := the inverse of the plane Jacobian XJACM (determinant det) applied
+// to DERIV rows 1-2, columns 1..n; every other entry of CARTD cleared.
+void plane_cartesian(Analysis& A, CMat XJACM, double det, int n) {
+  const Array2<double>& DERIV = A.E.DERIV;
+  const double XJACI[2][2] = {{XJACM(2, 2) / det, -XJACM(1, 2) / det},
+                              {-XJACM(2, 1) / det, XJACM(1, 1) / det}};
+  Array2<double>& CARTD = A.E.CARTD;
+  CARTD.fill(0.0);
+  for (int i = 1; i <= 2; ++i)
+    for (int k = 1; k <= n; ++k)
+      CARTD(i, k) = XJACI[i - 1][0] * DERIV(1, k) + XJACI[i - 1][1] * DERIV(2, k);
+}
+
 // Plane Jacobian shared by the 2D family and the shell triangle: the point
 // sums over `n_point` nodes of X, XJACM over NNODE, CARTD columns 1..n_cartd.
 void plane_jacobian(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD, const Array2<double>& X,
@@ -41,16 +54,7 @@ void plane_jacobian(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD, const Arra
     }
   DJACM = XJACM(1, 1) * XJACM(2, 2) - XJACM(1, 2) * XJACM(2, 1);
   if (DJACM <= 0.0) area_stop(A);
-  double XJACI[2][2];
-  XJACI[0][0] = XJACM(2, 2) / DJACM;
-  XJACI[1][1] = XJACM(1, 1) / DJACM;
-  XJACI[0][1] = -XJACM(1, 2) / DJACM;
-  XJACI[1][0] = -XJACM(2, 1) / DJACM;
-  Array2<double>& CARTD = A.E.CARTD;
-  CARTD.fill(0.0);
-  for (int i = 1; i <= 2; ++i)
-    for (int k = 1; k <= n_cartd; ++k)
-      CARTD(i, k) = XJACI[i - 1][0] * DERIV(1, k) + XJACI[i - 1][1] * DERIV(2, k);
+  plane_cartesian(A, XJACM, DJACM, n_cartd);
 }
 
 // Coordinates per node of a line in each family.
@@ -99,14 +103,7 @@ void JACOB2D_V3D(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD) {
     XJACM(i, 1) = ti[0] * e1[0] + ti[1] * e1[1] + ti[2] * e1[2];
     XJACM(i, 2) = ti[0] * e2[0] + ti[1] * e2[1] + ti[2] * e2[2];
   }
-  const double det = XJACM(1, 1) * XJACM(2, 2) - XJACM(1, 2) * XJACM(2, 1);
-  const double XJACI[2][2] = {{XJACM(2, 2) / det, -XJACM(1, 2) / det},
-                              {-XJACM(2, 1) / det, XJACM(1, 1) / det}};
-  Array2<double>& CARTD = A.E.CARTD;
-  CARTD.fill(0.0);
-  for (int i = 1; i <= 2; ++i)
-    for (int k = 1; k <= C.NNODE; ++k)
-      CARTD(i, k) = XJACI[i - 1][0] * DERIV(1, k) + XJACI[i - 1][1] * DERIV(2, k);
+  plane_cartesian(A, XJACM, XJACM(1, 1) * XJACM(2, 2) - XJACM(1, 2) * XJACM(2, 1), C.NNODE);
 }
 
 void JACOB1D(Analysis& A, Family f, double& DJACM, Mat GPCOD, Vec TRANF) {
