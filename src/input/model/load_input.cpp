@@ -33,20 +33,22 @@ constexpr double kTwoPi = sp(6.2831855f);
 const char* const kSideCard = "LADO CARGADO";
 
 // Side or face of a loaded element as read: element, node numbers, values
-// per node (PRESS(i, c), at most 4 nodes and 3 values).
+// per node (PRESS(i, c), at most 4 nodes and 3 values). One serves every
+// side of a list.
 struct LoadedSide {
   int element = 0;
   std::vector<int> nodes;
   Array2<double> PRESS{"PRESS"};
+  LoadedSide() { PRESS.allocate(4, 3); }
 };
 
 // The element card, the node card and the value card of a loaded side or
-// face. `nodes_of` loads the element and gives the node count; every node
-// carries `ncomp` values (0: the element's NDOFN).
+// face, into `s` (values not on the cards are 0). `nodes_of` loads the
+// element and gives the node count; every node carries `ncomp` values (0:
+// the element's NDOFN).
 template <typename NodesOf>
-LoadedSide read_side(Analysis& A, LineSource& src, int ncomp, NodesOf&& nodes_of) {
-  LoadedSide s;
-  s.PRESS.allocate(4, 3);
+void read_side(Analysis& A, LineSource& src, int ncomp, LoadedSide& s, NodesOf&& nodes_of) {
+  s.PRESS.fill(0.0);
   read_card(src, kSideCard, s.element);
   check_number(kSideCard, "ELEMENTO", s.element, A.C.NELEM);
   const int n = nodes_of(s.element);
@@ -58,7 +60,24 @@ LoadedSide read_side(Analysis& A, LineSource& src, int ncomp, NodesOf&& nodes_of
   read_card_targets(src, kSideCard, {Target::each<double>(n * ncomp, [&s, ncomp](int k) -> double& {
                       return s.PRESS((k - 1) / ncomp + 1, (k - 1) % ncomp + 1);
                     })});
-  return s;
+}
+
+// The count card of the loaded sides or faces, into NEDGE, and its echo.
+void read_side_count(Analysis& A, LineSource& src, const char* card) {
+  read_card(src, card, A.C.NEDGE);
+  A.U.write(2, "0" + fx::X(5) + "NO. DE LADOS CARGAD =" + fx::I(5, A.C.NEDGE));
+  A.U.write(2, "0" + fx::X(5) + "LISTA DE LADOS CARGADOS Y CARGAS APLIC");
+}
+
+// Echo of a loaded side or face: the element and its node numbers (fields
+// of `node_width`), then the NDOFN values of every node.
+void echo_side(Analysis& A, const LoadedSide& s, int node_width) {
+  std::vector<std::string> nodes, values;
+  for (int n : s.nodes) nodes.push_back(fx::I(node_width, n));
+  write_fields(A, fx::I(10, s.element) + fx::X(5), nodes, 3, 15);
+  for (long i = 1; i <= static_cast<long>(s.nodes.size()); ++i)
+    for (int c = 1; c <= A.C.NDOFN; ++c) values.push_back(fx::F(10, 3, s.PRESS(i, c)));
+  write_fields(A, "", values, 9, 0);
 }
 
 // The side's own nodes (data-file numbers) into ELCOD(1..dims, i).
@@ -169,21 +188,15 @@ void side_loads_2d(Analysis& A, LineSource& src) {
     A.U.write(2, "ELEM. DE RETICUL. CON CARGA DISTRIBUIDA ? -- !NO!");
     plain_stop(A);
   }
-  read_card(src, "NUMERO DE LADOS CARGADOS", C.NEDGE);
-  A.U.write(2, "0" + fx::X(5) + "NO. DE LADOS CARGAD =" + fx::I(5, C.NEDGE));
-  A.U.write(2, "0" + fx::X(5) + "LISTA DE LADOS CARGADOS Y CARGAS APLIC");
+  read_side_count(A, src, "NUMERO DE LADOS CARGADOS");
   int nnodl = 0, ngausl = 0;
+  LoadedSide s;
   for (C.IEDGE = 1; C.IEDGE <= C.NEDGE; ++C.IEDGE) {
-    const LoadedSide s = read_side(A, src, 0, [&](int e) {
+    read_side(A, src, 0, s, [&](int e) {
       NODEG1_V2D(A, e, nnodl, ngausl);
       return nnodl;
     });
-    std::vector<std::string> nodes, values;
-    for (int n : s.nodes) nodes.push_back(fx::I(5, n));
-    write_fields(A, fx::I(10, s.element) + fx::X(5), nodes, 3, 15);
-    for (int i = 1; i <= nnodl; ++i)
-      for (int c = 1; c <= C.NDOFN; ++c) values.push_back(fx::F(10, 3, s.PRESS(i, c)));
-    write_fields(A, "", values, 9, 0);
+    echo_side(A, s, 5);
     BASE5O_V2D(A, s.element);
     side_coordinates(A, s, 2, false);
     const std::vector<int> p = side_positions(A, s.element, s.nodes);
@@ -297,26 +310,21 @@ void self_weight_3d(Analysis& A, LineSource& src) {
 // exactly.
 void face_loads_3d(Analysis& A, LineSource& src) {
   Control& C = A.C;
-  read_card(src, "NUMERO DE CARAS CARGADAS", C.NEDGE);
-  A.U.write(2, "0" + fx::X(5) + "NO. DE LADOS CARGAD =" + fx::I(5, C.NEDGE));
-  A.U.write(2, "0" + fx::X(5) + "LISTA DE LADOS CARGADOS Y CARGAS APLIC");
+  read_side_count(A, src, "NUMERO DE CARAS CARGADAS");
   Array2<double> GPCOD("GPCOD");
   GPCOD.allocate(3, 36);
   std::array<double, 9> xjacm{};
   int nnodf = 0, ngauf = 0;
+  LoadedSide s;
+  std::vector<std::array<double, 3>> points;  // s, t, weight of the face's rule
   for (C.IEDGE = 1; C.IEDGE <= C.NEDGE; ++C.IEDGE) {
-    const LoadedSide s = read_side(A, src, 0, [&](int e) {
+    read_side(A, src, 0, s, [&](int e) {
       NODEG1_V3D(A, e, nnodf, ngauf);
       // Only the solid element (type 6) has faces with shape functions.
       if (C.NTYPE != 6) runend(A, "** CARGA DE CARA EN UN ELEMENTO QUE NO ES SOLIDO **", e, C.NTYPE);
       return nnodf;
     });
-    std::vector<std::string> nodes, values;
-    for (int n : s.nodes) nodes.push_back(fx::I(9, n));
-    write_fields(A, fx::I(10, s.element) + fx::X(5), nodes, 3, 15);
-    for (int i = 1; i <= nnodf; ++i)
-      for (int c = 1; c <= C.NDOFN; ++c) values.push_back(fx::F(10, 3, s.PRESS(i, c)));
-    write_fields(A, "", values, 9, 0);
+    echo_side(A, s, 9);
     BASE5O_V3D(A, s.element);
     side_coordinates(A, s, 3, true);
     const std::vector<int> p = side_positions(A, s.element, s.nodes);
@@ -328,7 +336,7 @@ void face_loads_3d(Analysis& A, LineSource& src) {
     INTEGR3D(A, n);
     // Points: the triangle list pairs entry i with entry 1 (entry 2 for the
     // third point); the Gauss list forms the tensor product.
-    std::vector<std::array<double, 3>> points;  // s, t, weight
+    points.clear();
     const Array1<double>& P = A.E.POSGP;
     const Array1<double>& W = A.E.WEIGP;
     if (triangle) {
@@ -393,8 +401,9 @@ void thermal_loads(Analysis& A, Family f, LineSource& src) {
   if (C.ITFAC != 0) {
     read_card(src, "NUMERO DE LADOS CON FLUJO", C.NEDGE);
     int nnodl = 0, ngausl = 0;
+    LoadedSide s;
     for (C.IEDGE = 1; C.IEDGE <= C.NEDGE; ++C.IEDGE) {
-      const LoadedSide s = read_side(A, src, 1, [&](int e) {
+      read_side(A, src, 1, s, [&](int e) {
         NODEG1(A, element_loader(f), false, e, nnodl, ngausl);
         return nnodl;
       });

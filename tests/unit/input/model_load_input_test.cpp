@@ -116,6 +116,31 @@ TEST(LoadInput2D, PressuresOnASlantedSideSumToPressureTimesLength) {
   EXPECT_EQ(r.A.C.IEDGE, 2);  // the side counter ends at NEDGE + 1
 }
 
+TEST(LoadInput2D, EverySideIsEchoedAndKeepsNothingOfTheSideBefore) {
+  // Side 2-3 as above, then side 3-4 whose value card ends after one value:
+  // its other values are 0, not those of the side before. Side 3-4 runs
+  // from (2.5, 1.5) to (0.5, 1), D = (-1, -0.25); a normal pressure falling
+  // from 1 to 0 along it adds 0.25 along x and -1 along y.
+  LoadRun r("MEC2D", quad_model(3, 0.1, 2.0),
+            control_2d(0, 0, 1) + "2\n1\n2 3\n3 2 3 2\n1\n3 4\n1 /\nTHERMAL\n", 4, 1);
+  r.read_model();
+  LOADPS_V2D(r.A);
+  EXPECT_NEAR(r.total(1), 3.0 * -1.5 + 2.0 * 0.5 + 0.25, 1e-12);
+  EXPECT_NEAR(r.total(2), 3.0 * 0.5 + 2.0 * 1.5 - 1.0, 1e-12);
+  const auto l = r.listing_lines();
+  const auto at = std::find(l.begin(), l.end(), "0     NO. DE LADOS CARGAD =    2");
+  ASSERT_NE(at, l.end());
+  const std::vector<std::string> want = {
+      "0     NO. DE LADOS CARGAD =    2",
+      "0     LISTA DE LADOS CARGADOS Y CARGAS APLIC",
+      "         1         2    3",
+      "     3.000     2.000     3.000     2.000",
+      "         1         3    4",
+      "     1.000     0.000     0.000     0.000"};
+  ASSERT_GE(l.end() - at, 6);
+  EXPECT_EQ(std::vector<std::string>(at, at + 6), want);
+}
+
 TEST(LoadInput2D, SideClosingThePerimeterOfAnEightNodeElement) {
   // Side 7-8-1 of an 8-node square 2 x 2: uniform normal pressure 1 on the
   // left side (x = 0) pushes along +x with total 2, shared 1/6, 4/6, 1/6.
