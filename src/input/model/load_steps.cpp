@@ -22,9 +22,10 @@ void reset_reference_loads(Analysis& A, Family f) {
 
 void echo_reference_loads(Analysis& A, Family f) {
   for (const char* l : {"", "0     " " NUMERO TOTAL DE CARGAS POR ELEMENTO", "", ""}) A.U.write(2, l);
+  std::vector<double> v;
   for (int e = 1; e <= A.C.NELEM; ++e) {
     BASE5O(A, f, e);
-    std::vector<double> v;
+    v.clear();
     for (int i = 1; i <= A.C.NEVAB; ++i) v.push_back(A.E.RLOAD(i, 1));
     write_lines(A, 2, element_load_lines(f, e, v));
   }
