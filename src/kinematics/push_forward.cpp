@@ -1,6 +1,5 @@
 #include "kinematics/push_forward.h"
 
-#include "core/fixed.h"
 #include "core/stop.h"
 #include "numeric/block_stop.h"
 #include "numeric/index_functions.h"

@@ -1,7 +1,5 @@
 #include "setup/element_records.h"
 
-#include <cstdlib>
-
 #include "core/fixed.h"
 #include "setup/element_types.h"
 #include "setup/family_traits.h"

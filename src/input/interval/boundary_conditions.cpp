@@ -1,9 +1,7 @@
 #include "input/interval/boundary_conditions.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_map>
-#include <vector>
 
 #include "core/cards.h"
 #include "core/fixed.h"

@@ -58,10 +58,6 @@ std::vector<std::string> wrap_fields(const std::string& lead, const std::vector<
   return lines;
 }
 
-}  // namespace tavro
-
-namespace tavro {
-
 void check_number(const std::string& card, const char* what, int number, int limit) {
   if (number >= 1 && number <= limit) return;
   input_fault("*** ERROR DE LECTURA: " + card,

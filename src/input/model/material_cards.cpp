@@ -8,7 +8,6 @@
 #include "base/stops.h"
 #include "core/cards.h"
 #include "core/fixed.h"
-#include "input/model/card_reading.h"
 #include "input/model/echo_lines.h"
 #include "setup/integration_rules.h"
 
