@@ -1,6 +1,7 @@
 #include "kinematics/strains.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "base/stops.h"
 #include "core/fixed.h"
@@ -149,7 +150,7 @@ void ANGUINI_V2D(Analysis& A, Vec ANGUI) {
   const Control& C = A.C;
   const Array2<double>& ELCOD = A.E.ELCOD;
   const Array2<double>& DERIV = A.E.DERIV;
-  const double pi = std::acos(-1.0);
+  constexpr double pi = std::numbers::pi;
   const int nn = C.NNODE == 2 ? 2 : 3;
   for (int k = 1; k <= nn; ++k) {
     const double xi = nn == 2 ? (k == 1 ? -1.0 : 1.0) : k - 2.0;

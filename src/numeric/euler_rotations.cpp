@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/degrees.h"
@@ -26,7 +27,7 @@ void zxz_rotation(double c1, double s1, double c2, double s2, double c3, double 
 }  // namespace
 
 void CALRME(double A1, double A2, double A3, Mat R) {
-  constexpr double pi = 3.141592653589793;
+  constexpr double pi = std::numbers::pi;
   const double r1 = A1 * pi / 180.0, r2 = A2 * pi / 180.0, r3 = A3 * pi / 180.0;
   zxz_rotation(std::cos(r1), std::sin(r1), std::cos(r2), std::sin(r2), std::cos(r3), std::sin(r3),
                R);
@@ -63,10 +64,9 @@ void EULERANGLE(Mat EMAT, Vec EANG, int KMODE) {
     psi = atand(u / v);
     if (v < 0.0) psi = psi + 180.0;
   }
-  const double to_rad = 3.141592653589793 / 180.0;
-  EANG(1) = phi * to_rad;
-  EANG(2) = theta * to_rad;
-  EANG(3) = psi * to_rad;
+  EANG(1) = phi * kDegToRad;
+  EANG(2) = theta * kDegToRad;
+  EANG(3) = psi * kDegToRad;
 }
 
 void N_ROTM(CMat OLDA, Mat NEWA, int N) {

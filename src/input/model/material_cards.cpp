@@ -7,6 +7,7 @@
 
 #include "base/stops.h"
 #include "core/cards.h"
+#include "core/degrees.h"
 #include "core/fixed.h"
 #include "input/model/echo_lines.h"
 #include "setup/integration_rules.h"
@@ -155,9 +156,8 @@ void read_point_curve(Analysis& A, LineSource& src, int imats) {
 // The derived values and checks of one material, in their order.
 void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
   auto P = [&](int k) -> double& { return A.M.PROPS(m, k); };
-  const double to_rad = 3.141592653589793 / 180.0;
-  P(5) = P(5) * to_rad;
-  P(6) = P(6) * to_rad;
+  P(5) = P(5) * kDegToRad;
+  P(6) = P(6) * kDegToRad;
   if (A.M.NCRIT(m) == 4) {
     const double s = std::sin(P(6));
     P(20) = std::abs((s + 3.0) / (3.0 * s - 3.0));
