@@ -226,9 +226,9 @@ void INICIAL(Analysis& A, int mode) {
       break;
     case 4:
       if (beam_word(C)) {
-        A.U.close(10);
-        A.U.close(11);
-        if (C.IDINA == 1) A.U.close(16);
+        A.U.close(kUnitSections);
+        A.U.close(kUnitSectionReport);
+        if (C.IDINA == 1) A.U.close(kUnitDynamics);
       }
       break;
     case 5:

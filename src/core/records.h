@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/array.h"
+#include "core/fixed.h"
 #include "core/stop.h"
 
 namespace tavro {
@@ -24,8 +25,7 @@ class RecordWriter {
   }
   // A text as a fixed number of characters (blank padded).
   RecordWriter& put_text(const std::string& s, std::size_t n) {
-    std::string t = s.substr(0, n);
-    t.resize(n, ' ');
+    const std::string t = pad(s, n);
     bytes_.insert(bytes_.end(), t.begin(), t.end());
     return *this;
   }
