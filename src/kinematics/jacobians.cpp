@@ -24,6 +24,17 @@ void write_measure_fault(Analysis& A, const char* routine, const char* label) {
   plain_stop(A);
 }
 
+// GPCOD(1..dims, IGAUS) := the point's coordinates, the sum over nodes
+// 1..n of SHAPEN(k) X(j, k).
+void point_coordinates(const Analysis& A, Mat GPCOD, const Array2<double>& X, int dims, int n) {
+  const Array1<double>& SHAPEN = A.E.SHAPEN;
+  const int g = A.C.IGAUS;
+  for (int j = 1; j <= dims; ++j) {
+    GPCOD(j, g) = 0.0;
+    for (int k = 1; k <= n; ++k) GPCOD(j, g) += SHAPEN(k) * X(j, k);
+  }
+}
+
 // CARTD := the inverse of the plane Jacobian XJACM (determinant det) applied
 // to DERIV rows 1-2, columns 1..n; every other entry of CARTD cleared.
 void plane_cartesian(Analysis& A, CMat XJACM, double det, int n) {
@@ -42,11 +53,9 @@ void plane_cartesian(Analysis& A, CMat XJACM, double det, int n) {
 void plane_jacobian(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD, const Array2<double>& X,
                     int n_point, int n_cartd) {
   const Control& C = A.C;
-  const Array1<double>& SHAPEN = A.E.SHAPEN;
   const Array2<double>& DERIV = A.E.DERIV;
   for (int g = 1; g <= 36; ++g) GPCOD(1, g) = 0.0, GPCOD(2, g) = 0.0;
-  for (int j = 1; j <= 2; ++j)
-    for (int k = 1; k <= n_point; ++k) GPCOD(j, C.IGAUS) += SHAPEN(k) * X(j, k);
+  point_coordinates(A, GPCOD, X, 2, n_point);
   for (int i = 1; i <= 2; ++i)
     for (int j = 1; j <= 2; ++j) {
       XJACM(i, j) = 0.0;
@@ -72,18 +81,15 @@ void JACOB2D_SH(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD) {
 
 void JACOB2D_V3D(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD) {
   const Control& C = A.C;
-  const Array1<double>& SHAPEN = A.E.SHAPEN;
   const Array2<double>& DERIV = A.E.DERIV;
   const Array2<double>& ELCOD = A.E.ELCOD;
+  point_coordinates(A, GPCOD, ELCOD, 3, C.NNODE);
   double t[2][3] = {};  // tangents dx/dxi, dx/deta
-  for (int j = 1; j <= 3; ++j) {
-    GPCOD(j, C.IGAUS) = 0.0;
+  for (int j = 1; j <= 3; ++j)
     for (int k = 1; k <= C.NNODE; ++k) {
-      GPCOD(j, C.IGAUS) += SHAPEN(k) * ELCOD(j, k);
       t[0][j - 1] += DERIV(1, k) * ELCOD(j, k);
       t[1][j - 1] += DERIV(2, k) * ELCOD(j, k);
     }
-  }
   const double m[3] = {t[0][1] * t[1][2] - t[0][2] * t[1][1], t[0][2] * t[1][0] - t[0][0] * t[1][2],
                        t[0][0] * t[1][1] - t[0][1] * t[1][0]};
   DJACM = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
@@ -108,14 +114,10 @@ void JACOB2D_V3D(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD) {
 
 void JACOB1D(Analysis& A, Family f, double& DJACM, Mat GPCOD, Vec TRANF) {
   const Control& C = A.C;
-  const Array1<double>& SHAPEN = A.E.SHAPEN;
   const Array2<double>& DERIV = A.E.DERIV;
   const Array2<double>& ELCOD = A.E.ELCOD;
   const int nd = line_dims(f);
-  for (int j = 1; j <= nd; ++j) {
-    GPCOD(j, C.IGAUS) = 0.0;
-    for (int k = 1; k <= C.NNODE; ++k) GPCOD(j, C.IGAUS) += SHAPEN(k) * ELCOD(j, k);
-  }
+  point_coordinates(A, GPCOD, ELCOD, nd, C.NNODE);
   for (int j = 1; j <= nd; ++j) {
     TRANF(j) = 0.0;
     for (int k = 1; k <= C.NNODE; ++k) TRANF(j) += DERIV(1, k) * ELCOD(j, k);
@@ -137,9 +139,7 @@ void JACOB1D(Analysis& A, Family f, double& DJACM, Mat GPCOD, Vec TRANF) {
 void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   const Control& C = A.C;
   ElementWork& E = A.E;
-  for (int k = 1; k <= 3; ++k) GPCOD(k, C.IGAUS) = 0.0;
-  for (int k = 1; k <= 3; ++k)
-    for (int n = 1; n <= C.NNODE; ++n) GPCOD(k, C.IGAUS) += E.ELCOD(k, n) * E.SHAPEN(n);
+  point_coordinates(A, GPCOD, E.ELCOD, 3, C.NNODE);
   PROMAT(XJACM, E.DERIV, E.ELCOD, 3, 3, C.NNODE);
   DETERM3D(XJACM, 3, DJACB);
   if (DJACB <= 0.0) {
