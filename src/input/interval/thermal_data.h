@@ -8,8 +8,8 @@ namespace tavro {
 
 // The steps of other subsystems that the face input of the 3D solid and beam
 // families runs; the family main hands them in (NODEG1_V3D, PROCOM_V,
-// INTEGR3D, SFR1D_V3D for 3D solids; NODEG1_B3D, PROCOM_B3D, INTE_B3D,
-// SFR1D_B3D for beams).
+// INTEGR3D and SFR1D for 3D solids; NODEG1_B3D, PROCOM_B3D, INTE_B3D and
+// the line functions for beams).
 struct FaceServices {
   // Loads element e, sets NNODB and gives the face node and point counts.
   void (*face)(Analysis& A, int e, int& NNODF, int& NGAUF);
