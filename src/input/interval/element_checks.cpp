@@ -113,9 +113,6 @@ void CHECK2(Analysis& A, Family f) {
       set_messages(C, kRoutine, "*** NUMERO DE MATERIAL 0 O MAYOR A NMATC ");
       CHECK4(A, f, C.NELEM, E.MATNO(1));
     }
-  }
-  for (int e = 1; e <= C.NELEM; ++e) {
-    BASE5O(A, f, e);
     for (int k = 1; k <= C.NNODE; ++k) {
       if (E.LNODS(k) == 0) ++count[15];
       if (std::abs(E.LNODS(k)) > C.NPOIN) ++count[16];
