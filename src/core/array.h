@@ -71,7 +71,6 @@ class ArrayN {
   long upper(int dim = 1) const { return hi_[dim - 1]; }
   long extent(int dim = 1) const { return std::max(0L, hi_[dim - 1] - lo_[dim - 1] + 1); }
   const std::string& name() const { return name_; }
-  void set_name(std::string n) { name_ = std::move(n); }
 
   // Storage order access for whole-array transfers (restart record) and
   // kernels that have checked their own bounds.

@@ -90,8 +90,6 @@ class ListReader {
   // `card`: the name of the card being read, for the diagnostic.
   ListReader(LineSource& src, std::string card) : src_(src), card_(std::move(card)) {}
   ReadResult read(std::vector<Target> targets);
-  // Line number of the last line read (1-based, counted by this reader).
-  long line_number() const { return line_no_; }
 
  private:
   enum class Tok { Value, Null, Slash, End };

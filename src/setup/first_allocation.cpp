@@ -10,12 +10,12 @@ namespace tavro {
 
 using namespace setup;
 
-int rule_extent(const Analysis& A, Family) {
-  // The triangle and tetrahedron rules write three entries from two points on.
-  return std::max(A.L.max_gauss, kRuleEntries);
-}
-
 namespace {
+
+// Extent of POSGP and WEIGP: the three entries the triangle and tetrahedron
+// rules write from two points on, or the largest order of the element cards
+// when that is larger.
+int rule_extent(const Analysis& A) { return std::max(A.L.max_gauss, 3); }
 
 void provide_element_work(Analysis& A, const SetupTraits& t, int rule) {
   const Control& C = A.C;
@@ -126,7 +126,7 @@ void provide_model_arrays(Analysis& A, const SetupTraits& t) {
 
 void ALOKA(Analysis& A, Family f) {
   const SetupTraits& t = setup_traits(f);
-  provide_element_work(A, t, rule_extent(A, f));
+  provide_element_work(A, t, rule_extent(A));
   provide_model_arrays(A, t);
 }
 

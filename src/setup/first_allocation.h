@@ -15,11 +15,4 @@ namespace tavro {
 // order per direction on its element cards before this call.
 void ALOKA(Analysis& A, Family f);
 
-// Entries of the longest list an integration rule writes.
-inline constexpr int kRuleEntries = 3;
-
-// Extent of POSGP and WEIGP: the longest list a rule writes, or the largest
-// order of the element cards when that is larger.
-int rule_extent(const Analysis& A, Family f);
-
 }  // namespace tavro
