@@ -170,12 +170,17 @@ ListReader::Tok ListReader::next_token(std::string& value) {
   }
 }
 
+void value_fault(const LineSource& src, const std::string& card, const std::string& value,
+                 const char* expected, long line) {
+  input_fault("*** ERROR DE LECTURA: " + card,
+              "VALOR \"" + value + "\" NO ES " + expected + " (UNIDAD " +
+                  std::to_string(src.unit()) + ")",
+              src.unit(), static_cast<double>(line));
+}
+
 void ListReader::bad_value(const std::string& value, const char* expected) {
-  std::string shown = !value.empty() && value[0] == '\x01' ? value.substr(1) : value;
-  input_fault("*** ERROR DE LECTURA: " + card_,
-              "VALOR \"" + shown + "\" NO ES " + expected + " (UNIDAD " +
-                  std::to_string(src_.unit()) + ")",
-              src_.unit(), static_cast<double>(line_no_));
+  const std::string shown = !value.empty() && value[0] == '\x01' ? value.substr(1) : value;
+  value_fault(src_, card_, shown, expected, line_no_);
 }
 
 ReadResult ListReader::read(std::vector<Target> targets) {

@@ -123,6 +123,10 @@ void read_card(LineSource& src, const std::string& card, T&&... targets) {
 }
 // The end-of-file fault of `card` (for callers that read lines themselves).
 [[noreturn]] void end_of_file_fault(const LineSource& src, const std::string& card);
+// The fault of a value that does not fit its target on `card`: `expected`
+// names what was due ("ENTERO", "REAL"), `line` the line of the source.
+[[noreturn]] void value_fault(const LineSource& src, const std::string& card,
+                              const std::string& value, const char* expected, long line);
 
 // One line read as text (a formatted "A" read); false at the end of the file.
 bool read_line(LineSource& src, std::string& line);

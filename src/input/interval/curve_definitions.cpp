@@ -24,10 +24,7 @@ int field_int(const LineSource& src, std::string_view line, std::size_t first, s
     if (line[k] != ' ') digits.push_back(line[k]);
   int v = 0;
   if (digits.empty()) return 0;
-  if (!parse_int(digits, v))
-    input_fault(std::string("*** ERROR DE LECTURA: ") + kCard,
-                "VALOR \"" + digits + "\" NO ES ENTERO (UNIDAD " + std::to_string(src.unit()) + ")",
-                src.unit(), static_cast<double>(line_no));
+  if (!parse_int(digits, v)) value_fault(src, kCard, digits, "ENTERO", line_no);
   return v;
 }
 

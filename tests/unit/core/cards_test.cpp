@@ -96,6 +96,30 @@ TEST(CardReader, MalformedNumberStopsNamingTheCard) {
   EXPECT_THROW(read_list(src2, "CARD", a), RunStop);  // a real where an integer is due
 }
 
+TEST(CardReader, ValueFaultNamesCardValueUnitAndLine) {
+  // The reader's own fault and the one fixed-format readers raise alike.
+  TextSource src("1\n'x y' 2\n");
+  int a = 0, b = 0;
+  try {
+    read_list(src, "SIZE CARD", a, b);
+    FAIL() << "no stop";
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.message, "*** ERROR DE LECTURA: SIZE CARD");
+    EXPECT_EQ(s.detail, "VALOR \"x y\" NO ES ENTERO (UNIDAD -1)");
+    EXPECT_EQ(s.value1, -1.0);
+    EXPECT_EQ(s.value2, 2.0);  // the second line of the read
+  }
+  try {
+    value_fault(src, "CURV", "abc", "ENTERO", 7);
+    FAIL() << "no stop";
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.message, "*** ERROR DE LECTURA: CURV");
+    EXPECT_EQ(s.detail, "VALOR \"abc\" NO ES ENTERO (UNIDAD -1)");
+    EXPECT_EQ(s.value2, 7.0);
+    EXPECT_FALSE(s.reported);
+  }
+}
+
 TEST(CardReader, ArrayTargets) {
   TextSource src("1 2 3\n");
   Array2<double> P("PROPS");
