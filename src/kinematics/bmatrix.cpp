@@ -1,7 +1,6 @@
 #include "kinematics/bmatrix.h"
 
 #include "base/stops.h"
-#include "core/fixed.h"
 #include "setup/node_records.h"
 
 namespace tavro {
@@ -138,9 +137,9 @@ void BMATSOL_V3D(Analysis& A, Mat BMATX, CMat GPCOD, CMat FGRAD, const Array1<in
   } else if (C.NTYPE == 6) {
     BMATRIL3D(A, BMATX, FGRAD, IFLIB);
   } else {
-    C.ERRMSG = pad(
-        " >>>>EVALUATION IN BMATSOL_V3D  NOT IMPLEMENTED   \t\t\t   FOR THIS PROBLEM TYPE", 64);
-    RUNEND_V3D(A, C.NTYPE, 0.0);
+    runend(A, Family::Solid3D,
+           " >>>>EVALUATION IN BMATSOL_V3D  NOT IMPLEMENTED   \t\t\t   FOR THIS PROBLEM TYPE", C.NTYPE,
+           0.0);
   }
 }
 
