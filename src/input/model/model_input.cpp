@@ -123,7 +123,7 @@ void read_element_cards(Analysis& A, Family f, Echo&& echo, After&& per_element)
 
 // The node records, NTOTV and the arrays it sizes.
 void node_records(Analysis& A, Family f) {
-  store_node_records(A, element_loader(f), BASE6I_V2D);
+  store_node_records(A, element_loader(f), BASE6I);
   ALOKA2(A, f, 1);
 }
 
