@@ -7,6 +7,7 @@
 #include "kinematics/jacobians.h"
 #include "material/driver/work_arrays.h"
 #include "material/elastic/elastic_records.h"
+#include "material/elastic/orthotropic_3d.h"
 #include "material/elastic/temperature_curves.h"
 #include "numeric/block_helpers.h"
 
@@ -61,12 +62,7 @@ void TRADDATABASE4(Analysis& A, Vec VB4, int IMAT, double TEMPL) {
   }
   const double e1 = fe * P(1), e2 = fe * P(37), nu2 = fnu * P(2), nu36 = fnu * P(36);
   double g12 = fe * P(43);
-  if (g12 == 0.0) {
-    require_nonzero(A, e1 * e2, kShearModulusText, IMAT, 43.0);
-    const double d = (1.0 + nu36) / e1 + (1.0 + nu2) / e2;
-    require_nonzero(A, d, kShearModulusText, IMAT, 43.0);
-    g12 = 1.0 / d;
-  }
+  if (g12 == 0.0) g12 = derived_shear_modulus(A, IMAT, 43, nu36, e1, nu2, e2);
   require_nonzero(A, 1.0 - nu2 * nu36, kSingularText, IMAT, 2.0);
   const double r = 1.0 / (1.0 - nu2 * nu36);
   const double tiny = sp(1.0e-10f);
