@@ -93,9 +93,7 @@ void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec ST
   put_result(VB1S2, N, N, STRSGC, STRATC, STRAPC, VSTRATC, IND1, IND2, CVec(B.FATPT));
   for (long m = 1; m <= B.INTVAR.extent(); ++m) VB2S2(m) = B.INTVAR(m);
 
-  for (int i = 1; i <= N; ++i) STRSPC(i) = 0.0;
-  for (int j = 1; j <= N; ++j)
-    for (int i = 1; i <= N; ++i) STRSPC(i) = STRSPC(i) + STRAPC(j) * DMANX(i, j);
+  CALTEN(DMANX, STRSPC, STRAPC, N);
 
   // Material axes back into the layer axes.
   const std::array<double, 3> ang = material_angles(B, B.LAW);

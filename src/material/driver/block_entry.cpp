@@ -104,7 +104,7 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
 
 void MODULI_V3D(Analysis& A, Vec STRSG, Vec STRAN, Mat DMATX, CMat FGRAD) {
   const Control& C = A.C;
-  const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 3 && C.NTYPE <= 6;
+  const bool finite = finite_strain_3d(C);
   if (finite) {
     transport(A, TransportSet::Solid3D, STRAN, FGRAD, 3);
     if (C.KTMOD == 1) transport(A, TransportSet::Solid3D, DMATX, FGRAD, 1);
