@@ -36,10 +36,15 @@ void fit_layer(const Analysis& A, LayerWork3D& W, int nc) {
 }
 
 // A point of exactly zero strain: the elastic records of every material are
-// formed directly. The "Co.txt" export is the initial elastic state's, once
-// per run; repeating it here for every such point would write duplicates.
-void initialisation_mode(Analysis& A, const ResidualServices& S) {
-  required(S.CALCIN, "CALCIN")(A, S.TEMPL);
+// formed directly, at the interval temperature, which no point of the pass
+// changes, so the first such point of a pass forms them for all. The
+// "Co.txt" export is the initial elastic state's, once per run; repeating it
+// here would write duplicates.
+void initialisation_mode(Analysis& A, const ResidualServices& S, LayerWork3D& W) {
+  const auto calcin = required(S.CALCIN, "CALCIN");
+  if (W.records_formed) return;
+  calcin(A, S.TEMPL);
+  W.records_formed = true;
 }
 
 }  // namespace
@@ -53,7 +58,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
 
   double norm = 0.0;
   for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
-  if (norm == 0.0) return initialisation_mode(A, S);
+  if (norm == 0.0) return initialisation_mode(A, S, W);
 
   IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
 
