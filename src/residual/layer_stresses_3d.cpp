@@ -5,7 +5,6 @@
 #include "material/driver/block_entry.h"
 #include "material/driver/block_transfer.h"
 #include "numeric/euler_rotations.h"
-#include "setup/matrix_records.h"
 
 namespace tavro {
 
