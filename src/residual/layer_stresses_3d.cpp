@@ -1,7 +1,7 @@
 #include "residual/layer_stresses_3d.h"
 
 #include "base/stops.h"
-#include "core/degrees.h"
+#include "material/driver/block_component.h"
 #include "material/driver/block_entry.h"
 #include "material/driver/block_transfer.h"
 #include "numeric/euler_rotations.h"
@@ -10,12 +10,7 @@ namespace tavro {
 
 namespace {
 
-// Angles whose squares sum to this or less turn nothing.
-const double kAngleLimit = sp(1.0e-9f);
-
-bool turns(CVec angles) {
-  return angles(1) * angles(1) + angles(2) * angles(2) + angles(3) * angles(3) > kAngleLimit;
-}
+bool turns(CVec angles) { return turns_axes(angles(1), angles(2), angles(3)); }
 
 Vec column(Array2<double>& m, int c) { return Vec(&m(1, c), m.extent(1), m.name()); }
 
