@@ -77,11 +77,8 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
     }
     L.SIND1 = L.SIND1 + vf * ind1;
 
-    for (int k = 1; k <= n; ++k)
-      for (int m = 1; m <= n; ++m) CMAT(k, m) = VB2(nv + (k - 1) * n + m, 2, c);
-    const std::array<double, 3> ang{B.MATAEULER(1, B.LAW), B.MATAEULER(2, B.LAW),
-                                    B.MATAEULER(3, B.LAW)};
-    if (turns_axes(ang[0], ang[1], ang[2])) ROTM(CMAT, CVec(ang), n, 2);
+    // The component's tangent in the layer axes.
+    OBCTAN(A, CMAT, c, n, CVec(&VB2(1, 2, c), VB2.extent(1), VB2.name()));
     for (int k = 1; k <= n; ++k)
       for (int m = 1; m <= n; ++m) CLAY(k, m) = CLAY(k, m) + vf * CMAT(k, m);
 
