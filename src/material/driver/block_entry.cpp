@@ -99,15 +99,19 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
     for (int m = 1; m <= n; ++m) VB2(nv + (k - 1) * n + m, 2, layer) = CLAY(k, m);
 }
 
-void MODULI_V3D(Analysis& A, Vec STRSG, Vec STRAN, Mat DMATX, CMat FGRAD) {
-  const Control& C = A.C;
-  const bool finite = finite_strain_3d(C);
+void elastic_point_stress(Analysis& A, TransportSet set, bool finite, Vec STRSG, Vec STRAN,
+                          Mat DMATX, CMat FGRAD, int n) {
   if (finite) {
-    transport(A, TransportSet::Solid3D, STRAN, FGRAD, 3);
-    if (C.KTMOD == 1) transport(A, TransportSet::Solid3D, DMATX, FGRAD, 1);
+    transport(A, set, STRAN, FGRAD, 3);
+    if (A.C.KTMOD == 1) transport(A, set, DMATX, FGRAD, 1);
   }
-  CALTEN(DMATX, STRSG, STRAN, C.NTENS);
-  if (finite) transport(A, TransportSet::Solid3D, STRSG, FGRAD, 2);
+  CALTEN(DMATX, STRSG, STRAN, n);
+  if (finite) transport(A, set, STRSG, FGRAD, 2);
+}
+
+void MODULI_V3D(Analysis& A, Vec STRSG, Vec STRAN, Mat DMATX, CMat FGRAD) {
+  elastic_point_stress(A, TransportSet::Solid3D, finite_strain_3d(A.C), STRSG, STRAN, DMATX, FGRAD,
+                       A.C.NTENS);
 }
 
 }  // namespace tavro
