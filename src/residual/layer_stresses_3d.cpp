@@ -4,6 +4,7 @@
 #include "material/driver/block_component.h"
 #include "material/driver/block_entry.h"
 #include "material/driver/block_transfer.h"
+#include "numeric/block_helpers.h"
 #include "numeric/euler_rotations.h"
 
 namespace tavro {
@@ -145,10 +146,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     R.S19 = R.S19 + v * AUXS;
   }
 
-  for (int i = 1; i <= n; ++i) {
-    R.STRAP(i) = 0.0;
-    for (int j = 1; j <= n; ++j) R.STRAP(i) = R.STRAP(i) + DMANXI(i, j) * W.ASUM(j);
-  }
+  PROVEC1(Vec(W.ASUM), DMANXI, R.STRAP, 1, n);
   if (element_turn) {
     ROTV(R.STRSG, element_angles, n, 2, 2);
     ROTV(R.STRAP, element_angles, n, 2, 1);

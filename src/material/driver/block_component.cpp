@@ -24,12 +24,7 @@ bool turns_axes(double a1, double a2, double a3) {
   return a1 * a1 + a2 * a2 + a3 * a3 > sp(1.0e-9f);
 }
 
-void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) {
-  if (N < 1) return;
-  for (int i = 1; i <= N; ++i) SIGMA(i) = 0.0;
-  for (int j = 1; j <= N; ++j)
-    for (int i = 1; i <= N; ++i) SIGMA(i) = SIGMA(i) + STRAIN(j) * DMAT(i, j);
-}
+void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) { PROVEC1(STRAIN, DMAT, SIGMA, 1, N); }
 
 void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
             Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL,

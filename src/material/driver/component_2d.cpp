@@ -134,11 +134,8 @@ void MODUCO_V2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRAP, Vec STRAT,
 
   // The point's plastic strain: the composite compliance times the mixed
   // plastic stress.
-  for (int i = 1; i <= n1; ++i) {
-    STRSG(i) = SMSTR(i);
-    STRAP(i) = 0.0;
-    for (int j = 1; j <= n1; ++j) STRAP(i) = STRAP(i) + AUXI(i, j) * SMSTP(j);
-  }
+  for (int i = 1; i <= n1; ++i) STRSG(i) = SMSTR(i);
+  PROVEC1(SMSTP, AUXI, STRAP, 1, n1);
   OIND1 = SIND1;
   OIND2 = SIND2;
 }
