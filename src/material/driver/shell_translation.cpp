@@ -32,7 +32,7 @@ double curve_value(const Array2<double>& X, const Array2<double>& Y, int imat, i
 void TRADDATABASE4(Analysis& A, Vec VB4, int IMAT, double TEMPL) {
   ModelArrays& M = A.M;
   auto P = [&](int k) { return M.PROPS(IMAT, k); };
-  for (int k = 1; k <= 213; ++k) VB4(k) = 0.0;
+  for (int k = 1; k <= rec3d::LENGTH; ++k) VB4(k) = 0.0;
   const double eref = std::max(P(1), P(37));
 
   // Stress space mapping: diagonal, with its reciprocal. A zero factor,
@@ -108,17 +108,17 @@ void TRADDATABASE4(Analysis& A, Vec VB4, int IMAT, double TEMPL) {
   PROMA1(AEMX, AUX, DMANX, 6, 6, 6);
   INVERT3D(A, 6, AEMX, AEMXI);
 
-  for (int k = 1; k <= 21; ++k) VB4(k) = VDMATX(k);
+  for (int k = 1; k <= 21; ++k) VB4(rec3d::VDMATX - 1 + k) = VDMATX(k);
   for (int i = 1; i <= 6; ++i) {
     for (int j = 1; j <= 6; ++j) {
       const int o = row_col(i, j);
-      VB4(21 + o) = AEMX(i, j);
-      VB4(57 + o) = VDMANX(o);
-      VB4(99 + o) = VDMANXI(o);
-      VB4(141 + o) = AEMXI(i, j);
+      VB4(rec3d::AEMX - 1 + o) = AEMX(i, j);
+      VB4(rec3d::VDMANX - 1 + o) = VDMANX(o);
+      VB4(rec3d::VDMANXI - 1 + o) = VDMANXI(o);
+      VB4(rec3d::AEMXI - 1 + o) = AEMXI(i, j);
     }
-    VB4(93 + i) = ASMT(i, i);
-    VB4(135 + i) = ASMTI(i, i);
+    VB4(rec3d::ASMT - 1 + i) = ASMT(i, i);
+    VB4(rec3d::ASMTI - 1 + i) = ASMTI(i, i);
   }
 }
 
