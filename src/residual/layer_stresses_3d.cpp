@@ -19,12 +19,14 @@ void fit(Array1<double>& v, long n) {
   if (v.extent(1) != n) v.allocate(n);
 }
 
-// The layer arrays for NC components and the layer's own slot, cleared.
+// The layer arrays with room for NC components and the layer's own slot,
+// cleared. They only grow, so that layers of different component counts do
+// not allocate anew at every point; the entry uses slots 1..NC + 1.
 void fit_layer(const Analysis& A, LayerWork3D& W, int nc) {
   const long s = nc + 1L;
-  if (W.VB1.extent(1) != A.L.LBAS1 || W.VB1.extent(3) != s) W.VB1.allocate(A.L.LBAS1, 2, s);
-  if (W.VB2.extent(1) != A.L.LBAS2 || W.VB2.extent(3) != s) W.VB2.allocate(A.L.LBAS2, 2, s);
-  if (W.VB4.extent(1) != A.L.LBAS4 || W.VB4.extent(2) != s) W.VB4.allocate(A.L.LBAS4, s);
+  if (W.VB1.extent(1) != A.L.LBAS1 || W.VB1.extent(3) < s) W.VB1.allocate(A.L.LBAS1, 2, s);
+  if (W.VB2.extent(1) != A.L.LBAS2 || W.VB2.extent(3) < s) W.VB2.allocate(A.L.LBAS2, 2, s);
+  if (W.VB4.extent(1) != A.L.LBAS4 || W.VB4.extent(2) < s) W.VB4.allocate(A.L.LBAS4, s);
   W.VB1.fill(0.0);
   W.VB2.fill(0.0);
   W.VB4.fill(0.0);

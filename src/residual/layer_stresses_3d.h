@@ -14,11 +14,11 @@
 namespace tavro {
 
 // Layer work arrays of the block's entry, kept by the caller across points
-// and resized for each layer's component count; vectors of NTENS entries.
+// with room for the largest component count met; vectors of NTENS entries.
 struct LayerWork3D {
-  Array3<double> VB1{"VB1_V3DL"};  // (LBAS1, 2, NUMATS + 1)
-  Array3<double> VB2{"VB2_V3DL"};  // (LBAS2, 2, NUMATS + 1)
-  Array2<double> VB4{"VB4_V3DL"};  // (LBAS4, NUMATS + 1)
+  Array3<double> VB1{"VB1_V3DL"};  // (LBAS1, 2, at least NUMATS + 1)
+  Array3<double> VB2{"VB2_V3DL"};  // (LBAS2, 2, at least NUMATS + 1)
+  Array2<double> VB4{"VB4_V3DL"};  // (LBAS4, at least NUMATS + 1)
   // Strain, increment, rate and rate increment in element axes, then in layer axes.
   Array2<double> element_axes{"ELEMENT-AXES STRAINS"};  // (NTENS, 4)
   Array2<double> layer_axes{"LAYER-AXES STRAINS"};      // (NTENS, 4)
