@@ -8,6 +8,7 @@
 #include "kinematics/shape_functions.h"
 #include "numeric/index_functions.h"
 #include "setup/element_records.h"
+#include "setup/family_traits.h"
 #include "stiffness/stiffness_2d.h"
 
 namespace tavro {
@@ -37,17 +38,18 @@ double mixture(Analysis& A, int property) {
 }
 
 // Loads the element, its composite (MATNE, MATNO2) and the coordinates of
-// its nodes into ELCOD (COORD by node in 2D, by direction in 3D).
+// its nodes into ELCOD (COORD in the family's layout).
 void load_element(Analysis& A, Family f, int IELEM) {
   Control& C = A.C;
   ElementWork& E = A.E;
-  const bool three = f == Family::Solid3D;
+  const setup::SetupTraits& t = setup::setup_traits(f);
   BASE5O(A, f, IELEM);
   C.MATNE = E.MATNO(1);
   C.MATNO2 = E.MATNO(2);
   for (int j = 1; j <= C.NNODE; ++j) {
     const int node = A.M.LPNINV(std::abs(E.LNODS(j)));
-    for (int k = 1; k <= (three ? 3 : 2); ++k) E.ELCOD(k, j) = three ? A.M.COORD(k, node) : A.M.COORD(node, k);
+    for (int k = 1; k <= t.dims; ++k)
+      E.ELCOD(k, j) = t.coord_by_direction ? A.M.COORD(k, node) : A.M.COORD(node, k);
   }
 }
 
@@ -57,7 +59,7 @@ void mass_2d(Analysis& A, int IELEM, bool set_ncomp) {
   ElementWork& E = A.E;
   load_element(A, Family::Solid2D, IELEM);
   if (set_ncomp) C.NCOMP = A.M.NUCOM(C.MATNE);
-  const double t = mixture(A, 3);
+  const double t = mixture(A, 3), density = mixture(A, 4);
   for (int j = 1; j <= C.NEVAB; ++j)
     for (int i = 1; i <= C.NEVAB; ++i) E.EMASA(i, j) = 0.0;
 
@@ -77,7 +79,7 @@ void mass_2d(Analysis& A, int IELEM, bool set_ncomp) {
       double dv = (w * detj) * E.WEIGP(IG);
       if (t != 0.0) dv = dv * t;
       if (C.NTYPE == 5) dv = (dv * kTwoPiSingle) * GPCOD(1, C.IGAUS);
-      add_point_mass(A, dv * mixture(A, 4));
+      add_point_mass(A, dv * density);
     }
 }
 
@@ -86,6 +88,7 @@ void mass_3d(Analysis& A, int IELEM) {
   ElementWork& E = A.E;
   load_element(A, Family::Solid3D, IELEM);
   E.EMASA.fill(0.0);
+  const double density = mixture(A, 4);
 
   std::array<double, 3 * 36> gp{};
   std::array<double, 9> xjac{};
@@ -107,7 +110,7 @@ void mass_3d(Analysis& A, int IELEM) {
           const double w3 = C.NGAU3 == 1 ? 1.0 : E.WEIGP(KG);
           dv = ((detj * w2) * w3) * E.WEIGP(IG);
         }
-        add_point_mass(A, dv * mixture(A, 4));
+        add_point_mass(A, dv * density);
       }
 }
 

@@ -7,6 +7,7 @@
 #include "core/fixed.h"
 #include "material/laws/principal_stresses.h"
 #include "output/output_measures.h"
+#include "residual/reactions.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"
 #include "setup/point_records.h"
@@ -52,9 +53,7 @@ bool node_keys(Analysis& A, Family f, const Axis& a, double& VALUE) {
     BASE6O(A, A.M.LPNTN(d1));
     VALUE = A.G.TDISP(C.IPOSN - C.NGLIB + d2, d3);
   } else if (a.key == "TREAC") {
-    int row = 0;
-    for (int i = 1; i <= C.NVFIX && row == 0; ++i)
-      if (B.NOFIX(i) == d1) row = i;
+    const int row = reaction_row(A, d1);
     if (row == 0) stop(A, f, "ERROR EN BUSCUR: NO ENCUENTRO IPOIN = ", d1, 0.0);
     VALUE = B.TREACM(row, d2);
   } else if (a.key == "RCTOT") {

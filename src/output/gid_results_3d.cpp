@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "core/degrees.h"
 #include "core/fixed.h"
-#include "numeric/euler_rotations.h"
 #include "input/model/gid_sets.h"
+#include "material/driver/block_component.h"
+#include "numeric/euler_rotations.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"
 #include "setup/point_records.h"
@@ -102,7 +102,7 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
       std::array<double, 6> v{};
       for (int k = 0; k < 6; ++k) v[k] = VB1(first + k);
       const Array1<double>& ang = A.E.EAEULER;
-      if (rotate && ang(1) * ang(1) + ang(2) * ang(2) + ang(3) * ang(3) > sp(1.0e-9f))
+      if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
       std::string line = point_prefix(p, IELEM);
       for (int k : kGidOrder) line += fx::E(25, 15, v[k - 1]);

@@ -9,6 +9,7 @@
 #include "kinematics/shape_functions.h"
 #include "kinematics/strains.h"
 #include "numeric/index_functions.h"
+#include "setup/family_traits.h"
 #include "setup/node_records.h"
 
 namespace tavro {
@@ -20,8 +21,9 @@ namespace {
 // coordinate directions of a solid type under finite strain.
 void nodal_table(Analysis& A, Family f) {
   Control& C = A.C;
+  const setup::SetupTraits& t = setup::setup_traits(f);
   const bool three = f == Family::Solid3D;
-  const int dims = three ? 3 : 2;
+  const int dims = t.dims;
   const bool solid = three ? (C.NTYPE >= 3 && C.NTYPE <= 6) : (C.NTYPE >= 3 && C.NTYPE <= 5);
   Array3<double>& ELDIS = A.OUT.ELDIS;
   if (!ELDIS.allocated()) ELDIS.allocate(3, std::max(C.MNODE, 9), 2);
@@ -29,7 +31,7 @@ void nodal_table(Analysis& A, Family f) {
     const int node = std::abs(A.E.LNODS(n));
     const int input = A.M.LPNINV(node);
     for (int i = 1; i <= dims; ++i)
-      A.E.ELCOD(i, n) = three ? A.M.COORD(i, input) : A.M.COORD(input, i);
+      A.E.ELCOD(i, n) = t.coord_by_direction ? A.M.COORD(i, input) : A.M.COORD(input, i);
     BASE6O(A, node);
     for (int d = 1; d <= C.NDOFN; ++d) {
       const double u = A.G.TDISP(C.IPOSN - C.NGLIB + d, 1);

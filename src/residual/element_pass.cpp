@@ -7,6 +7,7 @@
 #include "core/fixed.h"
 #include "kinematics/strains.h"
 #include "setup/element_records.h"
+#include "setup/family_traits.h"
 #include "setup/node_records.h"
 
 namespace tavro {
@@ -14,18 +15,16 @@ namespace tavro {
 namespace {
 
 // What the passes of the two solid families differ in when they gather the
-// element.
+// element, beside the coordinate layout of the family's set-up row.
 struct PassTraits {
   Family family;
-  int dims;                 // coordinate directions
-  bool coord_by_direction;  // COORD(direction, node), else COORD(node, direction)
   bool positions_any_large; // current positions whenever LARGE is not 0 (else LARGE = 1)
   int bmatx_rows, bmatx_cols;  // 0: NTENS, MDOFN * MNODE
 };
 
 constexpr PassTraits kPasses[] = {
-    {Family::Solid2D, 2, false, false, 4, 18},
-    {Family::Solid3D, 3, true, true, 0, 0},
+    {Family::Solid2D, false, 4, 18},
+    {Family::Solid3D, true, 0, 0},
 };
 
 const PassTraits& pass_traits(Family f) {
@@ -51,7 +50,7 @@ void prepare_pass_work(Analysis& A, Family f, SolidPassWork& W) {
   const long n = C.NTENS;
   const long dirs = std::max(C.MDOFN, 3);
   if (W.ELDIS.extent(1) != dirs || W.ELDIS.extent(2) != C.MNODE) W.ELDIS.allocate(dirs, C.MNODE, 2);
-  provide(W.GPCOD, t.dims, 36);
+  provide(W.GPCOD, setup::setup_traits(f).dims, 36);
   provide(W.XJACM, 3, 3);
   provide(W.FGRAD, 3, 3);
   provide(W.FRATE, 3, 3);
@@ -81,6 +80,7 @@ void clear_element_forces(Analysis& A, Family f) {
 
 void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
   const PassTraits& t = pass_traits(f);
+  const setup::SetupTraits& s = setup::setup_traits(f);
   Control& C = A.C;
   ElementWork& E = A.E;
   W.ELDIS.fill(0.0);
@@ -88,13 +88,13 @@ void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
   for (int n = 1; n <= C.NNODE; ++n) {
     BASE6O(A, E.LNODS(n));
     const int input = A.M.LPNINV(std::abs(E.LNODS(n)));
-    for (int d = 1; d <= t.dims; ++d)
-      E.ELCOD(d, n) = t.coord_by_direction ? A.M.COORD(d, input) : A.M.COORD(input, d);
+    for (int d = 1; d <= s.dims; ++d)
+      E.ELCOD(d, n) = s.coord_by_direction ? A.M.COORD(d, input) : A.M.COORD(input, d);
     for (int d = 1; d <= C.NDOFN; ++d) {
       const int p = C.IPOSN - C.NGLIB + d;
       W.ELDIS(d, n, 1) = A.G.TDISP(p, 1);
       W.ELDIS(d, n, 2) = A.G.TDISP(p, 2);
-      if (positions && d <= t.dims) W.ELDIS(d, n, 1) = E.ELCOD(d, n) + A.G.TDISP(p, 1);
+      if (positions && d <= s.dims) W.ELDIS(d, n, 1) = E.ELCOD(d, n) + A.G.TDISP(p, 1);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
 #include "kinematics/strains.h"
+#include "material/driver/block_entry.h"
 #include "material/driver/component_2d.h"
 #include "material/driver/finite_strain.h"
 #include "numeric/index_functions.h"
@@ -35,16 +36,8 @@ void elastic_stress_2d(Analysis& A, Vec STRSG, CVec STRAT, CMat DMANX, CMat FGRA
     strain(i) = STRAT(i);
     for (int j = 1; j <= 4; ++j) D(i, j) = DMANX(i, j);
   }
-  const bool finite = finite_strain_2d(C);
-  if (finite) {
-    transport(A, TransportSet::Plane2D, strain, FGRAD, 3);
-    if (C.KTMOD == 1) transport(A, TransportSet::Plane2D, D, FGRAD, 1);
-  }
-  for (int i = 1; i <= C.NSTR1; ++i) {
-    STRSG(i) = 0.0;
-    for (int j = 1; j <= C.NSTR1; ++j) STRSG(i) = STRSG(i) + D(i, j) * strain(j);
-  }
-  if (finite) transport(A, TransportSet::Plane2D, STRSG, FGRAD, 2);
+  elastic_point_stress(A, TransportSet::Plane2D, finite_strain_2d(C), STRSG, strain, D, FGRAD,
+                       C.NSTR1);
 }
 
 void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int J) {

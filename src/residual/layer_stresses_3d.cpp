@@ -1,22 +1,17 @@
 #include "residual/layer_stresses_3d.h"
 
 #include "base/stops.h"
-#include "core/degrees.h"
+#include "material/driver/block_component.h"
 #include "material/driver/block_entry.h"
 #include "material/driver/block_transfer.h"
+#include "numeric/block_helpers.h"
 #include "numeric/euler_rotations.h"
-#include "setup/matrix_records.h"
 
 namespace tavro {
 
 namespace {
 
-// Angles whose squares sum to this or less turn nothing.
-const double kAngleLimit = sp(1.0e-9f);
-
-bool turns(CVec angles) {
-  return angles(1) * angles(1) + angles(2) * angles(2) + angles(3) * angles(3) > kAngleLimit;
-}
+bool turns(CVec angles) { return turns_axes(angles(1), angles(2), angles(3)); }
 
 Vec column(Array2<double>& m, int c) { return Vec(&m(1, c), m.extent(1), m.name()); }
 
@@ -24,22 +19,29 @@ void fit(Array1<double>& v, long n) {
   if (v.extent(1) != n) v.allocate(n);
 }
 
-// The layer arrays for NC components and the layer's own slot, cleared.
+// The layer arrays with room for NC components and the layer's own slot,
+// cleared. They only grow, so that layers of different component counts do
+// not allocate anew at every point; the entry uses slots 1..NC + 1.
 void fit_layer(const Analysis& A, LayerWork3D& W, int nc) {
   const long s = nc + 1L;
-  if (W.VB1.extent(1) != A.L.LBAS1 || W.VB1.extent(3) != s) W.VB1.allocate(A.L.LBAS1, 2, s);
-  if (W.VB2.extent(1) != A.L.LBAS2 || W.VB2.extent(3) != s) W.VB2.allocate(A.L.LBAS2, 2, s);
-  if (W.VB4.extent(1) != A.L.LBAS4 || W.VB4.extent(2) != s) W.VB4.allocate(A.L.LBAS4, s);
+  if (W.VB1.extent(1) != A.L.LBAS1 || W.VB1.extent(3) < s) W.VB1.allocate(A.L.LBAS1, 2, s);
+  if (W.VB2.extent(1) != A.L.LBAS2 || W.VB2.extent(3) < s) W.VB2.allocate(A.L.LBAS2, 2, s);
+  if (W.VB4.extent(1) != A.L.LBAS4 || W.VB4.extent(2) < s) W.VB4.allocate(A.L.LBAS4, s);
   W.VB1.fill(0.0);
   W.VB2.fill(0.0);
   W.VB4.fill(0.0);
 }
 
 // A point of exactly zero strain: the elastic records of every material are
-// formed directly. The "Co.txt" export is the initial elastic state's, once
-// per run; repeating it here for every such point would write duplicates.
-void initialisation_mode(Analysis& A, const ResidualServices& S) {
-  required(S.CALCIN, "CALCIN")(A, S.TEMPL);
+// formed directly, at the interval temperature, which no point of the pass
+// changes, so the first such point of a pass forms them for all. The
+// "Co.txt" export is the initial elastic state's, once per run; repeating it
+// here would write duplicates.
+void initialisation_mode(Analysis& A, const ResidualServices& S, LayerWork3D& W) {
+  const auto calcin = required(S.CALCIN, "CALCIN");
+  if (W.records_formed) return;
+  calcin(A, S.TEMPL);
+  W.records_formed = true;
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
 
   double norm = 0.0;
   for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
-  if (norm == 0.0) return initialisation_mode(A, S);
+  if (norm == 0.0) return initialisation_mode(A, S, W);
 
   IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
 
@@ -146,10 +148,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     R.S19 = R.S19 + v * AUXS;
   }
 
-  for (int i = 1; i <= n; ++i) {
-    R.STRAP(i) = 0.0;
-    for (int j = 1; j <= n; ++j) R.STRAP(i) = R.STRAP(i) + DMANXI(i, j) * W.ASUM(j);
-  }
+  PROVEC1(Vec(W.ASUM), DMANXI, R.STRAP, 1, n);
   if (element_turn) {
     ROTV(R.STRSG, element_angles, n, 2, 2);
     ROTV(R.STRAP, element_angles, n, 2, 1);

@@ -2,9 +2,9 @@
 // layer of the point's composite goes to the general material block in its
 // own axes and the layer results are summed by volume fraction (RESI2D_V3D).
 // A point whose total strain is exactly zero takes the initialisation mode
-// instead: the elastic records of every material are formed anew (and, in
-// the first load interval of a frequency run, exported) and the point's
-// values come back untouched.
+// instead: the elastic records of every material are formed anew, once per
+// pass (the first such point; the layer work W lives for one pass), and the
+// point's values come back untouched.
 #pragma once
 
 #include "base/analysis.h"
@@ -14,15 +14,18 @@
 namespace tavro {
 
 // Layer work arrays of the block's entry, kept by the caller across points
-// and resized for each layer's component count; vectors of NTENS entries.
+// with room for the largest component count met; vectors of NTENS entries.
 struct LayerWork3D {
-  Array3<double> VB1{"VB1_V3DL"};  // (LBAS1, 2, NUMATS + 1)
-  Array3<double> VB2{"VB2_V3DL"};  // (LBAS2, 2, NUMATS + 1)
-  Array2<double> VB4{"VB4_V3DL"};  // (LBAS4, NUMATS + 1)
+  Array3<double> VB1{"VB1_V3DL"};  // (LBAS1, 2, at least NUMATS + 1)
+  Array3<double> VB2{"VB2_V3DL"};  // (LBAS2, 2, at least NUMATS + 1)
+  Array2<double> VB4{"VB4_V3DL"};  // (LBAS4, at least NUMATS + 1)
   // Strain, increment, rate and rate increment in element axes, then in layer axes.
   Array2<double> element_axes{"ELEMENT-AXES STRAINS"};  // (NTENS, 4)
   Array2<double> layer_axes{"LAYER-AXES STRAINS"};      // (NTENS, 4)
   Array1<double> SIG{"SIG"}, AUXV{"AUXV"}, ASUM{"AUXV SUM"};
+  // The elastic records are formed at the first point of zero strain of the
+  // pass; later such points of the same pass would form the same records.
+  bool records_formed = false;
 };
 
 // The values of the point, all NTENS long, in global axes.

@@ -130,9 +130,10 @@ void timed(Analysis& A, TimeCat cat, Step&& step) {
   charge(A, cat, t0, TIMUSE(A));
 }
 
-// Dynamic load intervals (and the matrices held for them) need the mass,
-// damping and Newmark steps, which this program does not have yet: such an
-// interval stops before its first increment rather than run as a static one.
+// Dynamic load intervals (and the mass matrices held for them) need the
+// Newmark steps and the inertial loads, which this program does not have:
+// such an interval stops before its first increment rather than run as a
+// static one.
 constexpr const char* kNoDynamicsText = "  >>>> DYNAMIC ANALYSIS IS NOT AVAILABLE YET";
 void refuse_dynamics(Analysis& A) {
   const Control& C = A.C;

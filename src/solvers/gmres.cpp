@@ -5,6 +5,7 @@
 
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "input/interval/diagnostics.h"
 #include "solvers/solver_family.h"
 
 namespace tavro {
@@ -36,21 +37,17 @@ long gmres_work_size(long n, long m) { return n * (m + 1) + m * (m + 1) / 2 + 4 
 
 namespace {
 
-// The input-error stop of the family: the diagnostic line on the listing,
-// then the family stop routine.
-[[noreturn]] void stop_with_diagnostic(Analysis& A, const char* errmsg, const char* diamsg) {
-  A.C.ERRMSG = pad(errmsg, 64);
-  A.C.DIAMSG = pad(diamsg, 64);
-  A.U.write(2, " -->" + fx::A(70, A.C.DIAMSG));
-  RUNEND_FAMILY(A, A.C.family, 0.0, 0.0);
+// The input-error stop of the family (CHECK4): the diagnostic line on the
+// listing, then the family stop routine.
+[[noreturn]] void gmres_stop(Analysis& A, const char* diamsg) {
+  set_messages(A.C, "  >>>> DETENIDO EN LA RUTINA GMRES", diamsg);
+  CHECK4(A, A.C.family, 0.0, 0.0);
 }
-
-constexpr const char* kGmresStop = "  >>>> DETENIDO EN LA RUTINA GMRES";
 
 }  // namespace
 
 void GMERR(Analysis& A) {
-  stop_with_diagnostic(A, kGmresStop, "*** MAXIMO NUMERO DE ITERACIONES ALCANZADO VER ARCHIVO .LOG ");
+  gmres_stop(A, "*** MAXIMO NUMERO DE ITERACIONES ALCANZADO VER ARCHIVO .LOG ");
 }
 
 void GMR_PRE(Analysis& A, int n, int m, int limit, Array1<double>& b,
@@ -71,7 +68,7 @@ void GMR_PRE(Analysis& A, int n, int m, int limit, Array1<double>& b,
     A.U.write(log, (ListOut() << "WELCOME IN GMRES SUBROUTINE....").str());
     A.U.write(log, (ListOut() << "EQUATIONS" << n << "  KRYLOV DIM:" << m).str());
   }
-  if (m < 1) stop_with_diagnostic(A, kGmresStop, "*** DIMENSION DE KRYLOV (NKRYLO) MENOR QUE 1");
+  if (m < 1) gmres_stop(A, "*** DIMENSION DE KRYLOV (NKRYLO) MENOR QUE 1");
 
   // Work vector and solution sized for this solve.
   const long need = gmres_work_size(n, m);
@@ -144,7 +141,7 @@ void GMR_PRE(Analysis& A, int n, int m, int limit, Array1<double>& b,
       const double t = std::sqrt(p * p + q * q);
       if (t == 0.0) {
         A.U.write(log, (ListOut() << "GMRES BREAKDOWN: SINGULAR MATRIX IN THE KRYLOV SUBSPACE. ITER:" << j + 1).str());
-        stop_with_diagnostic(A, kGmresStop, "*** MATRIZ SINGULAR EN EL SUBESPACIO DE KRYLOV");
+        gmres_stop(A, "*** MATRIZ SINGULAR EN EL SUBESPACIO DE KRYLOV");
       }
       c[i - 1] = p / t;
       s[i - 1] = q / t;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/degrees.h"
 #include "core/fixed.h"
 #include "core/stop.h"
 

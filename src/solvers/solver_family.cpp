@@ -6,10 +6,10 @@
 namespace tavro {
 
 const SolverFamilyTraits& solver_traits(Family f) {
-  static const SolverFamilyTraits solid2d{2, 6, 26, false, false};
-  static const SolverFamilyTraits solid3d{3, 20, 8, false, true};
-  static const SolverFamilyTraits shell{6, 6, 26, true, false};
-  static const SolverFamilyTraits beam{6, 20, 8, false, true};
+  static const SolverFamilyTraits solid2d{6, 26, false, false};
+  static const SolverFamilyTraits solid3d{20, 8, false, true};
+  static const SolverFamilyTraits shell{6, 26, true, false};
+  static const SolverFamilyTraits beam{20, 8, false, true};
   switch (f) {
     case Family::Solid3D: return solid3d;
     case Family::Shell: return shell;

@@ -6,7 +6,6 @@
 namespace tavro {
 
 struct SolverFamilyTraits {
-  int dofs_per_node;      // degrees of freedom of every node (sparse pattern)
   int gmres_type_limit;   // element types from this code on trace to units 29/31
   int gmres_log_unit;     // log unit of the GMRES trace below that limit
   bool lu_progress;       // band LU kernels write console counters

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "input/model/mixture_values.h"
-#include "input/model/side_nodes.h"
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
 #include "setup/integration_rules.h"
+#include "setup/side_data.h"
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/work_arrays.h"
 

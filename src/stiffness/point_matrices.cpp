@@ -13,17 +13,6 @@ namespace {
 // Room for D B of one point: 6 rows by up to 96 element degrees of freedom.
 using DBWork = std::array<double, 6 * 96>;
 
-// DB(i, j) := sum over k = 1..n of D(i, k) B(k, j), i = 1..n, j = 1..ncols,
-// each entry summed from zero in increasing k.
-void form_db(Mat DB, CMat D, CMat B, int n, int ncols) {
-  for (int j = 1; j <= ncols; ++j)
-    for (int i = 1; i <= n; ++i) {
-      double s = 0.0;
-      for (int k = 1; k <= n; ++k) s = s + D(i, k) * B(k, j);
-      DB(i, j) = s;
-    }
-}
-
 // M(r, c) += (DVOLU B(k, r)) DB(k, c), added one k at a time, k = 1..n,
 // for every r, c = 1..nevab.
 void add_btdb(Array2<double>& M, CMat B, CMat DB, double DVOLU, int n, int nevab) {
@@ -57,7 +46,7 @@ void KMATRI_V3D(Analysis& A, CMat BMATX, double DVOLU, CMat AUX1, CVec STRSG) {
   if (C.NTYPE == 6) {
     DBWork work;
     Mat DBMAT(work, C.NTENS, C.MDOFN * C.MNODE, "DBMAT");
-    form_db(DBMAT, AUX1, BMATX, C.NTENS, C.NEVAB);
+    PROMA1(DBMAT, AUX1, BMATX, C.NTENS, C.NEVAB, C.NTENS);
     add_btdb(ESTIF, BMATX, DBMAT, DVOLU, C.NSTRE, C.NEVAB);
   }
   if (C.LARGE == 0) return;
@@ -83,12 +72,12 @@ void DMATRI_V3D(Analysis& A, CMat BMATX, double DVOLU, CMat AUX3) {
   const Control& C = A.C;
   DBWork work;
   Mat DBMAT(work, C.NTENS, C.MDOFN * C.MNODE, "DBMAT");
-  form_db(DBMAT, AUX3, BMATX, C.NTENS, C.NEVAB);
+  PROMA1(DBMAT, AUX3, BMATX, C.NTENS, C.NEVAB, C.NTENS);
   add_btdb(A.E.EDAMP, BMATX, DBMAT, DVOLU, C.NSTRE, C.NEVAB);
 }
 
 void DBE_V2D(const Control& C, CMat BMATX, Mat DBMAT, CMat DMATX, int N) {
-  form_db(DBMAT, DMATX, BMATX, N, C.NEVAB);
+  PROMA1(DBMAT, DMATX, BMATX, N, C.NEVAB, N);
 }
 
 void KMATRI_V2D(Analysis& A, CMat BMATX, CVec STRSG, CMat GPCOD, double DVOLU, CMat DMATX,

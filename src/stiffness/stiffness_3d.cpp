@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "core/degrees.h"
 #include "kinematics/bmatrix.h"
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
 #include "kinematics/strains.h"
+#include "material/driver/block_component.h"
 #include "numeric/block_helpers.h"
 #include "numeric/euler_rotations.h"
 #include "numeric/index_functions.h"
@@ -20,9 +20,6 @@
 namespace tavro {
 
 namespace {
-
-// Angle triples whose squares sum to no more than this are not rotated.
-constexpr double kNoRotation = sp(1.0e-9f);
 
 // Room for the B matrix of one point: 6 rows by up to 96 element freedoms.
 using BWork = std::array<double, 6 * 96>;
@@ -50,8 +47,7 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   Mat BMATX(bmatx, C.NTENS, C.MDOFN * C.MNODE, "BMATX");
   Vec STRSG(strsg.data(), C.NTENS, "STRSG");
   const std::array<double, 3> angles{E.EAEULER(1), E.EAEULER(2), E.EAEULER(3)};
-  const bool rotate = angles[0] * angles[0] + angles[1] * angles[1] + angles[2] * angles[2] >
-                      kNoRotation;
+  const bool rotate = turns_axes(angles[0], angles[1], angles[2]);
   double DVOLU = 0.0;
 
   for (int I = 1; I <= C.NGAUL; ++I)

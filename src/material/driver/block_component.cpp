@@ -24,12 +24,7 @@ bool turns_axes(double a1, double a2, double a3) {
   return a1 * a1 + a2 * a2 + a3 * a3 > sp(1.0e-9f);
 }
 
-void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) {
-  if (N < 1) return;
-  for (int i = 1; i <= N; ++i) SIGMA(i) = 0.0;
-  for (int j = 1; j <= N; ++j)
-    for (int i = 1; i <= N; ++i) SIGMA(i) = SIGMA(i) + STRAIN(j) * DMAT(i, j);
-}
+void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) { PROVEC1(STRAIN, DMAT, SIGMA, 1, N); }
 
 void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
             Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL,
@@ -93,9 +88,7 @@ void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec ST
   put_result(VB1S2, N, N, STRSGC, STRATC, STRAPC, VSTRATC, IND1, IND2, CVec(B.FATPT));
   for (long m = 1; m <= B.INTVAR.extent(); ++m) VB2S2(m) = B.INTVAR(m);
 
-  for (int i = 1; i <= N; ++i) STRSPC(i) = 0.0;
-  for (int j = 1; j <= N; ++j)
-    for (int i = 1; i <= N; ++i) STRSPC(i) = STRSPC(i) + STRAPC(j) * DMANX(i, j);
+  CALTEN(DMANX, STRSPC, STRAPC, N);
 
   // Material axes back into the layer axes.
   const std::array<double, 3> ang = material_angles(B, B.LAW);

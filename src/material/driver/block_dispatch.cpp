@@ -2,11 +2,9 @@
 #include <string>
 
 #include "material/driver/block_component.h"
-#include "material/driver/finite_strain.h"
+#include "material/driver/law_state.h"
 #include "material/driver/shear_only.h"
 #include "material/driver/work_arrays.h"
-#include "material/laws/law_call.h"
-#include "numeric/block_helpers.h"
 
 namespace tavro {
 
@@ -37,41 +35,6 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   WorkVector<kBlockMaxOrder> sigma, presg, sgtot;
   const Vec SIGMA = sigma.view(N, "SIGMA"), PRESG = presg.view(N, "PRESG");
   const Vec SGTOT = sgtot.view(N, "SGTOT");
-
-  // Elastic part: STRES = DMANX (strain - plastic strain - thermal strain).
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= N; ++j) STRES(i) = STRES(i) + (-STRAP(j) - STRANT(j)) * DMANX(i, j);
-
-  // Trial stress SIGMA = SGTOT, and STRES its increment over the converged stress.
-  for (int i = 1; i <= N; ++i) {
-    PRESG(i) = STRSG(i);
-    STRES(i) = STRES(i) - PRESG(i);
-    SIGMA(i) = PRESG(i) + STRES(i);
-    SGTOT(i) = SIGMA(i);
-  }
-
-  // Into the isotropic reference space.
-  for (Vec v : {STRES, SIGMA, PRESG, SGTOT}) PROVEC(ASMT, v, 1, N);
-  for (Vec v : {STRAP, STRAT, STRAN}) PROVEC(AEMX, v, 1, N);
-
-  const bool finite = block_finite_strain(B);
-  if (finite) {
-    for (Vec v : {STRES, STRSG, SIGMA, SGTOT, PRESG}) transport(A, TransportSet::Block, v, FGRAD, 1);
-    for (Vec v : {STRAT, STRAP}) transport(A, TransportSet::Block, v, FGRAD, 3);
-    transport(A, TransportSet::Block, DMANX, FGRAD, 1);
-    transport(A, TransportSet::Block, DMATX, FGRAD, 1);
-  }
-
-  // The component's matrix goes with its internal variables, row by row;
-  // the law may replace it.
-  int counter = B.NVARI;
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= N; ++j) B.INTVAR(++counter) = DMANX(i, j);
-
-  const bool shear_only = B.POTSCH(B.LAW) == 7;
-  ShearOnlySave saved;
-  if (shear_only) saved.hold(STRES, SIGMA, SGTOT, N, N);
-
   LawCall L{.n = N,
             .SIGMA = SIGMA,
             .SGTOT = SGTOT,
@@ -97,15 +60,28 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
             .PLVOL = GTOT3,
             .ivars = Vec(B.INTVAR),
             .DMATP = vector_at(B.INTVAR, B.NVARI + 1, static_cast<long>(N) * N)};
-  run_block_law(A, L);
 
+  // Trial stress SIGMA = SGTOT of the elastic strain, and STRES its
+  // increment over the converged stress.
+  remove_inelastic_strains(STRES, DMANX, STRAP, STRANT, N);
+  trial_state(STRSG, L, N);
+  to_reference_space(L);
+  const bool finite = block_finite_strain(B);
+  if (finite) to_current_configuration(A, TransportSet::Block, L, STRSG);
+
+  // The component's matrix goes with its internal variables, row by row;
+  // the law may replace it.
+  int counter = B.NVARI;
+  for (int i = 1; i <= N; ++i)
+    for (int j = 1; j <= N; ++j) B.INTVAR(++counter) = DMANX(i, j);
+
+  const bool shear_only = B.POTSCH(B.LAW) == 7;
+  ShearOnlySave saved;
+  if (shear_only) saved.hold(STRES, SIGMA, SGTOT, N, N);
+  run_block_law(A, L);
   if (shear_only) saved.restore(STRES, SIGMA, SGTOT, N);
 
-  if (finite) {
-    for (Vec v : {STRES, STRSG, SGTOT}) transport(A, TransportSet::Block, v, FGRAD, 2);
-    for (Vec v : {STRAT, STRAP}) transport(A, TransportSet::Block, v, FGRAD, 4);
-  }
-
+  if (finite) to_reference_configuration(A, TransportSet::Block, L, STRSG);
   for (int i = 1; i <= N; ++i) STRSG(i) = SGTOT(i);
 
   // Back to the material's own space.

@@ -77,11 +77,8 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
     }
     L.SIND1 = L.SIND1 + vf * ind1;
 
-    for (int k = 1; k <= n; ++k)
-      for (int m = 1; m <= n; ++m) CMAT(k, m) = VB2(nv + (k - 1) * n + m, 2, c);
-    const std::array<double, 3> ang{B.MATAEULER(1, B.LAW), B.MATAEULER(2, B.LAW),
-                                    B.MATAEULER(3, B.LAW)};
-    if (turns_axes(ang[0], ang[1], ang[2])) ROTM(CMAT, CVec(ang), n, 2);
+    // The component's tangent in the layer axes.
+    OBCTAN(A, CMAT, c, n, CVec(&VB2(1, 2, c), VB2.extent(1), VB2.name()));
     for (int k = 1; k <= n; ++k)
       for (int m = 1; m <= n; ++m) CLAY(k, m) = CLAY(k, m) + vf * CMAT(k, m);
 
@@ -102,15 +99,19 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
     for (int m = 1; m <= n; ++m) VB2(nv + (k - 1) * n + m, 2, layer) = CLAY(k, m);
 }
 
-void MODULI_V3D(Analysis& A, Vec STRSG, Vec STRAN, Mat DMATX, CMat FGRAD) {
-  const Control& C = A.C;
-  const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 3 && C.NTYPE <= 6;
+void elastic_point_stress(Analysis& A, TransportSet set, bool finite, Vec STRSG, Vec STRAN,
+                          Mat DMATX, CMat FGRAD, int n) {
   if (finite) {
-    transport(A, TransportSet::Solid3D, STRAN, FGRAD, 3);
-    if (C.KTMOD == 1) transport(A, TransportSet::Solid3D, DMATX, FGRAD, 1);
+    transport(A, set, STRAN, FGRAD, 3);
+    if (A.C.KTMOD == 1) transport(A, set, DMATX, FGRAD, 1);
   }
-  CALTEN(DMATX, STRSG, STRAN, C.NTENS);
-  if (finite) transport(A, TransportSet::Solid3D, STRSG, FGRAD, 2);
+  CALTEN(DMATX, STRSG, STRAN, n);
+  if (finite) transport(A, set, STRSG, FGRAD, 2);
+}
+
+void MODULI_V3D(Analysis& A, Vec STRSG, Vec STRAN, Mat DMATX, CMat FGRAD) {
+  elastic_point_stress(A, TransportSet::Solid3D, finite_strain_3d(A.C), STRSG, STRAN, DMATX, FGRAD,
+                       A.C.NTENS);
 }
 
 }  // namespace tavro

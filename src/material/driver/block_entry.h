@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "material/driver/finite_strain.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {
@@ -41,6 +42,13 @@ void CONSTITUTIVEMAIN(Analysis& A, LayerCall& L);
 // volume-fraction sums of the components' (tangents turned into the layer
 // axes, the sum then into the element axes), kept in the layer slot NC + 1.
 void P_MNGER_V3D(Analysis& A, LayerCall& L);
+
+// Elastic stress STRSG := DMATX STRAN over n components (CALTEN). When
+// `finite`, formed in the current configuration of the transformation set:
+// STRAN pushed forward first (DMATX too when KTMOD is 1), both left so, and
+// STRSG pulled back.
+void elastic_point_stress(Analysis& A, TransportSet set, bool finite, Vec STRSG, Vec STRAN,
+                          Mat DMATX, CMat FGRAD, int n);
 
 // Stress of a simple-material 3D point, STRSG = DMATX STRAN (N = NTENS),
 // formed in the current configuration on the finite-strain path; STRAN and

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/stops.h"
-#include "material/driver/finite_strain.h"
+#include "material/driver/law_state.h"
 #include "material/driver/point_result.h"
 #include "material/driver/records_2d.h"
 #include "material/driver/shear_only.h"
@@ -134,11 +134,8 @@ void MODUCO_V2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRAP, Vec STRAT,
 
   // The point's plastic strain: the composite compliance times the mixed
   // plastic stress.
-  for (int i = 1; i <= n1; ++i) {
-    STRSG(i) = SMSTR(i);
-    STRAP(i) = 0.0;
-    for (int j = 1; j <= n1; ++j) STRAP(i) = STRAP(i) + AUXI(i, j) * SMSTP(j);
-  }
+  for (int i = 1; i <= n1; ++i) STRSG(i) = SMSTR(i);
+  PROVEC1(SMSTP, AUXI, STRAP, 1, n1);
   OIND1 = SIND1;
   OIND2 = SIND2;
 }
@@ -199,42 +196,6 @@ void MODULP_V2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRES, Vec STRAP,
   WorkVector<4> sigma_s, presg_s, sgtot_s;
   const Vec SIGMA = sigma_s.view(4, "SIGMA"), PRESG = presg_s.view(4, "PRESG");
   const Vec SGTOT = sgtot_s.view(4, "SGTOT");
-
-  // Trial stress: the plastic and thermal parts off, then the increment
-  // over the converged stress.
-  for (int i = 1; i <= ns; ++i)
-    for (int j = 1; j <= ns; ++j) STRES(i) = STRES(i) - DMANX(i, j) * (STRAP(j) + STRANT(j));
-  if (C.NTYPE == 3) STRES(4) = 0.0;
-  for (int i = 1; i <= ns; ++i) {
-    PRESG(i) = STRSG(i);
-    STRES(i) = STRES(i) - PRESG(i);
-    SIGMA(i) = PRESG(i) + STRES(i);
-    SGTOT(i) = SIGMA(i);
-  }
-
-  // Into the isotropic reference space.
-  for (Vec v : {STRES, SIGMA, PRESG, SGTOT}) PROVEC(ASMT, v, 1, n1);
-  for (Vec v : {STRAP, STRAT, STRAN}) PROVEC(AEMX, v, 1, n1);
-
-  const bool finite = finite_strain_2d(C);
-  if (finite) {
-    for (Vec v : {STRES, STRSG, SIGMA, SGTOT, PRESG}) transport(A, TransportSet::Plane2D, v, FGRAD, 1);
-    for (Vec v : {STRAT, STRAP}) transport(A, TransportSet::Plane2D, v, FGRAD, 3);
-    transport(A, TransportSet::Plane2D, DMANX, FGRAD, 1);
-    transport(A, TransportSet::Plane2D, DMATX, FGRAD, 1);
-  }
-
-  load_ivars_2d(A, P, slot, 1);
-  if (A.M.NTINT(C.NUMAT) == 14 && A.M.NCRIP(C.NUMAT) == 6) {
-    if (C.NTYPE == 3) STRES(4) = 0.0;
-    cap_by_weakest_component(A, P, slot);
-  }
-  write_tangent_block(A, DMATX);
-
-  const bool shear_only = A.M.NCRIP(C.NUMAT) == 7;
-  ShearOnlySave saved;
-  if (shear_only) saved.hold(STRES, SIGMA, SGTOT, ns, 4);
-
   Array1<double>& VB2 = A.DB.VB2_V2D;
   LawCall L{.n = n1,
             .SIGMA = SIGMA,
@@ -266,17 +227,33 @@ void MODULP_V2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRES, Vec STRAP,
             .W4 = W4,
             .XIGP = XIGP,
             .ETAGP = ETAGP};
-  run_law_2d(A, L, IND1);
 
+  // Trial stress: the plastic and thermal parts off, then the increment
+  // over the converged stress.
+  remove_inelastic_strains(STRES, DMANX, STRAP, STRANT, ns);
+  if (C.NTYPE == 3) STRES(4) = 0.0;
+  trial_state(STRSG, L, ns);
+  to_reference_space(L);
+  const bool finite = finite_strain_2d(C);
+  if (finite) to_current_configuration(A, TransportSet::Plane2D, L, STRSG);
+
+  load_ivars_2d(A, P, slot, 1);
+  if (A.M.NTINT(C.NUMAT) == 14 && A.M.NCRIP(C.NUMAT) == 6) {
+    if (C.NTYPE == 3) STRES(4) = 0.0;
+    cap_by_weakest_component(A, P, slot);
+  }
+  write_tangent_block(A, DMATX);
+
+  const bool shear_only = A.M.NCRIP(C.NUMAT) == 7;
+  ShearOnlySave saved;
+  if (shear_only) saved.hold(STRES, SIGMA, SGTOT, ns, 4);
+  run_law_2d(A, L, IND1);
   if (shear_only) saved.restore(STRES, SIGMA, SGTOT, 4);
 
   // The tangent back out, pulled back with the stresses on the finite-strain path.
   for (int i = 1; i <= ns; ++i)
     for (int j = 1; j <= ns; ++j) DMATX(i, j) = VB2(17 + (i - 1) * ns + j);
-  if (finite) {
-    for (Vec v : {STRES, STRSG, SGTOT}) transport(A, TransportSet::Plane2D, v, FGRAD, 2);
-    for (Vec v : {STRAT, STRAP}) transport(A, TransportSet::Plane2D, v, FGRAD, 4);
-  }
+  if (finite) to_reference_configuration(A, TransportSet::Plane2D, L, STRSG);
   write_tangent_block(A, DMATX);
 
   for (int i = 1; i <= n1; ++i) STRSG(i) = SGTOT(i);

@@ -20,9 +20,13 @@ void transport(Analysis& A, TransportSet set, Vec v, CMat F, int kind);
 void transport(Analysis& A, TransportSet set, Mat D, CMat F, int kind);
 
 // The finite-strain paths: LARGE not 0, KSTRM 2 and the element type within
-// the solid range of the road (3 to 6 in the general block, 3 to 5 in 2D).
+// the solid range of the road (3 to 6 in the general block and the 3D
+// family, 3 to 5 in 2D).
 inline bool block_finite_strain(const GeneralBlock& B) {
   return B.LARGE != 0 && B.KSTRM == 2 && B.NTYPE >= 3 && B.NTYPE <= 6;
+}
+inline bool finite_strain_3d(const Control& C) {
+  return C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 3 && C.NTYPE <= 6;
 }
 inline bool finite_strain_2d(const Control& C) {
   return C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 3 && C.NTYPE <= 5;

@@ -14,7 +14,7 @@ namespace tavro {
 void MODULI(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRES, Vec STRAT, double& POISS,
             Mat DMATX, double& OIND2, double& OIND1, CMat FGRAD) {
   Control& C = A.C;
-  const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 3 && C.NTYPE <= 5;
+  const bool finite = finite_strain_2d(C);
   if (finite) {
     transport(A, TransportSet::Plane2D, STRAT, FGRAD, 3);
     if (C.KTMOD == 1) transport(A, TransportSet::Plane2D, DMATX, FGRAD, 1);

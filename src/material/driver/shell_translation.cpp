@@ -7,6 +7,7 @@
 #include "kinematics/jacobians.h"
 #include "material/driver/work_arrays.h"
 #include "material/elastic/elastic_records.h"
+#include "material/elastic/orthotropic_3d.h"
 #include "material/elastic/temperature_curves.h"
 #include "numeric/block_helpers.h"
 
@@ -31,7 +32,7 @@ double curve_value(const Array2<double>& X, const Array2<double>& Y, int imat, i
 void TRADDATABASE4(Analysis& A, Vec VB4, int IMAT, double TEMPL) {
   ModelArrays& M = A.M;
   auto P = [&](int k) { return M.PROPS(IMAT, k); };
-  for (int k = 1; k <= 213; ++k) VB4(k) = 0.0;
+  for (int k = 1; k <= rec3d::LENGTH; ++k) VB4(k) = 0.0;
   const double eref = std::max(P(1), P(37));
 
   // Stress space mapping: diagonal, with its reciprocal. A zero factor,
@@ -61,12 +62,7 @@ void TRADDATABASE4(Analysis& A, Vec VB4, int IMAT, double TEMPL) {
   }
   const double e1 = fe * P(1), e2 = fe * P(37), nu2 = fnu * P(2), nu36 = fnu * P(36);
   double g12 = fe * P(43);
-  if (g12 == 0.0) {
-    require_nonzero(A, e1 * e2, kShearModulusText, IMAT, 43.0);
-    const double d = (1.0 + nu36) / e1 + (1.0 + nu2) / e2;
-    require_nonzero(A, d, kShearModulusText, IMAT, 43.0);
-    g12 = 1.0 / d;
-  }
+  if (g12 == 0.0) g12 = derived_shear_modulus(A, IMAT, 43, nu36, e1, nu2, e2);
   require_nonzero(A, 1.0 - nu2 * nu36, kSingularText, IMAT, 2.0);
   const double r = 1.0 / (1.0 - nu2 * nu36);
   const double tiny = sp(1.0e-10f);
@@ -112,17 +108,17 @@ void TRADDATABASE4(Analysis& A, Vec VB4, int IMAT, double TEMPL) {
   PROMA1(AEMX, AUX, DMANX, 6, 6, 6);
   INVERT3D(A, 6, AEMX, AEMXI);
 
-  for (int k = 1; k <= 21; ++k) VB4(k) = VDMATX(k);
+  for (int k = 1; k <= 21; ++k) VB4(rec3d::VDMATX - 1 + k) = VDMATX(k);
   for (int i = 1; i <= 6; ++i) {
     for (int j = 1; j <= 6; ++j) {
       const int o = row_col(i, j);
-      VB4(21 + o) = AEMX(i, j);
-      VB4(57 + o) = VDMANX(o);
-      VB4(99 + o) = VDMANXI(o);
-      VB4(141 + o) = AEMXI(i, j);
+      VB4(rec3d::AEMX - 1 + o) = AEMX(i, j);
+      VB4(rec3d::VDMANX - 1 + o) = VDMANX(o);
+      VB4(rec3d::VDMANXI - 1 + o) = VDMANXI(o);
+      VB4(rec3d::AEMXI - 1 + o) = AEMXI(i, j);
     }
-    VB4(93 + i) = ASMT(i, i);
-    VB4(135 + i) = ASMTI(i, i);
+    VB4(rec3d::ASMT - 1 + i) = ASMT(i, i);
+    VB4(rec3d::ASMTI - 1 + i) = ASMTI(i, i);
   }
 }
 

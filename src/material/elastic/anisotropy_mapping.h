@@ -5,7 +5,6 @@
 
 #include <span>
 
-#include "base/analysis.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {

@@ -16,7 +16,8 @@ namespace {
 constexpr int kLawKelvin = 7;  // the visco-elastic law whose time constant is P50
 
 // The layer routine of serial-parallel composites (CLAY_SP2D) belongs to the
-// composite mixing; until it is built such composites stop the run.
+// serial-parallel mixing, which this program does not have: such composites
+// stop the run.
 constexpr LayerMatrices2D kSerialParallelLayer = nullptr;
 
 // Stores a record at the row of composite c's slot (0: the composite's own).

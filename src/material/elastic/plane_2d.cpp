@@ -5,6 +5,7 @@
 
 #include "material/elastic/orthotropic_3d.h"
 #include "material/elastic/packing_2d.h"
+#include "numeric/euler_rotations.h"
 
 namespace tavro {
 
@@ -65,6 +66,16 @@ Matrix3 CALRMA_V2D(double ANGLE) {
   return R;
 }
 
+namespace {
+// D := T·D·Tᵀ, T the Voigt transformation of the rotation by ANGLE degrees
+// about the 3-axis (that of CALRMA_V2D: the Euler triple (ANGLE, 0, 0)): a
+// matrix of the material axes turned into the element's axes.
+void to_element_axes(Matrix4& D, double ANGLE) {
+  const double angles[3] = {ANGLE, 0.0, 0.0};
+  ROTM(D.view("D"), CVec(angles, 3, "ANGLES"), 4, 2);
+}
+}  // namespace
+
 Matrix4 invert4(Analysis& A, const Matrix4& M) {
   Matrix4 copy = M, inv, work;
   INVERT_V2D(A, 4, copy.view("A"), inv.view("AINV"), work.view("WORK"));
@@ -82,7 +93,7 @@ void plane_material_record(Analysis& A, int material, const PropertyRow& P, int 
   ASMT(3, 3) = P(47);
   ASMT(4, 4) = P(48);
   R = CALRMA_V2D(P(44));
-  turn_matrix(ASMT, R, 2);
+  to_element_axes(ASMT, P(44));
   const Matrix4 ASMTI = invert4(A, ASMT);
 
   OrthotropicConstants c;
@@ -105,8 +116,8 @@ void plane_material_record(Analysis& A, int material, const PropertyRow& P, int 
   MODAN_V2D(vmat, vmatt, 16, 1, NTYPE, c, P(55), P(56));
   D = unpacked<4>(vmat, true);
   T = unpacked<4>(vmatt, false);
-  turn_matrix(D, R, 2);
-  turn_matrix(T, R, 2);
+  to_element_axes(D, P(44));
+  to_element_axes(T, P(44));
   DI = invert4(A, D);
 
   // Isotropic reference of the fictitious space.

@@ -8,7 +8,7 @@
 
 #include "numeric/block_helpers.h"
 #include "numeric/dense_ref.h"
-#include "numeric/euler_rotations.h"
+#include "numeric/products_inversion.h"
 
 namespace tavro {
 
@@ -26,40 +26,25 @@ struct SmallMatrix {
     for (int i = 1; i <= N; ++i) m(i, i) = 1.0;
     return m;
   }
-  SmallMatrix transposed() const {
-    SmallMatrix t;
-    for (int i = 1; i <= N; ++i)
-      for (int j = 1; j <= N; ++j) t(j, i) = (*this)(i, j);
-    return t;
-  }
 };
 
 using Matrix3 = SmallMatrix<3>;
 using Matrix4 = SmallMatrix<4>;
 using Matrix6 = SmallMatrix<6>;
 
-// C := A·B, each entry cleared first and summed over k in increasing order.
+// C := A·B (PROMA1: each entry summed over k in increasing order).
 template <int N>
 SmallMatrix<N> product(const SmallMatrix<N>& A, const SmallMatrix<N>& B) {
   SmallMatrix<N> C;
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= N; ++j)
-      for (int k = 1; k <= N; ++k) C(i, j) += A(i, k) * B(k, j);
+  PROMA1(C.view(), A.view(), B.view(), N, N, N);
   return C;
 }
 
-// The matrix copied into an N x N view, and an N x N view copied out.
+// The matrix copied into an N x N view.
 template <int N>
 void copy_to(const SmallMatrix<N>& M, Mat out) {
   for (int j = 1; j <= N; ++j)
     for (int i = 1; i <= N; ++i) out(i, j) = M(i, j);
-}
-template <int N>
-SmallMatrix<N> copy_of(CMat in) {
-  SmallMatrix<N> M;
-  for (int j = 1; j <= N; ++j)
-    for (int i = 1; i <= N; ++i) M(i, j) = in(i, j);
-  return M;
 }
 
 // S += f·M, entry by entry.
@@ -83,17 +68,6 @@ SmallMatrix<N> unpacked(CVec v, bool full) {
   SmallMatrix<N> D;
   COMPON(Vec(values.data(), n, v.name()), D.view(), static_cast<int>(n), full ? 1 : 0, 1, N);
   return D;
-}
-
-// D := T·D·Tᵀ with T the Voigt transformation (N_ROTM) of Rᵀ for direction 1
-// (into the axes whose components R holds in its columns), of R otherwise
-// (back out of them): a constitutive matrix turned with a 3 x 3 rotation.
-template <int N>
-void turn_matrix(SmallMatrix<N>& D, const SmallMatrix<3>& R, int direction) {
-  const SmallMatrix<3> Q = direction == 1 ? R.transposed() : R;
-  SmallMatrix<N> T;
-  N_ROTM(Q.view("R"), T.view("T"), N);
-  D = product(T, product(D, T.transposed()));
 }
 
 }  // namespace tavro

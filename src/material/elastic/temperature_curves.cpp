@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "base/stops.h"
 #include "core/stop.h"
 
 namespace tavro {

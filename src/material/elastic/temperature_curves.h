@@ -4,7 +4,6 @@
 
 #include <span>
 
-#include "base/analysis.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {

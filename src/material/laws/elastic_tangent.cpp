@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/stop.h"
-#include "material/driver/finite_strain.h"
+#include "kinematics/push_forward.h"
 #include "material/elastic/anisotropy_mapping.h"
 
 namespace tavro {
@@ -30,7 +30,7 @@ void ELRIGI(Analysis& A, Mat DMATX, CMat FGRAD, CMat AEMX, CMat AEMXI, CMat ASMT
   const GeneralBlock& B = A.GB;
   if (B.LARGE != 0) {
     flag = 0.0;
-    if (pulls_back(B.KSTRM, B.KTMOD)) transport(A, TransportSet::Block, DMATX, FGRAD, 2);
+    if (pulls_back(B.KSTRM, B.KTMOD)) PFB_C(A, DMATX, FGRAD, 2, B.NTENS);
   }
   const int n = B.NTENS;
   ANISOT(n, square(DMATX, n), square(AEMX, n), square(AEMXI, n), square(ASMT, n),
@@ -42,7 +42,7 @@ void ELRIGI_V2D(Analysis& A, Mat DMATX, Vec DMATP, CMat AEMX, CMat AEMXI, CMat A
   const Control& C = A.C;
   if (C.LARGE != 0) {
     flag = 0.0;
-    if (pulls_back(C.KSTRM, C.KTMOD)) transport(A, TransportSet::Plane2D, DMATX, FGRAD, 2);
+    if (pulls_back(C.KSTRM, C.KTMOD)) PFB_C(A, Family::Solid2D, DMATX, FGRAD, 2);
   }
   ANISOT_V2D(C.NSTRE, square(DMATX, 4), square(AEMX, 4), square(AEMXI, 4), square(ASMT, 4),
              square(ASMTI, 4), stretch(DMATP));

@@ -93,6 +93,18 @@ TEST(DriverShell, IsotropicLayerRecord) {
   EXPECT_EQ(A.M.MAEULER(3, 1), 20.0);
 }
 
+// Moduli whose product lies beyond the double range still derive their
+// shear modulus (each modulus is checked for zero, not their product).
+TEST(DriverShell, LargeModuliDeriveTheirShearModulus) {
+  Analysis A;
+  ShellMaterial m(A);
+  const double E = 1.0e200, nu = 0.25;
+  m.P(1) = m.P(37) = E;
+  m.P(2) = m.P(36) = nu;
+  m.build(0.0);
+  EXPECT_DOUBLE_EQ(at(m.rows(58), 3, 3), E / (2 * (1 + nu)));
+}
+
 // An orthotropic layer with stress mapping factors and a modulus curve:
 // DMATX AEMX = ASMT DMANX, AEMX AEMXI = I, and the moduli follow the curve.
 TEST(DriverShell, OrthotropicLayerAtATemperature) {

@@ -134,8 +134,9 @@ TEST(InternalForces3D, InactiveElementKeepsItsConvergedState) {
 }
 
 // A point of zero strain takes the initialisation road: the elastic
-// records are formed anew and the point keeps its values; no export is
-// written from here, frequency run or not (the initial state writes it once).
+// records are formed anew, once per pass whatever the number of such
+// points, and the point keeps its values; no export is written from here,
+// frequency run or not (the initial state writes it once).
 int calcin_calls = 0;
 void count_calcin(Analysis&, double) { ++calcin_calls; }
 
@@ -146,9 +147,11 @@ TEST(InternalForces3D, ZeroStrainRunsTheInitialisation) {
     h.services.CALCIN = count_calcin;
     h.A.C.IFREQ = ifreq;
     RESIDU_V3D(h.A, h.services);
-    EXPECT_EQ(calcin_calls, 8);
+    EXPECT_EQ(calcin_calls, 1);  // eight points of zero strain, one pass
     EXPECT_EQ(h.point(1, 2, 2, 2, 2, true), h.point(1, 2, 2, 2, 1, true));
     for (int r = 1; r <= 24; ++r) EXPECT_EQ(h.force(1, r, 1), 0.0);
+    RESIDU_V3D(h.A, h.services);
+    EXPECT_EQ(calcin_calls, 2);  // the next pass forms them again
   }
   Hex missing;
   EXPECT_THROW(RESIDU_V3D(missing.A, missing.services), RunStop);

@@ -1,0 +1,56 @@
+// The steps around a law that the dispatches of the general block (MODULP)
+// and of the 2D family (MODULP_V2D) share: the trial state, the mapping into
+// the isotropic reference space where the laws work, and on the finite-strain
+// path the move into the current configuration and back. Entries 1..n of the
+// vectors take part; the views are those the law is handed in its LawCall.
+#pragma once
+
+#include "material/driver/finite_strain.h"
+#include "material/laws/law_call.h"
+#include "numeric/block_helpers.h"
+
+namespace tavro {
+
+// STRES := STRES - DMANX (STRAP + STRANT): the plastic and thermal strains
+// taken off the elastic stress.
+inline void remove_inelastic_strains(Vec STRES, CMat DMANX, CVec STRAP, CVec STRANT, int n) {
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) STRES(i) = STRES(i) - DMANX(i, j) * (STRAP(j) + STRANT(j));
+}
+
+// The trial state over the converged stress STRSG: PRESG := STRSG, STRES
+// := its increment over PRESG, SIGMA = SGTOT := PRESG + STRES.
+inline void trial_state(CVec STRSG, const LawCall& L, int n) {
+  for (int i = 1; i <= n; ++i) {
+    L.PRESG(i) = STRSG(i);
+    L.STRES(i) = L.STRES(i) - L.PRESG(i);
+    L.SIGMA(i) = L.PRESG(i) + L.STRES(i);
+    L.SGTOT(i) = L.SIGMA(i);
+  }
+}
+
+// Into the isotropic reference space, entries 1..L.n: the stresses by ASMT,
+// the strains by AEMX.
+inline void to_reference_space(const LawCall& L) {
+  for (Vec v : {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}) PROVEC(L.ASMT, v, 1, L.n);
+  for (Vec v : {L.STRAP, L.STRAT, L.STRAN}) PROVEC(L.AEMX, v, 1, L.n);
+}
+
+// Before the law: the stresses (with the converged STRSG) and the strains
+// pushed forward with L.F, both elastic matrices too.
+inline void to_current_configuration(Analysis& A, TransportSet set, const LawCall& L, Vec STRSG) {
+  for (Vec v : {L.STRES, STRSG, L.SIGMA, L.SGTOT, L.PRESG}) transport(A, set, v, L.F, 1);
+  for (Vec v : {L.STRAT, L.STRAP}) transport(A, set, v, L.F, 3);
+  transport(A, set, L.DMANX, L.F, 1);
+  transport(A, set, L.DMATX, L.F, 1);
+}
+
+// After the law: the stress increment, STRSG, the result and the strains
+// pulled back (SIGMA and PRESG stay as the law left them).
+inline void to_reference_configuration(Analysis& A, TransportSet set, const LawCall& L,
+                                       Vec STRSG) {
+  for (Vec v : {L.STRES, STRSG, L.SGTOT}) transport(A, set, v, L.F, 2);
+  for (Vec v : {L.STRAT, L.STRAP}) transport(A, set, v, L.F, 4);
+}
+
+}  // namespace tavro
