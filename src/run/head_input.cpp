@@ -151,7 +151,11 @@ void INPU1(Analysis& A, RunData& D) {
   U.write(kUnitListing, "");
 
   if (!head) {
-    U.write(Units::kConsole, (ListOut() << "--> UNKNOWN PROBLEM TYPE..........S:INPU1").str());
+    // The listing carries the diagnostic too: a run stopped by bad input
+    // says why where its results would have been.
+    const std::string why = (ListOut() << "--> UNKNOWN PROBLEM TYPE..........S:INPU1").str();
+    U.write(kUnitListing, why);
+    U.write(Units::kConsole, why);
     U.write(Units::kConsole, ListOut().str());
     plain_stop(A);
   }

@@ -290,9 +290,11 @@ TEST(HeadInput, UnknownTypeWordWritesItsConsoleLineAndStops) {
     expect_reported_stop(h);
     EXPECT_EQ(h.console_text(), "--> UNKNOWN PROBLEM TYPE..........S:INPU1\n\n");
     // The restart word and the title were read from the lines that follow
-    // the type word; nothing after the title echo reaches the listing.
+    // the type word; after the title echo only the diagnostic reaches the
+    // listing.
     const auto l = lines_of(h.listing());
-    ASSERT_EQ(l.size(), 9u);
+    ASSERT_EQ(l.size(), 10u);
+    EXPECT_EQ(l[9], " --> UNKNOWN PROBLEM TYPE..........S:INPU1");
     EXPECT_EQ(l[2], "     PROBLEM TYPE TO SOLVE : " + pad(word, 10));
     EXPECT_EQ(l[6], "     PROBLEM TITLE : " + pad("START1", 64));
     EXPECT_EQ(h.D.WORDS(2), pad("1", 64));

@@ -227,15 +227,16 @@ TEST(Program, FamilyMainsNotBuiltEndTheRun) {
   }
 }
 
-TEST(Program, UnknownTypeWordEndsWithItsConsoleLine) {
+TEST(Program, UnknownTypeWordEndsWithItsDiagnostic) {
   TempDir d;
   write_file(d.file("p.dts"), "MEC3D X\n1 0 0 0 0\nSTART1\nT\n8 2 1 1 1 1 1 0 2 0 0 1 0 0\n");
   std::string console;
   EXPECT_EQ(run_tavro(d.path().string(), "p.dts", &console), 1);
   EXPECT_EQ(console.substr(console.size() - 44), "\n--> UNKNOWN PROBLEM TYPE..........S:INPU1\n\n");
+  // The listing ends with the title echo and the same diagnostic.
   const auto l = lines_of(read_file(d.file("p.mec.sal")));
-  EXPECT_EQ(l.back(), "");
-  EXPECT_EQ(l[l.size() - 2], "     -------------");
+  EXPECT_EQ(l.back(), " --> UNKNOWN PROBLEM TYPE..........S:INPU1");
+  EXPECT_EQ(l[l.size() - 3], "     -------------");
 }
 
 TEST(Program, ReadErrorsInTheHeadStopWithTheCardDiagnostic) {
