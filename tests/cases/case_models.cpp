@@ -14,8 +14,9 @@ std::string num(double v) {
   return s.str();
 }
 
-template <typename T>
-std::string join(const std::vector<T>& v) {
+template <typename Container>
+std::string join(const Container& v) {
+  using T = typename Container::value_type;
   std::string s;
   for (const T& x : v) {
     if (!s.empty()) s += ' ';
@@ -25,38 +26,80 @@ std::string join(const std::vector<T>& v) {
   return s;
 }
 
-// One isotropic elastic material: the orthotropic constants repeat E and
-// nu, the shear moduli are E / (2 (1 + nu)), the mapping factors 1.
-void material(std::ostringstream& d, const Model& m) {
-  const std::string E = num(m.E), nu = num(m.nu), G = num(m.E / (2.0 * (1.0 + m.nu)));
-  d << "ELASTIC\n1\n1 1 0 1 1 1\n";
-  // 1..29: E, nu, thickness, density 0, angles 0, yield stress, hardening
+// One elastic material. The cards define every material as orthotropic: an
+// isotropic one repeats its modulus and Poisson coefficient; the mapping
+// factors are 1.
+void material(std::ostringstream& d, const Model& m, int number, const Material& mat) {
+  const std::string E1 = num(mat.E[0]), E2 = num(mat.E[1]), E3 = num(mat.E[2]), nu = num(mat.nu);
+  // The shear modulus of the pair i, j: E / (2 (1 + nu)) when the moduli agree.
+  auto G = [&](int i, int j) {
+    return num(1.0 / ((1.0 + mat.nu) / mat.E[static_cast<std::size_t>(i)] +
+                      (1.0 + mat.nu) / mat.E[static_cast<std::size_t>(j)]));
+  };
+  d << "ELASTIC\n" << number << "\n1 1 0 1 1 1\n";
+  // 1..29: E, nu, thickness, density, angles 0, yield stress, hardening
   // curves of type 1.
-  d << E << ' ' << nu << ' ' << num(m.thickness) << " 0 0 0 1.0e6 1 0 0 0 0 0 1";
+  d << E1 << ' ' << nu << ' ' << num(m.thickness) << ' ' << num(mat.density) << " 0 0 1.0e6 1 0 0 0 0 0 1";
   for (int k = 15; k <= 29; ++k) d << " 0";
   d << '\n';
   if (m.three_d()) {
     d << "0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";                                    // 30 31 51..54 93..100
-    d << "0 0 0 " << nu << ' ' << E << ' ' << nu << ' ' << nu << ' ' << E << ' ' << nu << ' '
-      << nu << ' ' << G << ' ' << G << ' ' << G << '\n';                      // 32..34 36..43 68 69
-    d << "0 0 0 0 0 0 0 0 0 1 1 1 1 1 1\n";                                   // 44 72 73 74..79 45..48 70 71
+    d << "0 0 0 " << nu << ' ' << E2 << ' ' << nu << ' ' << nu << ' ' << E3 << ' ' << nu << ' '
+      << nu << ' ' << G(0, 1) << ' ' << G(0, 2) << ' ' << G(1, 2) << '\n';  // 32..34 36..43 68 69
+    d << num(mat.angles[1]) << ' ' << num(mat.angles[0]) << ' ' << num(mat.angles[2])
+      << " 0 0 0 0 0 0 1 1 1 1 1 1\n";                                       // 44 72 73 74..79 45..48 70 71
     d << "0 0\n";                                                             // 49 50
   } else {
     d << "0 0 0 0 0 0\n";                                                     // 30 31 51..54
     d << "0 0 0\n";                                                           // 32..34
-    d << nu << ' ' << E << ' ' << nu << ' ' << nu << ' ' << E << ' ' << nu << ' ' << nu << ' '
-      << G << " 0 1 1 1 1 0 0\n";                                             // 36..50
+    d << nu << ' ' << E2 << ' ' << nu << ' ' << nu << ' ' << E3 << ' ' << nu << ' ' << nu << ' '
+      << G(0, 1) << ' ' << num(mat.angles[0]) << " 1 1 1 1 0 0\n";           // 36..50
   }
-  d << "0 0 0 0 0 0 0 0 0 0\n";  // 55..64
-  d << "0\n0\n0\n";              // no temperature tables
+  d << "0 0 0 0 0 0 0 0 0 " << num(mat.reference_temperature) << '\n';  // 55..64
+  // 65, 66, 67: the point counts of the modulus, Poisson and strength
+  // curves; the 3D cards then give the points.
+  d << mat.modulus_curve.size() << '\n';
+  if (m.three_d())
+    for (const auto& [t, e] : mat.modulus_curve) d << num(t) << ' ' << num(e) << '\n';
+  d << "0\n0\n";
+}
+
+std::vector<Material> materials(const Model& m) {
+  return m.materials.empty() ? std::vector<Material>{isotropic(m.E, m.nu)} : m.materials;
+}
+
+std::vector<Layer> layers(const Model& m) {
+  return m.layers.empty() ? std::vector<Layer>{Layer{"P", 1.0, {}, {{1, 1.0}}}} : m.layers;
+}
+
+// The composite cards: 2D one card of pairs, 3D a card per layer and its
+// components.
+void composite(std::ostringstream& d, const Model& m) {
+  const std::vector<Layer> all = layers(m);
+  auto pairs = [&](const Layer& l) {
+    std::string s;
+    for (const Component& c : l.components) s += ' ' + std::to_string(c.material) + ' ' + num(c.fraction);
+    return s;
+  };
+  if (!m.three_d()) {
+    d << "1 P " << all.front().components.size() << '\n' << pairs(all.front()).substr(1) << '\n';
+    return;
+  }
+  d << "1 " << all.size() << '\n';
+  for (const Layer& l : all) {
+    d << l.word << ' ' << num(l.fraction) << ' ' << join(l.angles) << '\n';
+    d << l.components.size() << pairs(l) << '\n';
+  }
 }
 
 void interval(std::ostringstream& d, const Model& m, const Interval& v) {
   const int npoin = static_cast<int>(m.coords.size());
   d << v.title << '\n';
   d << "1 1\n";  // construction step 1 active
-  d << v.kbcon << ' ' << v.nincl << ' ' << (v.points.empty() ? 0 : 1) << " 0 "
-    << (v.sides.empty() ? 0 : 1) << ' ' << v.idina << " 0 0 0 0" << (m.three_d() ? " 0" : "") << '\n';
+  d << v.kbcon << ' ' << v.nincl << ' ' << (v.points.empty() ? 0 : 1) << ' ' << (v.gravity.empty() ? 0 : 1)
+    << ' ' << (v.sides.empty() ? 0 : 1) << ' ' << v.idina << " 0 0 0 0";
+  if (m.three_d()) d << ' ' << num(v.temperature);
+  d << '\n';
   if (!v.points.empty()) {
     bool last = false;
     for (const PointLoad& p : v.points) {
@@ -65,6 +108,7 @@ void interval(std::ostringstream& d, const Model& m, const Interval& v) {
     }
     if (!last) d << npoin << '\n' << (m.three_d() ? "0 0 0" : "0 0") << '\n';
   }
+  if (!v.gravity.empty()) d << join(v.gravity) << "\n1 1\n";  // weight on construction step 1
   if (!v.sides.empty()) {
     d << v.sides.size() << '\n';
     for (const SideLoad& s : v.sides)
@@ -92,25 +136,27 @@ std::string data_file(const Model& m) {
   const int nelem = static_cast<int>(m.elements.size());
   const int nload = m.nload >= 0 ? m.nload : static_cast<int>(m.intervals.size());
   d << m.word << "\n1 0 0 0 0\n" << m.restart << '\n' << m.title << '\n';
-  d << npoin << ' ' << nelem << " 1 1 1 1 " << m.nincm << " 0 " << m.ksolv << ' ' << m.irenum
-    << " 0 1 0 0\n";
+  const std::size_t nlay = layers(m).size();
+  d << npoin << ' ' << nelem << " 1 " << nlay << ' ' << materials(m).size() << " 1 " << m.nincm << " 0 "
+    << m.ksolv << ' ' << m.irenum << " 0 1 0 0\n";
   if (m.ksolv == 3) d << "60 2000 0 0\n";
   // Elements: number, composite 1, no second material, fraction 1, type,
   // construction step 1, nodes, points per direction, Gauss-Legendre.
   for (int e = 1; e <= nelem; ++e) {
     d << e << " 1 0 1.0 " << m.ntype << " 1 " << m.nnode << ' ' << m.ngaus << " 1 "
-      << join(m.elements[static_cast<std::size_t>(e - 1)]) << (m.three_d() ? " 0 0 0" : "")
-      << '\n';
+      << join(m.elements[static_cast<std::size_t>(e - 1)]);
+    if (m.three_d()) d << ' ' << join(m.element_angles);
+    d << '\n';
   }
-  if (m.three_d()) d << "1 1\nP 1.0 0 0 0\n1 1 1.0\n";
-  else d << "1 P 1\n1 1.0\n";
+  composite(d, m);
   for (int n = 1; n <= npoin; ++n) {
     const Point& p = m.coords[static_cast<std::size_t>(n - 1)];
     d << n << ' ' << num(p[0]) << ' ' << num(p[1]);
     if (m.three_d()) d << ' ' << num(p[2]);
     d << '\n';
   }
-  material(d, m);
+  const std::vector<Material> all = materials(m);
+  for (std::size_t k = 0; k < all.size(); ++k) material(d, m, static_cast<int>(k) + 1, all[k]);
   d << "END\nCURV," << std::string(4 - std::to_string(m.curves.size()).size() + 1, ' ')
     << m.curves.size() << '\n';
   for (const Curve& c : m.curves)
@@ -118,6 +164,14 @@ std::string data_file(const Model& m) {
   d << nload << '\n';
   for (const Interval& v : m.intervals) interval(d, m, v);
   return d.str();
+}
+
+Material isotropic(double E, double nu, double density) {
+  Material m;
+  m.E = {E, E, E};
+  m.nu = nu;
+  m.density = density;
+  return m;
 }
 
 int block_node(int nx, int ny, int i, int j, int k) {

@@ -41,6 +41,11 @@ struct IncrementCard {
 
 struct Interval {
   std::string title = "LOADS";
+  // Self-weight of the elements of construction step 1: 2D "angle g" (0 pulls
+  // along -y), 3D "FI THETA HI g" (gravity (0, 0, -g) turned by the angles);
+  // empty: none.
+  std::vector<double> gravity;
+  double temperature = 0.0;  // 3D: the temperature of the interval
   int nincl = 1;
   int kbcon = 0;  // 0: a changed load replaces the previous interval's
   int idina = 0;  // 1: dynamic (its record in the ".din" file)
@@ -56,6 +61,35 @@ struct Curve {
   std::string name, x_axis, x_items, y_axis, y_items;
 };
 
+// A simple elastic material: moduli along its own axes x, y, z, one Poisson
+// coefficient for every pair, the shear moduli that make an isotropic
+// material of equal moduli, a density and the Euler angles of its axes
+// (phi about z, theta about x, psi about z; 2D takes phi alone, in-plane).
+// 3D also: the reference temperature and the modulus against temperature
+// (points "temperature modulus"; empty: no curve).
+struct Material {
+  std::array<double, 3> E{1000.0, 1000.0, 1000.0};
+  double nu = 0.25;
+  double density = 0.0;
+  std::array<double, 3> angles{};
+  double reference_temperature = 0.0;
+  std::vector<std::array<double, 2>> modulus_curve;
+};
+Material isotropic(double E, double nu, double density = 0.0);
+
+// A layer of the composite: its mixing word, volume fraction, Euler angles
+// (3D) and components (material number, volume fraction in the layer).
+struct Component {
+  int material;
+  double fraction;
+};
+struct Layer {
+  std::string word = "P";
+  double fraction = 1.0;
+  std::array<double, 3> angles{};
+  std::vector<Component> components;
+};
+
 struct Model {
   std::string word;  // "MEC2D" or "MEC3D"
   std::string restart = "START1";
@@ -65,6 +99,12 @@ struct Model {
   std::vector<Point> coords;
   std::vector<std::vector<int>> elements;
   double E = 1000.0, nu = 0.25, thickness = 1.0;
+  // The materials; empty: one isotropic material of E and nu.
+  std::vector<Material> materials;
+  // The layers of the one composite every element uses (2D: the components
+  // of the first layer); empty: material 1 alone.
+  std::vector<Layer> layers;
+  std::array<double, 3> element_angles{};  // 3D: the Euler angles of every element
   int ksolv = 4, irenum = 0, nincm = 10;
   std::vector<Interval> intervals;
   std::vector<Curve> curves;

@@ -124,6 +124,36 @@ std::map<int, std::vector<std::vector<double>>> listing_point_table(const std::s
   return table;
 }
 
+std::map<int, std::vector<double>> listing_reactions(const std::string& listing) {
+  std::map<int, std::vector<double>> table;
+  bool inside = false;
+  for (const std::string& line : text_lines(listing)) {
+    if (line.size() > 1 && line[0] == '0' && trimmed(line.substr(1)) == "REACTIONS") {
+      inside = true;
+      table.clear();
+      continue;
+    }
+    if (!inside) continue;
+    // A row: the node, then only numbers; the column heading comes first.
+    std::istringstream s(line);
+    std::string first, token;
+    std::vector<double> values;
+    bool numbers = static_cast<bool>(s >> first) && entity_field(first);
+    while (numbers && s >> token) {
+      try {
+        std::size_t used = 0;
+        values.push_back(std::stod(token, &used));
+        numbers = used == token.size();
+      } catch (const std::exception&) {
+        numbers = false;
+      }
+    }
+    if (numbers && !values.empty()) table[std::stoi(first)] = values;
+    else if (!table.empty()) inside = false;
+  }
+  return table;
+}
+
 RunResult run_case(const std::string& dir, const std::string& name, const std::string& data) {
   test::write_file(dir + "/" + name, data);
   RunResult r;

@@ -32,6 +32,10 @@ const GidBlock& last_block(const std::vector<GidBlock>& all, const std::string& 
 std::map<int, std::vector<std::vector<double>>> listing_point_table(const std::string& listing,
                                                                     const std::string& column);
 
+// The last reaction table of the listing: per restrained node its
+// reactions, one per degree of freedom.
+std::map<int, std::vector<double>> listing_reactions(const std::string& listing);
+
 // The lines of a text, without their line ends.
 std::vector<std::string> text_lines(const std::string& text);
 
