@@ -14,13 +14,16 @@ namespace {
 // Unchecked view of the band after one check of its extents at entry: the
 // inner loops stay within rows 1..NEQ and columns 1..`width`, so touching
 // the far corner through the checked accessor proves every access in range.
+// With equations to solve and no band column (a band width of 0: no element
+// reaches a free equation) the check itself stops the run, since every
+// kernel would read the diagonal column 0.
 template <typename T>
 class Band {
  public:
   Band(T& a, int neq, int width) {
-    if (neq >= 1 && width >= 1) {
-      (void)a(1, 1);
+    if (neq >= 1) {
       (void)a(neq, width);
+      (void)a(1, 1);
     }
     p_ = a.data();
     ld_ = a.extent(1);

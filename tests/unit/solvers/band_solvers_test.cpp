@@ -213,6 +213,30 @@ TEST(BandSolvers, NoEquationsTouchNothing) {
   }
 }
 
+
+// Free equations that no element reaches leave the band width at 0: the
+// diagonal column 0 lies outside the band matrix, and every kernel that would
+// read it stops through the subscript check of STIFFG instead of reading
+// before the array.
+TEST(BandSolvers, ZeroBandWidthWithEquationsStopsOnTheSubscriptCheck) {
+  for (Band kind : {Band::Cholesky, Band::Ldl, Band::Lu}) {
+    SolverRun run;
+    Array2<double> S("STIFFG");
+    Array1<double> b("ELOADG");
+    S.allocate(2, 3);
+    b.allocate(2);
+    b(1) = b(2) = 1.0;
+    try {
+      band_solve(run.A, kind, S, b, 2, 0);
+      ADD_FAILURE() << "no stop for kernel " << static_cast<int>(kind);
+    } catch (const RunStop& stop) {
+      EXPECT_NE(std::string(stop.what()).find("STIFFG"), std::string::npos) << stop.what();
+    }
+    Array2<double> T("STIFFG");
+    T.allocate(2, 3);
+    EXPECT_THROW(band_solve(run.A, kind, T, b, 2, 0, false), RunStop);
+  }
+}
 // The shell kernels count their steps on the console: the first record
 // starts a line, later ones ("+") write over it, "Done!" closes the loop.
 TEST(BandLuProgress, ConsoleCountersOfTheShellKernels) {
