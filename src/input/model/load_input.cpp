@@ -70,11 +70,21 @@ void read_side_count(Analysis& A, LineSource& src, const char* card) {
 }
 
 // Echo of a loaded side or face: the element and its node numbers (fields
-// of `node_width`), then the NDOFN values of every node.
+// of `node_width`), then the NDOFN values of every node. The line holds the
+// element field and three node fields; a fourth node opens the next line in
+// the element's field (I10), as the layout starts over.
 void echo_side(Analysis& A, const LoadedSide& s, int node_width) {
-  std::vector<std::string> nodes, values;
-  for (int n : s.nodes) nodes.push_back(fx::I(node_width, n));
-  write_fields(A, fx::I(10, s.element) + fx::X(5), nodes, 3, 15);
+  std::vector<std::string> values;
+  std::string line = fx::I(10, s.element) + fx::X(5);
+  for (std::size_t i = 0; i < s.nodes.size(); ++i) {
+    if (i == 3) {
+      A.U.write(2, line);
+      line = fx::I(10, s.nodes[i]);
+      continue;
+    }
+    line += fx::I(node_width, s.nodes[i]);
+  }
+  A.U.write(2, line);
   for (long i = 1; i <= static_cast<long>(s.nodes.size()); ++i)
     for (int c = 1; c <= A.C.NDOFN; ++c) values.push_back(fx::F(10, 3, s.PRESS(i, c)));
   write_fields(A, "", values, 9, 0);
@@ -464,7 +474,7 @@ void LOADPS3D(Analysis& A) {
     write_lines(
         A, 2,
         {"", "",
-         fx::X(10) + "ECHO OF NODAL POINT LOADS :", fx::X(10) + "=========================", "", "",
+         fx::X(10) + "ECHO OF NODAL POINT LOADS :", fx::X(10) + "=========================", "",
          fx::X(10) + "NODE" + fx::X(10) + "X-DIR" + fx::X(10) + "Y-DIR" + fx::X(10) + "Z-DIR", ""});
     point_loads(A, f);
   }

@@ -300,6 +300,26 @@ TEST(LoadInput3D, FaceLoadOnADistortedFaceSumsToLoadTimesArea) {
   EXPECT_LT(r.load(1, 7, 3), r.load(1, 5, 3));  // the wider end takes more
 }
 
+TEST(LoadInput3D, FourNodeFaceEchoTakesUpItsFirstFieldsAgainOnTheNextLine) {
+  // Element field I10, 5 blanks, three node fields I9: the fourth node opens
+  // a new line in the element's field; the twelve values fill nine fields
+  // and go on with three more.
+  LoadRun r("MEC3D", hex_model(kPrismTop, 1.0),
+            control_3d(0, 0, 1) + "1\n1\n5 6 7 8\n1 2 -3 1 2 -3 1 2 -3 1 2 -3\nCLOSING\n", 8, 1);
+  r.read_model();
+  LOADPS3D(r.A);
+  const auto l = r.listing_lines();
+  const auto at = std::find(l.begin(), l.end(), "0     LISTA DE LADOS CARGADOS Y CARGAS APLIC");
+  ASSERT_NE(at, l.end());
+  const std::vector<std::string> want = {
+      "         1             5        6        7",
+      "         8",
+      "     1.000     2.000    -3.000     1.000     2.000    -3.000     1.000     2.000    -3.000",
+      "     1.000     2.000    -3.000"};
+  ASSERT_GE(l.end() - at, 5);
+  EXPECT_EQ(std::vector<std::string>(at + 1, at + 5), want);
+}
+
 TEST(LoadInput3D, FaceOfATetrahedronIsSharedEquallyByItsCorners) {
   const std::string model =
       "1 1 0 0 6 1 4 1 1 1 2 3 4 0 0 0\n1 1\nP 1.0 0 0 0\n1 1 1.0\n"
@@ -334,6 +354,23 @@ TEST(LoadInput3D, PointLoadsEchoAndStaticTables) {
   EXPECT_EQ(r.A.H.FLEC(3, 1), 0.0);
   EXPECT_EQ(r.A.C.INCRL, 2);
   const auto l = r.listing_lines();
+  // The nodal-load heading: one blank line between the underline and the
+  // column heads, one after them.
+  const std::string line(30, '-');
+  const auto head = std::find(l.begin(), l.end(), line + " NODAL LOADS " + line);
+  ASSERT_NE(head, l.end());
+  const std::vector<std::string> want = {
+      "",
+      "",
+      "",
+      "          ECHO OF NODAL POINT LOADS :",
+      "          =========================",
+      "",
+      "          NODE          X-DIR          Y-DIR          Z-DIR",
+      "",
+      "                8    0.100000E+01    -.200000E+01    0.300000E+01"};
+  ASSERT_GE(l.end() - head, 10);
+  EXPECT_EQ(std::vector<std::string>(head + 1, head + 10), want);
   EXPECT_NE(std::find(l.begin(), l.end(),
                       "                8    0.100000E+01    -.200000E+01    0.300000E+01"),
             l.end());
