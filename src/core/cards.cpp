@@ -178,6 +178,14 @@ void value_fault(const LineSource& src, const std::string& card, const std::stri
               src.unit(), static_cast<double>(line));
 }
 
+void check_number(const std::string& card, const char* what, int number, int limit) {
+  if (number >= 1 && number <= limit) return;
+  input_fault("*** ERROR DE LECTURA: " + card,
+              std::string(what) + " " + std::to_string(number) + " FUERA DE 1.." +
+                  std::to_string(limit),
+              number, limit);
+}
+
 void ListReader::bad_value(const std::string& value, const char* expected) {
   const std::string shown = !value.empty() && value[0] == '\x01' ? value.substr(1) : value;
   value_fault(src_, card_, shown, expected, line_no_);

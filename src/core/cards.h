@@ -128,6 +128,11 @@ void read_card(LineSource& src, const std::string& card, T&&... targets) {
 [[noreturn]] void value_fault(const LineSource& src, const std::string& card,
                               const std::string& value, const char* expected, long line);
 
+// A node or element number read on `card` that lies outside 1..limit stops
+// the run with the input diagnostic of the card, naming the number and the
+// limit. Node numbers on element cards are taken by absolute value.
+void check_number(const std::string& card, const char* what, int number, int limit);
+
 // One line read as text (a formatted "A" read); false at the end of the file.
 bool read_line(LineSource& src, std::string& line);
 

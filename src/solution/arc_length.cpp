@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "base/stops.h"
+#include "core/cards.h"
 #include "solvers/solve_request.h"
 
 namespace tavro {
 
 int arc_dof(Analysis& A, const ElementRoutines& R, int m) {
   R.load_node(A, A.M.LPNTN(m));
+  // A freedom beyond the node's own would be its neighbour's.
+  check_number("INCREMENT CARD", "GRADO DE LIBERTAD", A.C.IDOFA, A.C.NGLIB);
   return A.C.IPOSN - A.C.NGLIB + A.C.IDOFA;
 }
 

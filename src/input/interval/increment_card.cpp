@@ -17,12 +17,14 @@ using interval::CardTail;
 using interval::IntervalTraits;
 
 constexpr int kMaxPairs = 500;
+const char* const kIncrementCard = "INCREMENT CARD";
+const char* const kPairsCard = "ARC-LENGTH PAIRS";
 
 // The card of the family, in reading order.
 ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& src) {
   Control& C = A.C;
   const long flags = C.IIFLAG.extent();
-  ListReader reader(src, "INCREMENT CARD");
+  ListReader reader(src, kIncrementCard);
   const Target outputs = Target::range(C.NOUTP, 1, 4);
   switch (t.card_tail) {
     case CardTail::IfemvFlags:
@@ -48,10 +50,12 @@ void read_pairs(Analysis& A, Family f) {
   UnitSource arc(A.U, 6);
   for (int i = 1; i <= C.NODAR; ++i) {
     double first = 0, second = 0;
-    if (read_list(arc, "ARC-LENGTH PAIRS", first, second) == ReadResult::EndOfFile)
+    if (read_list(arc, kPairsCard, first, second) == ReadResult::EndOfFile)
       runend(A, f, "  >>>> ERROR EN LA LECTURA DE PARES DE PUNTOS", 0, 0);
     C.NPM(i, 1) = interval::truncated(first);
     C.NPM(i, 2) = interval::truncated(second);
+    check_number(kPairsCard, "NODO", C.NPM(i, 1), C.NPOIN);
+    check_number(kPairsCard, "NODO", C.NPM(i, 2), C.NPOIN);
   }
 }
 
@@ -123,6 +127,8 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
     if (C.NINCS == 0 && C.IFIELD == 1) {
       UnitSource src(A.U, 1);
       if (read_card_values(A, t, src) == ReadResult::EndOfFile) return 1;
+      // The node of the displacement-controlled arc length.
+      if (C.KARCL == 4) check_number(kIncrementCard, "NODO", C.NODAR, C.NPOIN);
       if (C.LARGE != 0 && C.KRESL == 1)
         runend(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", C.LARGE, C.KRESL);
       if (C.KARCL == 5 || C.KARCL == 6) read_pairs(A, f);

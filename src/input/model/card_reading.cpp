@@ -58,12 +58,4 @@ std::vector<std::string> wrap_fields(const std::string& lead, const std::vector<
   return lines;
 }
 
-void check_number(const std::string& card, const char* what, int number, int limit) {
-  if (number >= 1 && number <= limit) return;
-  input_fault("*** ERROR DE LECTURA: " + card,
-              std::string(what) + " " + std::to_string(number) + " FUERA DE 1.." +
-                  std::to_string(limit),
-              number, limit);
-}
-
 }  // namespace tavro

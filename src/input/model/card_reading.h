@@ -25,9 +25,4 @@ void read_counted_card(LineSource& src, const std::string& card, std::vector<Tar
 std::vector<std::string> wrap_fields(const std::string& lead, const std::vector<std::string>& fields,
                                      std::size_t per_line, int indent);
 
-// A node or element number read on `card` that lies outside 1..limit stops
-// the run with the input diagnostic of the card, naming the number and the
-// limit. Node numbers on element cards are taken by absolute value.
-void check_number(const std::string& card, const char* what, int number, int limit);
-
 }  // namespace tavro

@@ -30,8 +30,8 @@ struct Card {
 // A 2D run with one plane quadrilateral (8 freedoms) whose interval load is
 // RLOAD(k, 1) = k, and the flags of the GiD results.
 struct CardRun : IntervalRun {
-  explicit CardRun(const std::string& data) : IntervalRun(data, Family::Solid2D) {
-    build_mesh(A, test::kSolid2D, 4, {Elem{4, {1, 2, 3, 4}}});
+  explicit CardRun(const std::string& data, int npoin = 4) : IntervalRun(data, Family::Solid2D) {
+    build_mesh(A, test::kSolid2D, npoin, {Elem{4, {1, 2, 3, 4}}});
     A.C.IIFLAG.allocate(17);
     BASE5O(A, Family::Solid2D, 1);
     for (int k = 1; k <= 8; ++k) A.E.RLOAD(k, 1) = k;
@@ -144,7 +144,7 @@ TEST(IncrementCard, FiniteStrainNeedsNewtonRaphson) {
 TEST(IncrementCard, ArcLengthPairsFollowOneAnotherInTheArcFile) {
   Card c;
   c.nincs = 2, c.karcl = 5, c.nodar = 2;
-  CardRun r(c.text() + c.text());
+  CardRun r(c.text() + c.text(), 8);
   write_file(r.dir.file("p.arc"), "1 2\n3.0, 4.0 extra\n5\n6\n7 8\n");
   r.A.U.open(6, r.dir.file("p.arc"));
   // The second card reads the next two pairs; its reuse reads none.
@@ -174,6 +174,44 @@ TEST(IncrementCard, PairsBeyondTheFileOrTheTableStop) {
   c.nodar = 501;
   CardRun big(c.text());
   EXPECT_EQ(stop_text([&] { big.increment(); }), pad(" >>>> MAS DE 500 PARES DE PUNTOS ARC-LENGTH", 64));
+}
+
+// The node of the displacement control and the nodes of the pairs are
+// input node numbers: one outside 1..NPOIN stops with the diagnostic of the
+// card that gave it, not later with a subscript fault.
+TEST(IncrementCard, ArcLengthNodesOutsideTheMeshStop) {
+  struct Case {
+    int karcl, nodar;
+    const char* pairs;
+    const char* card;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {4, 5, "", "INCREMENT CARD", "NODO 5 FUERA DE 1..4"},
+      {4, 0, "", "INCREMENT CARD", "NODO 0 FUERA DE 1..4"},
+      {5, 1, "1 5\n", "ARC-LENGTH PAIRS", "NODO 5 FUERA DE 1..4"},
+      {6, 2, "1 2\n-3 4\n", "ARC-LENGTH PAIRS", "NODO -3 FUERA DE 1..4"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.detail);
+    Card c;
+    c.karcl = k.karcl, c.nodar = k.nodar;
+    CardRun r(c.text());
+    write_file(r.dir.file("p.arc"), k.pairs);
+    r.A.U.open(6, r.dir.file("p.arc"));
+    try {
+      r.increment();
+      ADD_FAILURE() << "no stop";
+    } catch (const RunStop& s) {
+      EXPECT_EQ(s.message, std::string("*** ERROR DE LECTURA: ") + k.card);
+      EXPECT_EQ(s.detail, k.detail);
+    }
+  }
+  // The last node is accepted.
+  Card c;
+  c.karcl = 4, c.nodar = 4;
+  CardRun r(c.text());
+  EXPECT_EQ(r.increment(), 0);
 }
 
 TEST(IncrementCard, CycleCountUnderCyclicLoading) {

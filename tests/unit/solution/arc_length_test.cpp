@@ -99,6 +99,22 @@ TEST(ArcLength, ControlledDegreeOfFreedom) {
   EXPECT_DOUBLE_EQ(m.inc(4), 2.0);
 }
 
+// Every node here has one freedom: a second one would be the next node's.
+TEST(ArcLength, AFreedomBeyondTheNodesOwnStops) {
+  for (int idofa : {0, 2}) {
+    Arc m(4, 2.0);
+    m.A.C.NODAR = 3;
+    m.A.C.IDOFA = idofa;
+    try {
+      ARCLE(m.A, m.R, m.solve);
+      ADD_FAILURE() << "no stop for IDOFA " << idofa;
+    } catch (const RunStop& s) {
+      EXPECT_EQ(s.message, "*** ERROR DE LECTURA: INCREMENT CARD");
+      EXPECT_EQ(s.detail, "GRADO DE LIBERTAD " + std::to_string(idofa) + " FUERA DE 1..1");
+    }
+  }
+}
+
 // Pairs (input 1, 2.7 -> 2) and (3, 4) are the degrees (1, 3) and (4, 2):
 // N = (2 - 0.1 - 0.5) + (1 - 3 + 0.5 - 1) = -1.1, M = 0.5 - 2 = -1.5.
 TEST(ArcLength, RelativeDisplacementOfPairs) {
