@@ -319,7 +319,8 @@ std::int64_t file_length(const std::string& path) {
 }
 
 // The saved data-file position must lie between where this run's set-up
-// has read to and the end of the file, at the start of a line.
+// has read to and the end of the file, at the start of a line or at the end
+// of the file (after a last line without a line end).
 void check_data_position(Analysis& A, std::int64_t saved) {
   const std::int64_t now = A.U.tell(kUnitData);
   A.U.flush_all();
@@ -328,7 +329,7 @@ void check_data_position(Analysis& A, std::int64_t saved) {
   if (saved < now || saved > length)
     restart_fault(A, kNotThisData, "DATA FILE POSITION OUTSIDE THE FILE", static_cast<double>(saved),
                   static_cast<double>(length));
-  if (saved > 0) {
+  if (saved > 0 && saved < length) {
     std::ifstream f(path, std::ios::binary);
     f.seekg(saved - 1);
     char c = 0;

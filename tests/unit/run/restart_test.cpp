@@ -372,6 +372,25 @@ TEST(RestartRecord, EachWriteReplacesTheWholeFile) {
   EXPECT_EQ(run.R.C.INCR, 2);  // resumes after the latest save (increment 1)
 }
 
+TEST(RestartRecord, ASaveAfterAnUnterminatedLastLineResumesAtTheEndOfTheData) {
+  // The saving run read the whole data file, whose last line has no line end.
+  const std::string data = "MODEL\nNLOAD 2\nCARD 1\nCARD 2";
+  SavedRun run(kShapes[1]);
+  Analysis& W = run.W;
+  write_file(run.dir.file("case.dts"), data);
+  open_files(W, run.dir);
+  for (int k = 0; k < 4; ++k) next_card(W);
+  ASSERT_EQ(next_card(W), "<end>");
+  int flag = 1;
+  SAVE_START(W, Family::Solid3D, flag);
+  W.U.close_all();
+
+  run.other_data(data);
+  run.resume(Family::Solid3D);
+  EXPECT_EQ(next_card(run.R), "<end>");
+  EXPECT_EQ(run.R.C.INCR, 3);
+}
+
 // A record that cannot be resumed from stops the run with its diagnostic,
 // before any file is moved or cut.
 TEST(RestartRecord, UnusableRecordsStopWithoutTouchingTheFiles) {
