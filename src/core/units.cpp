@@ -1,6 +1,8 @@
 #include "core/units.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
 
@@ -165,8 +167,12 @@ void Units::rewind(int unit) {
 }
 
 namespace {
-void put_u32(std::vector<char>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+// A length marker, little-endian as the records are read back here.
+void put_marker(std::FILE* f, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  const unsigned char b[4] = {static_cast<unsigned char>(u & 0xFF), static_cast<unsigned char>((u >> 8) & 0xFF),
+                              static_cast<unsigned char>((u >> 16) & 0xFF), static_cast<unsigned char>(u >> 24)};
+  std::fwrite(b, 1, 4, f);
 }
 std::uint32_t get_u32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -176,27 +182,42 @@ std::uint32_t get_u32(const unsigned char* p) {
 void Units::write_record(int unit, const std::vector<char>& bytes) {
   Unit& u = get(unit);
   prepare_write(unit, u);
-  if (bytes.size() > 0x7FFFFFFFu) fatal("RECORD TOO LONG ON UNIT " + std::to_string(unit));
-  std::vector<char> frame;
-  frame.reserve(bytes.size() + 8);
-  put_u32(frame, static_cast<std::uint32_t>(bytes.size()));
-  frame.insert(frame.end(), bytes.begin(), bytes.end());
-  put_u32(frame, static_cast<std::uint32_t>(bytes.size()));
-  std::fwrite(frame.data(), 1, frame.size(), u.f);
+  const std::size_t total = bytes.size();
+  std::size_t done = 0;
+  do {
+    const std::size_t n = std::min<std::size_t>(total - done, subrecord_limit_);
+    const bool continued = done + n < total, first = done == 0;
+    const auto len = static_cast<std::int32_t>(n);
+    put_marker(u.f, continued ? -len : len);
+    if (n) std::fwrite(bytes.data() + done, 1, n, u.f);
+    put_marker(u.f, first ? len : -len);
+    done += n;
+  } while (done < total);
 }
 
 bool Units::read_record(int unit, std::vector<char>& bytes) {
   Unit& u = get(unit);
   switch_to(u, 1);
-  unsigned char m[4];
-  std::size_t got = std::fread(m, 1, 4, u.f);
-  if (got == 0) return false;
   const std::string where = " ON UNIT " + std::to_string(unit) + " FILE " + u.path;
-  if (got < 4) fatal("SHORT RECORD" + where);
-  std::uint32_t n = get_u32(m);
-  bytes.resize(n);
-  if (n && std::fread(bytes.data(), 1, n, u.f) != n) fatal("SHORT RECORD" + where);
-  if (std::fread(m, 1, 4, u.f) != 4 || get_u32(m) != n) fatal("BAD RECORD MARKER" + where);
+  bytes.clear();
+  for (bool first = true;; first = false) {
+    unsigned char m[4];
+    const std::size_t got = std::fread(m, 1, 4, u.f);
+    if (got == 0 && first) return false;
+    if (got < 4) fatal("SHORT RECORD" + where);
+    const auto head = static_cast<std::int32_t>(get_u32(m));
+    if (head == INT32_MIN) fatal("BAD RECORD MARKER" + where);
+    const std::int32_t n = head < 0 ? -head : head;
+    const std::size_t at = bytes.size();
+    bytes.resize(at + static_cast<std::size_t>(n));
+    if (n && std::fread(bytes.data() + at, 1, static_cast<std::size_t>(n), u.f) !=
+                 static_cast<std::size_t>(n))
+      fatal("SHORT RECORD" + where);
+    if (std::fread(m, 1, 4, u.f) != 4) fatal("SHORT RECORD" + where);
+    const auto tail = static_cast<std::int32_t>(get_u32(m));
+    if (tail != (first ? n : -n) && !(n == 0 && tail == 0)) fatal("BAD RECORD MARKER" + where);
+    if (head >= 0) break;
+  }
   u.cut_on_write = true;
   return true;
 }

@@ -53,11 +53,16 @@ class Units {
   void backspace(int unit);
   void rewind(int unit);
 
-  // Unformatted records.
+  // Unformatted records, framed by 4-byte length markers. A record longer
+  // than the largest marker (2^31 - 1 bytes) is written as subrecords in the
+  // usual Fortran way: the leading marker of a subrecord that is continued
+  // is negative, as is the trailing marker of every subrecord but the first.
   void write_record(int unit, const std::vector<char>& bytes);
-  // Reads the next record; false at the end of the file. A record cut short
-  // or with mismatched length markers stops the run.
+  // Reads the next record (joining its subrecords); false at the end of the
+  // file. A record cut short or with mismatched length markers stops the run.
   bool read_record(int unit, std::vector<char>& bytes);
+  // Largest subrecord in bytes (tests set a small one).
+  void set_subrecord_limit(std::uint32_t n) { subrecord_limit_ = n > 0 ? n : 1; }
 
   // Byte offsets (64-bit).
   std::int64_t tell(int unit);
@@ -85,6 +90,7 @@ class Units {
   std::string workdir_;
   std::FILE* console_ = stdout;
   bool console_pending_ = false;  // last console record was "+" (no line end yet)
+  std::uint32_t subrecord_limit_ = 0x7FFFFFFFu;
 };
 
 }  // namespace tavro

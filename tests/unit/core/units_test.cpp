@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "core/records.h"
 #include "test_support.h"
 
@@ -80,6 +84,54 @@ TEST(Units, UnformattedRecordsCarryLengthMarkers) {
   EXPECT_EQ(r.get<double>(), 2.5);
   EXPECT_THROW(r.get<int>(), RunStop);
   EXPECT_FALSE(U.read_record(7, rec));
+}
+
+// Records longer than one marker can count are split the Fortran way: a
+// negative leading marker says the record goes on, a negative trailing
+// marker that a subrecord is not the first. A small limit shows it.
+TEST(Units, LongRecordsAreWrittenAsSubrecords) {
+  TempDir d;
+  const std::vector<char> twelve{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'};
+  const std::vector<char> ten(twelve.begin(), twelve.begin() + 10), none;
+  {
+    Units U;
+    U.set_workdir(d.path().string());
+    U.set_subrecord_limit(5);
+    U.write_record(7, twelve);
+    U.write_record(7, none);
+    U.write_record(7, ten);
+    U.flush_all();
+  }
+  const std::string raw = read_file(d.file("fort.7"));
+  auto marker = [&raw](std::size_t at) {
+    std::int32_t v = 0;
+    std::memcpy(&v, raw.data() + at, 4);
+    return v;
+  };
+  // 12 bytes: (-5 abcde 5) (-5 fghij -5) (2 kl -2); then (0 0); then 10 bytes
+  // in two subrecords of 5.
+  const std::vector<std::pair<std::size_t, std::int32_t>> markers = {
+      {0, -5}, {9, 5}, {13, -5}, {22, -5}, {26, 2}, {32, -2}, {36, 0}, {40, 0},
+      {44, -5}, {53, 5}, {57, 5}, {66, -5}};
+  ASSERT_EQ(raw.size(), 70u);
+  for (const auto& [at, v] : markers) EXPECT_EQ(marker(at), v) << "at " << at;
+  EXPECT_EQ(raw.substr(30, 2), "kl");
+
+  // Any reader joins them, whatever its own limit.
+  Units U;
+  U.set_workdir(d.path().string());
+  std::vector<char> rec;
+  ASSERT_TRUE(U.read_record(7, rec));
+  EXPECT_EQ(rec, twelve);
+  ASSERT_TRUE(U.read_record(7, rec));
+  EXPECT_TRUE(rec.empty());
+  ASSERT_TRUE(U.read_record(7, rec));
+  EXPECT_EQ(rec, ten);
+  EXPECT_FALSE(U.read_record(7, rec));
+
+  // A continued record cut after its first subrecord is short.
+  write_file(d.file("fort.8"), raw.substr(0, 13));
+  EXPECT_THROW(U.read_record(8, rec), RunStop);
 }
 
 TEST(Units, ConsoleLineControl) {
