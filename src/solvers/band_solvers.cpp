@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/stops.h"
 #include "core/fixed.h"
@@ -58,23 +59,70 @@ void progress_record(Analysis& A, bool first, const std::string& first_label,
 
 }  // namespace
 
+// The factorisation works on a copy with the equations in rows of NBAND
+// contiguous values: the band stores its columns contiguously, so every
+// update below would otherwise stride across the whole matrix. Each entry
+// receives the same subtractions in the same order as in the column form,
+// so the factor is the same to the bit.
 void COMP_CHO(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND) {
   Band S(STIFFG, NEQ, NBAND);
+  if (NEQ < 1) return;
+  const std::size_t nb = static_cast<std::size_t>(NBAND);
+  std::vector<double> rows(static_cast<std::size_t>(NEQ) * nb);
+  // Row j of the copy; its entry k is S(j, k + 1).
+  auto row = [&rows, nb](int j) { return rows.data() + static_cast<std::size_t>(j - 1) * nb; };
+  for (int c = 1; c <= NBAND; ++c)
+    for (int j = 1; j <= NEQ; ++j) row(j)[c - 1] = S(j, c);
   for (int d = 1; d <= NEQ; ++d) {
-    // Column d receives the contributions of the earlier columns of L.
-    for (int i = std::max(1, d - NBAND + 1); i <= d - 1; ++i) {
-      const int jend = std::min(i + NBAND - 1, NEQ);
-      for (int j = d; j <= jend; ++j)
-        S(j, NBAND + d - j) = S(j, NBAND + d - j) - S(d, NBAND + i - d) * S(j, NBAND + i - j);
+    // Column d of L takes, at row j, the products of rows d and j over the
+    // earlier columns i that reach both, in increasing i. Row j holds
+    // column i at entry NBAND - 1 + i - j.
+    double* rd = row(d);
+    const int jend = std::min(d + NBAND - 1, NEQ);
+    // One row's sum for the rows left over by the groups of four.
+    auto one = [&](int j) {
+      double* rj = row(j);
+      double t = rj[NBAND - 1 + d - j];
+      for (int i = std::max(1, j - NBAND + 1); i <= d - 1; ++i)
+        t = t - rd[NBAND - 1 + i - d] * rj[NBAND - 1 + i - j];
+      rj[NBAND - 1 + d - j] = t;
+    };
+    int j = d;
+    // Four rows at a time, each its own chain of subtractions: a row's own
+    // first columns alone, then the columns all four reach, together.
+    for (; j + 3 <= jend; j += 4) {
+      double* r[4] = {row(j), row(j + 1), row(j + 2), row(j + 3)};
+      double t[4];
+      const int common = std::max(1, j + 3 - NBAND + 1);
+      for (int k = 0; k < 4; ++k) {
+        t[k] = r[k][NBAND - 1 + d - (j + k)];
+        for (int i = std::max(1, j + k - NBAND + 1); i < common && i <= d - 1; ++i)
+          t[k] = t[k] - rd[NBAND - 1 + i - d] * r[k][NBAND - 1 + i - (j + k)];
+      }
+      const double* a = rd + (NBAND - 1 - d);
+      const double* b0 = r[0] + (NBAND - 1 - j);
+      const double* b1 = r[1] + (NBAND - 2 - j);
+      const double* b2 = r[2] + (NBAND - 3 - j);
+      const double* b3 = r[3] + (NBAND - 4 - j);
+      for (int i = common; i <= d - 1; ++i) {
+        const double x = a[i];
+        t[0] = t[0] - x * b0[i];
+        t[1] = t[1] - x * b1[i];
+        t[2] = t[2] - x * b2[i];
+        t[3] = t[3] - x * b3[i];
+      }
+      for (int k = 0; k < 4; ++k) r[k][NBAND - 1 + d - (j + k)] = t[k];
     }
-    const double p = S(d, NBAND);
+    for (; j <= jend; ++j) one(j);
+    const double p = rd[NBAND - 1];
     if (p <= 0.0) runend(A, kCholeskyPivotText, d, NBAND);
     const double root = std::sqrt(p);
     const double r = 1.0 / root;
-    const int jend = std::min(d + NBAND - 1, NEQ);
-    for (int j = d + 1; j <= jend; ++j) S(j, NBAND + d - j) = r * S(j, NBAND + d - j);
-    S(d, NBAND) = p / root;
+    for (int k = d + 1; k <= jend; ++k) row(k)[NBAND - 1 + d - k] = r * row(k)[NBAND - 1 + d - k];
+    rd[NBAND - 1] = p / root;
   }
+  for (int c = 1; c <= NBAND; ++c)
+    for (int j = 1; j <= NEQ; ++j) S(j, c) = row(j)[c - 1];
 }
 
 void S_LO_CHO(const Array2<double>& STIFFG, Array1<double>& ELOADG, int NEQ, int NBAND) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/fixed.h"
 #include "solver_run.h"
@@ -36,6 +39,44 @@ void band_solve(Analysis& A, Band kind, Array2<double>& S, Array1<double>& b, in
       S_LOWER(A, S, b, neq, nb, false);
       S_UPPER(A, S, b, neq, nb, false);
       break;
+  }
+}
+
+// The Cholesky factor, computed the textbook way on the band as stored
+// (column by column, every update in place): the kernel must give the same
+// factor to the bit, whatever the shape of the band. The rows beyond NEQ
+// and the columns beyond NBAND of the storage must stay untouched.
+TEST(BandSolvers, CholeskyFactorEqualsTheColumnFormToTheBit) {
+  SolverRun run;
+  for (const auto& [neq, nb] : std::vector<std::pair<int, int>>{
+           {1, 1}, {5, 1}, {3, 5}, {7, 3}, {9, 4}, {12, 5}, {30, 7}, {40, 12}}) {
+    SCOPED_TRACE(std::to_string(neq) + " x " + std::to_string(nb));
+    Array2<double> S("STIFFG"), R("REFERENCE");
+    S.allocate(neq + 2, nb + 1);
+    // A diagonally dominant band with irregular values; the extra row and
+    // column carry markers.
+    unsigned seed = 12345u + static_cast<unsigned>(neq * 31 + nb);
+    auto next = [&seed] {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<double>((seed >> 8) % 10007u) / 10007.0 - 0.5;
+    };
+    for (int j = 1; j <= neq + 2; ++j)
+      for (int c = 1; c <= nb + 1; ++c) S(j, c) = j > neq || c > nb ? 99.0 + j + c : next();
+    for (int j = 1; j <= neq; ++j) S(j, nb) = 2.0 * nb + 1.0 + next();
+    R.allocate(neq + 2, nb + 1);
+    for (int j = 1; j <= neq + 2; ++j)
+      for (int c = 1; c <= nb + 1; ++c) R(j, c) = S(j, c);
+    for (int d = 1; d <= neq; ++d) {
+      for (int i = std::max(1, d - nb + 1); i <= d - 1; ++i)
+        for (int j = d; j <= std::min(i + nb - 1, neq); ++j)
+          R(j, nb + d - j) = R(j, nb + d - j) - R(d, nb + i - d) * R(j, nb + i - j);
+      const double p = R(d, nb), root = std::sqrt(p), r = 1.0 / root;
+      for (int j = d + 1; j <= std::min(d + nb - 1, neq); ++j) R(j, nb + d - j) = r * R(j, nb + d - j);
+      R(d, nb) = p / root;
+    }
+    COMP_CHO(run.A, S, neq, nb);
+    for (int j = 1; j <= neq + 2; ++j)
+      for (int c = 1; c <= nb + 1; ++c) ASSERT_EQ(S(j, c), R(j, c)) << j << ", " << c;
   }
 }
 
