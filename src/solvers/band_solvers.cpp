@@ -49,6 +49,33 @@ class Vec {
   decltype(std::declval<T&>().data()) p_;
 };
 
+// A copy of the band with every equation's NBAND (or 2 NBAND - 1) values
+// contiguous. The band stores its columns contiguously, so the updates of a
+// factorisation, which run along equations, would otherwise stride across
+// the whole matrix. The factorisations work on the copy with the same
+// operations in the same order per entry, so their factors are the same to
+// the bit, and store it back.
+class RowBand {
+ public:
+  RowBand(const Band<Array2<double>>& S, int neq, int width)
+      : neq_(neq), width_(static_cast<std::size_t>(width)),
+        v_(static_cast<std::size_t>(std::max(neq, 0)) * width_) {
+    for (int c = 1; c <= width; ++c)
+      for (int j = 1; j <= neq; ++j) row(j)[c - 1] = S(j, c);
+  }
+  // Equation j; its entry c - 1 is the band's column c.
+  double* row(int j) { return v_.data() + static_cast<std::size_t>(j - 1) * width_; }
+  void store(const Band<Array2<double>>& S) {
+    for (int c = 1; c <= static_cast<int>(width_); ++c)
+      for (int j = 1; j <= neq_; ++j) S(j, c) = row(j)[c - 1];
+  }
+
+ private:
+  int neq_;
+  std::size_t width_;
+  std::vector<double> v_;
+};
+
 // Console counter record of the shell LU kernels: the first step starts a
 // line, every later one writes over it.
 void progress_record(Analysis& A, bool first, const std::string& first_label,
@@ -59,20 +86,13 @@ void progress_record(Analysis& A, bool first, const std::string& first_label,
 
 }  // namespace
 
-// The factorisation works on a copy with the equations in rows of NBAND
-// contiguous values: the band stores its columns contiguously, so every
-// update below would otherwise stride across the whole matrix. Each entry
-// receives the same subtractions in the same order as in the column form,
-// so the factor is the same to the bit.
+// Left-looking: column d of L takes the products of rows d and j over the
+// earlier columns, one chain of subtractions per entry in increasing column.
 void COMP_CHO(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND) {
   Band S(STIFFG, NEQ, NBAND);
   if (NEQ < 1) return;
-  const std::size_t nb = static_cast<std::size_t>(NBAND);
-  std::vector<double> rows(static_cast<std::size_t>(NEQ) * nb);
-  // Row j of the copy; its entry k is S(j, k + 1).
-  auto row = [&rows, nb](int j) { return rows.data() + static_cast<std::size_t>(j - 1) * nb; };
-  for (int c = 1; c <= NBAND; ++c)
-    for (int j = 1; j <= NEQ; ++j) row(j)[c - 1] = S(j, c);
+  RowBand B(S, NEQ, NBAND);
+  auto row = [&B](int j) { return B.row(j); };
   for (int d = 1; d <= NEQ; ++d) {
     // Column d of L takes, at row j, the products of rows d and j over the
     // earlier columns i that reach both, in increasing i. Row j holds
@@ -121,8 +141,7 @@ void COMP_CHO(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND) {
     for (int k = d + 1; k <= jend; ++k) row(k)[NBAND - 1 + d - k] = r * row(k)[NBAND - 1 + d - k];
     rd[NBAND - 1] = p / root;
   }
-  for (int c = 1; c <= NBAND; ++c)
-    for (int j = 1; j <= NEQ; ++j) S(j, c) = row(j)[c - 1];
+  B.store(S);
 }
 
 void S_LO_CHO(const Array2<double>& STIFFG, Array1<double>& ELOADG, int NEQ, int NBAND) {
@@ -147,25 +166,55 @@ void S_UP_CHO(const Array2<double>& STIFFG, Array1<double>& ELOADG, int NEQ, int
 
 void COMP_LDL(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND) {
   Band S(STIFFG, NEQ, NBAND);
+  if (NEQ < 1) return;
+  RowBand B(S, NEQ, NBAND);
+  // The diagonal D, kept contiguous as it is formed.
+  std::vector<double> D(static_cast<std::size_t>(NEQ) + 1, 0.0);
   for (int i = 1; i <= NEQ; ++i) {
+    double* ri = B.row(i);
     double s = 0.0;
     for (int j = std::max(i - NBAND + 1, 1); j <= i - 1; ++j) {
-      const double lij = S(i, NBAND + j - i);
-      s += lij * S(j, NBAND) * lij;
+      const double lij = ri[NBAND - 1 + j - i];
+      s += lij * D[static_cast<std::size_t>(j)] * lij;
     }
-    const double d = S(i, NBAND) - s;
-    S(i, NBAND) = d;
+    const double d = ri[NBAND - 1] - s;
+    ri[NBAND - 1] = d;
+    D[static_cast<std::size_t>(i)] = d;
     // The column below and the division by the diagonal both divide by D(i).
     if (d == 0.0) runend(A, kLdlPivotText, i, NBAND);
     if (i >= NEQ) continue;
     const int kend = std::min(i + NBAND - 1, NEQ);
-    for (int k = i + 1; k <= kend; ++k) {
+    // Row k's sum over the columns l that reach rows k and i.
+    auto one = [&](int k) {
+      double* rk = B.row(k);
       double t = 0.0;
       for (int l = std::max(k - NBAND + 1, 1); l <= i - 1; ++l)
-        t += S(k, NBAND + l - k) * S(i, NBAND + l - i) * S(l, NBAND);
-      S(k, NBAND + i - k) = (S(k, NBAND + i - k) - t) / d;
+        t += rk[NBAND - 1 + l - k] * ri[NBAND - 1 + l - i] * D[static_cast<std::size_t>(l)];
+      rk[NBAND - 1 + i - k] = (rk[NBAND - 1 + i - k] - t) / d;
+    };
+    int k = i + 1;
+    // Four rows at a time, each its own chain: a row's own first columns
+    // alone, then the columns all four reach, together.
+    for (; k + 3 <= kend; k += 4) {
+      double* r[4] = {B.row(k), B.row(k + 1), B.row(k + 2), B.row(k + 3)};
+      double t[4] = {0.0, 0.0, 0.0, 0.0};
+      const int common = std::max(k + 3 - NBAND + 1, 1);
+      for (int m = 0; m < 4; ++m)
+        for (int l = std::max(k + m - NBAND + 1, 1); l < common && l <= i - 1; ++l)
+          t[m] += r[m][NBAND - 1 + l - (k + m)] * ri[NBAND - 1 + l - i] * D[static_cast<std::size_t>(l)];
+      for (int l = common; l <= i - 1; ++l) {
+        const double x = ri[NBAND - 1 + l - i], dl = D[static_cast<std::size_t>(l)];
+        t[0] += r[0][NBAND - 1 + l - k] * x * dl;
+        t[1] += r[1][NBAND - 2 + l - k] * x * dl;
+        t[2] += r[2][NBAND - 3 + l - k] * x * dl;
+        t[3] += r[3][NBAND - 4 + l - k] * x * dl;
+      }
+      for (int m = 0; m < 4; ++m)
+        r[m][NBAND - 1 + i - (k + m)] = (r[m][NBAND - 1 + i - (k + m)] - t[m]) / d;
     }
+    for (; k <= kend; ++k) one(k);
   }
+  B.store(S);
 }
 
 // Unit lower triangle by columns: the same computation serves LDL-transpose
@@ -203,24 +252,35 @@ void S_UP_LDL(const Array2<double>& STIFFG, Array1<double>& ELOADG, int NEQ, int
       b(i) = b(i) - S(a, NBAND + i - a) * b(a);
 }
 
+// Right-looking: step i scales column i below the pivot and subtracts the
+// outer product from the window below and right of it, row by row.
 void COMP_LU(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND, bool progress) {
   Band S(STIFFG, NEQ, 2 * NBAND - 1);
+  if (NEQ < 1) return;
+  RowBand B(S, NEQ, 2 * NBAND - 1);
   for (int i = 1; i <= NEQ - 1; ++i) {
-    const double p = S(i, NBAND);
+    const double* ri = B.row(i);
+    const double p = ri[NBAND - 1];
     if (p == 0.0) runend(A, kLuPivotText, i, NBAND);
     const double r = 1.0 / p;
     const int e = std::min(i + NBAND - 1, NEQ);
-    for (int j = i + 1; j <= e; ++j) S(j, NBAND + i - j) = S(j, NBAND + i - j) * r;
-    for (int j = i + 1; j <= e; ++j)
-      for (int k = i + 1; k <= e; ++k)
-        S(k, NBAND + j - k) = S(k, NBAND + j - k) - S(k, NBAND + i - k) * S(i, NBAND + j - i);
+    for (int k = i + 1; k <= e; ++k) {
+      double* rk = B.row(k);
+      rk[NBAND - 1 + i - k] = rk[NBAND - 1 + i - k] * r;
+      const double m = rk[NBAND - 1 + i - k];
+      // Row k holds column j at NBAND - 1 + j - k, row i at NBAND - 1 + j - i.
+      double* x = rk + (NBAND - 1 - k);
+      const double* u = ri + (NBAND - 1 - i);
+      for (int j = i + 1; j <= e; ++j) x[j] = x[j] - m * u[j];
+    }
     if (progress)
       progress_record(A, i == 1, "   --- Factorization A=LU", "   --- Factorization A=LU", i,
                       NEQ - 1);
   }
   // The last diagonal is no pivot of the elimination, but the backward
   // substitution divides by it.
-  if (NEQ >= 1 && S(NEQ, NBAND) == 0.0) runend(A, kLuPivotText, NEQ, NBAND);
+  if (B.row(NEQ)[NBAND - 1] == 0.0) runend(A, kLuPivotText, NEQ, NBAND);
+  B.store(S);
   if (progress)
     A.U.write(Units::kConsole, "+   --- Factorization A=LU........ Done!" + fx::X(15));
 }

@@ -42,42 +42,84 @@ void band_solve(Analysis& A, Band kind, Array2<double>& S, Array1<double>& b, in
   }
 }
 
-// The Cholesky factor, computed the textbook way on the band as stored
-// (column by column, every update in place): the kernel must give the same
-// factor to the bit, whatever the shape of the band. The rows beyond NEQ
-// and the columns beyond NBAND of the storage must stay untouched.
-TEST(BandSolvers, CholeskyFactorEqualsTheColumnFormToTheBit) {
-  SolverRun run;
-  for (const auto& [neq, nb] : std::vector<std::pair<int, int>>{
-           {1, 1}, {5, 1}, {3, 5}, {7, 3}, {9, 4}, {12, 5}, {30, 7}, {40, 12}}) {
-    SCOPED_TRACE(std::to_string(neq) + " x " + std::to_string(nb));
-    Array2<double> S("STIFFG"), R("REFERENCE");
-    S.allocate(neq + 2, nb + 1);
-    // A diagonally dominant band with irregular values; the extra row and
-    // column carry markers.
-    unsigned seed = 12345u + static_cast<unsigned>(neq * 31 + nb);
-    auto next = [&seed] {
-      seed = seed * 1103515245u + 12345u;
-      return static_cast<double>((seed >> 8) % 10007u) / 10007.0 - 0.5;
-    };
-    for (int j = 1; j <= neq + 2; ++j)
-      for (int c = 1; c <= nb + 1; ++c) S(j, c) = j > neq || c > nb ? 99.0 + j + c : next();
-    for (int j = 1; j <= neq; ++j) S(j, nb) = 2.0 * nb + 1.0 + next();
-    R.allocate(neq + 2, nb + 1);
-    for (int j = 1; j <= neq + 2; ++j)
-      for (int c = 1; c <= nb + 1; ++c) R(j, c) = S(j, c);
-    for (int d = 1; d <= neq; ++d) {
-      for (int i = std::max(1, d - nb + 1); i <= d - 1; ++i)
-        for (int j = d; j <= std::min(i + nb - 1, neq); ++j)
-          R(j, nb + d - j) = R(j, nb + d - j) - R(d, nb + i - d) * R(j, nb + i - j);
-      const double p = R(d, nb), root = std::sqrt(p), r = 1.0 / root;
-      for (int j = d + 1; j <= std::min(d + nb - 1, neq); ++j) R(j, nb + d - j) = r * R(j, nb + d - j);
-      R(d, nb) = p / root;
-    }
-    COMP_CHO(run.A, S, neq, nb);
-    for (int j = 1; j <= neq + 2; ++j)
-      for (int c = 1; c <= nb + 1; ++c) ASSERT_EQ(S(j, c), R(j, c)) << j << ", " << c;
+// The factors computed the textbook way on the band as stored (column by
+// column, every update in place): the kernels must give the same factors to
+// the bit, whatever the shape of the band. Storage beyond NEQ rows and the
+// band's columns must stay untouched.
+void reference_factor(Band kind, Array2<double>& R, int neq, int nb) {
+  switch (kind) {
+    case Band::Cholesky:
+      for (int d = 1; d <= neq; ++d) {
+        for (int i = std::max(1, d - nb + 1); i <= d - 1; ++i)
+          for (int j = d; j <= std::min(i + nb - 1, neq); ++j)
+            R(j, nb + d - j) = R(j, nb + d - j) - R(d, nb + i - d) * R(j, nb + i - j);
+        const double p = R(d, nb), root = std::sqrt(p), r = 1.0 / root;
+        for (int j = d + 1; j <= std::min(d + nb - 1, neq); ++j) R(j, nb + d - j) = r * R(j, nb + d - j);
+        R(d, nb) = p / root;
+      }
+      break;
+    case Band::Ldl:
+      for (int i = 1; i <= neq; ++i) {
+        double s = 0.0;
+        for (int j = std::max(i - nb + 1, 1); j <= i - 1; ++j) {
+          const double lij = R(i, nb + j - i);
+          s += lij * R(j, nb) * lij;
+        }
+        const double d = R(i, nb) - s;
+        R(i, nb) = d;
+        for (int k = i + 1; k <= std::min(i + nb - 1, neq); ++k) {
+          double t = 0.0;
+          for (int l = std::max(k - nb + 1, 1); l <= i - 1; ++l)
+            t += R(k, nb + l - k) * R(i, nb + l - i) * R(l, nb);
+          R(k, nb + i - k) = (R(k, nb + i - k) - t) / d;
+        }
+      }
+      break;
+    case Band::Lu:
+      for (int i = 1; i <= neq - 1; ++i) {
+        const double r = 1.0 / R(i, nb);
+        const int e = std::min(i + nb - 1, neq);
+        for (int j = i + 1; j <= e; ++j) R(j, nb + i - j) = R(j, nb + i - j) * r;
+        for (int j = i + 1; j <= e; ++j)
+          for (int k = i + 1; k <= e; ++k)
+            R(k, nb + j - k) = R(k, nb + j - k) - R(k, nb + i - k) * R(i, nb + j - i);
+      }
+      break;
   }
+}
+
+TEST(BandSolvers, FactorsEqualTheColumnFormToTheBit) {
+  SolverRun run;
+  for (Band kind : {Band::Cholesky, Band::Ldl, Band::Lu})
+    for (const auto& [neq, nb] : std::vector<std::pair<int, int>>{
+             {1, 1}, {5, 1}, {3, 5}, {7, 3}, {9, 4}, {12, 5}, {30, 7}, {40, 12}}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + ": " + std::to_string(neq) + " x " +
+                   std::to_string(nb));
+      const int width = kind == Band::Lu ? 2 * nb - 1 : nb;
+      Array2<double> S("STIFFG"), R("REFERENCE");
+      S.allocate(neq + 2, width + 1);
+      // A diagonally dominant band with irregular values; the extra row and
+      // column carry markers.
+      unsigned seed = 12345u + static_cast<unsigned>(neq * 31 + nb);
+      auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 10007u) / 10007.0 - 0.5;
+      };
+      for (int j = 1; j <= neq + 2; ++j)
+        for (int c = 1; c <= width + 1; ++c) S(j, c) = j > neq || c > width ? 99.0 + j + c : next();
+      for (int j = 1; j <= neq; ++j) S(j, nb) = 2.0 * width + 1.0 + next();
+      R.allocate(neq + 2, width + 1);
+      for (int j = 1; j <= neq + 2; ++j)
+        for (int c = 1; c <= width + 1; ++c) R(j, c) = S(j, c);
+      reference_factor(kind, R, neq, nb);
+      switch (kind) {
+        case Band::Cholesky: COMP_CHO(run.A, S, neq, nb); break;
+        case Band::Ldl: COMP_LDL(run.A, S, neq, nb); break;
+        case Band::Lu: COMP_LU(run.A, S, neq, nb, false); break;
+      }
+      for (int j = 1; j <= neq + 2; ++j)
+        for (int c = 1; c <= width + 1; ++c) ASSERT_EQ(S(j, c), R(j, c)) << j << ", " << c;
+    }
 }
 
 struct BandCase {
