@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/fpmode.h"
 #include "core/stop.h"
 #include "core/units.h"
 
@@ -91,7 +92,13 @@ bool parse_real(std::string_view s, double& v) {
   }
   errno = 0;
   char* end = nullptr;
-  double r = std::strtod(m.c_str(), &end);
+  double r = 0.0;
+  {
+    // A value beyond the largest real overflows to infinity here and is
+    // rejected below, instead of trapping.
+    TrapsMasked masked;
+    r = std::strtod(m.c_str(), &end);
+  }
   if (end != m.c_str() + m.size() || !std::isfinite(r)) return false;
   v = r;
   return true;
@@ -109,6 +116,7 @@ bool ListReader::fetch_line() {
 }
 
 static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+static bool is_separator(char c) { return is_blank(c) || c == ',' || c == '/'; }
 
 ListReader::Tok ListReader::next_token(std::string& value) {
   for (;;) {
@@ -133,9 +141,17 @@ ListReader::Tok ListReader::next_token(std::string& value) {
       return Tok::Slash;
     }
     value.clear();
-    if (c == '\'' || c == '"') {
-      const char q = c;
-      ++pos_;
+    // A repeat count "r*" stays at the head of the token; the value after it
+    // may be a quoted text.
+    std::size_t p = pos_;
+    while (p < line_.size() && std::isdigit(static_cast<unsigned char>(line_[p]))) ++p;
+    if (p > pos_ && p < line_.size() && line_[p] == '*') {
+      value = line_.substr(pos_, p + 1 - pos_);
+      pos_ = p + 1;
+    }
+    if (pos_ < line_.size() && (line_[pos_] == '\'' || line_[pos_] == '"')) {
+      const char q = line_[pos_++];
+      std::string text;
       for (;;) {
         if (pos_ >= line_.size()) {
           // A quoted text may continue on the next line.
@@ -145,19 +161,23 @@ ListReader::Tok ListReader::next_token(std::string& value) {
         char d = line_[pos_++];
         if (d == q) {
           if (pos_ < line_.size() && line_[pos_] == q) {
-            value.push_back(q);
+            text.push_back(q);
             ++pos_;
             continue;
           }
           break;
         }
-        value.push_back(d);
+        text.push_back(d);
       }
-      value.insert(value.begin(), '\x01');  // marks a quoted text
+      if (pos_ < line_.size() && !is_separator(line_[pos_])) {
+        // The closing quote must end the value.
+        std::string shown = q + text + q;
+        while (pos_ < line_.size() && !is_separator(line_[pos_])) shown.push_back(line_[pos_++]);
+        bad_value(shown, "UN TEXTO");
+      }
+      value += '\x01' + text;  // marks a quoted text
     } else {
-      while (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' &&
-             line_[pos_] != '/')
-        value.push_back(line_[pos_++]);
+      while (pos_ < line_.size() && !is_separator(line_[pos_])) value.push_back(line_[pos_++]);
     }
     // The separator after a value: blanks, then at most one comma.
     while (pos_ < line_.size() && is_blank(line_[pos_])) ++pos_;
@@ -187,7 +207,8 @@ void check_number(const std::string& card, const char* what, int number, int lim
 }
 
 void ListReader::bad_value(const std::string& value, const char* expected) {
-  const std::string shown = !value.empty() && value[0] == '\x01' ? value.substr(1) : value;
+  std::string shown = value;
+  std::erase(shown, '\x01');  // the mark of a quoted text
   value_fault(src_, card_, shown, expected, line_no_);
 }
 
@@ -245,10 +266,10 @@ ReadResult ListReader::read(std::vector<Target> targets) {
       ++next;
       continue;
     }
-    // r*v or r*
-    const bool quoted = !value.empty() && value[0] == '\x01';
-    std::size_t star = quoted ? std::string::npos : value.find('*');
-    if (star != std::string::npos) {
+    // r*v or r*: a count of digits only, then "*"
+    std::size_t star = 0;
+    while (star < value.size() && std::isdigit(static_cast<unsigned char>(value[star]))) ++star;
+    if (star > 0 && star < value.size() && value[star] == '*') {
       int r = 0;
       if (!parse_int(value.substr(0, star), r) || r <= 0) bad_value(value, "UN FACTOR DE REPETICION");
       repeat = r;

@@ -4,9 +4,9 @@
 // One read fills its targets in order from values separated by blanks or
 // commas; it starts on a new line, may run over several lines, and skips the
 // rest of the line of its last value. Texts are one word unless quoted
-// ('...' or "..."). "/" ends the read early and leaves the remaining targets
-// as they were; so does a null value (",,"). "r*v" repeats v r times, "r*"
-// gives r null values. The end of the file before the last target is a
+// ('...' or "...", closed by a separator). "/" ends the read early and leaves
+// the remaining targets as they were; so does a null value (",,"). "r*v"
+// repeats v r times (v may be a quoted text), "r*" gives r null values. The end of the file before the last target is a
 // distinct outcome (it ends a load interval in places). A value that does not
 // fit its target stops the run with an input diagnostic naming the card.
 #pragma once

@@ -34,9 +34,16 @@ void sig_digits(double x, int sig, std::string& digits, int& e) {
   e = std::atoi(p + 1) + 1;
 }
 
+// An infinity: "Infinity" where it fits, else "Inf", else asterisks.
+std::string infinity(int w, double x) {
+  const std::string sign = x < 0 ? "-" : "";
+  if (static_cast<int>(sign.size()) + 8 <= w) return fit(sign + "Infinity", w);
+  return fit(sign + "Inf", w);
+}
+
 std::string exp_field(int w, int d, double x, char letter, bool scientific) {
   if (std::isnan(x)) return fit("NaN", w);
-  if (std::isinf(x)) return fit(x < 0 ? "-Infinity" : "Infinity", w);
+  if (std::isinf(x)) return infinity(w, x);
   std::string digits;
   int e = 0;
   const int sig = scientific ? d + 1 : d;
@@ -93,14 +100,15 @@ std::string I(int w, long long v, int m) {
 
 std::string F(int w, int d, double x) {
   if (std::isnan(x)) return fit("NaN", w);
-  if (std::isinf(x)) return fit(x < 0 ? "-Infinity" : "Infinity", w);
+  if (std::isinf(x)) return infinity(w, x);
   char buf[512];
   std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(x));
   std::string s = buf;
   if (d == 0) s += ".";
   const std::string sign = x < 0.0 ? "-" : "";
-  if (static_cast<int>((sign + s).size()) > w && s.size() > 1 && s[0] == '0' && s[1] == '.')
-    s.erase(0, 1);  // the leading zero is optional
+  // The leading zero is optional, unless it is the only digit (F w.0).
+  if (static_cast<int>((sign + s).size()) > w && s.size() > 2 && s[0] == '0' && s[1] == '.')
+    s.erase(0, 1);
   return fit(sign + s, w);
 }
 
@@ -110,15 +118,18 @@ std::string ES(int w, int d, double x) { return exp_field(w, d, x, 'E', true); }
 
 std::string G(int w, int d, double x) {
   if (std::isnan(x) || std::isinf(x)) return F(w, d, x);
+  // The fixed form in w-4 columns, then 4 blanks; the whole field is
+  // asterisks when the number does not fit.
+  auto fixed = [w](int decimals, double v) {
+    std::string f = F(w - 4, decimals, v);
+    return f.find('*') == std::string::npos ? f + "    " : stars(w);
+  };
   const double ax = std::fabs(x);
-  if (ax == 0.0) {
-    // Zero: fixed form with d-1 decimals, then 4 blanks.
-    return F(w - 4, d > 0 ? d - 1 : 0, x) + "    ";
-  }
+  if (ax == 0.0) return fixed(d > 0 ? d - 1 : 0, x);  // zero: d-1 decimals
   std::string digits;
   int e = 0;
   sig_digits(x, d, digits, e);  // exponent after rounding to d digits
-  if (e >= 0 && e <= d) return F(w - 4, d - e, x) + "    ";
+  if (e >= 0 && e <= d) return fixed(d - e, x);
   return E(w, d, x);
 }
 

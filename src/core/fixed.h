@@ -10,7 +10,9 @@
 //   G(w, d, x)     general form (fixed point inside its range, else E)
 //   A(w, s)        text in w columns, right-aligned when shorter
 //   X(n)           n blanks
-// A value that does not fit its field prints as a row of asterisks.
+// A value that does not fit its field prints as a row of asterisks. A negative
+// zero prints without its sign; exact ties round to even; an infinity prints
+// as "Infinity", or "Inf" in a narrower field.
 #pragma once
 
 #include <string>

@@ -72,6 +72,55 @@ TEST(CardReader, UnquotedTextIsOneWord) {
   EXPECT_EQ(f, "END");
 }
 
+TEST(CardReader, RepeatedTextsAndStarsInsideWords) {
+  // A repeat count applies to a quoted text as a whole; a "*" that does not
+  // follow a bare count belongs to the word.
+  struct Case {
+    const char* text;
+    std::string want1, want2;
+  };
+  const Case cases[] = {
+      {"2*'AB C'\n", "AB C", "AB C"},
+      {"2*ab\n", "ab", "ab"},
+      {"a*b c\n", "a*b", "c"},
+      {"-1*5 x\n", "-1*5", "x"},
+      {"1*'x''y',z\n", "x'y", "z"},
+  };
+  for (const Case& c : cases) {
+    TextSource src(c.text);
+    std::string a, b;
+    EXPECT_EQ(read_list(src, "TITLE", a, b), ReadResult::Ok) << c.text;
+    EXPECT_EQ(a, c.want1) << c.text;
+    EXPECT_EQ(b, c.want2) << c.text;
+  }
+}
+
+TEST(CardReader, MalformedValuesStop) {
+  // Each text stops a read of two reals, two integers or two texts.
+  struct Case {
+    const char* text;
+    char kind;
+  };
+  const Case cases[] = {
+      {"1.2.3 0\n", 'd'}, {"1e 0\n", 'd'},    {"x 0\n", 'd'},       {". 0\n", 'd'},
+      {"1.5e+-2 0\n", 'd'}, {"1;2\n", 'd'},   {"inf 0\n", 'd'},     {"1e400 0\n", 'd'},
+      {"'5' 0\n", 'd'},   {"2.5 0\n", 'i'},   {"1e3 0\n", 'i'},     {"3000000000 0\n", 'i'},
+      {"0*5\n", 'i'},     {"2*x\n", 'i'},     {"'ab'cd e\n", 's'},  {"'ab'\"c\" e\n", 's'},
+  };
+  for (const Case& c : cases) {
+    TextSource src(c.text);
+    double x = 0, y = 0;
+    int i = 0, j = 0;
+    std::string s, t;
+    auto read = [&] {
+      if (c.kind == 'd') return read_list(src, "CARD", x, y);
+      if (c.kind == 'i') return read_list(src, "CARD", i, j);
+      return read_list(src, "CARD", s, t);
+    };
+    EXPECT_THROW(read(), RunStop) << c.text;
+  }
+}
+
 TEST(CardReader, EndOfFileIsADistinctOutcome) {
   TextSource src("1 2\n");
   int a = 0, b = 0, c = 0;

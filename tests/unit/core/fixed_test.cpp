@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tavro {
 namespace {
 
@@ -44,6 +46,61 @@ TEST(FixedLayout, EditDescriptors) {
       {A(2, "ABCD"), "AB"},
       {X(3), "   "},
       {rep("* ", 3), "* * * "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Edge fields: a fixed field keeps at least one digit, an infinity shortens to
+// "Inf" where "Infinity" does not fit, and a general field that overflows is
+// all asterisks, trailing blanks included.
+TEST(FixedLayout, EdgeFields) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {F(1, 0, 0.0), "*"},
+      {F(1, 0, 0.25), "*"},
+      {F(2, 0, 0.4), "0."},
+      {F(2, 0, -0.4), "**"},
+      {F(3, 0, -0.125), "-0."},
+      {F(2, 1, 0.25), ".2"},
+      {F(3, 2, 0.25), ".25"},
+      {F(3, 2, -0.125), "***"},
+      {F(3, 1, -0.04), "-.0"},
+      {F(3, 0, inf), "Inf"},
+      {F(3, 0, -inf), "***"},
+      {F(2, 1, inf), "**"},
+      {F(5, 2, -inf), " -Inf"},
+      {F(8, 1, -inf), "    -Inf"},
+      {F(9, 5, -inf), "-Infinity"},
+      {F(10, 3, inf), "  Infinity"},
+      {E(6, 2, inf), "   Inf"},
+      {E(8, 2, inf), "Infinity"},
+      {E(8, 2, -inf), "    -Inf"},
+      {E(12, 4, -inf), "   -Infinity"},
+      {ES(7, 2, -inf), "   -Inf"},
+      {D(6, 2, -inf), "  -Inf"},
+      {G(8, 1, -inf), "    -Inf"},
+      {G(7, 2, -1.0), "*******"},
+      {G(7, 2, -0.45), "*******"},
+      {G(7, 2, -9.9999), "*******"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Choices where compilers differ: a negative zero prints unsigned, exact ties
+// round to even, and the general form picks its range from the value itself
+// (0.95 is 0.9499... in binary, below the 1 - 0.05 bound of G8.1).
+TEST(FixedLayout, SignedZeroTiesAndGeneralRange) {
+  const Case cases[] = {
+      {F(6, 2, -0.0), "  0.00"},
+      {E(12, 4, -0.0), "  0.0000E+00"},
+      {G(12, 4, -0.0), "   0.000    "},
+      {F(5, 2, 0.125), " 0.12"},
+      {F(5, 2, 0.375), " 0.38"},
+      {F(3, 0, 2.5), " 2."},
+      {F(3, 0, 3.5), " 4."},
+      {ES(10, 3, 1234.5), " 1.234E+03"},
+      {G(8, 1, 0.95), " 0.9    "},
+      {G(11, 2, 0.995), "   0.99    "},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
