@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +42,14 @@ class ArrayN {
     long ext_n[N];
     for (int d = 0; d < N; ++d) ext_n[d] = hi_[d] - lo_[d] + 1;
     std::size_t total = detail::checked_size(name_, ext_n, N);
-    data_.assign(total, T{});
+    // Memory the machine does not have stops the run naming the array.
+    try {
+      data_.assign(total, T{});
+    } catch (const std::bad_alloc&) {
+      detail::extent_fault(name_, static_cast<long>(total));
+    } catch (const std::length_error&) {
+      detail::extent_fault(name_, static_cast<long>(total));
+    }
     long stride = 1;
     for (int d = 0; d < N; ++d) {
       stride_[d] = stride;

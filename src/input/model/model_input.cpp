@@ -47,13 +47,21 @@ void read_element_card(Analysis& A, Family f, LineSource& src) {
                      Target(C.NTYPE), Target(C.IFASE), Target(C.NNODE), Target(C.NGAUS),
                      Target(C.NINTE)},
                     [&] {
+                      // More nodes than an element can have: the card check
+                      // stops before the node list is read.
+                      if (C.NNODE > E.LNODS.extent()) CHECK1(A, f);
+                      if (C.NNODE > E.LNODS.extent()) fatal("ELEMENT CARD: NNODE BEYOND MNODE");
                       std::vector<Target> t{Target::range(E.LNODS, 1, C.NNODE)};
                       if (f == Family::Solid3D) t.push_back(Target::range(E.EAEULER, 1, 3));
                       return t;
                     });
   check_number(kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
-  for (int k = 1; k <= C.NNODE; ++k)
-    check_number(kElementCard, "NODO", std::abs(E.LNODS(k)), C.NPOIN);
+  // Node numbers count by their absolute value; one below -NPOIN is out of
+  // range as it stands (and has no absolute value when it is the least int).
+  for (int k = 1; k <= C.NNODE; ++k) {
+    const int n = E.LNODS(k);
+    check_number(kElementCard, "NODO", n < -C.NPOIN ? n : std::abs(n), C.NPOIN);
+  }
 }
 
 // The current element's node numbers, each in a field of `width`.

@@ -50,6 +50,24 @@ TEST(CheckedArray, EmptyAndUnallocated) {
 namespace tavro {
 namespace {
 
+// An extent the machine cannot hold (here 2^30 x 2^25 doubles, 256 PiB)
+// stops the run naming the array, never with a bare allocation failure.
+// The address sanitizer aborts on such requests by design, so the case runs
+// in the plain build only.
+TEST(CheckedArray, MemoryTheMachineLacksStopsNamingTheArray) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer aborts on impossible allocations";
+#else
+  Array2<double> a("ICONVE");
+  try {
+    a.allocate(1L << 30, 1L << 25);
+    FAIL();
+  } catch (const RunStop& s) {
+    EXPECT_NE(s.message.find("ALLOCATION TOO LARGE: ICONVE"), std::string::npos) << s.message;
+  }
+#endif
+}
+
 TEST(CheckedArray, NeverAllocatedHasNoExtent) {
   Array2<double> a("STIFFG");
   EXPECT_EQ(a.extent(1), 0);

@@ -117,6 +117,9 @@ TEST(ModelInput2D, NumbersOutsideTheModelStopWithTheCardDiagnostic) {
       {"2 1 0 0.0 3", "3 1 0 0.0 3", "*** ERROR DE LECTURA: TARJETA DE ELEMENTO"},
       {"2 3 6 5\n", "2 3 7 5\n", "*** ERROR DE LECTURA: TARJETA DE ELEMENTO"},
       {"6 2 1\n", "7 2 1\n", "*** ERROR DE LECTURA: TARJETA DE COORDENADAS"},
+      // Node numbers count by their absolute value; the least int has none.
+      {"2 3 6 5\n", "2 3 -7 5\n", "*** ERROR DE LECTURA: TARJETA DE ELEMENTO"},
+      {"2 3 6 5\n", "2 3 -2147483648 5\n", "*** ERROR DE LECTURA: TARJETA DE ELEMENTO"},
   };
   for (const Case& c : cases) {
     std::string data = kCantilever;
@@ -125,6 +128,18 @@ TEST(ModelInput2D, NumbersOutsideTheModelStopWithTheCardDiagnostic) {
     const RunStop s = stop_of([&] { INPUV2D(f.A); });
     EXPECT_EQ(s.message, c.card) << c.to;
   }
+}
+
+// A node count beyond what an element can have stops with the card check
+// before the node list is read (a count of 2^31 - 1 would otherwise read on
+// through the whole file).
+TEST(ModelInput2D, NodeCountBeyondTheFamilyStopsBeforeTheNodeList) {
+  std::string data = kCantilever;
+  data.replace(0, 20, "2 1 0 0.0 3 1 2147483647 2 1 ");
+  ModelFile f("MEC2D", data, 6, 2, 1, 1, 1, 1);
+  const RunStop s = stop_of([&] { INPUV2D(f.A); });
+  EXPECT_TRUE(s.reported);
+  EXPECT_NE(f.listing().find("MAXIMO NUM. DE NODOS POR ELEMENTOS SUPERADO"), std::string::npos);
 }
 
 TEST(ModelInput2D, UnfitRulePairingStopsAfterTheCard) {
