@@ -15,13 +15,45 @@ using DBWork = std::array<double, 6 * 96>;
 
 // M(r, c) += (DVOLU B(k, r)) DB(k, c), added one k at a time, k = 1..n,
 // for every r, c = 1..nevab.
+// The extents are checked once at the far corners; the loops then run on
+// the storage, with the products DVOLU B(k, r) formed once per point.
 void add_btdb(Array2<double>& M, CMat B, CMat DB, double DVOLU, int n, int nevab) {
-  for (int c = 1; c <= nevab; ++c)
-    for (int r = 1; r <= nevab; ++r) {
-      double s = M(r, c);
-      for (int k = 1; k <= n; ++k) s = s + (DVOLU * B(k, r)) * DB(k, c);
-      M(r, c) = s;
+  if (n < 1 || nevab < 1) return;
+  (void)M(nevab, nevab);
+  (void)B(n, nevab);
+  (void)DB(n, nevab);
+  DBWork scaled;
+  if (static_cast<std::size_t>(n) * static_cast<std::size_t>(nevab) > scaled.size())
+    fatal("B MATRIX LARGER THAN ITS WORK AREA");
+  const long ldm = M.extent(1), ldb = B.rows(), ldd = DB.rows();
+  const double* b = B.data();
+  for (int r = 0; r < nevab; ++r)
+    for (int k = 0; k < n; ++k) scaled[static_cast<std::size_t>(k + r * n)] = DVOLU * b[k + r * ldb];
+  double* m = M.data();
+  for (int c = 0; c < nevab; ++c) {
+    const double* dbc = DB.data() + c * ldd;
+    double* mc = m + c * ldm;
+    int r = 0;
+    // Four entries at a time, each its own sum in k order.
+    for (; r + 3 < nevab; r += 4) {
+      const double* w = scaled.data() + r * n;
+      double s0 = mc[r], s1 = mc[r + 1], s2 = mc[r + 2], s3 = mc[r + 3];
+      for (int k = 0; k < n; ++k) {
+        const double d = dbc[k];
+        s0 = s0 + w[k] * d;
+        s1 = s1 + w[k + n] * d;
+        s2 = s2 + w[k + 2 * n] * d;
+        s3 = s3 + w[k + 3 * n] * d;
+      }
+      mc[r] = s0, mc[r + 1] = s1, mc[r + 2] = s2, mc[r + 3] = s3;
     }
+    for (; r < nevab; ++r) {
+      const double* w = scaled.data() + r * n;
+      double s = mc[r];
+      for (int k = 0; k < n; ++k) s = s + w[k] * dbc[k];
+      mc[r] = s;
+    }
+  }
 }
 
 // The same scalar G added to each of the NDOFN diagonal pairs of the node
