@@ -58,8 +58,9 @@ class Vec {
 class RowBand {
  public:
   RowBand(const Band<Array2<double>>& S, int neq, int width)
-      : neq_(neq), width_(static_cast<std::size_t>(width)),
-        v_(static_cast<std::size_t>(std::max(neq, 0)) * width_) {
+      : neq_(neq), width_(static_cast<std::size_t>(width)) {
+    // A machine without room for the copy stops naming it.
+    v_.allocate(static_cast<long>(std::max(neq, 0)) * std::max(width, 0));
     for (int c = 1; c <= width; ++c)
       for (int j = 1; j <= neq; ++j) row(j)[c - 1] = S(j, c);
   }
@@ -73,7 +74,7 @@ class RowBand {
  private:
   int neq_;
   std::size_t width_;
-  std::vector<double> v_;
+  Array1<double> v_{"BAND ROWS"};  // NEQ rows of `width` values, one after another
 };
 
 // Console counter record of the shell LU kernels: the first step starts a
