@@ -12,10 +12,18 @@ namespace tavro::setup {
 
 inline void transfer_record(Array2<double>& store, Array1<double>& work, bool by_rows, long record,
                             int length, int flag) {
+  if (length < 1) return;
+  // Both ends checked, then the words moved on the storage: a column record
+  // is contiguous, a row record lies one leading dimension apart.
+  double* first = by_rows ? &store(record, 1) : &store(1, record);
+  (void)(by_rows ? store(record, length) : store(length, record));
+  (void)work(length);
+  const long step = by_rows ? store.extent(1) : 1;
+  double* w = &work(1);
   if (flag == 1) {
-    for (int w = 1; w <= length; ++w) (by_rows ? store(record, w) : store(w, record)) = work(w);
+    for (long k = 0; k < length; ++k) first[k * step] = w[k];
   } else {
-    for (int w = 1; w <= length; ++w) work(w) = by_rows ? store(record, w) : store(w, record);
+    for (long k = 0; k < length; ++k) w[k] = first[k * step];
   }
 }
 
