@@ -1,6 +1,7 @@
 #include "numeric/products_inversion.h"
 
 #include <cmath>
+#include <functional>
 
 #include "base/stops.h"
 #include "core/degrees.h"
@@ -19,7 +20,35 @@ void PROMAT(Mat A, CMat B, CMat C, int M, int N, int K) {
     }
 }
 
+namespace {
+// Whether the storage of view a meets that of view b (a product written
+// over one of its factors).
+template <typename T, typename U>
+bool overlaps(const MatrixRef<T>& a, const MatrixRef<U>& b) {
+  const double* a0 = a.data();
+  const double* a1 = a0 + a.rows() * a.cols();
+  const double* b0 = b.data();
+  const double* b1 = b0 + b.rows() * b.cols();
+  return std::less<const double*>()(a0, b1) && std::less<const double*>()(b0, a1);
+}
+}  // namespace
+
 void PROMA1(Mat A, CMat B, CMat C, int M, int N, int K) {
+  if (M >= 1 && N >= 1 && K >= 1 && !overlaps(A, B) && !overlaps(A, C)) {
+    // Extents checked at the far corners, then each entry summed in k order
+    // on the storage, as below.
+    (void)A(M, N), (void)B(M, K), (void)C(K, N);
+    const long la = A.rows(), lb = B.rows(), lc = C.rows();
+    for (int i = 0; i < M; ++i)
+      for (int j = 0; j < N; ++j) {
+        double s = 0.0;
+        const double* b = B.data() + i;
+        const double* c = C.data() + j * lc;
+        for (int k = 0; k < K; ++k) s = s + b[k * lb] * c[k];
+        A.data()[i + j * la] = s;
+      }
+    return;
+  }
   for (int i = 1; i <= M; ++i)
     for (int j = 1; j <= N; ++j) {
       A(i, j) = 0.0;

@@ -60,6 +60,18 @@ TEST(Products, RectangularShapesAndEmptySums) {
   EXPECT_EQ(A(1, 1), 5);
 }
 
+// A product written over its own factor keeps the entry-by-entry meaning:
+// A(i, j) is cleared, then summed term by term from the factor as it
+// stands. With B = [1 2; 3 4] and A = C = I, by hand: A(1,1) = 0,
+// A(1,2) = 2 A(2,2) = 2, A(2,1) = 0, and A(2,2) first 3 A(1,2) = 6, then
+// 6 + 4 A(2,2) = 30, the entry read back after its first term.
+TEST(Products, AProductOverItsOwnFactorKeepsTheEntryOrder) {
+  auto B = rows_matrix("B", {{1, 2}, {3, 4}});
+  auto A = rows_matrix("A", {{1, 0}, {0, 1}});
+  PROMA1(A, B, A, 2, 2, 2);
+  expect_matrix(A, {{0, 2}, {0, 30}});
+}
+
 TEST(Products, TransposedProductAndDotProduct) {
   auto B = rows_matrix("B", {{1, 2}, {3, 4}});
   auto A = square("A", 2);
