@@ -439,21 +439,30 @@ void thermal_loads(Analysis& A, Family f, LineSource& src) {
   }
 }
 
+// The head of a load block, the same in both families: the block heading,
+// activation and control cards, the reference loads cleared, the point
+// loads (after the family's own column heading, if any) and the rule that
+// closes them.
+void load_block_head(Analysis& A, Family f, const std::vector<std::string>& point_heading) {
+  start_load_block(A, f);
+  read_activation(A);
+  read_load_control(A, f);
+  reset_reference_loads(A, f);
+  if (A.C.IPLOD != 0) {
+    nodal_loads_heading(A);
+    write_lines(A, 2, point_heading);
+    point_loads(A, f);
+  }
+  write_lines(A, 2, {"", std::string(80, '-'), ""});
+}
+
 }  // namespace
 
 void LOADPS_V2D(Analysis& A) {
   Control& C = A.C;
   const Family f = Family::Solid2D;
-  start_load_block(A, f);
-  read_activation(A);
-  read_load_control(A, f);
-  reset_reference_loads(A, f);
+  load_block_head(A, f, {});
   UnitSource src(A.U, 1);
-  if (C.IPLOD != 0) {
-    nodal_loads_heading(A);
-    point_loads(A, f);
-  }
-  write_lines(A, 2, {"", std::string(80, '-'), ""});
   if (C.IGRAV != 0) self_weight_2d(A, src);
   if (C.IEDGE != 0) side_loads_2d(A, src);
   LOADPT(A, f);
@@ -464,21 +473,11 @@ void LOADPS_V2D(Analysis& A) {
 void LOADPS3D(Analysis& A) {
   Control& C = A.C;
   const Family f = Family::Solid3D;
-  start_load_block(A, f);
-  read_activation(A);
-  read_load_control(A, f);
-  reset_reference_loads(A, f);
+  load_block_head(
+      A, f,
+      {"", "", fx::X(10) + "ECHO OF NODAL POINT LOADS :", fx::X(10) + "=========================", "",
+       fx::X(10) + "NODE" + fx::X(10) + "X-DIR" + fx::X(10) + "Y-DIR" + fx::X(10) + "Z-DIR", ""});
   UnitSource src(A.U, 1);
-  if (C.IPLOD != 0) {
-    nodal_loads_heading(A);
-    write_lines(
-        A, 2,
-        {"", "",
-         fx::X(10) + "ECHO OF NODAL POINT LOADS :", fx::X(10) + "=========================", "",
-         fx::X(10) + "NODE" + fx::X(10) + "X-DIR" + fx::X(10) + "Y-DIR" + fx::X(10) + "Z-DIR", ""});
-    point_loads(A, f);
-  }
-  write_lines(A, 2, {"", std::string(80, '-'), ""});
   if (C.IGRAV != 0) self_weight_3d(A, src);
   if (C.IEDGE != 0) face_loads_3d(A, src);
   std::string closing;
