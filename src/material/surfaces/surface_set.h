@@ -5,6 +5,8 @@
 #pragma once
 
 #include "base/analysis.h"
+#include <string>
+
 #include "numeric/products_inversion.h"
 
 namespace tavro {
@@ -16,7 +18,7 @@ struct SurfaceSet {
   const Array2<double>* props = nullptr;  // MATPROPS (k, LAW) or PROPS (NUMAT, k)
   int mat = 0;                            // LAW or NUMAT
   int ncrit = 0, ncrip = 0, ntint = 0, nhard = 0, nflug = 0, nmatx = 0;
-  int large = 0, kstrm = 0, ntype = 0;
+  int large = 0, kstrm = 0, ktmod = 0, ntype = 0;
   // Components of the flow vectors (block NSTRM; 2D NSTR1) and of the sums
   // of the flow products (block NSTRM; 2D NSTRE).
   int nvec = 0, nsum = 0;
@@ -25,6 +27,10 @@ struct SurfaceSet {
   int fatsw = 0;
   double fatfac = 1.0;
   InversionStop stop = nullptr;  // how an inversion of the set ends the run
+  // Element data of the characteristic lengths: FRACL (block ELVAR(1), 2D
+  // VAREL(1)) and CLENG.
+  double fracl = 0, cleng = 0;
+  SurfaceKeep* keep = nullptr;  // the values the set keeps between calls
 
   bool is2d() const { return road == SurfaceRoad::Solid2D; }
   // Property k of the set's material.
@@ -33,10 +39,11 @@ struct SurfaceSet {
 
 // The general block's row: MATPROPS(k, LAW), the code copies of LAW, the
 // block's switches and element type, NSTRM components, stops by ENDSERROR.
-inline SurfaceSet block_set(const Analysis& A) {
+inline SurfaceSet block_set(Analysis& A) {
   const GeneralBlock& G = A.GB;
   SurfaceSet S;
   S.road = SurfaceRoad::Block;
+  S.keep = &A.FC.KEEP_BLOCK;
   S.props = &G.MATPROPS;
   S.mat = G.LAW;
   S.ncrit = G.FLXCRIT(G.LAW);
@@ -47,19 +54,23 @@ inline SurfaceSet block_set(const Analysis& A) {
   S.nmatx = G.NMATX_M(G.LAW);
   S.large = G.LARGE;
   S.kstrm = G.KSTRM;
+  S.ktmod = G.KTMOD;
   S.ntype = G.NTYPE;
   S.nvec = S.nsum = G.NTENS;
   S.stop = ENDSERROR;
+  S.fracl = G.ELVAR.allocated() ? G.ELVAR(1) : 0.0;
+  S.cleng = G.CLENG;
   return S;
 }
 
 // The 2D row: PROPS(NUMAT, k), the family codes of NUMAT, the control
 // area's switches, NSTR1 / NSTRE components, stops by RUNEND_V2D.
-inline SurfaceSet set_2d(const Analysis& A) {
+inline SurfaceSet set_2d(Analysis& A) {
   const Control& C = A.C;
   const ModelArrays& M = A.M;
   SurfaceSet S;
   S.road = SurfaceRoad::Solid2D;
+  S.keep = &A.FC.KEEP_2D;
   S.props = &M.PROPS;
   S.mat = C.NUMAT;
   S.ncrit = M.NCRIT(C.NUMAT);
@@ -70,11 +81,23 @@ inline SurfaceSet set_2d(const Analysis& A) {
   S.nmatx = M.NMATX(C.NUMAT);
   S.large = C.LARGE;
   S.kstrm = C.KSTRM;
+  S.ktmod = C.KTMOD;
   S.ntype = C.NTYPE;
   S.nvec = C.NSTR1;
   S.nsum = C.NSTRE;
   S.stop = inversion_stop_V2D;
+  S.fracl = A.E.VAREL.allocated() ? A.E.VAREL(1) : 0.0;
+  S.cleng = C.CLENG;
   return S;
 }
+
+// A fault of a set: block ENDSERROR(block_text, v1, v2); 2D ERRMSG :=
+// text_2d and RUNEND_V2D(v1, v2).
+[[noreturn]] void surface_stop(Analysis& A, const SurfaceSet& S, const std::string& block_text,
+                               const std::string& text_2d, double v1, double v2);
+// A fault of the data: block ENDSERROR(block_text, 0, 0); 2D ERRMSG and
+// DIAMSG, then CHECK4_V2D(0, 0).
+[[noreturn]] void surface_data_stop(Analysis& A, const SurfaceSet& S, const std::string& block_text,
+                                    const std::string& errmsg_2d, const std::string& diamsg_2d);
 
 }  // namespace tavro
