@@ -32,7 +32,7 @@ struct YieldCall {
   double XI = 0, ETA = 0;  // 2D: the point's local coordinates (temperature step)
   // Results
   double ABETA = 0, YIELD = 0;
-  PointInvariants I;
+  PointInvariants I{};
 };
 
 // One body for both sets.

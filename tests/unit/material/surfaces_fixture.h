@@ -79,3 +79,43 @@ inline void set_2d_point(Analysis& A, int ntype) {
 inline std::array<double, 9> unit_f() { return {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
 
 }  // namespace tavro::test
+
+#include <functional>
+#include <string>
+
+#include "core/stop.h"
+#include "test_support.h"
+
+namespace tavro::test {
+
+// Runs `fn`, which must stop the run; returns what the stop wrote
+// ("ErrMsg.dat" of the block, the listing of the 2D family).
+inline std::string stop_text(Analysis& A, const std::function<void()>& fn) {
+  TempDir dir;
+  A.U.set_workdir(dir.path().string());
+  bool stopped = false;
+  try {
+    fn();
+  } catch (const RunStop&) {
+    stopped = true;
+  }
+  EXPECT_TRUE(stopped);
+  A.U.close_all();
+  std::string text;
+  for (const char* f : {"ErrMsg.dat", "fort.2"})
+    if (std::filesystem::exists(dir.file(f))) text += read_file(dir.file(f));
+  return text;
+}
+
+// An 8-entry point state as the laws see it: slot 4 the threshold, 9 the
+// flag, 11 the strength scale.
+inline std::array<double, 17> point_state(double threshold) {
+  std::array<double, 17> s{};
+  s[3] = threshold;
+  s[8] = 1.0;
+  s[10] = 1.0;
+  s[11] = threshold;
+  return s;
+}
+
+}  // namespace tavro::test
