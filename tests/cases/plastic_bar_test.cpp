@@ -1,0 +1,174 @@
+// Elasto-plastic bars (law 1) run end to end: the 3D bar of the example,
+// its perfectly plastic variants under the five yield criteria, the 2D
+// axisymmetric rod and plane-stress strip, and the diagnostics of bad
+// plastic data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_results.h"
+#include "test_support.h"
+
+namespace tavro::cases {
+namespace {
+
+constexpr double kE = 200000.0, kNu = 0.3, kS0 = 250.0, kEt = 20000.0;
+constexpr double kYieldStrain = kS0 / kE;  // 0.00125
+constexpr int kSteps = 16;
+
+std::string example_text() {
+  return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plastic_bar_3d.dts");
+}
+
+// The example with other law codes and first property card (1..29): the
+// values of `props` replace those of the example's card.
+std::string variant(const std::string& codes, const std::map<int, double>& props) {
+  std::vector<std::string> lines = text_lines(example_text());
+  std::ostringstream out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (line == "2 2 1 2 3 1") line = codes;
+    if (i > 0 && lines[i - 1] == "2 2 1 2 3 1") {
+      std::istringstream s(line);
+      std::vector<double> v;
+      for (double x; s >> x;) v.push_back(x);
+      for (const auto& [k, x] : props) v.at(static_cast<std::size_t>(k - 1)) = x;
+      std::ostringstream c;
+      c.precision(17);
+      for (double x : v) c << x << ' ';
+      line = c.str();
+    }
+    out << line << '\n';
+  }
+  return out.str();
+}
+
+struct Bar {
+  test::TempDir dir;
+  RunResult run;
+  std::vector<GidBlock> gid;
+  std::string listing;
+  explicit Bar(const std::string& data) {
+    run = run_case(dir.path().string(), "bar.dts", data);
+    if (run.status == 0) gid = read_gid_results(dir.file("bar.post.res"));
+    listing = test::read_file(dir.file("bar.mec.sal"));
+  }
+  std::string errors() const {
+    const std::string f = dir.file("ErrMsg.dat");
+    return std::filesystem::exists(f) ? test::read_file(f) : std::string();
+  }
+};
+
+// Axial strain of increment k: the top (z = 2) moves 0.0125 in 16 steps.
+double axial_strain(int k) { return 0.0125 / 2.0 * k / kSteps; }
+
+// Uniaxial answers: stress of the hardening (or perfect) bar, plastic strain.
+double axial_stress(double eps, bool hardening) {
+  if (eps <= kYieldStrain) return kE * eps;
+  return hardening ? kS0 + kEt * (eps - kYieldStrain) : kS0;
+}
+
+void check_bar(const Bar& bar, bool hardening) {
+  ASSERT_EQ(bar.run.status, 0) << bar.run.console;
+  const auto stresses = blocks_named(bar.gid, "STRESSES//COMPOSITE");
+  const auto totals = blocks_named(bar.gid, "STRAINS//TOTAL//COMPOSITE");
+  const auto plastics = blocks_named(bar.gid, "STRAINS//PLASTIC//COMPOSITE");
+  ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
+  ASSERT_EQ(plastics.size(), static_cast<std::size_t>(kSteps));
+  for (int k = 1; k <= kSteps; ++k) {
+    const double eps = axial_strain(k), sig = axial_stress(eps, hardening), ep = eps - sig / kE;
+    const double lateral = -kNu * sig / kE - ep / 2;
+    for (int e = 1; e <= 2; ++e)
+      for (std::size_t p = 0; p < 8; ++p) {
+        // GiD order xx, yy, zz, xy, yz, xz.
+        const std::vector<double>& s = stresses[k - 1]->at(e, p);
+        const std::vector<double>& t = totals[k - 1]->at(e, p);
+        const std::vector<double>& q = plastics[k - 1]->at(e, p);
+        EXPECT_NEAR(s[2], sig, 1e-8) << "step " << k << " element " << e << " point " << p;
+        for (int c : {0, 1, 3, 4, 5}) EXPECT_NEAR(s[c], 0.0, 1e-8) << k << " " << c;
+        EXPECT_NEAR(q[2], ep, 1e-8) << k;
+        EXPECT_NEAR(q[0], -ep / 2, 1e-8) << k;
+        EXPECT_NEAR(q[1], -ep / 2, 1e-8) << k;
+        EXPECT_NEAR(t[0], lateral, 1e-8) << k;
+        EXPECT_NEAR(t[2], eps, 1e-12) << k;
+      }
+  }
+  // The last increment: E.P.S. in the listing and the reaction sigma A.
+  const double sig = axial_stress(axial_strain(kSteps), hardening);
+  const double ep = axial_strain(kSteps) - sig / kE;
+  const auto table = listing_point_table(bar.listing, "XX-STRESS");
+  ASSERT_EQ(table.size(), 2u);
+  for (const auto& [e, rows] : table)
+    for (const auto& r : rows) EXPECT_NEAR(r.at(9), ep, 1e-8) << e;
+  const auto reactions = listing_reactions(bar.listing);
+  double top = 0;
+  for (int n : {9, 10, 11, 12}) top += reactions.at(n).at(2);
+  EXPECT_NEAR(top, sig * 1.0, 1e-4 * sig);
+}
+
+TEST(PlasticBar, HardeningBarOfTheExample) {
+  Bar bar(example_text());
+  check_bar(bar, true);
+}
+
+TEST(PlasticBar, PerfectlyPlasticBar) {
+  Bar bar(variant("2 2 1 2 3 1", {{8, 3}}));
+  check_bar(bar, false);
+}
+
+TEST(PlasticBar, NumericalTangentConverges) {
+  Bar bar(variant("2 2 1 2 3 3", {}));
+  check_bar(bar, true);
+}
+
+// Perfectly plastic bars of the five criteria (friction angle 30 degrees,
+// R = 3 for Mohr-Coulomb, 10 for the four-parameter surface): the axial
+// stress ends on the uniaxial strength of each surface.
+TEST(PlasticBar, PlateauOfEachCriterion) {
+  const double s = 0.5;
+  const double plateau[5] = {kS0, kS0, kS0 / 3, 3 * (1 - s) / (3 + s) * kS0, kS0 / 10};
+  for (int crit = 1; crit <= 5; ++crit) {
+    const double r = crit == 3 ? 3.0 : 10.0;
+    const std::string c = std::to_string(crit);
+    Bar bar(variant(c + " " + c + " 1 2 3 1",
+                    {{8, 3}, {5, 30}, {6, 30}, {20, r}, {26, r}, {23, 0.12}, {24, 3}, {27, 0.12},
+                     {28, 3}}));
+    ASSERT_EQ(bar.run.status, 0) << crit << bar.run.console;
+    const GidBlock& last = last_block(bar.gid, "STRESSES//COMPOSITE");
+    for (int e = 1; e <= 2; ++e)
+      for (std::size_t p = 0; p < 8; ++p)
+        EXPECT_NEAR(last.at(e, p)[2], plateau[crit - 1], 1e-6 * kS0) << "criterion " << crit;
+  }
+}
+
+// Faults of plastic data: the input check (a power law whose exponent
+// divides by a zero strength ratio), and the stops of the hardening of the
+// dissipation road (a point beyond the length limit, an imposed slope
+// below the least one).
+TEST(PlasticBar, Diagnostics) {
+  {
+    Bar bar(variant("2 2 1 2 3 1", {{20, 0}}));
+    EXPECT_EQ(bar.run.status, 1);
+    EXPECT_NE(bar.listing.find("** MATERIAL PLASTICO CON PROPIEDAD NULA O NEGATIVA **"),
+              std::string::npos);
+  }
+  {
+    // Point volume 1/8: CHLEN = 0.5, beyond 2 Gc E / S0^2 for Gc = 0.001.
+    Bar bar(variant("2 2 1 2 1 1", {{8, 2}, {14, 2}, {13, 0.001}, {19, 0.001}}));
+    EXPECT_EQ(bar.run.status, 1);
+    EXPECT_NE(bar.errors().find("CHARACTERISTIC LENGTH OF THE ELEMENT BEYOND LIMIT"),
+              std::string::npos);
+  }
+  {
+    Bar bar(variant("2 2 1 2 1 1", {{8, 1}, {11, -1e9}, {12, 1}, {14, 2}, {13, 1000}, {19, 1000}}));
+    EXPECT_EQ(bar.run.status, 1);
+    EXPECT_NE(bar.errors().find(" >>>>  ERROR !!! -- pend. impuesta debe ser > "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::cases
