@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_models.h"
 #include "case_results.h"
 #include "test_support.h"
 
@@ -156,6 +157,26 @@ TEST(PlasticBar, Diagnostics) {
     EXPECT_NE(bar.listing.find("** MATERIAL PLASTICO CON PROPIEDAD NULA O NEGATIVA **"),
               std::string::npos);
   }
+  // Further input faults, each naming the material and the property.
+  struct Fault {
+    const char* codes;
+    std::map<int, double> props;
+    const char* text;
+    const char* numbers;  // material 1 and the property, as the listing prints them
+  };
+  const Fault faults[] = {
+      {"5 5 1 2 3 1", {{23, 1.0}, {20, 10}}, "ANGULO O PARAMETRO FUERA DE RANGO", "0.2300E+02"},
+      {"3 3 1 2 3 1", {{6, 90.0}, {20, 3}}, "ANGULO O PARAMETRO FUERA DE RANGO", "0.6000E+01"},
+      {"2 2 1 2 1 1", {{8, 7}, {14, 2}}, "CURVA DE ENDURECIMIENTO INVALIDA", "0.8000E+01"},
+      {"2 2 1 2 1 1", {{8, 4}, {9, 1.5}, {14, 2}}, "CURVA DE ENDURECIMIENTO INVALIDA", "0.9000E+01"},
+      {"2 2 1 2 0 1", {{8, 5}, {9, 3}}, "CURVA DE ENDURECIMIENTO INVALIDA", "0.9000E+01"},
+  };
+  for (const Fault& f : faults) {
+    Bar bar(variant(f.codes, f.props));
+    EXPECT_EQ(bar.run.status, 1) << f.text;
+    EXPECT_NE(bar.listing.find(f.text), std::string::npos) << f.text;
+    EXPECT_NE(bar.listing.find(f.numbers), std::string::npos) << f.text;
+  }
   {
     // Point volume 1/8: CHLEN = 0.5, beyond 2 Gc E / S0^2 for Gc = 0.001.
     Bar bar(variant("2 2 1 2 1 1", {{8, 2}, {14, 2}, {13, 0.001}, {19, 0.001}}));
@@ -167,6 +188,98 @@ TEST(PlasticBar, Diagnostics) {
     Bar bar(variant("2 2 1 2 1 1", {{8, 1}, {11, -1e9}, {12, 1}, {14, 2}, {13, 1000}, {19, 1000}}));
     EXPECT_EQ(bar.run.status, 1);
     EXPECT_NE(bar.errors().find(" >>>>  ERROR !!! -- pend. impuesta debe ser > "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::cases
+
+namespace tavro::cases {
+namespace {
+
+// A 2D strip of the case meshes with the bar's material (law codes and the
+// first property card replaced), its axial displacement prescribed at every
+// node: along y for the axisymmetric rod (type 5, radii 1 to 2), along x for
+// the plane-stress strip (type 3).
+std::string strip_data(int ntype, const std::string& codes, const std::map<int, double>& props) {
+  Model m = ntype == 5 ? quadrilateral_strip(1.0, 1.0, 2.0, 1, 2, 5)
+                       : quadrilateral_strip(0.0, 2.0, 1.0, 2, 1, 3);
+  m.E = kE;
+  m.nu = kNu;
+  m.nincm = kSteps;
+  Interval v;
+  v.nincl = kSteps;
+  const double total = axial_strain(kSteps);
+  for (std::size_t n = 0; n < m.coords.size(); ++n) {
+    const Point& p = m.coords[n];
+    const int node = static_cast<int>(n) + 1;
+    if (ntype == 5)
+      v.fixities.push_back({node, 1, {0.0, total * p[1]}});
+    else
+      v.fixities.push_back({node, p[0] == 0.0 && p[1] == 0.0 ? 11 : 10, {total * p[0], 0.0}});
+  }
+  IncrementCard c;
+  c.count = kSteps;
+  c.factor = 1.0 / kSteps;
+  c.miter = 30;
+  c.toler = 1e-10;
+  c.kresl = 2;
+  v.increments.push_back(c);
+  m.intervals.push_back(v);
+  std::vector<std::string> lines = text_lines(data_file(m));
+  std::map<int, double> all = {{7, kS0}, {8, 1}, {9, 1}, {10, 1}, {11, kEt}, {12, 1}, {20, 1}};
+  for (const auto& [k, x] : props) all[k] = x;
+  std::ostringstream out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (line == "1 1 0 1 1 1") line = codes;
+    if (i > 0 && lines[i - 1] == "1 1 0 1 1 1") {
+      std::istringstream s(line);
+      std::vector<double> val;
+      for (double x; s >> x;) val.push_back(x);
+      for (const auto& [k, x] : all) val.at(static_cast<std::size_t>(k - 1)) = x;
+      std::ostringstream c2;
+      c2.precision(17);
+      for (double x : val) c2 << x << ' ';
+      line = c2.str();
+    }
+    out << line << '\n';
+  }
+  return out.str();
+}
+
+TEST(PlasticBar, AxisymmetricRod) {
+  for (bool hardening : {true, false}) {
+    Bar bar(strip_data(5, "2 2 1 2 3 1", {{8, hardening ? 1.0 : 3.0}}));
+    ASSERT_EQ(bar.run.status, 0) << bar.run.console;
+    const auto stresses = blocks_named(bar.gid, "STRESSES");
+    ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
+    for (int k = 1; k <= kSteps; ++k) {
+      const double sig = axial_stress(axial_strain(k), hardening);
+      for (const auto& [e, rows] : stresses[k - 1]->rows)
+        for (const auto& r : rows) {
+          EXPECT_NEAR(r.at(1), sig, 1e-8) << "step " << k << " element " << e;
+          EXPECT_NEAR(r.at(0), 0.0, 1e-8) << k;
+        }
+    }
+    const double sig = axial_stress(axial_strain(kSteps), hardening);
+    const double ep = axial_strain(kSteps) - sig / kE;
+    for (const auto& [e, rows] : listing_point_table(bar.listing, "XX-STRESS"))
+      for (const auto& r : rows) EXPECT_NEAR(r.back(), ep, 1e-8) << e;
+  }
+}
+
+TEST(PlasticBar, PlaneStressStrip) {
+  for (bool hardening : {true, false}) {
+    Bar bar(strip_data(3, "2 2 1 2 3 1", {{8, hardening ? 1.0 : 3.0}}));
+    ASSERT_EQ(bar.run.status, 0) << bar.run.console;
+    const auto stresses = blocks_named(bar.gid, "STRESSES");
+    ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
+    for (int k = 1; k <= kSteps; ++k) {
+      const double sig = axial_stress(axial_strain(k), hardening);
+      for (const auto& [e, rows] : stresses[k - 1]->rows)
+        for (const auto& r : rows) EXPECT_NEAR(r.at(0), sig, hardening ? 1e-4 * sig : 1e-8) << k;
+    }
   }
 }
 

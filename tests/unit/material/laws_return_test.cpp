@@ -162,6 +162,35 @@ TEST(LawsReturn, ElasticCall) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(p.rec[16 + i * 6 + i], p.D[i * 6 + i]);
 }
 
+// An unloaded perfectly plastic point (zero stress, no slope): the flow
+// vectors stay zero and the products give no correction, nothing undefined.
+TEST(LawsReturn, UnloadedPerfectlyPlasticPoint) {
+  for (bool plane : {false, true}) {
+    LawPoint p(plane, {}, {{1, kE}, {2, kNu}, {7, 250}, {8, 3}});
+    p.rec[0] = 0.02;
+    p.strain({0, 0, 0, 0, 0, 0});
+    p.run();
+    EXPECT_EQ(p.sgtot, V6{});
+    EXPECT_EQ(p.rec[4], 0.0);  // hardening parameter
+    EXPECT_EQ(p.rec[8], 1.0);
+    for (int k = 0; k < p.nvar() + p.n * p.n; ++k) EXPECT_FALSE(std::isnan(p.rec[k])) << k;
+  }
+}
+
+// The 2D temperature step (coupled problem, property 66 on) leaves the
+// strength: the 2D family keeps no temperature table.
+TEST(LawsReturn, TemperatureStepKeepsTheStrength) {
+  LawPoint a(true, {}, kHardening), b(true, {}, kHardening);
+  b.A.C.ICOUP = 2;
+  b.A.M.PROPS(1, 66) = 1.0;
+  const V6 e{0.003, -0.0005, 0.0007, -0.0004, 0, 0};
+  a.strain(e);
+  b.strain(e);
+  a.run();
+  b.run();
+  EXPECT_EQ(a.sgtot, b.sgtot);
+}
+
 // Every criterion ends on its surface within COECO.
 TEST(LawsReturn, CriteriaEndOnTheSurface) {
   for (bool plane : {false, true})
