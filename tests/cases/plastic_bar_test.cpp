@@ -25,15 +25,17 @@ std::string example_text() {
   return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plastic_bar_3d.dts");
 }
 
-// The example with other law codes and first property card (1..29): the
-// values of `props` replace those of the example's card.
-std::string variant(const std::string& codes, const std::map<int, double>& props) {
-  std::vector<std::string> lines = text_lines(example_text());
+// `data` with the material's law-code line `marker` replaced by `codes`
+// and, on the first property card (1..29) that follows it, the values of
+// `props`.
+std::string with_material(const std::string& data, const std::string& marker,
+                          const std::string& codes, const std::map<int, double>& props) {
+  std::vector<std::string> lines = text_lines(data);
   std::ostringstream out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
-    if (line == "2 2 1 2 3 1") line = codes;
-    if (i > 0 && lines[i - 1] == "2 2 1 2 3 1") {
+    if (line == marker) line = codes;
+    if (i > 0 && lines[i - 1] == marker) {
       std::istringstream s(line);
       std::vector<double> v;
       for (double x; s >> x;) v.push_back(x);
@@ -46,6 +48,11 @@ std::string variant(const std::string& codes, const std::map<int, double>& props
     out << line << '\n';
   }
   return out.str();
+}
+
+// The example with other law codes and first property card.
+std::string variant(const std::string& codes, const std::map<int, double>& props) {
+  return with_material(example_text(), "2 2 1 2 3 1", codes, props);
 }
 
 struct Bar {
@@ -226,26 +233,9 @@ std::string strip_data(int ntype, const std::string& codes, const std::map<int, 
   c.kresl = 2;
   v.increments.push_back(c);
   m.intervals.push_back(v);
-  std::vector<std::string> lines = text_lines(data_file(m));
   std::map<int, double> all = {{7, kS0}, {8, 1}, {9, 1}, {10, 1}, {11, kEt}, {12, 1}, {20, 1}};
   for (const auto& [k, x] : props) all[k] = x;
-  std::ostringstream out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string line = lines[i];
-    if (line == "1 1 0 1 1 1") line = codes;
-    if (i > 0 && lines[i - 1] == "1 1 0 1 1 1") {
-      std::istringstream s(line);
-      std::vector<double> val;
-      for (double x; s >> x;) val.push_back(x);
-      for (const auto& [k, x] : all) val.at(static_cast<std::size_t>(k - 1)) = x;
-      std::ostringstream c2;
-      c2.precision(17);
-      for (double x : val) c2 << x << ' ';
-      line = c2.str();
-    }
-    out << line << '\n';
-  }
-  return out.str();
+  return with_material(data_file(m), "1 1 0 1 1 1", codes, all);
 }
 
 TEST(PlasticBar, AxisymmetricRod) {
