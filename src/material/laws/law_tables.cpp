@@ -1,6 +1,7 @@
 // The law tables of the two roads. A row whose law is nullptr names a code
 // whose law is not built yet; the dispatchers stop the run on it.
 #include "material/laws/elastic_laws.h"
+#include "material/laws/iterative_return.h"
 #include "material/laws/law_call.h"
 
 namespace tavro {
@@ -10,7 +11,7 @@ namespace {
 // General material block, in the order MODULP tests the codes.
 constexpr LawEntry kBlockRows[] = {
     {0, "ECUA0", ECUA0},
-    {1, "ECUAA", nullptr},
+    {1, "ECUAA", ECUAA},
     {2, "ECUAB", nullptr},
     {3, "ECUAC", nullptr},
     {8, "ECUAD", nullptr},
@@ -35,7 +36,7 @@ constexpr LawEntry kRows2D[] = {
     {4, "DEGRAA_V2D", nullptr},
     {5, "DEGRAB_V2D", nullptr},
     {21, "DEGRAM_V2D", nullptr},
-    {1, "ECUAA_V2D", nullptr},
+    {1, "ECUAA_V2D", ECUAA_V2D},
     {2, "ECUAB_V2D", nullptr},
     {3, "ECUAC_V2D", nullptr},
     {8, "ECUAD_V2D", nullptr},

@@ -1,0 +1,38 @@
+// Law 1: elasto-plasticity with a repeated explicit correction. A trial
+// stress outside the yield surface is corrected pass after pass, each pass
+// a plastic multiplier from the distance to the surface, a plastic strain
+// along the potential normal, a stress decrement through the elastic
+// matrix and a new yield evaluation with hardening, until the stress lies
+// on the surface within |TOLER 1.0e-4 threshold|.
+#pragma once
+
+#include "material/laws/law_call.h"
+#include "material/surfaces/surface_set.h"
+
+namespace tavro {
+
+// What the two roads of the return differ in.
+struct ReturnRoad {
+  bool abs_yield;        // distance |f| - |k| (2D) or f - |k|
+  int max_passes;        // 300 in the block, 1000 in 2D
+  bool console_marks;    // "+" and the pass number on every failing pass
+  int elastic_type_hi;   // elastic tangent stored for element types 3 .. this
+  const char* message;   // the stop text
+};
+extern const ReturnRoad kReturnBlock, kReturn2D;
+
+// The return of one component at one point on the set's material (reused
+// by the laws with the same correction).
+void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, LawCall& L);
+
+void ECUAA(Analysis& A, LawCall& L);
+void ECUAA_V2D(Analysis& A, LawCall& L);
+
+// The 2D pass log on unit 15: one unformatted record per pass (NKONT,
+// COECO, F(S)-C(X), F(S), C(X)); the replay writes each record read in up
+// to `attempts` reads to the listing.
+void write_pass_record(Analysis& A, int NKONT, double COECO, double distance, double f,
+                       double threshold);
+void replay_pass_log(Analysis& A, int attempts);
+
+}  // namespace tavro
