@@ -100,6 +100,29 @@ struct PointRecords2D {
   Array2<double> VB4{"VB4"};      // (LBAS4, 0:S)
 };
 
+// What the hardening routines of one set of the plasticity toolkit keep
+// between calls: the normalised fracture energies of the last capacity call,
+// the last curve value and slope of each side of the two mixers, the
+// hardening direction, the potential normal handed to the 2D update and
+// the two-sided factor of the 2D strain increment.
+struct SurfaceKeep {
+  SurfaceKeep() {
+    GFTC.allocate(2);
+    SCURV.allocate(2);
+    DCURV.allocate(2);
+    SCURV_E.allocate(2);
+    DCURV_E.allocate(2);
+    HCAPA.allocate(6);
+    VECTG1.allocate(4);
+  }
+  Array1<double> GFTC{"GFT,GFC"};
+  Array1<double> SCURV{"SCURV"}, DCURV{"DCURV"};        // dissipation-road mixer
+  Array1<double> SCURV_E{"SCURV"}, DCURV_E{"DCURV"};    // two-sided strain mixer
+  Array1<double> HCAPA{"HCAPA"};
+  Array1<double> VECTG1{"VECTG1"};
+  double HFAC = 0;
+};
+
 // What the constitutive routines of the family roads keep between calls,
 // zero at the start of a run.
 struct FamilyConstitutive {
@@ -107,6 +130,8 @@ struct FamilyConstitutive {
     DEEPP.allocate(4);
     DSHELL.allocate(6, 6);
   }
+  // The plasticity toolkit's kept values: general block and 2D family.
+  SurfaceKeep KEEP_BLOCK, KEEP_2D;
   // Current layer of the 2D composite loops (the residual sets it to the
   // composite's layer count around the classical-mixing step).
   int ILAYC = 0;

@@ -8,6 +8,7 @@
 #include "kinematics/push_forward.h"
 #include "kinematics/shape_functions.h"
 #include "kinematics/strains.h"
+#include "material/surfaces/flow_products.h"
 #include "numeric/index_functions.h"
 #include "setup/family_traits.h"
 #include "setup/node_records.h"
@@ -99,13 +100,6 @@ void ALMANS(Analysis& A, Vec STRAT, int I, int J) {
   convert(A, Family::Solid2D, Measure::Almansi, STRAT, I, J, 1);
 }
 
-void NORMAL(const Control& C, Vec VECTG, double& A) {
-  double s = 0.0;
-  for (int i = 1; i <= C.NSTR1; ++i) s += VECTG(i) * VECTG(i);
-  A = std::sqrt(A);
-  if (s == 0.0) return;  // no direction to scale
-  const double length = std::sqrt(s);
-  for (int i = 1; i <= C.NSTR1; ++i) VECTG(i) = A * VECTG(i) / length;
-}
+void NORMAL(const Control& C, Vec VECTG, double& A) { NORVEC(VECTG, A, C.NSTR1); }
 
 }  // namespace tavro

@@ -1,0 +1,42 @@
+// Stress invariants, Lode angle and yield value of the yield criteria.
+//
+// Criterion codes: 1 Tresca, 2 Von Mises, 3 Mohr-Coulomb with unequal
+// tensile and compressive strength (R = property 20), 4 Drucker-Prager,
+// 5 the four-parameter surface (R, alpha = property 23, gamma = property 24).
+// The yield value F is an equivalent stress compared with the threshold.
+#pragma once
+
+#include <array>
+
+#include "material/surfaces/surface_set.h"
+
+namespace tavro {
+
+// What the invariant routine returns for one stress. YIELD, SIGMX, DFDCT
+// and DFDFI are left as they come in for a criterion code outside 1 to 5
+// (SIGMX is written by criterion 5 only).
+struct PointInvariants {
+  double SMEAN = 0, VARJ2 = 0, VARJ3 = 0, STEFF = 0, THETA = 0;
+  double SIGMX = 0, YIELD = 0, DFDCT = 0, DFDFI = 0;
+  std::array<double, 6> DEVIA{};  // deviator, tensor shears
+};
+
+// Invariants and yield value of SIGMA for criterion NCRIT of the set's
+// material, friction angle FRICA (radians). STRAP shifts the deviator by
+// (2/3) HKINE STRAP under law code 3; FGRAD is read only under finite
+// strain with KSTRM 3 and element types up to 5 (the metric C = F^T F).
+// Block: DEVIA cleared over NSTRM, six components for element type 6;
+// 2D: four components, J3 = (D1 D2 - D3^2) D4.
+void yield_invariants(Analysis& A, const SurfaceSet& S, int NCRIT, CVec SIGMA, CVec STRAP,
+                      CMat FGRAD, double FRICA, double HKINE, PointInvariants& I);
+
+// The block's routine: criterion FLXCRIT(LAW), HKINE = property 32.
+void PLINVA(Analysis& A, CVec SIGMA, CVec STRAP, CMat FGRAD, double FRICA, PointInvariants& I);
+// The 2D routine: criterion NCRIT(NUMAT), HKINE given.
+void PLINVA_V2D(Analysis& A, CVec SIGMA, double FRICA, PointInvariants& I, double HKINE,
+                CVec STRAP, CMat FGRAD);
+
+// A := B^T C for 3 x 3 matrices (leading dimension 3).
+void PROMATT_V2D(Mat A, CMat B, CMat C, int M, int N, int K);
+
+}  // namespace tavro

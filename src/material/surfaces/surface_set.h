@@ -1,0 +1,103 @@
+// The two sets of the plasticity toolkit: the general material block (3D
+// solids and shell layers) and the 2D family. One routine body serves both;
+// a SurfaceSet row says where the set reads its material and switches and
+// how its counts and rules differ.
+#pragma once
+
+#include "base/analysis.h"
+#include <string>
+
+#include "numeric/products_inversion.h"
+
+namespace tavro {
+
+enum class SurfaceRoad { Block, Solid2D };
+
+struct SurfaceSet {
+  SurfaceRoad road = SurfaceRoad::Block;
+  const Array2<double>* props = nullptr;  // MATPROPS (k, LAW) or PROPS (NUMAT, k)
+  int mat = 0;                            // LAW or NUMAT
+  int ncrit = 0, ncrip = 0, ntint = 0, nhard = 0, nflug = 0, nmatx = 0;
+  int large = 0, kstrm = 0, ktmod = 0, ntype = 0;
+  // Components of the flow vectors (block NSTRM; 2D NSTR1) and of the sums
+  // of the flow products (block NSTRM; 2D NSTRE).
+  int nvec = 0, nsum = 0;
+  // Fatigue switch and factor of the point (the fatigue step is not run:
+  // the factor stays 1).
+  int fatsw = 0;
+  double fatfac = 1.0;
+  InversionStop stop = nullptr;  // how an inversion of the set ends the run
+  // Element data of the characteristic lengths: FRACL (block ELVAR(1), 2D
+  // VAREL(1)) and CLENG.
+  double fracl = 0, cleng = 0;
+  SurfaceKeep* keep = nullptr;  // the values the set keeps between calls
+
+  bool is2d() const { return road == SurfaceRoad::Solid2D; }
+  // Property k of the set's material.
+  double prop(int k) const { return road == SurfaceRoad::Block ? (*props)(k, mat) : (*props)(mat, k); }
+};
+
+// The general block's row: MATPROPS(k, LAW), the code copies of LAW, the
+// block's switches and element type, NSTRM components, stops by ENDSERROR.
+inline SurfaceSet block_set(Analysis& A) {
+  const GeneralBlock& G = A.GB;
+  SurfaceSet S;
+  S.road = SurfaceRoad::Block;
+  S.keep = &A.FC.KEEP_BLOCK;
+  S.props = &G.MATPROPS;
+  S.mat = G.LAW;
+  S.ncrit = G.FLXCRIT(G.LAW);
+  S.ncrip = G.POTSCH(G.LAW);
+  S.ntint = G.INTSCH(G.LAW);
+  S.nhard = G.HARTYP(G.LAW);
+  S.nflug = G.TYPEFLUX(G.LAW);
+  S.nmatx = G.NMATX_M(G.LAW);
+  S.large = G.LARGE;
+  S.kstrm = G.KSTRM;
+  S.ktmod = G.KTMOD;
+  S.ntype = G.NTYPE;
+  S.nvec = S.nsum = G.NTENS;
+  S.stop = ENDSERROR;
+  S.fracl = G.ELVAR.allocated() ? G.ELVAR(1) : 0.0;
+  S.cleng = G.CLENG;
+  return S;
+}
+
+// The 2D row: PROPS(NUMAT, k), the family codes of NUMAT, the control
+// area's switches, NSTR1 / NSTRE components, stops by RUNEND_V2D.
+inline SurfaceSet set_2d(Analysis& A) {
+  const Control& C = A.C;
+  const ModelArrays& M = A.M;
+  SurfaceSet S;
+  S.road = SurfaceRoad::Solid2D;
+  S.keep = &A.FC.KEEP_2D;
+  S.props = &M.PROPS;
+  S.mat = C.NUMAT;
+  S.ncrit = M.NCRIT(C.NUMAT);
+  S.ncrip = M.NCRIP(C.NUMAT);
+  S.ntint = M.NTINT(C.NUMAT);
+  S.nhard = M.NHARD(C.NUMAT);
+  S.nflug = M.NFLUG(C.NUMAT);
+  S.nmatx = M.NMATX(C.NUMAT);
+  S.large = C.LARGE;
+  S.kstrm = C.KSTRM;
+  S.ktmod = C.KTMOD;
+  S.ntype = C.NTYPE;
+  S.nvec = C.NSTR1;
+  S.nsum = C.NSTRE;
+  S.stop = inversion_stop_V2D;
+  S.fracl = A.E.VAREL.allocated() ? A.E.VAREL(1) : 0.0;
+  S.cleng = C.CLENG;
+  return S;
+}
+
+// A fault of a set: block ENDSERROR(block_text, v1, v2); 2D ERRMSG :=
+// text_2d and RUNEND_V2D(v1, v2).
+[[noreturn]] void surface_stop(Analysis& A, const SurfaceSet& S, const std::string& block_text,
+                               const std::string& text_2d, double v1, double v2);
+// A fault of the data: block ENDSERROR(block_text, 0, 0); 2D ERRMSG and
+// DIAMSG, then CHECK4_V2D(0, 0).
+[[noreturn]] void surface_data_stop(Analysis& A, const SurfaceSet& S, const std::string& block_text,
+                                    const std::string& errmsg_2d, const std::string& diamsg_2d);
+
+}  // namespace tavro

@@ -1,0 +1,104 @@
+#include "material/surfaces/yield_package.h"
+
+#include <cmath>
+
+#include "kinematics/push_forward.h"
+#include "material/surfaces/flow_products.h"
+#include "material/surfaces/flow_vectors.h"
+#include "material/surfaces/plastic_update.h"
+#include "numeric/block_helpers.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr double kSameAngle = static_cast<double>(0.001f);
+
+// Steps common to both packages: invariants, strength factor, yield value
+// over the factor and the strength scale, and (when asked) the flow
+// vectors. Returns the squared length of the potential normal as formed.
+// The copy test: equal codes, angles within `tol`, and with `ratios` the
+// strength ratios of the two surfaces too.
+double yield_and_flow(Analysis& A, const SurfaceSet& S, YieldCall& y, bool form, double tol,
+                      bool ratios, double& fatfac) {
+  Vec iv = y.ivars;
+  fatfac = 1.0;
+  yield_invariants(A, S, S.ncrit, y.SIGMA, y.STRAP, y.FGRAD, iv(2),
+                   S.is2d() ? y.HKINE : S.prop(32), y.I);
+  y.YIELD = y.I.YIELD;
+  if (S.is2d() && static_cast<int>(S.prop(66)) != 0 && A.C.ICOUP == 2)
+    fatfac = MATTEMP1_V2D(A, y.XI, y.ETA, 7);
+  y.YIELD = y.YIELD / fatfac;
+  const double s11 = iv(11);
+  if (s11 < 1.0) y.YIELD = y.YIELD / s11;
+
+  double anorm = 0.0;
+  if (!form) return anorm;
+  SurfaceSet F = S;
+  F.fatfac = fatfac;
+  flow_vector(F, yield_shape(S, iv(2)), y.I, y.FGRAD, y.VECTF, anorm);
+  const bool same = S.ncrit == S.ncrip && std::fabs(iv(2) - iv(3)) <= tol &&
+                    (!ratios || std::fabs(S.prop(20) - S.prop(26)) <= tol);
+  if (same)
+    for (int i = 1; i <= S.nvec; ++i) y.VECTG(i) = y.VECTF(i);
+  else
+    flow_vector(F, potential_shape(S, iv(3)), y.I, y.FGRAD, y.VECTG, anorm);
+  if (s11 < 1.0)
+    for (int i = 1; i <= S.nvec; ++i) y.VECTF(i) = y.VECTF(i) / s11;
+  return anorm;
+}
+
+// Potential normal into the real space: push-forward, anisotropy mapping,
+// back-transformation and the length formed with it.
+void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double anorm) {
+  const int hi = S.is2d() ? 5 : 6;
+  const bool pushed = S.large != 0 && S.kstrm == 2 && S.ntype >= 3 && S.ntype <= hi;
+  auto transform = [&](CMat G, int mode) {
+    if (S.is2d())
+      PFB_STR(A, Family::Solid2D, y.VECTG, G, mode);
+    else
+      PFB_STR(A, y.VECTG, G, mode, S.nvec, S.ntype);
+  };
+  if (S.is2d() && S.ncrip == 6) transform(y.GMAT3, 3);
+  if (pushed) transform(y.FGRAD, 4);
+  PROVEC(y.ASMT, y.VECTG, 2, S.nvec);
+  PROVEC(y.AEMX, y.VECTG, 1, S.nvec);
+  // The 2D set restores the length whenever KSTRM is not 3; the block only
+  // under finite strain.
+  if (S.large != 0 && pushed) transform(y.FGRAD, 3);
+  if ((S.large != 0 || S.is2d()) && S.kstrm != 3) NORVEC(y.VECTG, anorm, S.nvec);
+}
+
+}  // namespace
+
+double MATTEMP1_V2D(Analysis&, double, double, int) { return 1.0; }
+
+void yield_package(Analysis& A, const SurfaceSet& S, YieldCall& y) {
+  const bool form = y.KFLUX == 2;
+  SurfaceKeep& K = *S.keep;
+  if (S.is2d())
+    for (int i = 1; i <= 4; ++i) K.VECTG1(i) = y.VECTG(i);
+  double fatfac;
+  const double anorm = yield_and_flow(A, S, y, form, kSameAngle, true, fatfac);
+  // Vectors taken as they come in were mapped when they were formed.
+  if (form) map_potential_normal(A, S, y, anorm);
+
+  Vec vg = y.VECTG;
+  if (S.is2d()) {
+    for (int i = 1; i <= 4; ++i) K.VECTG1(i) = y.VECTG(i);
+    vg = Vec(K.VECTG1);
+  }
+  PlasticUpdate u{y.SIGMA, y.DP, vg, y.YIELD, y.DVOLU, y.DETF, y.IFLAG, y.CAPA0};
+  PLVARI(A, S, u, y.ivars, y.I);
+  y.ivars(12) = fatfac * y.ivars(4);
+  flow_products(S, y.DMATX, y.VECTF, y.VECTG, y.ivars(5), y.ivars(11), y.ABETA, y.DVECT);
+}
+
+void yield_package_reduced(Analysis& A, const SurfaceSet& S, YieldCall& y) {
+  const int iter = S.is2d() ? A.C.ITER : A.GB.ITER;
+  // The 2D copy test compares the angles in double precision.
+  double fatfac;
+  yield_and_flow(A, S, y, y.KFLUX == 2 || iter == 1, S.is2d() ? 0.001 : kSameAngle, false, fatfac);
+}
+
+}  // namespace tavro
