@@ -11,6 +11,8 @@
 #include "material/laws/principal_stresses.h"
 #include "material/surfaces/damage_measures.h"
 #include "material/surfaces/damage_tangents.h"
+#include "material/surfaces/flow_vectors.h"
+#include "material/surfaces/yield_package.h"
 #include "numeric/block_helpers.h"
 
 namespace tavro {
@@ -39,14 +41,32 @@ constexpr DamageRoad k2DRoad{false, " >>>> LONG. CARCTERISTICA DEL ELEMENTO MAYO
 double equivalent_stress(Analysis& A, const DamageRoad& road, const LawCall& L, double ratio,
                          Vec VECTF) {
   const CVec S = L.SIGMA;
+  const double angle = L.ivars(2);  // friction angle of the yield criteria
   if (!road.block) {
+    const Control& C = A.C;
+    if (A.M.NCRIT(C.NUMAT) < 5) {
+      PointInvariants I;
+      PLINVA_V2D(A, S, angle, I, A.M.PROPS(C.NUMAT, 32), L.STRAP, L.F);
+      return I.YIELD;
+    }
     double s1 = 0, s2 = 0, ang = 0;
     PRINSI_V2D(S(1), S(2), S(3), s1, s2, ang);
     return tension_weighted_norm({s1, s2, S(4)}, ratio);
   }
   const GeneralBlock& B = A.GB;
   const int n = L.n;
-  switch (B.FLXCRIT(B.LAW)) {
+  const int code = B.FLXCRIT(B.LAW);
+  if (code >= 1 && code <= 4) {
+    // The yield function of the criterion; its flow vector times DMATX is the gradient.
+    auto P = [&](int k) { return B.MATPROPS(k, B.LAW); };
+    PointInvariants I;
+    PLINVA(A, S, L.STRAP, L.F, angle, I);
+    double anorm = 0.0;
+    PLYIEL(A, angle, I, 1.0, P(20), P(23), P(24), P(25), code, VECTF, anorm);
+    PROVEC(L.DMATX, VECTF, 1, n);
+    return I.YIELD;
+  }
+  switch (code) {
     case kPrincipalNorm: {
       std::array<double, 6> p{};
       PRINSI(A, S, Vec(p));
@@ -114,7 +134,11 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
   std::array<double, 6> vectf{};
   const Vec VECTF(vectf.data(), n, "VECTF");
   double tau = equivalent_stress(A, road, L, ratio, VECTF);
-  const double strength = 1.0;  // no fatigue or temperature reduction
+  // Strength factor: no fatigue reduction; in 2D the temperature step when
+  // the material asks for it in a coupled run.
+  double strength = 1.0;
+  if (!road.block && static_cast<int>(P(66)) != 0 && C.ICOUP == 2)
+    strength = MATTEMP1_V2D(A, L.ETAGP, L.XIGP, 30);  // the point located as (eta, xi)
   tau = tau / strength;
 
   double dpsi = 0.0;

@@ -24,7 +24,7 @@ constexpr LawEntry kBlockRows[] = {
     {15, "ECUAJ", ECUAJ},
     {4, "DEGRAA", DEGRAA},
     {5, "DEGRAB", nullptr},
-    {18, "DEGRA18", nullptr},
+    {18, "DEGRA18", DEGRA18},
     {19, "DEGRAC", DEGRAC},
     {6, "VISCOE", nullptr},
     {7, "VISCOK", nullptr, true},

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "material/surfaces/damage_directional.h"
 #include "material/surfaces/damage_measures.h"
+#include "material/surfaces/invariants.h"
 #include "numeric/block_helpers.h"
 #include "numeric/jacobi.h"
 
@@ -13,6 +15,7 @@ namespace tavro {
 namespace {
 
 const char kLengthText[] = "  >>>> CHARACTERISTIC LENGTH OF THE ELEMENT BEYOND LIMIT";
+const char kLength18[] = "  >>>> LONG. CARCTERISTICA DEL ELEMENTO MAYOR QUE EL LIMITE";
 
 // Compression curve of law 19: weight of the octahedral normal stress (the
 // single-precision 1.2 of the initial thresholds) and the curve constants.
@@ -48,6 +51,67 @@ void damaged_split(LawCall& L, const PrincipalSplit& s, double dt, double dc) {
 }
 
 }  // namespace
+
+void DEGRA18(Analysis& A, LawCall& L) {
+  const GeneralBlock& B = A.GB;
+  auto P = [&](int k) { return B.MATPROPS(k, B.LAW); };
+  Vec iv = L.ivars;
+  L.flag() = 1.0;
+  const double E = P(1), f0 = P(30), ratio = P(31), Gf = P(54);
+  double dt = iv(6), psi = iv(7), rt = iv(8), dc = iv(13), rc = iv(14);
+  double r0t = iv(15), r0c = iv(16);
+  double ddt = 0.0, ddc = 0.0;
+
+  const PrincipalSplit s = principal_split(L.SIGMA);
+
+  // The yield value of the criterion, with no plastic strain and the point's
+  // own deformation gradient.
+  const std::array<double, 6> no_strain{};
+  PointInvariants I;
+  PLINVA(A, L.SIGMA, CVec(no_strain.data(), L.n, "STRAP"), L.F, iv(2), I);
+  const double tau = I.YIELD;
+
+  const bool undamaged = dt == 0.0 && dc == 0.0;
+  if (!(undamaged && tau < f0)) {
+    if (undamaged) {
+      r0t = r0c = f0;
+      iv(15) = iv(16) = f0;
+      rt = rc = f0;
+    }
+    const double lc = block_length(A, L.DETF * L.GPVOL);
+    const double G = ratio * ratio * Gf / lc;
+    const double twice = 2.0 * E * G / (f0 * f0);
+    if (lc >= twice) ENDSERROR(A, kLength18, lc, twice);
+    // A linear curve of an element too large for its fracture energy would
+    // soften with an infinite or negative slope.
+    const bool linear = static_cast<int>(P(51)) == 1 || static_cast<int>(P(94)) == 1;
+    if (linear && twice <= 1.0) ENDSERROR(A, kLength18, lc, lc * twice);
+    if (!(rt > tau && rc > tau)) {
+      // Tension ratio of the principal stresses (even when all are zero).
+      const double theta = principal_shares(s.lambda.data(), 3).RT;
+      bool tension_only = false;
+      if (theta >= 1.0 - 1.0 / ratio)
+        tension_only = true;
+      else if (theta > 1.0 / ratio)
+        tension_only = (1.0 - dt) * theta > 0.1;
+      double tau_t = tau, tau_c = tau;
+      if (tension_only) {
+        DTEN(A, tau_t, rt, r0t, E, G, ddt, dt);
+      } else {
+        DCOM(A, tau_c, rc, r0c, E, G, ddc, dc);
+        if (dc > dt && dc > double(1.0e-8f)) DTEN(A, tau_t, rt, r0t, E, G, ddt, dt);
+      }
+      dissipate(L, s, ddt, ddc, dt, dc, psi);
+    }
+  }
+  damaged_split(L, s, dt, dc);
+
+  iv(6) = dt;
+  iv(13) = dc;
+  iv(7) = psi;
+  iv(8) = rt;
+  iv(14) = rc;
+}
 
 void DEGRAC(Analysis& A, LawCall& L) {
   const GeneralBlock& B = A.GB;

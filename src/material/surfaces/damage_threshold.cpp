@@ -7,6 +7,8 @@
 #include "base/stops.h"
 #include "input/interval/diagnostics.h"
 #include "material/laws/principal_stresses.h"
+#include "material/surfaces/plastic_update.h"
+#include "material/surfaces/surface_set.h"
 #include "numeric/block_stop.h"
 
 namespace tavro {
@@ -102,6 +104,21 @@ double damage_length_2d(const Analysis& A) {
   if (C.NTYPE == 1 || C.NTYPE == 2) return C.CLENG;
   if (A.E.VAREL(1) != 0.0) return A.E.VAREL(1);
   return std::sqrt(C.CLENG * C.DETF);
+}
+
+void DAVARI_V2D(Analysis& A, double& H5, CVec SGTOT, double& KAPPA, double& R, CVec V, double DFDCT,
+                double DFDFI, double F, double PSI0, double DD) {
+  std::array<double, 2> p{};
+  double ang = 0.0;
+  PRINSI_V2D(SGTOT(1), SGTOT(2), SGTOT(3), p[0], p[1], ang);
+  const PrincipalShares s = principal_shares(p.data(), 2);
+  FractureEnergies g;
+  double Z = 0.0, H = 0.0;
+  DECAPA_V2D(A, s, F, PSI0, DD, g, KAPPA, Z);
+  DAEQUI_V2D(A, s, KAPPA, R, H);
+  // No hardening direction: the modulus is -(DFDCT H), unscaled.
+  const std::array<double, 4> none{};
+  PLHARD(set_2d(A), DFDCT, DFDFI, 0.0, V, H, CVec(none), H5);
 }
 
 void DECAPA_V2D(Analysis& A, const PrincipalShares& s, double F, double PSI0, double DD,

@@ -48,6 +48,12 @@ void DAEQF2(double KAPPA, double SIG0, double& SIG, double& S);
 // FRACL (VAREL(1)) when not 0; else (CLENG DETF)^(1/2).
 double damage_length_2d(const Analysis& A);
 
+// r (slot 4), kappa and H5 (slot 5, the threshold's hardening modulus
+// -DFDCT H) for the in-plane principal stresses of SGTOT; V is the vector
+// the hardening rule receives, DFDCT and DFDFI the yield value's
+// sensitivities from the yield package.
+void DAVARI_V2D(Analysis& A, double& H5, CVec SGTOT, double& KAPPA, double& R, CVec V, double DFDCT,
+                double DFDFI, double F, double PSI0, double DD);
 // Capacity update with the energies scaled by the tension and compression
 // parts over |F|; stops through RUNEND_V2D on the length limit.
 void DECAPA_V2D(Analysis& A, const PrincipalShares& s, double F, double PSI0, double DD,

@@ -28,8 +28,13 @@ struct DamagePoint {
       dmatx = isotropic6(E, nu);
       A.GB.MATPROPS.allocate(100, 1);
       A.GB.LAW = 1;
-      A.GB.FLXCRIT.allocate(1);
+      for (Array1<int>* c : {&A.GB.INTSCH, &A.GB.FLXCRIT, &A.GB.POTSCH, &A.GB.HARTYP, &A.GB.TYPEFLUX,
+                             &A.GB.NMATX_M}) {
+        c->allocate(1);
+        (*c)(1) = 1;
+      }
       A.GB.FLXCRIT(1) = code;
+      A.GB.POTSCH(1) = code;
       A.GB.NTENS = 6;
       A.GB.NVARI = 16;
       A.GB.ELVAR.allocate(5);
@@ -46,6 +51,12 @@ struct DamagePoint {
       ident.fill(0.0);
       for (int i = 1; i <= 4; ++i) ident[(i - 1) * 4 + (i - 1)] = 1.0;
       A.M.PROPS.allocate(1, 100);
+      for (Array1<int>* c : {&A.M.NTINT, &A.M.NCRIT, &A.M.NCRIP, &A.M.NFLUG, &A.M.NHARD, &A.M.NMATX}) {
+        c->allocate(1);
+        (*c)(1) = 1;
+      }
+      A.M.NCRIT(1) = code;
+      A.M.NCRIP(1) = code;
       A.C.NUMAT = 1;
       A.C.NSTRE = 3;
       A.C.NSTR1 = 4;

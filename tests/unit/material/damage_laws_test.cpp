@@ -309,3 +309,148 @@ TEST(DamageLaw19, TensionEnergyTooLowForTheElementStops) {
 
 }  // namespace
 }  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+// --- Yield criteria as damage measures (law 4 codes 1-4, law 18)
+
+constexpr double kThirty = 0.5235987755982988;  // 30 degrees
+
+TEST(DamageLaw4, VonMisesOnsetAndTangent) {
+  for (bool block : {true, false}) {
+    for (double s : {0.999, 1.001, -0.999, -1.001}) {
+      DamagePoint p(block, kE, kNu, {{30, 1.0}, {31, 1.0}, {51, 2}, {54, 0.0025}}, 2, {{8, 1.0}});
+      p.run(block ? DEGRAA : DEGRAA_V2D, block ? uniaxial(s) : uniaxial_2d(s));
+      EXPECT_EQ(p.slot(6) > 0.0, std::fabs(s) > 1.0) << block << ' ' << s;
+    }
+  }
+  // Analytic tangent (flow vector of the criterion times DMATX) against
+  // central differences of the law.
+  for (int code : {2, 3}) {
+    const V6 e0{0.004, -0.001, 0.002, 0.0005, 0.001, -0.0015};
+    auto point = [&] {
+      return DamagePoint(true, kE, kNu, {{30, 1.0}, {31, 1.0}, {51, 2}, {54, 0.0025}, {20, 2.0}}, code,
+                         {{8, 1.0}, {2, kThirty}}, 2);
+    };
+    DamagePoint p = point();
+    p.run(DEGRAA, e0);
+    ASSERT_GT(p.slot(6), 0.05) << code;
+    const double h = 1e-8;
+    for (int j = 1; j <= 6; ++j) {
+      V6 ep = e0, em = e0;
+      ep[j - 1] += h;
+      em[j - 1] -= h;
+      DamagePoint a = point(), b = point();
+      a.run(DEGRAA, ep);
+      b.run(DEGRAA, em);
+      for (int i = 1; i <= 6; ++i)
+        EXPECT_NEAR(p.tangent(i, j), (a.sgtot[i - 1] - b.sgtot[i - 1]) / (2 * h), 1e-5 * kE)
+            << "code " << code << " entry " << i << ' ' << j;
+    }
+  }
+}
+
+// Law 18: exponential-with-hyperbola curves (type 3, a = 0: d = 1 - r0/tau)
+// on both sides; f0 = 1, n = 3, Gf = 0.01 (lc = 1 well below its limit).
+DamagePoint law18(int code, double n = 3.0, std::map<int, double> extra = {}) {
+  std::map<int, double> props{{30, 1.0}, {31, n}, {54, 0.01}, {51, 3}, {95, 0.0}, {96, 1.0},
+                              {94, 3}, {98, 0.0}, {99, 1.0}, {20, 3.0}};
+  for (const auto& [k, v] : extra) props[k] = v;
+  return DamagePoint(true, kE, kNu, props, code, {{2, kThirty}, {8, 1.0}, {14, 1.0}, {15, 1.0}, {16, 1.0}});
+}
+
+TEST(DamageLaw18, OnsetWhereTheCriterionReachesF0) {
+  struct Case {
+    int code;
+    double s;
+    bool tension, compression;
+  };
+  // Von Mises: both sides at f0. Mohr-Coulomb with R = 3: tension at f0/3.
+  // Compression damage brings the tension curve along at once (it passes
+  // both the tension damage and 1e-8).
+  const Case cases[] = {{2, 0.999, false, false},  {2, 1.001, true, false},  {2, -0.999, false, false},
+                        {2, -1.001, true, true},   {3, 0.999 / 3, false, false}, {3, 1.001 / 3, true, false},
+                        {3, -0.999, false, false}, {3, -1.001, true, true}};
+  for (const Case& c : cases) {
+    DamagePoint p = law18(c.code);
+    p.run(DEGRA18, uniaxial(c.s));
+    EXPECT_EQ(p.slot(6) > 0, c.tension) << c.code << ' ' << c.s;
+    EXPECT_EQ(p.slot(13) > 0, c.compression) << c.code << ' ' << c.s;
+    EXPECT_EQ(p.slot(9), c.tension || c.compression ? 0.0 : 1.0);
+  }
+}
+
+// Curve 3 with a = 0 gives d = 1 - r0/tau: in uniaxial tension (Von Mises,
+// tau = sigma) the stress holds at f0 however far the strain goes; unloading
+// keeps both damages; a pure compression point keeps full tension stiffness.
+TEST(DamageLaw18, TensionCurveHoldsTheStressAndUnloads) {
+  DamagePoint p = law18(2);
+  double psi = 0.0;
+  for (double s : {1.5, 2.0, 4.0}) {
+    p.run(DEGRA18, uniaxial(s));
+    EXPECT_NEAR(p.sgtot[0], 1.0, 1e-12) << s;
+    EXPECT_NEAR(p.slot(6), 1.0 - 1.0 / s, 1e-12);
+    EXPECT_EQ(p.slot(13), 0.0);
+    EXPECT_GT(p.slot(7), psi);
+    EXPECT_NEAR(p.acc[1], p.slot(7) - psi, 1e-15);
+    psi = p.slot(7);
+  }
+  const double d = p.slot(6);
+  p.run(DEGRA18, uniaxial(2.0));
+  EXPECT_EQ(p.slot(6), d);
+  EXPECT_EQ(p.slot(7), psi);
+  EXPECT_EQ(p.acc[1], 0.0);
+  EXPECT_NEAR(p.sgtot[0], 2.0 * 0.25, 1e-12);
+  // Compression after tension damage: the compressive principal stress is
+  // carried in full.
+  p.run(DEGRA18, uniaxial(-0.5));
+  EXPECT_NEAR(p.sgtot[0], -0.5, 1e-12);
+}
+
+// Equal triaxial tension runs the tension curve only; with n <= 2 there is
+// no middle band; a compressed point damages in compression first.
+TEST(DamageLaw18, ChoiceOfTheDamageVariable) {
+  {
+    // Mohr-Coulomb under equal triaxial tension: theta = 1.
+    DamagePoint p = law18(3, 3.0);
+    p.run(DEGRA18, {0.01, 0.01, 0, 0.01, 0, 0});
+    EXPECT_GT(p.slot(6), 0.0);
+    EXPECT_EQ(p.slot(13), 0.0);
+  }
+  {
+    // theta about 0.07 with n = 2 (no middle band): the compression curve.
+    DamagePoint p = law18(2, 2.0);
+    p.run(DEGRA18, {0.001, -0.003, 0, 0, 0, 0});
+    EXPECT_GT(p.slot(13), 0.0);
+  }
+  {
+    // theta = 1/2 with n = 3: middle band, w = theta > 0.1, tension only.
+    DamagePoint p = law18(2, 3.0);
+    p.run(DEGRA18, uniaxial(1.0) );
+    const V6 shear{0, 0, 0.006, 0, 0, 0};  // principal values +-tau: theta = 1/2
+    p.run(DEGRA18, shear);
+    EXPECT_GT(p.slot(6), 0.0);
+    EXPECT_EQ(p.slot(13), 0.0);
+  }
+}
+
+TEST(DamageLaw18, LengthStops) {
+  TempDir dir;
+  // Undamaged below f0: no length test even for a large element.
+  DamagePoint p = law18(2, 3.0, {{54, 1e-6}});
+  p.A.U.set_workdir(dir.path().string());
+  EXPECT_NO_THROW(p.run(DEGRA18, uniaxial(0.5)));
+  EXPECT_THROW(p.run(DEGRA18, uniaxial(1.5)), RunStop);
+  EXPECT_NE(read_file(dir.file("ErrMsg.dat")).find("LONG. CARCTERISTICA DEL ELEMENTO MAYOR QUE EL LIMITE"),
+            std::string::npos);
+  // Linear curve: 2 E n^2 g / f0^2 = 0.9 <= 1 with lc = 0.5 below it.
+  DamagePoint q = law18(2, 1.0, {{51, 1}, {54, 2.25e-4}});
+  q.A.GB.ELVAR(1) = 0.5;
+  q.A.U.set_workdir(dir.path().string());
+  EXPECT_THROW(q.run(DEGRA18, uniaxial(1.5)), RunStop);
+  EXPECT_NE(read_file(dir.file("ErrMsg.dat")).find("0.5000D+00     0.4500D+00"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavro::test
