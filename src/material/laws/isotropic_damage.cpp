@@ -6,8 +6,7 @@
 #include <string>
 
 #include "base/stops.h"
-#include "kinematics/push_forward.h"
-#include "material/elastic/anisotropy_mapping.h"
+#include "material/laws/damage_common.h"
 #include "material/laws/principal_stresses.h"
 #include "material/surfaces/damage_measures.h"
 #include "material/surfaces/damage_tangents.h"
@@ -167,10 +166,7 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
     psi = psi + dpsi;
 
     if (kresl <= 1) {
-      if (road.block)
-        ANISOT(n, L.DMATX, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.DMATP);
-      else
-        ANISOT_V2D(C.NSTRE, L.DMATX, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.DMATP);
+      undamaged_tangent(A, L, road.block);
     } else {
       L.flag() = 0.0;
       if (!road.block)
@@ -181,19 +177,7 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
         DARIGI(A, L.SIGMA, d, h, L.DMATX, L.AEMX, L.ASMTI, L.F, VECTF, L.DMATP);
     }
   } else {
-    const int large = road.block ? B.LARGE : C.LARGE;
-    const int kstrm = road.block ? B.KSTRM : C.KSTRM;
-    const int type = road.block ? B.NTYPE : C.NTYPE;
-    if (large != 0 && kstrm == 2 && type >= 3 && type <= 6) {
-      if (road.block)
-        PFB_C(A, L.DMATX, L.F, 2, n);
-      else
-        PFB_C(A, Family::Solid2D, L.DMATX, L.F, 2);
-    }
-    if (road.block)
-      ANISOT(n, L.DMATX, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.DMATP);
-    else
-      ANISOT_V2D(C.NSTRE, L.DMATX, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.DMATP);
+    unloading_tangent(A, L, road.block, road.block ? B.KSTRM : C.KSTRM);
   }
 
   for (int i = 1; i <= nstress; ++i) {

@@ -1,5 +1,6 @@
 // The law tables of the two roads. A row whose law is nullptr names a code
 // whose law is not built yet; the dispatchers stop the run on it.
+#include "material/laws/damage_on_curves.h"
 #include "material/laws/elastic_laws.h"
 #include "material/laws/isotropic_damage.h"
 #include "material/laws/tension_compression_damage.h"
@@ -23,7 +24,7 @@ constexpr LawEntry kBlockRows[] = {
     {14, "ECUAI", ECUAI},
     {15, "ECUAJ", ECUAJ},
     {4, "DEGRAA", DEGRAA},
-    {5, "DEGRAB", nullptr},
+    {5, "DEGRAB", DEGRAB},
     {18, "DEGRA18", DEGRA18},
     {19, "DEGRAC", DEGRAC},
     {6, "VISCOE", nullptr},
@@ -35,7 +36,7 @@ constexpr LawEntry kBlockRows[] = {
 constexpr LawEntry kRows2D[] = {
     {0, "ECUA0_V2D", ECUA0_V2D},
     {4, "DEGRAA_V2D", DEGRAA_V2D},
-    {5, "DEGRAB_V2D", nullptr},
+    {5, "DEGRAB_V2D", DEGRAB_V2D},
     {21, "DEGRAM_V2D", nullptr},
     {1, "ECUAA_V2D", nullptr},
     {2, "ECUAB_V2D", nullptr},

@@ -9,6 +9,7 @@
 
 #include "core/stop.h"
 #include "damage_fixture.h"
+#include "material/laws/damage_on_curves.h"
 #include "material/laws/isotropic_damage.h"
 #include "material/laws/tension_compression_damage.h"
 
@@ -450,6 +451,79 @@ TEST(DamageLaw18, LengthStops) {
   q.A.U.set_workdir(dir.path().string());
   EXPECT_THROW(q.run(DEGRA18, uniaxial(1.5)), RunStop);
   EXPECT_NE(read_file(dir.file("ErrMsg.dat")).find("0.5000D+00     0.4500D+00"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+// --- Law 5: Von Mises, linear curves from P7 = 1 (2D: power curves with
+// the automatic slope and Q = 1, the same line), Gf = 0.01 over lc = 1.
+DamagePoint law5(bool block) {
+  return DamagePoint(block, kE, kNu,
+                     {{7, 1.0}, {8, 1}, {14, 1}, {10, 1}, {16, 1}, {12, 0}, {18, 0}, {13, 0.01}, {19, 1.0},
+                      {20, 1.0}},
+                     2, {{4, 1.0}, {8, 1.0}, {11, 1.0}});
+}
+void set_toler(DamagePoint& p, bool block, double toler) {
+  if (block) {
+    p.A.GB.TOLER = toler;
+    p.A.GB.INTSCH(1) = 5;
+  } else {
+    p.A.C.TOLER = toler;
+    p.A.M.NTINT(1) = 5;
+    p.A.C.CLENG = 1.0;
+  }
+}
+
+// Uniaxial tension: the stress is the threshold P7 (1 - q) and the energy
+// dissipated q Gf / lc, at every step, to the pass tolerance.
+TEST(DamageLaw5, UniaxialTensionFollowsTheCurve) {
+  for (bool block : {true, false}) {
+    DamagePoint p = law5(block);
+    set_toler(p, block, 1e-10);
+    double psi = 0.0;
+    for (double s = 1.2; s <= 8.0; s += 0.4) {
+      p.run(block ? DEGRAB : DEGRAB_V2D, block ? uniaxial(s) : uniaxial_2d(s));
+      const double q = p.slot(10);
+      ASSERT_GT(q, 0.0) << s;
+      EXPECT_NEAR(p.sgtot[0], 1.0 * (1.0 - q), 1e-9) << block << ' ' << s;
+      EXPECT_NEAR(p.slot(4), 1.0 * (1.0 - q), 1e-9);
+      if (block) {
+        EXPECT_NEAR(p.slot(7), q * 0.01, 1e-9) << s;
+        EXPECT_NEAR(p.acc[1], p.slot(7) - psi, 1e-15);
+        psi = p.slot(7);
+      } else {
+        EXPECT_EQ(p.slot(7), 0.0);  // the 2D law keeps no energy account
+        EXPECT_EQ(p.acc[1], 0.0);
+      }
+    }
+    // Unloading keeps every variable and returns (1 - d) sigma. (The 2D law
+    // tests against the threshold itself, so there a smaller stress above
+    // the threshold is a loading call.)
+    if (!block) continue;
+    const double d = p.slot(6), q = p.slot(10), k = p.slot(4);
+    p.run(block ? DEGRAB : DEGRAB_V2D, block ? uniaxial(2.0) : uniaxial_2d(2.0));
+    EXPECT_EQ(p.slot(6), d);
+    EXPECT_EQ(p.slot(10), q);
+    EXPECT_EQ(p.slot(4), k);
+    EXPECT_EQ(p.slot(9), 1.0);
+    EXPECT_NEAR(p.sgtot[0], (1 - d) * 2.0, 1e-12);
+  }
+}
+
+TEST(DamageLaw5, PassLimitStops) {
+  DamagePoint p = law5(true);
+  set_toler(p, true, 1e-300);
+  // At tau = 1.01 with W / gf = 0.999 the passes contract by 0.989 only:
+  // far from converged to 1e-300 after 599 passes.
+  p.set(13, 1.01 * 1.01 / (2.0 * kE * 0.999));
+  TempDir dir;
+  p.A.U.set_workdir(dir.path().string());
+  EXPECT_THROW(p.run(DEGRAB, uniaxial(1.01)), RunStop);
+  EXPECT_NE(read_file(dir.file("ErrMsg.dat")).find(">>>>  >>>>  DETENIDO EN -DEGRAB-"), std::string::npos);
 }
 
 }  // namespace
