@@ -36,21 +36,33 @@ void material(std::ostringstream& d, const Model& m, int number, const Material&
     return num(1.0 / ((1.0 + mat.nu) / mat.E[static_cast<std::size_t>(i)] +
                       (1.0 + mat.nu) / mat.E[static_cast<std::size_t>(j)]));
   };
-  d << "ELASTIC\n" << number << "\n1 1 0 1 1 1\n";
+  // Property k: the material's own value when it gives one, else `dflt`.
+  auto v = [&](int k, const std::string& dflt) {
+    const auto it = mat.props.find(k);
+    return it == mat.props.end() ? dflt : num(it->second);
+  };
+  auto run = [&](std::initializer_list<int> ks) {
+    std::string t;
+    for (int k : ks) t += (t.empty() ? "" : " ") + v(k, "0");
+    return t;
+  };
+  d << "ELASTIC\n" << number << "\n" << mat.codes << "\n";
   // 1..29: E, nu, thickness, density, angles 0, yield stress, hardening
   // curves of type 1.
-  d << E1 << ' ' << nu << ' ' << num(m.thickness) << ' ' << num(mat.density) << " 0 0 1.0e6 1 0 0 0 0 0 1";
-  for (int k = 15; k <= 29; ++k) d << " 0";
+  d << v(1, E1) << ' ' << v(2, nu) << ' ' << v(3, num(m.thickness)) << ' ' << v(4, num(mat.density))
+    << ' ' << run({5, 6}) << ' ' << v(7, "1.0e6") << ' ' << v(8, "1") << ' '
+    << run({9, 10, 11, 12, 13}) << ' ' << v(14, "1");
+  for (int k = 15; k <= 29; ++k) d << ' ' << v(k, "0");
   d << '\n';
   if (m.three_d()) {
-    d << "0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";                                    // 30 31 51..54 93..100
+    d << run({30, 31, 51, 52, 53, 54, 93, 94, 95, 96, 97, 98, 99, 100}) << '\n';
     d << "0 0 0 " << nu << ' ' << E2 << ' ' << nu << ' ' << nu << ' ' << E3 << ' ' << nu << ' '
       << nu << ' ' << G(0, 1) << ' ' << G(0, 2) << ' ' << G(1, 2) << '\n';  // 32..34 36..43 68 69
     d << num(mat.angles[1]) << ' ' << num(mat.angles[0]) << ' ' << num(mat.angles[2])
       << " 0 0 0 0 0 0 1 1 1 1 1 1\n";                                       // 44 72 73 74..79 45..48 70 71
     d << "0 0\n";                                                             // 49 50
   } else {
-    d << "0 0 0 0 0 0\n";                                                     // 30 31 51..54
+    d << run({30, 31, 51, 52, 53, 54}) << '\n';
     d << "0 0 0\n";                                                           // 32..34
     d << nu << ' ' << E2 << ' ' << nu << ' ' << nu << ' ' << E3 << ' ' << nu << ' ' << nu << ' '
       << G(0, 1) << ' ' << num(mat.angles[0]) << " 1 1 1 1 0 0\n";           // 36..50

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,11 @@ struct Material {
   std::array<double, 3> angles{};
   double reference_temperature = 0.0;
   std::vector<std::array<double, 2>> modulus_curve;
+  // The code card (criterion, potential, law, flow, hardening, tangent) and
+  // properties given by index (damage data: 30, 31, 51..54, ...), which
+  // replace the values the fields above would write.
+  std::string codes = "1 1 0 1 1 1";
+  std::map<int, double> props;
 };
 Material isotropic(double E, double nu, double density = 0.0);
 

@@ -124,16 +124,17 @@ std::map<int, std::vector<std::vector<double>>> listing_point_table(const std::s
   return table;
 }
 
-std::map<int, std::vector<double>> listing_reactions(const std::string& listing) {
-  std::map<int, std::vector<double>> table;
+std::vector<std::map<int, std::vector<double>>> listing_reaction_tables(const std::string& listing) {
+  std::vector<std::map<int, std::vector<double>>> tables;
   bool inside = false;
   for (const std::string& line : text_lines(listing)) {
     if (line.size() > 1 && line[0] == '0' && trimmed(line.substr(1)) == "REACTIONS") {
       inside = true;
-      table.clear();
+      tables.emplace_back();
       continue;
     }
     if (!inside) continue;
+    std::map<int, std::vector<double>>& table = tables.back();
     // A row: the node, then only numbers; the column heading comes first.
     std::istringstream s(line);
     std::string first, token;
@@ -151,7 +152,12 @@ std::map<int, std::vector<double>> listing_reactions(const std::string& listing)
     if (numbers && !values.empty()) table[std::stoi(first)] = values;
     else if (!table.empty()) inside = false;
   }
-  return table;
+  return tables;
+}
+
+std::map<int, std::vector<double>> listing_reactions(const std::string& listing) {
+  const auto tables = listing_reaction_tables(listing);
+  return tables.empty() ? std::map<int, std::vector<double>>{} : tables.back();
 }
 
 RunResult run_case(const std::string& dir, const std::string& name, const std::string& data) {

@@ -35,6 +35,8 @@ std::map<int, std::vector<std::vector<double>>> listing_point_table(const std::s
 // The last reaction table of the listing: per restrained node its
 // reactions, one per degree of freedom.
 std::map<int, std::vector<double>> listing_reactions(const std::string& listing);
+// Every reaction table of the listing, in file order (one per output).
+std::vector<std::map<int, std::vector<double>>> listing_reaction_tables(const std::string& listing);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> text_lines(const std::string& text);

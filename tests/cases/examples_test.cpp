@@ -75,5 +75,25 @@ TEST(Examples, BlockUnderUniaxialTension) {
     for (const std::vector<double>& s : points) EXPECT_NEAR(s[2], sigma, 1e-10 * sigma) << element;
 }
 
+TEST(Examples, SofteningCubeLoadsUnloadsAndReloads) {
+  Example ex("damage_softening_3d");
+  ASSERT_EQ(ex.run.status, 0);
+  // E = 1000, f0 = 1, n = 1, Gf = 0.0025, lc = 1: A = 1 / (E Gf / f0^2 - 1/2) = 0.5;
+  // top face at u = 0.001 times the load factor: 20 x 0.1, 10 x -0.1, 20 x 0.1.
+  const double E = 1000, f0 = 1, u0 = f0 / E, A = 0.5, listed = 4e-6;
+  auto envelope = [&](double u) { return u <= u0 ? E * u : f0 * std::exp(A * (1 - u / u0)); };
+  const std::string listing = test::read_file(ex.dir.file("damage_softening_3d.mec.sal"));
+  const auto tables = listing_reaction_tables(listing);
+  ASSERT_EQ(tables.size(), 50u);
+  const double secant = envelope(2 * u0) / (2 * u0);  // (1 - d) E = 303.3
+  for (int k = 1; k <= 50; ++k) {
+    const double u = u0 * 0.1 * (k <= 20 ? k : (k <= 30 ? 40 - k : k - 20));
+    double R = 0;
+    for (int node : {5, 6, 7, 8}) R += tables[static_cast<std::size_t>(k - 1)].at(node).at(2);
+    const bool inside = k > 20 && u < 2 * u0 - 1e-12;  // on the unloading line
+    EXPECT_NEAR(R, inside ? secant * u : envelope(u), listed) << "increment " << k;
+  }
+}
+
 }  // namespace
 }  // namespace tavro::cases

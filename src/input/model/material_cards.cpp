@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/stops.h"
@@ -154,6 +155,42 @@ void read_point_curve(Analysis& A, LineSource& src, int imats) {
     read_card(src, "MATERIAL: PUNTO DE CURVA", A.W.XEPS(imats, k), A.W.YSIG(imats, k));
 }
 
+// Damage data the laws would divide by or read undefined: each fault stops
+// with the material number and the property (or, for the criterion, its code).
+void check_damage_data(Analysis& A, Family f, int m) {
+  const ModelArrays& M = A.M;
+  auto P = [&](int k) { return M.PROPS(m, k); };
+  const int law = M.NTINT(m);
+  const bool block = f != Family::Solid2D;  // laws of the general material block
+  auto positive = [&](std::initializer_list<int> props) {
+    for (int k : props)
+      if (P(k) <= 0.0) runend(A, f, "** MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA **", m, k);
+  };
+  if (law == 4) {
+    const int c = M.NCRIT(m);
+    if (block && (c == 5 || c > 8))
+      runend(A, f, "** MATERIAL DE DANO CON CRITERIO NO DEFINIDO **", m, c);
+    positive({30, 31});
+    if (P(51) == 1.0 && static_cast<int>(P(53)) != 0 && P(52) >= P(1))
+      runend(A, f, "** MATERIAL DE DANO CON PENDIENTE NO MENOR QUE E **", m, 52);
+  }
+  if (law == 18) {
+    positive({30, 31});
+    // The double logistic curve divides by its parameters a and b.
+    for (const auto& [curve, first] : {std::pair{51, 95}, std::pair{94, 98}})
+      if (static_cast<int>(P(curve)) == 2)
+        for (int k : {first, first + 1})
+          if (P(k) == 0.0) runend(A, f, "** MATERIAL DE DANO CON PARAMETRO DE CURVA NULO **", m, k);
+  }
+  if (law == 19) positive({10, 30});
+  if (law == 5 && block)
+    for (int k : {8, 14}) {
+      const int type = static_cast<int>(P(k));
+      if (type != 1 && type != 2)
+        runend(A, f, "** MATERIAL DE DANO CON TIPO DE CURVA NO DEFINIDO **", m, k);
+    }
+}
+
 // The derived values and checks of one material, in their order.
 void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
   auto P = [&](int k) -> double& { return A.M.PROPS(m, k); };
@@ -180,6 +217,7 @@ void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
   if (L.damage_scaling && A.M.NCRIT(m) == 7 && A.M.NTINT(m) == 4) P(30) = P(30) / std::sqrt(P(1));
   for (int k : L.mapping)
     if (P(k) == 0.0) runend(A, L.family, "** MATERIAL CON FACTOR DE MAPEO NULO **", m, k);
+  check_damage_data(A, L.family, m);
 }
 
 // One hardening block (tension from property 8, compression from 14).

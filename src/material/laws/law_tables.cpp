@@ -1,7 +1,10 @@
 // The law tables of the two roads. A row whose law is nullptr names a code
 // whose law is not built yet; the dispatchers stop the run on it.
+#include "material/laws/damage_on_curves.h"
 #include "material/laws/elastic_laws.h"
 #include "material/laws/iterative_return.h"
+#include "material/laws/isotropic_damage.h"
+#include "material/laws/tension_compression_damage.h"
 #include "material/laws/law_call.h"
 
 namespace tavro {
@@ -21,10 +24,10 @@ constexpr LawEntry kBlockRows[] = {
     {13, "ECUAH", nullptr},
     {14, "ECUAI", ECUAI},
     {15, "ECUAJ", ECUAJ},
-    {4, "DEGRAA", nullptr},
-    {5, "DEGRAB", nullptr},
-    {18, "DEGRA18", nullptr},
-    {19, "DEGRAC", nullptr},
+    {4, "DEGRAA", DEGRAA},
+    {5, "DEGRAB", DEGRAB},
+    {18, "DEGRA18", DEGRA18},
+    {19, "DEGRAC", DEGRAC},
     {6, "VISCOE", nullptr},
     {7, "VISCOK", nullptr, true},
     {11, "VISDAM", nullptr},
@@ -33,8 +36,8 @@ constexpr LawEntry kBlockRows[] = {
 // 2D family, in the order MODULP_V2D tests the codes.
 constexpr LawEntry kRows2D[] = {
     {0, "ECUA0_V2D", ECUA0_V2D},
-    {4, "DEGRAA_V2D", nullptr},
-    {5, "DEGRAB_V2D", nullptr},
+    {4, "DEGRAA_V2D", DEGRAA_V2D},
+    {5, "DEGRAB_V2D", DEGRAB_V2D},
     {21, "DEGRAM_V2D", nullptr},
     {1, "ECUAA_V2D", ECUAA_V2D},
     {2, "ECUAB_V2D", nullptr},

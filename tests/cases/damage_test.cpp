@@ -1,0 +1,254 @@
+// Softening damage of one element, end to end: a unit cube (FRACL = 1) on
+// rollers with its top face displaced in steps, isotropic damage with the
+// tension-weighted principal norm (n = 1), checked against the closed form
+// sigma = f0 exp(A (1 - E eps / f0)), A = 1 / (E Gf / (lc f0^2) - 1/2), the
+// fracture energy and the unloading branch; the same in plane stress; and
+// the input checks of damage data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_models.h"
+#include "case_results.h"
+#include "test_support.h"
+
+namespace tavro::cases {
+namespace {
+
+constexpr double kE = 1000.0, kNu = 0.2, kF0 = 1.0, kGf = 0.0025;
+constexpr double kU0 = kF0 / kE;                              // peak displacement (strain) of the unit cube
+const double kA = 1.0 / (kE * kGf / (kF0 * kF0) - 0.5);       // 0.5
+// The listing gives each nodal reaction to six digits; a face sums several.
+constexpr double kListed = 4e-6 * kF0;
+
+Material damage_material(const std::string& codes, std::map<int, double> props) {
+  Material m = isotropic(kE, kNu);
+  m.codes = codes;
+  m.props = {{30, kF0}, {31, 1.0}, {51, 2}, {54, kGf}};
+  for (const auto& [k, v] : props) m.props[k] = v;
+  return m;
+}
+
+IncrementCard step(int count, double factor, int kresl) {
+  IncrementCard c;
+  c.count = count;
+  c.factor = factor;
+  c.kresl = kresl;
+  c.toler = 1e-8;
+  c.miter = 20;
+  return c;
+}
+
+// The model with its one load interval of the given increments.
+Model with_interval(Model m, Interval v, std::vector<IncrementCard> cards) {
+  v.nincl = 0;
+  for (const IncrementCard& c : cards) v.nincl += c.count;
+  v.increments = std::move(cards);
+  m.intervals = {std::move(v)};
+  return m;
+}
+
+// One 8-node hexahedron, top face z = 1 displaced by u0 times the load factor.
+Model cube(const Material& mat, std::vector<IncrementCard> cards) {
+  Model m = hexahedral_block(1, 1, 1, 1, 1, 1);
+  m.materials = {mat};
+  m.nincm = 1000;
+  Interval v;
+  for (int j = 0; j <= 1; ++j)
+    for (int i = 0; i <= 1; ++i) {
+      const int bottom = i == 0 && j == 0 ? 111 : (j == 0 ? 11 : (i == 0 ? 101 : 1));
+      v.fixities.push_back({block_node(1, 1, i, j, 0), bottom, {0, 0, 0}});
+      v.fixities.push_back({block_node(1, 1, i, j, 1), 1, {0, 0, kU0}});
+    }
+  return with_interval(std::move(m), std::move(v), std::move(cards));
+}
+
+// One 8-node plane-stress square, top edge y = 1 displaced by u0 times the factor.
+Model square(const Material& mat, std::vector<IncrementCard> cards) {
+  Model m = quadrilateral_strip(0, 1, 1, 1, 1, 3);
+  m.materials = {mat};
+  m.nincm = 1000;
+  Interval v;
+  for (int i = 0; i <= 2; ++i) {
+    v.fixities.push_back({strip_node(1, i, 0), i == 0 ? 11 : 1, {0, 0}});
+    v.fixities.push_back({strip_node(1, i, 2), 1, {0, kU0}});
+  }
+  return with_interval(std::move(m), std::move(v), std::move(cards));
+}
+
+struct Curve {
+  std::vector<double> u, R;  // displacement of the loaded face and its total reaction
+  std::vector<double> dissipation;  // listed global dissipation after each increment
+  RunResult run;
+  std::string listing;
+};
+
+// Runs the model; the load factor of each increment gives u, the reactions
+// of the loaded face's nodes (component `dof`) sum to R.
+Curve run_curve(const Model& m, const std::vector<int>& loaded, int dof) {
+  test::TempDir dir;
+  Curve c;
+  c.run = run_case(dir.path().string(), "damage.dts", data_file(m));
+  c.listing = test::read_file(dir.file("damage.mec.sal"));
+  double factor = 0.0;
+  for (const IncrementCard& k : m.intervals.front().increments)
+    for (int i = 0; i < k.count; ++i) {
+      factor += k.factor;
+      c.u.push_back(factor * kU0);
+    }
+  for (const auto& t : listing_reaction_tables(c.listing)) {
+    double r = 0.0;
+    for (int n : loaded) r += t.at(n).at(static_cast<std::size_t>(dof));
+    c.R.push_back(r);
+  }
+  for (const std::string& line : text_lines(c.listing)) {
+    const std::string key = "DISIPACI\xD3N GLOBAL -medida energetica--:";
+    const std::size_t at = line.find(key);
+    if (at != std::string::npos) c.dissipation.push_back(std::stod(line.substr(at + key.size())));
+  }
+  return c;
+}
+
+std::vector<int> top_nodes() {
+  std::vector<int> t;
+  for (int j = 0; j <= 1; ++j)
+    for (int i = 0; i <= 1; ++i) t.push_back(block_node(1, 1, i, j, 1));
+  return t;
+}
+
+double envelope(double u) { return u <= kU0 ? kE * u : kF0 * std::exp(kA * (1.0 - u / kU0)); }
+
+// Loading in steps of u0/10 to 21 u0: the reaction follows the closed form,
+// the area under the curve (with the exact tail beyond the last step) is
+// Gf times the area, the listed dissipation converges to it at first order.
+TEST(DamageCases, UnitCubeSoftensWithItsFractureEnergy) {
+  double error_coarse = 0.0;
+  for (int refine : {1, 2}) {
+    const Curve c = run_curve(cube(damage_material("6 1 4 1 1 1", {}), {step(210 * refine, 0.1 / refine, 1)}),
+                              top_nodes(), 2);
+    ASSERT_EQ(c.run.status, 0) << c.run.console;
+    ASSERT_EQ(c.R.size(), c.u.size());
+    double area = 0.5 * c.u[0] * c.R[0];
+    for (std::size_t k = 0; k < c.u.size(); ++k) {
+      EXPECT_NEAR(c.R[k], envelope(c.u[k]), kListed) << "u " << c.u[k];
+      if (k > 0) area += 0.5 * (c.R[k] + c.R[k - 1]) * (c.u[k] - c.u[k - 1]);
+    }
+    area += c.R.back() * kU0 / kA;
+    EXPECT_NEAR(area, kGf, 1e-3 * kGf);
+    ASSERT_EQ(c.dissipation.size(), c.u.size());
+    const double error = c.dissipation.back() - kGf;
+    if (refine == 1) {
+      error_coarse = error;
+      EXPECT_LT(std::fabs(error), 0.05 * kGf);
+      // Lateral contraction -nu eps of the free top corner.
+      const auto tables = listing_point_table(c.listing, "XX-STRAIN");
+      ASSERT_FALSE(tables.empty());
+      for (const auto& row : tables.at(1))
+        EXPECT_NEAR(row.at(0), -kNu * c.u.back(), 1e-9);
+    } else {
+      EXPECT_NEAR(error_coarse / error, 2.0, 0.2);
+    }
+  }
+}
+
+// Load to 3 u0, unload to 1.5 u0, reload to 5 u0: unloading runs straight to
+// the origin on (1 - d) E with the dissipation unchanged; reloading rejoins
+// the envelope.
+TEST(DamageCases, UnloadingAndReloading) {
+  const Curve c = run_curve(
+      cube(damage_material("6 1 4 1 1 1", {}), {step(30, 0.1, 1), step(15, -0.1, 1), step(35, 0.1, 1)}),
+      top_nodes(), 2);
+  ASSERT_EQ(c.run.status, 0) << c.run.console;
+  ASSERT_EQ(c.R.size(), 80u);
+  const double secant = envelope(3 * kU0) / (3 * kU0);  // (1 - d) E at 3 u0
+  EXPECT_NEAR(c.R[29], secant * c.u[29], kListed);
+  for (std::size_t k = 30; k < 45; ++k) {
+    EXPECT_NEAR(c.R[k], secant * c.u[k], kListed) << k;
+    EXPECT_EQ(c.dissipation[k], c.dissipation[29]) << k;
+  }
+  for (std::size_t k = 45; k < 80; ++k) {
+    if (c.u[k] > 3 * kU0 + 1e-12) {
+      EXPECT_NEAR(c.R[k], envelope(c.u[k]), kListed) << k;
+      EXPECT_GT(c.dissipation[k], c.dissipation[k - 1]) << k;
+    } else {
+      EXPECT_NEAR(c.R[k], secant * c.u[k], kListed) << k;
+    }
+  }
+}
+
+// With the tangent rule 2 the law's own (perturbation) tangent, code 1, and
+// the driver's numerical tangent, code 3, give one curve: the envelope.
+TEST(DamageCases, TangentCodesGiveOneCurve) {
+  for (const std::string codes : {"6 1 4 1 1 1", "6 1 4 1 1 3"}) {
+    const Curve c = run_curve(cube(damage_material(codes, {}), {step(40, 0.1, 2)}), top_nodes(), 2);
+    ASSERT_EQ(c.run.status, 0) << codes;
+    ASSERT_EQ(c.R.size(), 40u);
+    for (std::size_t k = 0; k < c.R.size(); ++k) EXPECT_NEAR(c.R[k], envelope(c.u[k]), kListed) << codes << ' ' << k;
+  }
+}
+
+// Plane stress: the same envelope; the linear law reaches (nearly) zero
+// stress at eps = 2 Gf / (lc f0) and then stops the run.
+TEST(DamageCases, PlaneStressSquare) {
+  std::vector<int> top;
+  for (int i = 0; i <= 2; ++i) top.push_back(strip_node(1, i, 2));
+  {
+    const Curve c = run_curve(square(damage_material("6 1 4 1 1 1", {}), {step(60, 0.1, 1)}), top, 1);
+    ASSERT_EQ(c.run.status, 0) << c.run.console;
+    ASSERT_EQ(c.R.size(), c.u.size());
+    for (std::size_t k = 0; k < c.u.size(); ++k) EXPECT_NEAR(c.R[k], envelope(c.u[k]), kListed) << c.u[k];
+  }
+  {
+    // Linear: sigma = f0 (eps_f - eps) / (eps_f - eps0) past the peak, eps_f = 2 Gf / f0 = 5 u0.
+    const Curve c = run_curve(square(damage_material("6 1 4 1 1 1", {{51, 1}}), {step(60, 0.1, 1)}), top, 1);
+    EXPECT_EQ(c.run.status, 1);
+    EXPECT_NE(c.listing.find("MODELO NO DEFINIDO DETENIDO EN DEGRAA->REVISAR DATOS"), std::string::npos);
+    const double ef = 2 * kGf / kF0;
+    for (std::size_t k = 0; k < c.R.size(); ++k)
+      if (c.u[k] > kU0) {
+        EXPECT_NEAR(c.R[k], kF0 * (ef - c.u[k]) / (ef - kU0), kListed) << c.u[k];
+      }
+    ASSERT_GE(c.R.size(), 49u);
+    EXPECT_LT(c.R.back(), 0.03 * kF0);
+  }
+}
+
+// Damage data the laws cannot use stop the input with the material and
+// the property.
+TEST(DamageCases, RejectedDamageData) {
+  struct Case {
+    std::string codes;
+    std::map<int, double> props;
+    std::string text;
+    std::string number;  // the property (or criterion) named, as listed
+  };
+  const Case cases[] = {
+      {"5 1 4 1 1 1", {}, "MATERIAL DE DANO CON CRITERIO NO DEFINIDO", "0.5000E+01"},
+      {"9 1 4 1 1 1", {}, "MATERIAL DE DANO CON CRITERIO NO DEFINIDO", "0.9000E+01"},
+      {"6 1 4 1 1 1", {{30, 0.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.3000E+02"},
+      {"6 1 4 1 1 1", {{31, -1.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.3100E+02"},
+      {"2 1 18 1 1 1", {{31, 0.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.3100E+02"},
+      {"2 1 19 1 1 1", {{10, 0.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.1000E+02"},
+      {"6 1 4 1 1 1", {{51, 1}, {52, 1000}, {53, 1}}, "MATERIAL DE DANO CON PENDIENTE NO MENOR QUE E", "0.5200E+02"},
+      {"2 1 5 1 1 1", {{8, 3}}, "MATERIAL DE DANO CON TIPO DE CURVA NO DEFINIDO", "0.8000E+01"},
+      {"2 1 5 1 1 1", {{8, 1}, {14, 0}}, "MATERIAL DE DANO CON TIPO DE CURVA NO DEFINIDO", "0.1400E+02"},
+      {"2 1 18 1 1 1", {{51, 2}, {95, 0.0}, {96, 1}}, "MATERIAL DE DANO CON PARAMETRO DE CURVA NULO", "0.9500E+02"},
+      {"2 1 18 1 1 1", {{51, 3}, {94, 2}, {98, 1}, {99, 0.0}}, "MATERIAL DE DANO CON PARAMETRO DE CURVA NULO", "0.9900E+02"},
+  };
+  for (const Case& k : cases) {
+    test::TempDir dir;
+    const RunResult r = run_case(dir.path().string(), "bad.dts",
+                                 data_file(cube(damage_material(k.codes, k.props), {step(1, 0.1, 1)})));
+    EXPECT_EQ(r.status, 1) << k.text;
+    const std::string listing = test::read_file(dir.file("bad.mec.sal"));
+    EXPECT_NE(listing.find(k.text), std::string::npos) << k.codes;
+    EXPECT_NE(listing.find("0.1000E+01     " + k.number), std::string::npos) << k.codes << ' ' << k.number;
+  }
+}
+
+}  // namespace
+}  // namespace tavro::cases
