@@ -191,6 +191,30 @@ TEST(LawsReturn, TemperatureStepKeepsTheStrength) {
   EXPECT_EQ(a.sgtot, b.sgtot);
 }
 
+// The distance to the surface: the 2D road measures |f| - |k|, the block
+// f - |k|. A Drucker-Prager point deep in hydrostatic compression has a
+// large negative yield value: elastic in the block, a plastic call in 2D.
+TEST(LawsReturn, DistanceMeasureOfTheRoads) {
+  for (bool plane : {false, true}) {
+    test::Codes c;
+    c.ncrit = c.ncrip = 4;
+    LawPoint p(plane, c, {{1, kE}, {2, kNu}, {7, 250}, {8, 3}, {20, 1}});
+    p.rec[1] = p.rec[2] = 0.5;
+    p.strain({-0.01, -0.01, 0, -0.01, 0, 0});
+    const double sigma4 = p.sigma[3];
+    p.A.C.NOUTP.allocate(4);
+    if (plane) {
+      // The hydrostatic point cannot be corrected: the 2D return runs out of passes.
+      const std::string text = test::stop_text(p.A, [&] { p.run(); });
+      EXPECT_NE(text.find("## NO HAY CONVERGENCIA"), std::string::npos);
+    } else {
+      p.run();
+      EXPECT_EQ(p.rec[8], 1.0);
+      EXPECT_EQ(p.sgtot[3], sigma4);
+    }
+  }
+}
+
 // Every criterion ends on its surface within COECO.
 TEST(LawsReturn, CriteriaEndOnTheSurface) {
   for (bool plane : {false, true})
