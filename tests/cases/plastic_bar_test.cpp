@@ -275,3 +275,29 @@ TEST(PlasticBar, PlaneStressStrip) {
 
 }  // namespace
 }  // namespace tavro::cases
+
+namespace tavro::cases {
+namespace {
+
+// The other plastic laws on the hardening and the perfectly plastic bar and
+// rod: the same uniaxial answers. Each row: the law codes of the material.
+TEST(PlasticBar, OtherLawsFollowTheClosedForms) {
+  const char* const laws[] = {"2 2 9 2 3 1"};
+  for (const char* codes : laws)
+    for (bool hardening : {true, false}) {
+      SCOPED_TRACE(std::string(codes) + (hardening ? " hardening" : " perfect"));
+      Bar bar(variant(codes, {{8, hardening ? 1.0 : 3.0}}));
+      check_bar(bar, hardening);
+      Bar rod(strip_data(5, codes, {{8, hardening ? 1.0 : 3.0}}));
+      ASSERT_EQ(rod.run.status, 0) << rod.run.console;
+      const auto stresses = blocks_named(rod.gid, "STRESSES");
+      ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
+      for (int k = 1; k <= kSteps; ++k)
+        for (const auto& [e, rows] : stresses[k - 1]->rows)
+          for (const auto& r : rows)
+            EXPECT_NEAR(r.at(1), axial_stress(axial_strain(k), hardening), 1e-8) << k;
+    }
+}
+
+}  // namespace
+}  // namespace tavro::cases

@@ -16,6 +16,10 @@ namespace tavro {
 
 const ReturnRoad kReturnBlock{false, 300, true, 7, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
 const ReturnRoad kReturn2D{true, 1000, false, 5, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
+const ReturnRoad kSixtyBlock{false, 60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ",
+                             false, true, true, false};
+const ReturnRoad kSixty2D{true, 60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ",
+                          true, false, false, false};
 
 namespace {
 
@@ -48,7 +52,7 @@ void elastic_tangent(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, L
   A.U.write(2, "## NO HAY CONVERGENCIA - INTEGRA. ECUA. CONSTITUTIVA");
   A.U.write(2, "   YIELD =" + fx::E(14, 6, f));
   A.U.write(2, "   TENEQ =" + fx::E(14, 6, threshold));
-  A.U.write(2, "   IELEM =" + fx::I(6, A.C.IELEM));
+  if (road.report_ielem) A.U.write(2, "   IELEM =" + fx::I(6, A.C.IELEM));
   if (pass_log_on(A)) replay_pass_log(A, road.max_passes);
   A.C.ERRMSG = road.message;
   RUNEND_V2D(A, A.C.IELEM, A.C.IGAUS);
@@ -129,13 +133,14 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
         dp[i - 1] = vg[i - 1] * dlam;
         DEEPP(i) = DEEPP(i) + dp[i - 1];
       }
-      const int nc = S.is2d() ? ns : n;
+      const int nc = S.is2d() && !road.full_correction ? ns : n;
       for (int i = 1; i <= nc; ++i) {
         double s = 0.0;
         for (int j = 1; j <= nc; ++j) s += L.DMATX(i, j) * dp[j - 1];
+        if (S.is2d() && road.full_correction && S.ntype == 3 && i == 4) s = 0.0;
         desig[i - 1] = s;
         L.SGTOT(i) = L.SGTOT(i) - s;
-        if (S.is2d()) L.STRES(i) = L.STRES(i) - s;
+        if (S.is2d() && road.correct_stres) L.STRES(i) = L.STRES(i) - s;
       }
       yield_package(A, S, y);
       r = distance(y.YIELD);
@@ -160,12 +165,16 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
   const double w = L.DETF * L.GPVOL;
   for (int i = 1; i <= n; ++i) L.PLWORK = L.PLWORK + w * L.SGTOT(i) * DEEPP(i);
   L.EPSVOL = L.EPSVOL + w * iv(1);
-  if (iv(1) > 0.0) L.PLVOL = L.PLVOL + w;
+  if (road.count_plvol && iv(1) > 0.0) L.PLVOL = L.PLVOL + w;
   for (int i = 1; i <= n; ++i) L.STRAP(i) = L.STRAP(i) + DEEPP(i);
 }
 
 void ECUAA(Analysis& A, LawCall& L) { iterative_return(A, block_set(A), kReturnBlock, L); }
 
 void ECUAA_V2D(Analysis& A, LawCall& L) { iterative_return(A, set_2d(A), kReturn2D, L); }
+
+void ECUAE(Analysis& A, LawCall& L) { iterative_return(A, block_set(A), kSixtyBlock, L); }
+
+void ECUAE_V2D(Analysis& A, LawCall& L) { iterative_return(A, set_2d(A), kSixty2D, L); }
 
 }  // namespace tavro

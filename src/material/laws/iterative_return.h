@@ -18,8 +18,17 @@ struct ReturnRoad {
   bool console_marks;    // "+" and the pass number on every failing pass
   int elastic_type_hi;   // elastic tangent stored for element types 3 .. this
   const char* message;   // the stop text
+  // Law 9's corrector differs from law 1's in 2D: the decrement runs over
+  // all NSTR1 components (the fourth left out for element type 3), STRES is
+  // left alone, the listing report has no IELEM line; and no PLVOL count.
+  bool full_correction = false;
+  bool correct_stres = true;
+  bool report_ielem = true;
+  bool count_plvol = true;
 };
 extern const ReturnRoad kReturnBlock, kReturn2D;
+// Law 9: the same corrector limited to 60 passes.
+extern const ReturnRoad kSixtyBlock, kSixty2D;
 
 // The return of one component at one point on the set's material (reused
 // by the laws with the same correction).
@@ -27,6 +36,8 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
 
 void ECUAA(Analysis& A, LawCall& L);
 void ECUAA_V2D(Analysis& A, LawCall& L);
+void ECUAE(Analysis& A, LawCall& L);
+void ECUAE_V2D(Analysis& A, LawCall& L);
 
 // The 2D pass log on unit 15: one unformatted record per pass (NKONT,
 // COECO, F(S)-C(X), F(S), C(X)); the replay writes each record read in up

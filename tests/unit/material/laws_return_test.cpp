@@ -123,12 +123,14 @@ const std::initializer_list<std::pair<int, double>> kHardening = {
 
 // Von Mises with linear hardening returns in one pass with
 // dlambda = (sigma_vm,trial - k) / (3G + H).
+// Law 9 makes the same return and leaves PLVOL alone.
 TEST(LawsReturn, VonMisesInOnePass) {
+  for (int code : {1, 9})
   for (bool plane : {false, true}) {
     LawPoint p(plane, {}, kHardening);
     p.strain({0.003, -0.0005, 0.0, -0.0004, 0.0, 0.0});
     const double trial = p.von_mises(p.sigma);
-    p.run();
+    p.run(code);
     const double dl = (trial - 250) / (3 * kG + 22222.2);
     EXPECT_NEAR(p.rec[0], dl, 1e-14) << plane;  // the equivalent plastic strain
     EXPECT_NEAR(p.rec[3], 250 + 22222.2 * dl, 1e-9);
@@ -142,7 +144,7 @@ TEST(LawsReturn, VonMisesInOnePass) {
     for (int i = 0; i < p.n; ++i) work += 2.0 * p.sgtot[i] * p.strap[i];
     EXPECT_NEAR(p.plwork, work, 1e-12);
     EXPECT_NEAR(p.epsvol, 2.0 * dl, 1e-14);
-    EXPECT_EQ(p.plvol, 2.0);
+    EXPECT_EQ(p.plvol, code == 1 ? 2.0 : 0.0);
   }
 }
 
@@ -189,6 +191,30 @@ TEST(LawsReturn, TemperatureStepKeepsTheStrength) {
   a.run();
   b.run();
   EXPECT_EQ(a.sgtot, b.sgtot);
+}
+
+// The distance to the surface: the 2D road measures |f| - |k|, the block
+// f - |k|. A Drucker-Prager point deep in hydrostatic compression has a
+// large negative yield value: elastic in the block, a plastic call in 2D.
+TEST(LawsReturn, DistanceMeasureOfTheRoads) {
+  for (bool plane : {false, true}) {
+    test::Codes c;
+    c.ncrit = c.ncrip = 4;
+    LawPoint p(plane, c, {{1, kE}, {2, kNu}, {7, 250}, {8, 3}, {20, 1}});
+    p.rec[1] = p.rec[2] = 0.5;
+    p.strain({-0.01, -0.01, 0, -0.01, 0, 0});
+    const double sigma4 = p.sigma[3];
+    p.A.C.NOUTP.allocate(4);
+    if (plane) {
+      // The hydrostatic point cannot be corrected: the 2D return runs out of passes.
+      const std::string text = test::stop_text(p.A, [&] { p.run(); });
+      EXPECT_NE(text.find("## NO HAY CONVERGENCIA"), std::string::npos);
+    } else {
+      p.run();
+      EXPECT_EQ(p.rec[8], 1.0);
+      EXPECT_EQ(p.sgtot[3], sigma4);
+    }
+  }
 }
 
 // Every criterion ends on its surface within COECO.
@@ -254,6 +280,58 @@ TEST(LawsReturn, PassLimits) {
     EXPECT_NE(text.find(" NKONT=*** "), std::string::npos);
     EXPECT_NE(text.find("DETENIDO EN -ECUAA-"), std::string::npos);
   }
+}
+
+// Law 9 gives up after 60 passes in both families: the block through
+// "ErrMsg.dat" without console marks, 2D with its report (no IELEM line)
+// and the replay of 60 records.
+TEST(LawsReturn, SixtyPassLimit) {
+  {
+    LawPoint p(false, {}, {{1, kE}, {2, kNu}, {7, 0}, {8, 0}});
+    p.strain({0.003, 0, 0, 0, 0, 0});
+    std::FILE* con = std::tmpfile();
+    p.A.U.set_console(con);
+    const std::string text = test::stop_text(p.A, [&] { p.run(9); });
+    EXPECT_NE(text.find("  >>>>  >>>>  DETENIDO EN -ECUAE- "), std::string::npos);
+    std::fflush(con);
+    std::rewind(con);
+    EXPECT_EQ(std::fgetc(con), EOF);
+    std::fclose(con);
+  }
+  {
+    LawPoint p(true, {}, {{1, kE}, {2, kNu}, {7, 0}, {8, 0}});
+    p.A.C.NOUTP.allocate(4);
+    p.A.C.NOUTP(4) = 1;
+    p.strain({0.003, 0, 0, 0, 0, 0});
+    const std::string text = test::stop_text(p.A, [&] { p.run(9); });
+    EXPECT_NE(text.find("## NO HAY CONVERGENCIA - INTEGRA. ECUA. CONSTITUTIVA"), std::string::npos);
+    EXPECT_EQ(text.find("   IELEM ="), std::string::npos);
+    EXPECT_NE(text.find(" NKONT= 60 "), std::string::npos);
+    EXPECT_EQ(text.find(" NKONT= 61 "), std::string::npos);
+    EXPECT_NE(text.find("DETENIDO EN -ECUAE-"), std::string::npos);
+  }
+}
+
+// Law 9 in plane stress: the decrement leaves the fourth component and the
+// call's stress increment alone; the converged pass is logged.
+TEST(LawsReturn, SixtyPassCorrectorInPlaneStress) {
+  test::TempDir dir;
+  LawPoint p(true, {}, kHardening);
+  p.A.U.set_workdir(dir.path().string());
+  p.A.C.NOUTP.allocate(4);
+  p.A.C.NOUTP(4) = 1;
+  p.A.C.NTYPE = 3;
+  p.strain({0.003, -0.0005, 0.0, 0.0, 0, 0});
+  const V6 stres = p.stres, sigma = p.sigma;
+  p.run(9);
+  EXPECT_EQ(p.stres, stres);
+  EXPECT_EQ(p.sgtot[3], sigma[3]);
+  EXPECT_NE(p.sgtot[0], sigma[0]);
+  p.A.U.rewind(15);
+  std::vector<char> rec;
+  int count = 0;
+  while (p.A.U.read_record(15, rec)) ++count;
+  EXPECT_GE(count, 1);
 }
 
 // The pass log holds the passes of the latest logged call: one record for
