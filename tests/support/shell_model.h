@@ -158,6 +158,13 @@ struct ShellRun {
     std::fclose(console);
   }
   std::string listing() const { return read_file(dir.file("shell.mec.sal")); }
+  std::string console_text() const {
+    std::fflush(console);
+    std::rewind(console);
+    std::string s;
+    for (int c; (c = std::fgetc(console)) != EOF;) s.push_back(static_cast<char>(c));
+    return s;
+  }
   // Displacement freedom d (1..6) of node n.
   double u(int n, int d) const { return A.G.TDISP(6 * (n - 1) + d, 1); }
 };
