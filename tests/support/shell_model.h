@@ -140,24 +140,29 @@ inline void shell_first_solve(Analysis& A, const RunData& D) {
 
 // An Analysis run in this process on a shell model with `main` as the shell
 // family's main; the console goes to a scratch file.
+// `workdir`, when given, replaces the run's own folder (a run that reads
+// back what an earlier one left there).
 struct ShellRun {
-  TempDir dir;
+  TempDir own;
+  std::string dir;
   Analysis A;
   std::FILE* console = std::tmpfile();
   int status = -1;
-  ShellRun(const std::string& data, FamilyMain main) {
-    A.U.set_workdir(dir.path().string());
+  ShellRun(const std::string& data, FamilyMain main, const std::string& workdir = "")
+      : dir(workdir.empty() ? own.path().string() : workdir) {
+    A.U.set_workdir(dir);
     A.U.set_console(console);
-    write_file(dir.file("shell.dts"), data);
+    write_file(file("shell.dts"), data);
     FamilyMains mains = family_mains();
     mains.VERSHELL = main;
-    status = run_analysis(A, dir.file("shell.dts"), mains);
+    status = run_analysis(A, file("shell.dts"), mains);
   }
+  std::string file(const std::string& name) const { return dir + "/" + name; }
   ~ShellRun() {
     A.U.set_console(stdout);
     std::fclose(console);
   }
-  std::string listing() const { return read_file(dir.file("shell.mec.sal")); }
+  std::string listing() const { return read_file(file("shell.mec.sal")); }
   std::string console_text() const {
     std::fflush(console);
     std::rewind(console);

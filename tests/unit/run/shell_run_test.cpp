@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
+#include "run/restart.h"
 #include "shell_model.h"
 
 namespace tavro {
@@ -166,6 +168,125 @@ TEST(ShellRun, CantileverStripUnderEndMomentBendsAsTheBeam) {
     EXPECT_NEAR(r.u(n, 3), -M * L * L / (2.0 * E * I), 1e-8);
     EXPECT_NEAR(r.u(n, 5), M * L / (E * I), 1e-8);
   }
+}
+
+// Data the shell family cannot analyse soundly stops with its diagnostic
+// and exit status 1.
+TEST(ShellRun, RefusedInputStopsWithItsDiagnostic) {
+  struct Case {
+    const char* text;
+    std::function<void(ShellModel&)> change;
+  };
+  const Case cases[] = {
+      {"SHELL ELEMENTS: TYPE 7, 3 NODES, 1 POINT ONLY",
+       [](ShellModel& m) { m.composites += ""; m.elements[0] = {1, 2, 3}; m.ksolv = 4; }},
+      {"NT LAYERS ARE NOT AVAILABLE IN SHELLS",
+       [](ShellModel& m) {
+         m.composites = "1 1\nNT 0.1 0 0 0\n1 0.3 1 0.3 1 0.4\n";
+         m.nmats = 3;
+         m.materials += test::shell_material(2, 1000, 0.3) + test::shell_material(3, 1000, 0.3);
+       }},
+      {"SHELL MATERIAL WITH A SINGULAR PLANE STRESS",
+       [](ShellModel& m) { m.materials = test::shell_material(1, 1000, 1.0); }},
+      {"SHELL MATERIAL WITH A SINGULAR PLANE STRESS",
+       [](ShellModel& m) { m.materials = test::shell_material(1, 1000, 0.5, 0, 0, 0, 250); }},
+      {"SHELL LAYER TILTED OUT OF ITS PLANE",
+       [](ShellModel& m) { m.composites = "1 1\nP 0.1 0 30 0\n1 1 1.0\n"; }},
+      {"DEGENERATE SHELL ELEMENT: ZERO AREA",
+       [](ShellModel& m) { m.nodes[4] = {2.0, 0.0, 0.0}; }},  // element 1 is 1-2-5
+      {"ZERO ANGLES ON A SHELL ELEMENT NOT PARALLEL TO XY",
+       [](ShellModel& m) {
+         m.angles = {0, 0, 0};
+         m.nodes[2][2] = 0.5;
+       }},
+  };
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.text);
+    ShellModel m = grid(2, 1, 2.0, 1.0);
+    m.loads = no_point_loads(m);
+    c.change(m);
+    std::string data = m.file();
+    if (k == 0) {  // an element card of type 5
+      const std::string card = "1 1 0 0.0 7 1 3 1 4";
+      data.replace(data.find(card), card.size(), "1 1 0 0.0 5 1 3 1 4");
+    }
+    ShellRun r(data, test::shell_first_solve);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.listing().find(c.text), std::string::npos) << r.listing();
+  }
+}
+
+// The shell point stores, element and node records, band matrix and
+// totals written after a solve come back exactly into a fresh set-up.
+void solve_and_save(Analysis& A, const RunData& D) {
+  test::shell_first_solve(A, D);
+  int save = 1;
+  SAVE_START_SH(A, save);
+  EXPECT_EQ(save, 0);
+}
+void read_back(Analysis& A, const RunData& D) {
+  Control& C = A.C;
+  BEGINS_SH(A, D);
+  INPU_SH(A);
+  CHECK2_SH(A);
+  INPCU_SH(A);
+  ALLOCAUNO(A);
+  UnitSource src(A.U, kUnitData);
+  read_card(src, "NUMBER OF LOAD INTERVALS", C.NLOAD);
+  int mode = 0;
+  SAVE_START_SH(A, mode);
+}
+
+template <typename T>
+void expect_same(const T& a, const T& b) {
+  ASSERT_EQ(a.size(), b.size()) << a.name();
+  EXPECT_TRUE(a.storage() == b.storage()) << a.name();
+}
+
+TEST(ShellRun, RestartRecordComesBackExactly) {
+  ShellModel m = grid(2, 2, 1.0, 1.0);
+  m.loads = no_point_loads(m) ;
+  m.switches = "1 1 0 0";
+  m.materials = test::shell_material(1, 1000, 0.3, 7.0);
+  m.loads += "0 0 0 9.81\n1 1\n";
+  m.fixity = "3 0\n1 111111 0 0 0 0 0 0\n2 111111 0 0 0 0 0 0\n3 111111 0 0 0 0 0 0\n";
+  ShellRun first(m.file(), solve_and_save);
+  ASSERT_EQ(first.status, 0) << first.listing();
+  ShellRun second(m.file(), read_back, first.dir);
+  ASSERT_EQ(second.status, 0) << second.listing();
+  const Analysis &a = first.A, &b = second.A;
+  expect_same(a.DB.BAS1_SH, b.DB.BAS1_SH);
+  expect_same(a.DB.BAS2_SH, b.DB.BAS2_SH);
+  expect_same(a.DB.VBAS4, b.DB.VBAS4);
+  expect_same(a.DB.VBAS5, b.DB.VBAS5);
+  expect_same(a.DB.VBAS6, b.DB.VBAS6);
+  expect_same(a.G.STIFFG, b.G.STIFFG);
+  expect_same(a.G.IPERM, b.G.IPERM);
+  expect_same(a.G.TDISP, b.G.TDISP);
+  expect_same(a.G.IFFIX, b.G.IFFIX);
+  expect_same(a.B.NOFIX, b.B.NOFIX);
+  expect_same(a.E.ESTIF, b.E.ESTIF);
+  EXPECT_EQ(a.C.NEQ, b.C.NEQ);
+  EXPECT_EQ(a.C.NBAND, b.C.NBAND);
+  EXPECT_EQ(b.C.ILOAD, 2);  // the saved increment ended its interval
+  EXPECT_NE(a.G.TDISP(6 * 8 + 3, 1), 0.0);
+}
+
+TEST(ShellRun, TheAssemblyReportsItsProgressOnTheConsole) {
+  ShellModel m;
+  m.nodes = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  m.elements = {{1, 2, 3}};
+  m.loads = no_point_loads(m);
+  m.fixity = "1 0\n1 111111 0 0 0 0 0 0\n";
+  ShellRun r(m.file(), test::shell_first_solve);
+  const std::string c = r.console_text();
+  // An empty line, the progress line, then the closing text over it (the
+  // first character of every record is its line control).
+  EXPECT_NE(c.find("\n\n   --- Assembling Global Stiffness Matrix . . .     1/     1\n"
+                   "\r   --- Global Stiffness Matrix... Done!" + std::string(27, ' ')),
+            std::string::npos)
+      << c;
 }
 
 }  // namespace
