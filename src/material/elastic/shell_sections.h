@@ -41,6 +41,11 @@ inline constexpr int LENGTH = 117;
 // Rotation by ANGLE degrees about the 3-axis (the 2D family's CALRMA).
 Matrix3 CALRMA_SH(double ANGLE);
 
+// Matrix <-> vector storage of the shell records (the general block's COMPON).
+inline void COMPON_SH(Vec VECT, Mat DMAT, int NV, int IFULL, int MODE, int N) {
+  COMPON(VECT, DMAT, NV, IFULL, MODE, N);
+}
+
 // VMAT, VMATT (NV values each, cleared): IORTO 0 the isotropic matrix
 // packed (NV 6: E1/(1-NU1^2) (1, NU1; NU1, 1), G) and diag(K1, K2, 0);
 // IORTO 1 the orthotropic matrix full by rows (NV 9: E1 d, E1 NU1 d;
