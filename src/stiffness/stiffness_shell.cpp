@@ -9,7 +9,10 @@
 #include "kinematics/shell_frames.h"
 #include "kinematics/shell_triangle.h"
 #include "numeric/index_functions.h"
+#include "core/fixed.h"
+#include "material/elastic/shell_sections.h"
 #include "setup/element_records.h"
+#include "setup/point_records.h"
 #include "setup/matrix_records.h"
 #include "stiffness/work_arrays.h"
 
@@ -118,6 +121,60 @@ void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX) {
     if (VB3(l) != 1.0) continue;
     for (int i = 1; i <= 3; ++i)
       for (int j = 1; j <= 3; ++j) E.ESTIF(6 * (l - 1) + 3 + i, 6 * (l - 1) + 3 + j) += coef * n[i - 1] * n[j - 1];
+  }
+}
+
+namespace {
+
+bool layer_damaged(Analysis& A, int IELEM, int m, int l) {
+  const Control& C = A.C;
+  bool damaged = false;
+  for (int i = 1; i <= C.NGAUL; ++i)
+    for (int j = 1; j <= C.NGAUE; ++j)
+      for (int c = 1; c <= A.M.NUCOMF(m, l); ++c) {
+        BASE2_SH(A, IELEM, i, j, A.M.LOCMA(m, l, c), 1, 2);
+        if (static_cast<int>(A.DB.VB2_SH(10)) == 0) damaged = true;
+      }
+  return damaged;
+}
+
+}  // namespace
+
+void CHECKDAMAGEDELEMENT(Analysis& A, int IELEM, int& IDAMA) {
+  BASE5O_SH(A, IELEM);
+  const int m = A.E.MATNO(1);
+  IDAMA = 0;
+  for (int l = 1; l <= A.M.NULAY(m); ++l)
+    if (layer_damaged(A, IELEM, m, l)) IDAMA = 1;
+}
+
+void ELEMTANGENTTENSOR(Analysis& A, int IELEM, Mat SECT) {
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) SECT(i, j) = 0.0;
+  BASE5O_SH(A, IELEM);
+  const int m = A.E.MATNO(1);
+  const ModelArrays& M = A.M;
+  for (int l = 1; l <= M.NULAY(m); ++l) {
+    LayerSection s;
+    if (layer_damaged(A, IELEM, m, l)) {
+      const double t = M.THLAY(m, l + 1), z = M.ZHLAY(m, l);
+      const long col = A.DB.POINTVBAS7(IELEM) + l;
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+          const double q = A.DB.VBAS7(6 * (j - 1) + i, col);
+          s.A(i, j) = t * q;
+          s.D(i, j) = (t * z * z + t * t * t / 12.0) * q;
+        }
+    } else {
+      double dens = 0.0;
+      if (text_equal(M.TYLAY(m, l), "P")) s = MODCOP_SH(A, m, l, dens);
+      if (text_equal(M.TYLAY(m, l), "SP")) s = MODCOSP_SH(A, m, l, dens);
+    }
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        SECT(i, j) += s.A(i, j);
+        SECT(3 + i, 3 + j) += s.D(i, j);
+      }
   }
 }
 

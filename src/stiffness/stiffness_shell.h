@@ -28,4 +28,18 @@ void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX);
 // it; KGAUS and KGAUT start from 0.
 void RIGI1_SH(Analysis& A, const ElementServices& S = {});
 
+// Section tangent routines that nothing on the analysis road calls.
+// A layer counts as damaged when internal variable 10 (truncated) of the
+// converged record of any of its components at any point is 0.
+// IDAMA := 1 when any layer of element IELEM's composite is damaged, else 0.
+void CHECKDAMAGEDELEMENT(Analysis& A, int IELEM, int& IDAMA);
+
+// SECT (6 x 6) := the membrane (1..3) and bending (4..6) blocks of element
+// IELEM's section, layer by layer: an undamaged layer from its elastic
+// section matrices ("P" or "SP"), a damaged one from the plane block (rows
+// and columns 1..3, the 6 x 6 stored by columns) of its stored layer tensor
+// (VBAS7 column POINTVBAS7 + layer) times t and t z^2 + t^3/12. The
+// coupling blocks stay zero.
+void ELEMTANGENTTENSOR(Analysis& A, int IELEM, Mat SECT);
+
 }  // namespace tavro

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "material/elastic/shell_sections.h"
+#include "setup/point_records.h"
 #include "shell_model.h"
 
 namespace tavro {
@@ -160,6 +162,51 @@ TEST(ShellStiffness, DrillingBlocksAtCoplanarNodesOnly) {
   EXPECT_NEAR(r.A.C.CLENG, 1.0, 1e-15);
   for (int i = 1; i <= 18; ++i)
     for (int j = 1; j <= 18; ++j) EXPECT_EQ(r.A.E.EDAMP(i, j), 0.0);
+}
+
+// Internal variable 10 of the converged records of layer l's components.
+void set_damage_word(Analysis& A, int l, double v) {
+  for (int c = 1; c <= A.M.NUCOMF(1, l); ++c) {
+    const int slot = A.M.LOCMA(1, l, c);
+    BASE2_SH(A, 1, 1, 1, slot, 1, 2);
+    A.DB.VB2_SH(10) = v;
+    BASE2_SH(A, 1, 1, 1, slot, 1, 1);
+  }
+}
+
+TEST(ShellStiffness, SectionTangentFromElasticOrStoredLayerTensors) {
+  ShellRun r(model({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}}).file(), test::shell_setup);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  Analysis& A = r.A;
+  set_damage_word(A, 1, 1.0);
+  set_damage_word(A, 2, 1.0);
+  int damaged = -1;
+  CHECKDAMAGEDELEMENT(A, 1, damaged);
+  EXPECT_EQ(damaged, 0);
+  std::array<double, 36> sect{};
+  ELEMTANGENTTENSOR(A, 1, Mat(sect, 6, 6, "SECT"));
+  const int col = A.C.NMATS + 1;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      EXPECT_NEAR(sect[(j - 1) * 6 + i - 1], A.DB.VBAS4(6 + 3 * (i - 1) + j, col), 1e-12);
+      EXPECT_NEAR(sect[(j + 2) * 6 + i + 2], A.DB.VBAS4(21 + 3 * (i - 1) + j, col), 1e-14);
+      EXPECT_EQ(sect[(j + 2) * 6 + i - 1], 0.0);  // no coupling block
+    }
+  // Layer 1 (thickness 0.1 at z = -0.025) damaged, its tensor the identity times 7.
+  set_damage_word(A, 1, 0.0);
+  CHECKDAMAGEDELEMENT(A, 1, damaged);
+  EXPECT_EQ(damaged, 1);
+  const long c1 = A.DB.POINTVBAS7(1) + 1;
+  for (int k = 1; k <= 36; ++k) A.DB.VBAS7(k, c1) = 0.0;
+  for (int i = 1; i <= 3; ++i) A.DB.VBAS7(7 * i - 6, c1) = 7.0;
+  std::array<double, 36> second{};
+  ELEMTANGENTTENSOR(A, 1, Mat(second, 6, 6, "SECT"));
+  double dens = 0.0;
+  const LayerSection l2 = MODCOP_SH(A, 1, 2, dens);
+  const double t = 0.1, z = -0.025;
+  EXPECT_NEAR(second[0], 7 * t + l2.A(1, 1), 1e-12);
+  EXPECT_NEAR(second[6 * 3 + 3], 7 * (t * z * z + t * t * t / 12) + l2.D(1, 1), 1e-14);
+  EXPECT_NEAR(second[6 * 1 + 0], l2.A(1, 2), 1e-12);
 }
 
 }  // namespace
