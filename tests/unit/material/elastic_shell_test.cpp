@@ -174,6 +174,25 @@ TEST(ShellSections, InitialStateOfEveryLayerComponent) {
     }
 }
 
+TEST(ShellSections, MaterialRecordSlots) {
+  // Material 1: E1 = 100 below E2 = 400 (the reference takes 400), angle 0.
+  ShellModel m = one_triangle("1 1\nP 1.0 0 0 0\n1 1 1.0\n",
+                              shell_material(1, 100, 0.1, 0, 0, 0, 400), 1, 1);
+  ShellRun r(m.file(), test::shell_setup);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  const Analysis& A = r.A;
+  const double d0 = 400 / (1 - 0.01);
+  EXPECT_NEAR(A.DB.VBAS4(1, 1), d0, 1e-10);         // packed D0(1,1)
+  EXPECT_NEAR(A.DB.VBAS4(2, 1), 0.1 * d0, 1e-10);   // D0(1,2)
+  EXPECT_NEAR(A.DB.VBAS4(6, 1), 400 / 2.2, 1e-10);  // G0
+  expect_near(slot(A, 1, recsh::VROTM), Matrix3::identity(), 0.0);
+  // The strain mapping tensor D0^-1 D maps the material's strains into the
+  // reference space (factors 1): AEMX D^-1 = D0^-1.
+  const Matrix3 D = slot(A, 1, recsh::VDMANX), DI = slot(A, 1, recsh::VDMANXI);
+  expect_near(product(D, DI), Matrix3::identity(), 1e-14);
+  for (int k : {16, 30, 67, 75, 109, 117}) EXPECT_EQ(A.DB.VBAS4(k, 1), 0.0) << k;
+}
+
 TEST(ShellSections, SerialParallelMixingLimits) {
   Analysis A;
   Matrix3 M, F, C;
