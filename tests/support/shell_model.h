@@ -78,6 +78,7 @@ struct ShellModel {
     d << "SHELL\n1 0 0 0 0\nSTART1\nSHELL MODEL\n";
     d << nodes.size() << " " << elements.size() << " " << nmatc << " " << mcomp << " " << nmats
       << " 1 10 0 " << ksolv << " 0 0 1 0 0\n";
+    if (ksolv == 3) d << "60 2000 0 0\n";  // GMRES: Krylov space, iterations
     for (std::size_t e = 0; e < elements.size(); ++e)
       d << e + 1 << " " << e % nmatc + 1 << " 0 0.0 7 1 3 1 4 " << elements[e][0] << " " << elements[e][1] << " "
         << elements[e][2] << " " << angles[0] << " " << angles[1] << " " << angles[2] << "\n";

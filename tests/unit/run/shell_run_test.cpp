@@ -153,8 +153,12 @@ TEST(ShellRun, SimplySupportedPlateConvergesToNavier) {
 
 // A strip 0 <= x <= L, 0 <= y <= b in n squares of two triangles each.
 TEST(ShellRun, CantileverStripUnderEndMomentBendsAsTheBeam) {
+  // Every solver: frontal, band LU, GMRES, Cholesky, LDL-transpose, sparse.
+  for (int ksolv = 1; ksolv <= 6; ++ksolv) {
+  SCOPED_TRACE("KSOLV " + std::to_string(ksolv));
   const double L = 4.0, b = 1.0, t = 0.1, E = 1000.0, M = 0.01;
   ShellModel m = grid(4, 1, L, b);
+  m.ksolv = ksolv;
   m.materials = test::shell_material(1, E, 0.0);
   const int n2 = 5, n4 = 10;  // the end nodes (x = L)
   // Each end node carries half of the end moment about y.
@@ -167,6 +171,7 @@ TEST(ShellRun, CantileverStripUnderEndMomentBendsAsTheBeam) {
   for (int n : {n2, n4}) {
     EXPECT_NEAR(r.u(n, 3), -M * L * L / (2.0 * E * I), 1e-8);
     EXPECT_NEAR(r.u(n, 5), M * L / (E * I), 1e-8);
+  }
   }
 }
 
