@@ -54,7 +54,8 @@ void read_element_card(Analysis& A, Family f, LineSource& src) {
                       if (C.NNODE > E.LNODS.extent()) CHECK1(A, f);
                       if (C.NNODE > E.LNODS.extent()) fatal("ELEMENT CARD: NNODE BEYOND MNODE");
                       std::vector<Target> t{Target::range(E.LNODS, 1, C.NNODE)};
-                      if (f != Family::Solid2D) t.push_back(Target::range(E.EAEULER, 1, 3));
+                      if (f == Family::Solid3D || f == Family::Shell)
+                        t.push_back(Target::range(E.EAEULER, 1, 3));
                       return t;
                     });
   check_number(kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
