@@ -56,6 +56,19 @@ void RIGI_SH(Analysis& A, int IELEM, int, const ElementServices&) {
   BASE5I_SH(A, IELEM);
 }
 
+void shell_section_matrix(Analysis& A, int MATNE, Mat D) {
+  BASE4_SH(A, MATNE, 0, 2);
+  const Array1<double>& VB4 = A.DB.VB4;
+  const RecordLayout& L = A.L;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      const int k = 3 * (i - 1) + j;
+      D(i, j) = VB4(L.LB4W01 + k);
+      D(3 + i, 3 + j) = VB4(L.LB4W03 + k);
+      D(i, 3 + j) = D(3 + i, j) = VB4(L.LB4W13 + k);
+    }
+}
+
 void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX) {
   Control& C = A.C;
   ElementWork& E = A.E;
@@ -65,20 +78,9 @@ void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX) {
   const double TT = A.M.THLAY(C.MATNE, 1);
   double EE = 0.0;
   PROCOM_V(A, EE, 1);
-  BASE4_SH(A, C.MATNE, 0, 2);
-  const Array1<double>& VB4 = A.DB.VB4;
-  const RecordLayout& L = A.L;
-
-  // Section matrix [A B; B D] (the coupling block as stored in both places).
   std::array<double, 36> d{};
   const Mat D(d, 6, 6, "D");
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) {
-      const int k = 3 * (i - 1) + j;
-      D(i, j) = VB4(L.LB4W01 + k);
-      D(3 + i, 3 + j) = VB4(L.LB4W03 + k);
-      D(i, 3 + j) = D(3 + i, j) = VB4(L.LB4W13 + k);
-    }
+  shell_section_matrix(A, C.MATNE, D);
   for (int l = 1; l <= 3; ++l) {
     const long node = std::abs(A.E.LNODS(l));
     VB3(l) = A.DB.VBAS3_SH(9L * C.NELEM + node);

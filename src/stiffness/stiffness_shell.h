@@ -19,6 +19,11 @@ namespace tavro {
 // is cleared. KMODE and S are not read (no mass or damping here).
 void RIGI_SH(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});
 
+// D (6 x 6) := the section matrix [A C; C D] of composite MATNE from its
+// record (membrane A, bending D, coupling C, each 9 values by rows; C
+// placed unchanged in both off-diagonal blocks).
+void shell_section_matrix(Analysis& A, int MATNE, Mat D);
+
 // ESTIF (cleared whole) := the element matrix of the point in global axes,
 // R^T (DVOLU B^T D B) R with the 6 x 6 section matrix [A B; B D], plus the
 // drilling blocks of the coplanar nodes (VBAS3_SH flags).
