@@ -134,4 +134,36 @@ void SMOOTHBEND(Analysis& A) {
   }
 }
 
+void ELOAD_SH(Analysis& A, CVec GSTRE, int MODE) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  const int e = C.IELEM;
+  BASE5O_SH(A, e);
+  element_plane(A, e);
+  std::array<double, 6 * 18> b{};
+  const Mat BMATX(b, 6, 18, "BMATX");
+  std::array<double, 18> f{};
+  for (int I = 1; I <= C.NGAUL; ++I)
+    for (int J = 1; J <= C.NGAUE; ++J) {
+      const double area = 0.5 * shell_point(A, I, J);
+      BMATDKT(A, BMATX);
+      for (int i = 1; i <= 18; ++i)
+        for (int j = 1; j <= 6; ++j) f[static_cast<std::size_t>(i - 1)] += BMATX(j, i) * area * GSTRE(j);
+    }
+  if (MODE != 1 && MODE != 2) return;
+  const Array1<double>& V = A.DB.VB3_SH;
+  for (int blk = 0; blk < 6; ++blk)
+    for (int i = 1; i <= 3; ++i) {
+      double g = 0.0;
+      for (int r = 1; r <= 3; ++r) g += V(3 + 3 * (r - 1) + i) * f[static_cast<std::size_t>(3 * blk + r - 1)];
+      const int row = 3 * blk + i;
+      if (MODE == 1) {
+        E.ELOAD(row, 1) += g;
+        E.ELOAD(row, 2) += g;
+      } else {
+        E.ELOAD(row, 3) += g;
+      }
+    }
+}
+
 }  // namespace tavro

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "numeric/dense_ref.h"
 
 namespace tavro {
 
@@ -23,5 +24,12 @@ void SHELLSTRESS(Analysis& A);
 // dMyy/dy (words 7, 8 of each point's section record). A node of no element
 // keeps zero moments.
 void SMOOTHBEND(Analysis& A);
+
+// Nodal internal forces of the generalized stresses GSTRE(1..6) of the
+// current element IELEM (element axes, per unit length): f = area B^T GSTRE
+// in the element's axes, turned to global components by diag(R, ..)^T and
+// added to ELOAD column 3 (MODE 2) or columns 1 and 2 (MODE 1); any other
+// MODE adds nothing. Loads the element record; the caller stores it.
+void ELOAD_SH(Analysis& A, CVec GSTRE, int MODE);
 
 }  // namespace tavro

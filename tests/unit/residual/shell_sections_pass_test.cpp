@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
+#include "setup/element_records.h"
 #include "setup/point_records.h"
+#include "stiffness/stiffness_shell.h"
 #include "shell_model.h"
 
 namespace tavro {
@@ -35,6 +38,34 @@ TEST(ShellSectionsPass, CantileverUnderEndMomentHasTheUniformMomentAndNoShear) {
   test::ShellRun r(m.file(), solve_and_sections);
   ASSERT_EQ(r.status, 0) << r.listing();
   const double EI = E * b * t * t * t / 12;
+  // The elastic internal forces of every element are its stiffness times
+  // its displacements (no drilling rotation in this bending).
+  for (int e = 1; e <= 8; ++e) {
+    Analysis& A = r.A;
+    A.C.IELEM = e;
+    BASE1_SH(A, e, 1, 1, 0, 2, 2);
+    std::array<double, 6> s{};
+    for (int k = 1; k <= 6; ++k) s[k - 1] = A.DB.VB1_SH(k);
+    BASE5O_SH(A, e);
+    for (int i = 1; i <= 18; ++i) A.E.ELOAD(i, 3) = 0.0;
+    BASE5I_SH(A, e);
+    ELOAD_SH(A, CVec(s), 2);
+    const std::array<double, 54> eload = [&] {
+      std::array<double, 54> v{};
+      for (int i = 1; i <= 18; ++i)
+        for (int c = 1; c <= 3; ++c) v[(c - 1) * 18 + i - 1] = A.E.ELOAD(i, c);
+      return v;
+    }();
+    RIGI_SH(A, e, 1);
+    for (int i = 1; i <= 18; ++i) {
+      double ku = 0.0;
+      for (int j = 1; j <= 18; ++j) {
+        const int node = std::abs(A.E.LNODS((j - 1) / 6 + 1));
+        ku += A.E.ESTIF(i, j) * A.G.TDISP(6 * (node - 1) + (j - 1) % 6 + 1, 1);
+      }
+      EXPECT_NEAR(eload[36 + i - 1], ku, 1e-12) << e << " " << i;
+    }
+  }
   for (int e = 1; e <= 8; ++e) {
     SCOPED_TRACE(e);
     BASE1_SH(r.A, e, 1, 1, 0, 2, 2);
