@@ -6,6 +6,8 @@
 #include "input/model/mixture_values.h"
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
+#include "kinematics/shell_frames.h"
+#include "kinematics/shell_triangle.h"
 #include "numeric/index_functions.h"
 #include "setup/element_records.h"
 #include "setup/family_traits.h"
@@ -53,11 +55,14 @@ void load_element(Analysis& A, Family f, int IELEM) {
   }
 }
 
-// The 2D body; `set_ncomp` is false in the all-elements form.
-void mass_2d(Analysis& A, int IELEM, bool set_ncomp) {
+// The plane body of the 2D and shell families; `set_ncomp` is false in the
+// 2D all-elements form. A shell element is integrated in its own plane.
+void mass_plane(Analysis& A, Family f, int IELEM, bool set_ncomp) {
   Control& C = A.C;
   ElementWork& E = A.E;
-  load_element(A, Family::Solid2D, IELEM);
+  const bool shell = f == Family::Shell;
+  load_element(A, f, IELEM);
+  if (shell) SWCOORD(A, IELEM);
   if (set_ncomp) C.NCOMP = A.M.NUCOM(C.MATNE);
   const double t = mixture(A, 3), density = mixture(A, 4);
   for (int j = 1; j <= C.NEVAB; ++j)
@@ -72,13 +77,18 @@ void mass_2d(Analysis& A, int IELEM, bool set_ncomp) {
       const double s1 = E.POSGP(IEQFU(C, IG, JG)), s2 = E.POSGP(IG);
       ++C.KGAUS;
       ++C.IGAUS;
-      SFR2D(A, s1, s2);
       double detj = 0.0;
-      JACOB2D(A, Mat(xjac, 2, 2, "XJACM"), detj, GPCOD);
+      if (shell) {
+        SFR2D_SH(A, s1, s2);
+        JACOB2D_SH(A, Mat(xjac, 2, 2, "XJACM"), detj, GPCOD);
+      } else {
+        SFR2D(A, s1, s2);
+        JACOB2D(A, Mat(xjac, 2, 2, "XJACM"), detj, GPCOD);
+      }
       const double w = C.NGAUE == 1 ? 1.0 : E.WEIGP(JG);
       double dv = (w * detj) * E.WEIGP(IG);
       if (t != 0.0) dv = dv * t;
-      if (C.NTYPE == 5) dv = (dv * kTwoPiSingle) * GPCOD(1, C.IGAUS);
+      if (!shell && C.NTYPE == 5) dv = (dv * kTwoPiSingle) * GPCOD(1, C.IGAUS);
       add_point_mass(A, dv * density);
     }
 }
@@ -116,19 +126,27 @@ void mass_3d(Analysis& A, int IELEM) {
 
 }  // namespace
 
-void MASMAT_V2D(Analysis& A, int IELEM) { mass_2d(A, IELEM, true); }
+void MASMAT_V2D(Analysis& A, int IELEM) { mass_plane(A, Family::Solid2D, IELEM, true); }
+void MASMAT_SH(Analysis& A, int IELEM) { mass_plane(A, Family::Shell, IELEM, true); }
 void MASMATV3D(Analysis& A, int IELEM) { mass_3d(A, IELEM); }
 
 void MASMAT(Analysis& A, Family f, int IELEM) {
   if (f == Family::Solid3D)
     MASMATV3D(A, IELEM);
   else
-    MASMAT_V2D(A, IELEM);
+    mass_plane(A, f, IELEM, true);
 }
 
 void MASMAT1_V2D(Analysis& A) {
   A.C.KGAUS = 0;
-  for (A.C.IELEM = 1; A.C.IELEM <= A.C.NELEM; ++A.C.IELEM) mass_2d(A, A.C.IELEM, false);
+  for (A.C.IELEM = 1; A.C.IELEM <= A.C.NELEM; ++A.C.IELEM)
+    mass_plane(A, Family::Solid2D, A.C.IELEM, false);
+}
+
+void MASMAT1_SH(Analysis& A) {
+  A.C.KGAUS = 0;
+  for (A.C.IELEM = 1; A.C.IELEM <= A.C.NELEM; ++A.C.IELEM)
+    mass_plane(A, Family::Shell, A.C.IELEM, false);
 }
 
 void MASMAT1V3D(Analysis& A) {

@@ -1,5 +1,5 @@
-// Element mass matrices of the 2D and 3D solid families (MASMAT_V2D,
-// MASMATV3D) and the Rayleigh damping of an element (DAMPM_*).
+// Element mass matrices of the 2D, 3D solid and shell families (MASMAT_V2D,
+// MASMATV3D, MASMAT_SH) and the Rayleigh damping of an element (DAMPM_*).
 //
 // A mass routine loads element IELEM, integrates density times shape-function
 // products with the element's own rule and leaves the matrix in EMASA, rows
@@ -18,6 +18,12 @@ namespace tavro {
 // to single precision) for the axisymmetric type 5; sets NCOMP. Entries
 // outside the element's leading block are left as they were.
 void MASMAT_V2D(Analysis& A, int IELEM);
+// Shell: the 2D body with three coordinates per node turned into the
+// element's plane (SWCOORD), the shell triangle's functions and no
+// axisymmetric factor; each of the six freedoms of a node, rotations
+// included, receives the same entries (a translational mass on rotations,
+// used by dynamic intervals only).
+void MASMAT_SH(Analysis& A, int IELEM);
 // 3D: only element type 6 receives mass (any other type gets a zero
 // matrix); EMASA is cleared whole.
 void MASMATV3D(Analysis& A, int IELEM);
@@ -28,6 +34,8 @@ void MASMAT(Analysis& A, Family f, int IELEM);
 // EMASA, which keeps the last element's matrix (2D: without setting NCOMP).
 void MASMAT1_V2D(Analysis& A);
 void MASMAT1V3D(Analysis& A);
+// Shell: the shell body for every element, NCOMP set, in the element planes.
+void MASMAT1_SH(Analysis& A);
 
 // EDAMP += RAYLA * EMASA + RAYLB * ESTIF over the element's NEVAB x NEVAB
 // block (the same in every family).

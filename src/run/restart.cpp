@@ -44,6 +44,7 @@ struct RestartTraits {
 const RestartTraits kTraits[] = {
     {Family::Solid2D, {&Database::BAS1_V2D, &Database::BAS2_V2D, &Database::VBAS4}, false},
     {Family::Solid3D, {&Database::BAS1_V3D, &Database::BAS2_V3D, &Database::BAS4_V3D}, true},
+    {Family::Shell, {&Database::BAS1_SH, &Database::BAS2_SH, &Database::VBAS4}, false},
 };
 
 const RestartTraits& restart_traits(Family f) {

@@ -1,4 +1,4 @@
-// Restart record of the 2D and 3D solid families: the state after a
+// Restart record of the 2D and 3D solid families (and of the shell stores): the state after a
 // converged increment, written to unit 7 ("fort.7") and read back by a run
 // whose restart word is "START2".
 //
@@ -28,6 +28,9 @@ namespace tavro {
 void SAVE_START(Analysis& A, Family f, int& IFLAG);
 inline void SAVE_START_V2D(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Solid2D, IFLAG); }
 inline void SAVE_START_V3D(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Solid3D, IFLAG); }
+// The shell stores BAS1_SH, BAS2_SH and VBAS4 take the places of the solid
+// point stores; the band matrix is always in the record.
+inline void SAVE_START_SH(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Shell, IFLAG); }
 
 // Curve files c = 1 .. NCURV + 1 (named as the curve output names them),
 // each opened for appending on unit 35 + c (created empty when missing) and

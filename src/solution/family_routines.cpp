@@ -11,6 +11,7 @@
 #include "stiffness/global_build.h"
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/stiffness_3d.h"
+#include "stiffness/stiffness_shell.h"
 
 namespace tavro {
 
@@ -27,6 +28,7 @@ struct SolidFamily {
 constexpr SolidFamily kSolids[] = {
     {Family::Solid2D, BASE5O_V2D, BASE5I_V2D, BASE6O_V2D, RIGI_V2D, ENSAMB_V2D},
     {Family::Solid3D, BASE5O_V3D, BASE5I_V3D, BASE6O_V3D, RIGIV3D, ENSAMB_V3D},
+    {Family::Shell, BASE5O_SH, BASE5I_SH, BASE6O_SH, RIGI_SH, ENSAMB_SH},
 };
 
 const SolidFamily& solid_family(Family f) {

@@ -1,4 +1,4 @@
-// The element routines of the 2D and 3D solid families for the solvers and
+// The element routines of the 2D, 3D solid and shell families for the solvers and
 // the solution-control steps: the element and node records of the element
 // database, the element stiffness (with the boundary data and dynamic steps
 // of the load interval in `S`), the band assembly and the global build,

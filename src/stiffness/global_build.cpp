@@ -4,11 +4,13 @@
 
 #include "base/stops.h"
 #include "core/degrees.h"
+#include "core/fixed.h"
 #include "core/stop.h"
 #include "setup/element_records.h"
 #include "stiffness/band_assembly.h"
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/stiffness_3d.h"
+#include "stiffness/stiffness_shell.h"
 
 namespace tavro {
 
@@ -20,11 +22,13 @@ struct BuildTraits {
   void (*element)(Analysis&, int IELEM, int KMODE, const ElementServices&);
   void (*assemble)(Analysis&, int IELEM, int ISOLVE, int IMODE);
   bool mass_first;  // the element mass ahead of the stiffness (dynamic intervals)
+  bool progress;    // console lines of the assembly
 };
 
 constexpr BuildTraits kBuilds[] = {
-    {Family::Solid2D, BASE5O_V2D, RIGI_V2D, ENSAMB_V2D, true},
-    {Family::Solid3D, BASE5O_V3D, RIGIV3D, ENSAMB_V3D, false},
+    {Family::Solid2D, BASE5O_V2D, RIGI_V2D, ENSAMB_V2D, true, false},
+    {Family::Solid3D, BASE5O_V3D, RIGIV3D, ENSAMB_V3D, false, false},
+    {Family::Shell, BASE5O_SH, RIGI_SH, ENSAMB_SH, true, true},
 };
 
 const BuildTraits& build_traits(Family f) {
@@ -57,6 +61,7 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
   if (sparse_path && !sparse) fatal("SPARSE SOLVER CHOSEN WITHOUT ITS ASSEMBLY");
 
   double t1 = TIMUSE(A);
+  if (t.progress) A.U.write(Units::kConsole, "");
   if (!sparse_path) G.ELOADG.fill(0.0);
   for (int d = 1; d <= C.NTOTV; ++d) {
     if (ISOLVE == 1) {
@@ -93,7 +98,13 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
     } else {
       t.assemble(A, C.IELEM, ISOLVE, 2);
     }
+    if (t.progress) {
+      const std::string count = fx::I(6, C.IELEM) + "/" + fx::I(6, nelem);
+      A.U.write(Units::kConsole, C.IELEM == 1 ? "    --- Assembling Global Stiffness Matrix . . ." + count
+                                : "+   --- Assembling Global Stiffness Matrix . . ." + count);
+    }
   }
+  if (t.progress) A.U.write(Units::kConsole, "+" + pad("   --- Global Stiffness Matrix... Done!", 66));
 }
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-// Global build of one solve (KGLOB_V2D, KGLOB_V3D): clears the right-hand
+// Global build of one solve (KGLOB_V2D, KGLOB_V3D, KGLOB_SH): clears the right-hand
 // side ELOADG, the solution target of the solve (ASDIS for ISOLVE 1, column
 // 1 of DISPM otherwise) and, while the matrix is formed anew, the band
 // matrix STIFFG; then loads every element in turn (IELEM is the loop
@@ -34,6 +34,14 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S = {},
 inline void KGLOB_V2D(Analysis& A, int ISOLVE, const ElementServices& S = {},
                       const SparseAssembly& sparse = {}) {
   KGLOB(A, Family::Solid2D, ISOLVE, S, sparse);
+}
+// Shells: a mass before the stiffness in dynamic intervals as in 2D, and
+// the console lines of the assembly (an empty line, then per element
+// "--- Assembling Global Stiffness Matrix . . ." with the element count,
+// each over the one before, then "--- Global Stiffness Matrix... Done!").
+inline void KGLOB_SH(Analysis& A, int ISOLVE, const ElementServices& S = {},
+                     const SparseAssembly& sparse = {}) {
+  KGLOB(A, Family::Shell, ISOLVE, S, sparse);
 }
 inline void KGLOB_V3D(Analysis& A, int ISOLVE, const ElementServices& S = {},
                       const SparseAssembly& sparse = {}) {

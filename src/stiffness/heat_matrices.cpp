@@ -30,12 +30,12 @@ void heat_capacity(Analysis& A) {
 
 }  // namespace
 
-void CONVEC_V2D(Analysis& A, int IELEM, int c) {
+void CONVEC(Analysis& A, Family f, int IELEM, int c) {
   Control& C = A.C;
   const Array2<int>& ICONVE = A.B.ICONVE;
   ElementWork& E = A.E;
   int NNODS = 0, NG = 0;
-  NODEG1_V2D(A, IELEM, NNODS, NG);  // loads the element
+  NODEG1(A, element_loader(f), false, IELEM, NNODS, NG);  // loads the element
   C.MATNE = E.MATNO(1);
   C.MATNO2 = E.MATNO(2);
   // The face nodes' coordinates take the first NNODS columns of ELCOD.
@@ -57,12 +57,12 @@ void CONVEC_V2D(Analysis& A, int IELEM, int c) {
     ++C.IGAUS;
     const int nnode = C.NNODE, ninte = C.NINTE;
     C.NNODE = NNODS;
-    INTEV2D(A, NG);
+    integration_rule(A, f, NG);
     SFR1D(A, E.POSGP(g));
     double DJAC = 0.0;
-    JACOB1D(A, Family::Solid2D, DJAC, GPCOD, Vec(tranf));
+    JACOB1D(A, f, DJAC, GPCOD, Vec(tranf));
     double DA = DJAC * H * E.WEIGP(g);
-    if (C.NTYPE == 7) {
+    if (f == Family::Solid2D && C.NTYPE == 7) {
       double R = 0.0;
       for (int j = 1; j <= NNODS; ++j) R = R + E.ELCOD(1, j) * E.SHAPEN(j);
       DA = DA * kTwoPiSingle * R;

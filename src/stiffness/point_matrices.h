@@ -39,5 +39,12 @@ void KMATRI_V2D(Analysis& A, CMat BMATX, CVec STRSG, CMat GPCOD, double DVOLU, C
                 CMat DMANT, CMat CTHER, CVec TEMNOD);
 // EDAMP += B^T CVISC B dV with 3 rows for type 4, else NSTRE.
 void DMATRI_V2D(Analysis& A, CMat BMATX, double DVOLU, CMat CVISC);
+// The shell family's copies (nothing calls them): the same computations.
+inline void DBE_SH(const Control& C, CMat BMATX, Mat DBMAT, CMat DMATX, int N) {
+  DBE_V2D(C, BMATX, DBMAT, DMATX, N);
+}
+inline void DMATRI_SH(Analysis& A, CMat BMATX, double DVOLU, CMat CVISC) {
+  DMATRI_V2D(A, BMATX, DVOLU, CVISC);
+}
 
 }  // namespace tavro

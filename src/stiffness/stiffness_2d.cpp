@@ -112,17 +112,7 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
 }
 
 void RIGI1_V2D(Analysis& A, const ElementServices& S) {
-  Control& C = A.C;
-  C.KGAUS = 0;
-  C.KGAUT = 0;
-  const int nelem = C.NELEM;
-  for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
-    const double t1 = TIMUSE(A);
-    RIGI_V2D(A, C.IELEM, 1, S);
-    const double t2 = TIMUSE(A);
-    charge(A, TimeCat::StiffnessMatrix, t1, t2);
-    BASE5I_V2D(A, C.IELEM);
-  }
+  each_element_stiffness(A, RIGI_V2D, BASE5I_V2D, S);
 }
 
 void CGLOB2D(Analysis& A, Mat DMATX, Mat CVISC, Mat DMANT, Mat CTHER, double& THICK, int IELEM,

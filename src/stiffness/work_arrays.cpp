@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/stops.h"
 #include "setup/family_traits.h"
 
 namespace tavro {
@@ -58,6 +59,21 @@ bool start_integration(Analysis& A) {
   const bool measure = C.INCR == 1 && C.ITER == 1 && C.IFIRST == 1;
   if (measure) C.CLENG = 0.0;
   return measure;
+}
+
+void each_element_stiffness(Analysis& A, ElementStiffness element, ElementLoad store,
+                            const ElementServices& S) {
+  Control& C = A.C;
+  C.KGAUS = 0;
+  C.KGAUT = 0;
+  const int nelem = C.NELEM;
+  for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
+    const double t1 = TIMUSE(A);
+    element(A, C.IELEM, 1, S);
+    const double t2 = TIMUSE(A);
+    charge(A, TimeCat::StiffnessMatrix, t1, t2);
+    store(A, C.IELEM);
+  }
 }
 
 }  // namespace tavro

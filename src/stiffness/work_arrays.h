@@ -2,7 +2,9 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "setup/element_records.h"
 #include "setup/node_records.h"
+#include "stiffness/element_services.h"
 
 namespace tavro {
 
@@ -30,5 +32,13 @@ void gather_nodes(Analysis& A, NodeOp load_node, int dims, Array3<double>& ELDIS
 // interval while IFIRST = 1, CLENG := 0 and the result is true (the points
 // then measure the element into CLENG).
 bool start_integration(Analysis& A);
+
+// The all-elements stiffness loop (RIGI1_*): KGAUS, KGAUT := 0; every
+// element in turn (IELEM the loop variable) through `element` in mode 1,
+// its span charged to the stiffness timer, its record stored again after
+// it by `store`.
+using ElementStiffness = void (*)(Analysis&, int IELEM, int KMODE, const ElementServices&);
+void each_element_stiffness(Analysis& A, ElementStiffness element, ElementLoad store,
+                            const ElementServices& S);
 
 }  // namespace tavro

@@ -50,6 +50,10 @@ void read_layered_composites(Analysis& A, Family f) {
         for (int d = 1; d <= A.C.NTENS; ++d) t.emplace_back(M.SPDFLAG(c, l, d));
         read_card_targets(src, "COMPUESTO: COMPONENTES", std::move(t));
         M.NUCOMF(c, l) = 2;
+      } else if (text_equal(word, "NT") && shell) {
+        // The shell section has no NT layer form (its matrices would repeat
+        // the previous layer's).
+        runend(A, f, "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **", c, l);
       } else if (text_equal(word, "NT")) {
         read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(M, c, l, 3));
         M.LCPRO(c, l, 4) = M.LCPRO(c, l, 2);

@@ -14,6 +14,7 @@
 #include "input/model/load_interval.h"
 #include "input/model/load_steps.h"
 #include "input/model/mixture_values.h"
+#include "input/model/shell_loads.h"
 #include "input/model/side_nodes.h"
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
@@ -241,7 +242,7 @@ void side_loads_2d(Analysis& A, LineSource& src) {
 // Point loads: NGLIB values per node added to the DOFs of its position.
 void point_loads(Analysis& A, Family f) {
   Array1<double> POINT("POINT");
-  POINT.allocate(3);
+  POINT.allocate(A.C.MDOFN > 3 ? A.C.MDOFN : 3);
   read_node_list(
       A, f, "CARGA PUNTUAL",
       [&](LineSource& src, int n) {
@@ -251,10 +252,14 @@ void point_loads(Analysis& A, Family f) {
         for (int l = 1; l <= A.C.NGLIB; ++l)
           v.push_back(f == Family::Solid3D ? fx::X(4) + fx::E(12, 6, POINT(l))
                                            : fx::X(1) + fx::E(12, 6, POINT(l)));
-        if (f == Family::Solid3D)
+        if (f == Family::Solid3D) {
           write_fields(A, fx::X(8) + fx::I(9, n), v, 3, 17);
-        else
+        } else if (f == Family::Shell) {
+          A.U.write(2, fx::I(7, n));
+          write_fields(A, fx::X(10), v, 3, 10);
+        } else {
           write_fields(A, fx::I(5, n), v, 3, 5);
+        }
       },
       [&](int k) {
         for (int l = 1; l <= A.C.NDOFN; ++l) A.E.RLOAD((k - 1) * A.C.NDOFN + l, 1) += POINT(l);
@@ -484,6 +489,21 @@ void LOADPS3D(Analysis& A) {
   if (!read_line(src, closing)) end_of_file_fault(src, "LINEA DE CIERRE DE CARGAS");
   read_dynamic_interval(A, f);
   echo_reference_loads(A, f);
+}
+
+void LOADPS_SH(Analysis& A) {
+  Control& C = A.C;
+  const Family f = Family::Shell;
+  load_block_head(A, f, {});
+  EVALELEMENTAREA(A);
+  UnitSource src(A.U, 1);
+  if (C.IGRAV != 0) GRAVITYLOADONNODES(A, src);
+  if (C.IEDGE != 0) EDGELOADONELEMENTS(A, src);
+  if (A.W.IFACE != 0) FACELOADONELEMENTS(A, src);
+  LOADPT(A, f);
+  read_dynamic_interval(A, f);
+  echo_reference_loads(A, f);
+  A.U.write(Units::kConsole, "+  + Successfully Read Load Data On Elements");
 }
 
 void LOADPT(Analysis& A, Family f) {

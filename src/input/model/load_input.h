@@ -1,5 +1,5 @@
-// Load-interval input of the 2D and 3D solid families (LOADPS_V2D,
-// LOADPS3D) and the thermal loads of the 2D and shell families (LOADPT_V2D,
+// Load-interval input of the 2D, 3D solid and shell families (LOADPS_V2D,
+// LOADPS3D, LOADPS_SH) and the thermal loads of the 2D and shell families (LOADPT_V2D,
 // LOADPT_SH): the loads of one interval read, echoed and turned into the
 // reference load vector of every element, column 1 of RLOAD in its record.
 #pragma once
@@ -24,6 +24,13 @@ void LOADPS_V2D(Analysis& A);
 // per node the x, y, z load per unit area, integrated over the face); the
 // closing line; the dynamic record; the echo of the reference loads.
 void LOADPS3D(Analysis& A);
+
+// Title, activation card, control card (twelve items: IFACE after IEDGE,
+// TEMPI last); point loads (six values per node into the node's first
+// element); the element areas; gravity, edge and face loads (lumped, a third
+// or a half of the resultant per node); the thermal block; the dynamic
+// record; the echo of every element's reference loads.
+void LOADPS_SH(Analysis& A);
 
 // The thermal block of an interval, after a line read and not used: heat
 // inputs at nodes (ITPLO), heat generation per unit volume in every element

@@ -64,6 +64,10 @@ void read_load_control(Analysis& A, Family f) {
     C.IDINA = 0;
     read_card(src, "TARJETA DE CONTROL DE CARGA", C.KBCON, C.NINCL, C.IPLOD, C.IGRAV, C.IEDGE,
               C.IDINA, C.INERT, C.ITPLO, C.ITGEN, C.ITFAC, A.W.TEMPI);
+  } else if (f == Family::Shell) {
+    C.IDINA = 0;
+    read_card(src, "TARJETA DE CONTROL DE CARGA", C.KBCON, C.NINCL, C.IPLOD, C.IGRAV, C.IEDGE,
+              A.W.IFACE, C.IDINA, C.INERT, C.ITPLO, C.ITGEN, C.ITFAC, A.W.TEMPI);
   } else {
     read_card(src, "TARJETA DE CONTROL DE CARGA", C.KBCON, C.NINCL, C.IPLOD, C.IGRAV, C.IEDGE,
               C.IDINA, C.INERT, C.ITPLO, C.ITGEN, C.ITFAC);
@@ -130,6 +134,11 @@ void read_dynamic_interval(Analysis& A, Family f) {
 std::vector<std::string> element_load_lines(Family f, int element, const std::vector<double>& loads) {
   std::vector<std::string> fields;
   for (double v : loads) fields.push_back(fx::E(12, 4, v));
+  if (f == Family::Shell) {
+    std::vector<std::string> lines = wrap_fields(fx::X(10), fields, 6, 10);
+    lines.insert(lines.begin(), " " + fx::I(7, element));
+    return lines;
+  }
   const bool wide = solid3d(f);
   return wrap_fields(" " + fx::I(9, element) + fx::X(5), fields, wide ? 12 : 8, wide ? 15 : 10);
 }

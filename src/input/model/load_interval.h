@@ -23,7 +23,8 @@ void read_activation(Analysis& A);
 
 // Reads the control card (ten integers KBCON, NINCL, IPLOD, IGRAV, IEDGE,
 // IDINA, INERT, ITPLO, ITGEN, ITFAC; the 3D solid family adds the interval
-// temperature TEMPI), sets TCYCL := 0 and INCRL := NINCL, and echoes the
+// temperature TEMPI; the shell family twelve: IFACE after IEDGE and TEMPI
+// last), sets TCYCL := 0 and INCRL := NINCL, and echoes the
 // switches ("NO "/"YES", "STATIC"/"DYNAMIC"): a switch other than 0 or 1
 // stops the run with the subscript message of its echo table.
 void read_load_control(Analysis& A, Family f);
@@ -43,7 +44,8 @@ void read_dynamic_interval(Analysis& A, Family f);
 
 // The echo of one element's reference loads: the element number and
 // RLOAD(1..NEVAB, 1); 2D: (1X,I9,5X,8E12.4) then lines (10X,8E12.4); 3D
-// solid: (1X,I9,5X,12E12.4) then lines (15X,12E12.4).
+// solid: (1X,I9,5X,12E12.4) then lines (15X,12E12.4); shell: (1X,I7), then
+// lines (10X,6E12.4).
 std::vector<std::string> element_load_lines(Family f, int element, const std::vector<double>& loads);
 
 }  // namespace tavro

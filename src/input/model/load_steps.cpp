@@ -31,13 +31,6 @@ void echo_reference_loads(Analysis& A, Family f) {
   }
 }
 
-namespace {
-
-// First holder of every renumbered node: the lowest-numbered element that
-// holds it and its first position there (0 when none), in one sweep.
-struct Holder {
-  int element = 0, position = 0;
-};
 std::vector<Holder> first_holders(Analysis& A, Family f) {
   std::vector<Holder> h(A.C.NPOIN + 1);
   for (int e = 1; e <= A.C.NELEM; ++e) {
@@ -49,8 +42,6 @@ std::vector<Holder> first_holders(Analysis& A, Family f) {
   }
   return h;
 }
-
-}  // namespace
 
 void read_node_list(Analysis& A, Family f, const std::string& card,
                     const std::function<void(LineSource&, int)>& values,

@@ -20,6 +20,14 @@ void reset_reference_loads(Analysis& A, Family f);
 // RLOAD(1..NEVAB, 1).
 void echo_reference_loads(Analysis& A, Family f);
 
+// First holder of every renumbered node (index 1..NPOIN): the
+// lowest-numbered element that holds it and its first position there (0 and
+// 0 when none), in one sweep over the element records.
+struct Holder {
+  int element = 0, position = 0;
+};
+std::vector<Holder> first_holders(Analysis& A, Family f);
+
 // Lists of loaded nodes (point loads, heat inputs): pairs of a node card
 // (data-file number, NPLOD) and a value card, until the pair of node NPOIN.
 // `values` reads the value card for the renumbered node n (its node record

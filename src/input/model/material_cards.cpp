@@ -56,12 +56,12 @@ const MaterialLayout& layout_of(Family f) {
       Family::Solid2D,
       {span(1, 29), join({{30, 31}, span(51, 54)}), span(32, 34), span(36, 50), span(55, 64)},
       false, false, true, false, false, 6, 50, 14, false, {45, 46, 47, 48}};
-  // The shell elastic record reads no mapping slot, so its factors may be 0.
+  // The layer stresses of a shell divide by every stress-mapping factor.
   static const MaterialLayout shell{
       Family::Shell,
       {span(1, 29), join({{30, 31}, span(51, 54)}), span(32, 34), join({span(36, 43), {68, 69}}),
        {44, 72, 73}, join({span(74, 79), span(45, 48), {70, 71}}), {49, 50}, span(55, 64)},
-      false, false, true, true, false, 6, 50, 14, false, {}};
+      false, false, true, true, false, 6, 50, 14, false, {45, 46, 47, 48, 70, 71}};
   switch (f) {
     case Family::Solid2D: return solid2d;
     case Family::Shell: return shell;

@@ -1,8 +1,10 @@
 #include "input/model/model_input.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "base/stops.h"
 #include "core/cards.h"
 #include "core/fixed.h"
 #include "input/interval/diagnostics.h"
@@ -52,7 +54,8 @@ void read_element_card(Analysis& A, Family f, LineSource& src) {
                       if (C.NNODE > E.LNODS.extent()) CHECK1(A, f);
                       if (C.NNODE > E.LNODS.extent()) fatal("ELEMENT CARD: NNODE BEYOND MNODE");
                       std::vector<Target> t{Target::range(E.LNODS, 1, C.NNODE)};
-                      if (f == Family::Solid3D) t.push_back(Target::range(E.EAEULER, 1, 3));
+                      if (f == Family::Solid3D || f == Family::Shell)
+                        t.push_back(Target::range(E.EAEULER, 1, 3));
                       return t;
                     });
   check_number(kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
@@ -150,7 +153,92 @@ void read_coordinates(Analysis& A, int dims, At&& at) {
   }
 }
 
+// Element echo of the shell family: (I5,3X,I5,1X,F10.3,1X,I5,1X,4I6,2X,9I7),
+// the card's three angles after the node numbers as (3X,3F10.2).
+std::vector<std::string> element_echo_shell(const Analysis& A) {
+  const Control& C = A.C;
+  const std::string lead = fx::I(5, A.W.KELEM) + fx::X(3) + fx::I(5, A.E.MATNO(1)) + fx::X(1) +
+                           fx::F(10, 3, A.E.VAREL(1)) + fx::X(1) + fx::I(5, C.NTYPE) + fx::X(1) +
+                           fx::I(6, C.IFASE) + fx::I(6, C.NNODE) + fx::I(6, C.NGAUS) +
+                           fx::I(6, C.NINTE) + fx::X(2);
+  std::vector<std::string> lines = wrap_fields(lead, node_fields(A, 7), 9, static_cast<int>(lead.size()));
+  lines.back() += fx::X(3);
+  for (int k = 1; k <= 3; ++k) lines.back() += fx::F(10, 2, A.E.EAEULER(k));
+  return lines;
+}
+
+// The shell element is the three-node triangle integrated at its centroid:
+// its strains are formed there, so another type, node count or point count
+// would be analysed wrongly.
+void check_shell_element(Analysis& A) {
+  const Control& C = A.C;
+  if (C.NTYPE != 7 || C.NNODE != 3 || C.NGAUS != 1)
+    runend(A, Family::Shell, "** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 POINT ONLY **", A.W.KELEM,
+           C.NTYPE);
+}
+
+// Shell data the plane-stress layers cannot analyse: a material or layer
+// tilted out of the shell's plane (second angle), a plane-stress factor
+// 1 - nu12 nu21 or 1 - nu12^2 that is zero.
+void check_shell_materials(Analysis& A) {
+  const ModelArrays& M = A.M;
+  for (int m = 1; m <= A.C.NMATS; ++m) {
+    auto P = [&](int k) { return M.PROPS(m, k); };
+    if (P(72) != 0.0) runend(A, Family::Shell, "** SHELL MATERIAL TILTED OUT OF ITS PLANE **", m, 72);
+    if (P(2) * P(36) == 1.0 || std::abs(P(2)) == 1.0)
+      runend(A, Family::Shell, "** SHELL MATERIAL WITH A SINGULAR PLANE STRESS **", m, P(2));
+  }
+  for (int c = 1; c <= A.C.NMATC; ++c)
+    for (int l = 1; l <= M.NULAY(c); ++l)
+      if (M.LAEULER(c, l, 2) != 0.0)
+        runend(A, Family::Shell, "** SHELL LAYER TILTED OUT OF ITS PLANE **", c, l);
+}
+
+void console(Analysis& A, const std::string& text) { A.U.write(Units::kConsole, text); }
+
 }  // namespace
+
+void INPU_SH(Analysis& A) {
+  Control& C = A.C;
+  const Family f = Family::Shell;
+  const bool echo = !restarting(A);
+  OTABR01(A, f);
+  ALOKA(A, f);
+  if (echo)
+    mesh_heading(A, fx::X(1) + "ELEMENT " + fx::X(1) + "MATNO " + fx::X(3) + "FRACL " + fx::X(2) +
+                        "NTYPE," + fx::X(1) + "NFASE" + fx::X(1) + "NNODE" + fx::X(1) + "NGAUS" +
+                        fx::X(1) + "NINTE," + fx::X(4) + "NODE NUMBERS");
+  for (int i = 1; i <= C.NPOIN; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
+  console(A, "");
+  console(A, " + Starts Reading Data On Elements");
+  read_element_cards(A, f, [&] { write_lines(A, 2, element_echo_shell(A)); },
+                     [&] {
+                       check_shell_element(A);
+                       GEOMESH(A, 1);
+                     });
+  console(A, "+  + Successfully Read Data On Elements");
+  console(A, "   + Starts Reading Data On Composites");
+  node_records(A, f);
+  read_layered_composites(A, f);
+  console(A, "+  + Successfully Read Data On Composites");
+  console(A, "   + Starts Reading Data On Nodes");
+  OTABR02_SH(A);
+  A.M.COORD.fill(0.0);
+  read_coordinates(A, 3, [&A](int n, int c) -> double& { return A.M.COORD(n, c); });
+  if (echo) {
+    auto node = [&A](int i) {
+      return fx::I(6, i) + fx::F(10, 3, A.M.COORD(i, 1)) + fx::F(10, 3, A.M.COORD(i, 2)) +
+             fx::F(10, 3, A.M.COORD(i, 3));
+    };
+    for (int i = 1; i <= C.NPOIN; i += 2) A.U.write(2, fx::X(3) + node(i) + fx::X(7) + node(i + 1));
+  }
+  console(A, "+  + Successfully Read Data On Nodes");
+  console(A, "   + Starts Reading Data On Materials");
+  read_materials(A, f);
+  check_shell_materials(A);
+  console(A, "+  + Successfully Read Data On Materials");
+  read_closing_card(A);
+}
 
 void INPUV3D(Analysis& A) {
   Control& C = A.C;

@@ -21,4 +21,16 @@ void INPUV3D(Analysis& A);
 // the closing card end it.
 void INPUV2D(Analysis& A);
 
+// The shell family ("SHELL"): OTABR01_SH, ALOKA_SH, the identity
+// numbering; per element card (with its three angles) TYPE_SH, INTE_SH,
+// BASE5I_SH, CHECK1_SH, then GEOMESH(1); the node records and NTOTV,
+// ALOKA2_SH(1); the layered composites (layer thicknesses into THLAY, NUCOM
+// = NMATS); OTABR02_SH; the coordinates (NPOIN+1, 3); the materials and the
+// closing card. Two console lines per block. Refused with a diagnostic
+// through the shell stop routine: an element other than the 3-node, 1-point
+// triangle of type 7, an "NT" layer, a material or layer with a second
+// (tilt) angle, a material whose plane-stress factor is singular, a zero
+// mapping factor. The caller runs CHECK2_SH and INPCU_SH after it.
+void INPU_SH(Analysis& A);
+
 }  // namespace tavro

@@ -45,8 +45,11 @@ void TRADDATABASE4(Analysis& A, Vec VB4, int IMAT, double TEMPL) {
     ASMT(i, i) = P(factors[i - 1]);
     ASMTI(i, i) = 1.0 / P(factors[i - 1]);
   }
-  M.MAEULER(1, IMAT) = P(72);
-  M.MAEULER(2, IMAT) = P(44);
+  // The shell material triple as the model input and the section matrices
+  // take it: property 44 first, turning in the shell's plane (the order
+  // (P72, P44, P73) would make property 44 a tilt out of the plane).
+  M.MAEULER(1, IMAT) = P(44);
+  M.MAEULER(2, IMAT) = P(72);
   M.MAEULER(3, IMAT) = P(73);
 
   double fe = 1.0, fnu = 1.0;

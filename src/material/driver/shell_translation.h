@@ -15,7 +15,8 @@ void TRADDATABASE1(Vec V);
 // reads it: the plane-stress elastic matrix DMANX of a shell layer at the
 // temperature TEMPL (temperature curves of properties 65 and 66), its
 // inverse for element types 6 and 7, the isotropic reference matrix and the
-// space-mapping tensors. Also sets MAEULER(1..3, IMAT) = (P72, P44, P73).
+// space-mapping tensors. Also sets MAEULER(1..3, IMAT) = (P44, P72, P73), the
+// triple of the shell model input.
 void TRADDATABASE4(Analysis& A, Vec VB4, int IMAT, double TEMPL);
 
 }  // namespace tavro

@@ -23,5 +23,7 @@ void COMPON_V2D(int NTENS, std::span<double> VECT, std::span<double> DMAT, int I
 // scratch. A diagonal entry below 1.0E-30 is taken as 1.0E-15; a vanishing
 // pivot stops the run through the 2D stop routine.
 void INVERT_V2D(Analysis& A, int N, Mat AM, Mat AINV, Mat WORK);
+// The shell family's copy (nothing calls it).
+inline void INVERT_SH(Analysis& A, int N, Mat AM, Mat AINV, Mat WORK) { INVERT_V2D(A, N, AM, AINV, WORK); }
 
 }  // namespace tavro

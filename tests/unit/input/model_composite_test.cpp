@@ -62,8 +62,8 @@ TEST(LayeredComposites, UnknownLayerWordStopsInsteadOfReusingAnotherLayer) {
 TEST(LayeredComposites, ShellThicknessesBecomeLayerShares) {
   // The shell family leaves NTENS at 0: its "SP" card holds the two pairs only.
   ModelFile f("SHELL",
-              "1 3\nP 2.0 0 0 0\n1 1 1.0\nSP 1.0 0 0 0\n1 0.5 2 0.5 9 9\nNT 1.0 0 0 0\n"
-              "1 0.2 2 0.3 3 0.5\n"
+              "1 3\nP 2.0 0 0 0\n1 1 1.0\nSP 1.0 0 0 0\n1 0.5 2 0.5 9 9\nP 1.0 0 0 0\n"
+              "2 1 0.2 2 0.8\n"
               "2 0\nNEXT\n",
               4, 1, 3, 2, 3);
   f.allocate();
@@ -79,6 +79,14 @@ TEST(LayeredComposites, ShellThicknessesBecomeLayerShares) {
   EXPECT_EQ(M.NUCOM(2), 0);
   EXPECT_EQ(M.THLAY(2, 1), 0.0);
   EXPECT_EQ(f.next_line(), "NEXT");
+}
+
+// The shell section has no form for an "NT" layer.
+TEST(LayeredComposites, ShellNTLayerStops) {
+  ModelFile f("SHELL", "1 1\nNT 1.0 0 0 0\n1 0.2 2 0.3 3 0.5\n", 4, 1, 3, 1, 3);
+  f.allocate();
+  stop_of([&] { read_layered_composites(f.A, Family::Shell); });
+  EXPECT_NE(f.listing().find("** NT LAYERS ARE NOT AVAILABLE IN SHELLS **"), std::string::npos);
 }
 
 TEST(LayeredComposites, ShellLayersOfZeroTotalThicknessStop) {

@@ -250,3 +250,79 @@ TEST(ModelInput3D, MoreThanEightNodesContinueOnTheNextLine) {
 
 }  // namespace
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// Shell material cards: isotropic, E = 1000, mapping factors 1.
+const std::string kMaterialShell =
+    "'SKIN'\n1\n1 1 0 1 1 1\n"
+    "1000 0.25 0.0 2.0 0 0 100 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+    "0 0 0 0 0 0\n0 0 0\n0.25 1000 0.25 0.25 1000 0.25 0.25 400 0 0\n"
+    "30 0 0\n0 0 0 0 0 0 1 1 1 1 1 1\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\n";
+
+// Three triangles, cards in the order 3, 1, 2, five nodes; one composite of
+// layers 2.0, 1.0, 1.0 thick.
+const std::string kShell =
+    "3 1 0 0.5 7 1 3 1 4  3 4 5  10 0 0\n"
+    "1 1 0 0.5 7 1 3 1 4  1 2 3  10 0 0\n"
+    "2 1 0 0.5 7 1 3 1 4  2 4 3  10 0 20\n"
+    "1 3\nP 2.0 0 0 0\n1 1 1.0\nP 1.0 90 0 0\n1 1 1.0\nP 1.0 0 0 0\n1 1 1.0\n"
+    "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 1 1 0\n5 0 2 0\n" +
+    kMaterialShell + "END OF MODEL\nCURVES\n";
+
+TEST(ModelInputShell, TrianglesLayersNodesAndMaterialsAreReadAndEchoed) {
+  ModelFile f("SHELL", kShell, 5, 3, 1, 1, 3, 1);
+  INPU_SH(f.A);
+  Analysis& A = f.A;
+  EXPECT_EQ(f.next_line(), "CURVES");
+  EXPECT_EQ(A.C.NTOTV, 30);
+  EXPECT_EQ(A.C.IUNIF, 1);
+  BASE5O_SH(A, 2);
+  EXPECT_EQ(A.E.LNODS(1), 2);
+  EXPECT_EQ(A.E.EAEULER(3), 20.0);
+  EXPECT_EQ(A.M.THLAY(1, 1), 4.0);
+  EXPECT_EQ(A.M.PVLAY(1, 1), 0.5);
+  EXPECT_EQ(A.M.NUCOM(1), 1);
+  EXPECT_EQ(A.M.COORD(5, 2), 2.0);
+  EXPECT_EQ(A.M.MAEULER(1, 1), 30.0);
+  const std::string l = f.listing();
+  // Card order kept in the echo; the angles after the node numbers.
+  const std::string card3 =
+      "    3       1      0.500     7      1     3     1     4        3      4      5"
+      "        10.00      0.00      0.00\n";
+  const std::string card1 =
+      "    1       1      0.500     7      1     3     1     4        1      2      3"
+      "        10.00      0.00      0.00\n";
+  EXPECT_NE(l.find(card3), std::string::npos) << l;
+  EXPECT_LT(l.find(card3), l.find(card1));
+  // Five nodes: the last echo line closes with node 6 and zeros.
+  EXPECT_NE(l.find("        5     0.000     2.000     0.000            6     0.000     0.000     0.000\n"),
+            std::string::npos);
+  const std::string c = f.console_text();
+  EXPECT_NE(c.find("+ Starts Reading Data On Elements"), std::string::npos);
+  EXPECT_NE(c.find("  + Successfully Read Data On Materials"), std::string::npos);
+}
+
+TEST(ModelInputShell, RestartReadsTheSameModelWithoutEcho) {
+  ModelFile f("SHELL", kShell, 5, 3, 1, 1, 3, 1);
+  f.restart();
+  INPU_SH(f.A);
+  EXPECT_EQ(f.A.C.NTOTV, 30);
+  EXPECT_EQ(f.listing().find("MESH DATA"), std::string::npos);
+  EXPECT_NE(f.console_text().find("Starts Reading Data On Nodes"), std::string::npos);
+}
+
+TEST(ModelInputShell, ElementsOtherThanTheOnePointTriangleStop) {
+  for (const char* card : {"3 1 0 0.5 7 1 6 1 4  3 4 5 1 2 3 10 0 0\n", "3 1 0 0.5 6 1 3 1 4  3 4 5  10 0 0\n"}) {
+    std::string data = kShell;
+    data.replace(0, data.find('\n') + 1, std::string(card));
+    ModelFile f("SHELL", data, 5, 3, 1, 1, 3, 1);
+    stop_of([&] { INPU_SH(f.A); });
+    EXPECT_NE(f.listing().find("** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 POINT ONLY **"), std::string::npos)
+        << f.listing();
+  }
+}
+
+}  // namespace
+}  // namespace tavro

@@ -356,21 +356,36 @@ TEST(MaterialCards, TwoDimensionalCardsAndTheThicknessOfTheLastElementType) {
   }
 }
 
-TEST(MaterialCards, ShellCardsCopyTheMaterialAngles) {
+// The cards of one shell material with the mapping factors `mapping`.
+std::string shell_cards(const std::string& mapping) {
   std::ostringstream s;
   s << "T\n1\n2 2 0 1 1 1\n1000 0.2 0.1 1 0 0 100 4 0 0 0 0 1  4 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0\n";
   s << "30 31 51 52 53 54\n32 33 34\n0.2 1000 0.2 0.2 1000 0.2 0.2 400 68 69\n";
-  s << "15 25 35\n74 75 76 77 78 79 0 0 0 0 0 0\n49 50\n";
+  s << "15 25 35\n74 75 76 77 78 79 " << mapping << "\n49 50\n";
   s << seq({55, 56, 57, 58, 59, 60, 61, 62, 63, 64}) << "0\n0\n0\n";
-  ModelFile f("SHELL", s.str());
+  return s.str();
+}
+
+TEST(MaterialCards, ShellCardsCopyTheMaterialAngles) {
+  ModelFile f("SHELL", shell_cards("45 46 47 48 70 71"));
   f.allocate();
   f.A.C.NTYPE = 7;
   read_materials(f.A, Family::Shell);
   EXPECT_EQ(f.A.M.MAEULER(1, 1), 15.0);
   EXPECT_EQ(f.A.M.MAEULER(3, 1), 35.0);
   EXPECT_EQ(f.A.M.PROPS(1, 69), 69.0);
-  EXPECT_EQ(f.A.M.PROPS(1, 45), 0.0);  // no mapping factors needed in the shell family
+  EXPECT_EQ(f.A.M.PROPS(1, 45), 45.0);
   EXPECT_EQ(f.A.M.PROPS(1, 3), 0.1);
+}
+
+// The layer stresses of a shell divide by every stress-mapping factor.
+TEST(MaterialCards, ShellMaterialWithoutAMappingFactorStops) {
+  ModelFile f("SHELL", shell_cards("1 1 1 1 0 1"));
+  f.allocate();
+  f.A.C.NTYPE = 7;
+  stop_of([&] { read_materials(f.A, Family::Shell); });
+  EXPECT_NE(f.listing().find("** MATERIAL CON FACTOR DE MAPEO NULO **"), std::string::npos);
+  EXPECT_NE(f.listing().find("0.7000E+02"), std::string::npos);
 }
 
 }  // namespace

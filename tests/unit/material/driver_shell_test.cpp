@@ -88,8 +88,9 @@ TEST(DriverShell, IsotropicLayerRecord) {
     }
   for (int k = 100; k <= 135; ++k) EXPECT_EQ(m.rec[k - 1], 0.0);  // element type not 6 or 7
   for (int k = 178; k <= 213; ++k) EXPECT_EQ(m.rec[k - 1], 0.0);
-  EXPECT_EQ(A.M.MAEULER(1, 1), 10.0);
-  EXPECT_EQ(A.M.MAEULER(2, 1), 30.0);
+  // The shell triple: property 44 turns in the plane, 72 would tilt.
+  EXPECT_EQ(A.M.MAEULER(1, 1), 30.0);
+  EXPECT_EQ(A.M.MAEULER(2, 1), 10.0);
   EXPECT_EQ(A.M.MAEULER(3, 1), 20.0);
 }
 

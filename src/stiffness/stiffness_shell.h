@@ -1,0 +1,50 @@
+// Element stiffness of the flat layered-shell triangle (RIGI_SH, KMATRI_SH):
+// constant-strain membrane plus discrete-Kirchhoff plate, formed in the
+// element's plane with the section matrices of its composite (membrane A,
+// bending D, coupling B of the elastic set-up), turned to global axes, plus
+// a drilling stiffness E A t n n^T on the rotations of every node where all
+// elements share one plane (the flat element has none of its own).
+#pragma once
+
+#include "base/analysis.h"
+#include "numeric/dense_ref.h"
+#include "stiffness/element_services.h"
+
+namespace tavro {
+
+// Element IELEM: loads its record, turns its coordinates into its plane,
+// integrates its one point (measure half the Jacobian, the area) and stores
+// the record back with CLENG, the element area, re-measured in the first
+// iteration of the first increment of a load interval (IFIRST = 1). EDAMP
+// is cleared. KMODE and S are not read (no mass or damping here).
+void RIGI_SH(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});
+
+// D (6 x 6) := the section matrix [A C; C D] of composite MATNE from its
+// record (membrane A, bending D, coupling C, each 9 values by rows; C
+// placed unchanged in both off-diagonal blocks).
+void shell_section_matrix(Analysis& A, int MATNE, Mat D);
+
+// ESTIF (cleared whole) := the element matrix of the point in global axes,
+// R^T (DVOLU B^T D B) R with the 6 x 6 section matrix [A B; B D], plus the
+// drilling blocks of the coplanar nodes (VBAS3_SH flags).
+void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX);
+
+// Every element through RIGI_SH in mode 1, its record stored again after
+// it; KGAUS and KGAUT start from 0.
+void RIGI1_SH(Analysis& A, const ElementServices& S = {});
+
+// Section tangent routines that nothing on the analysis road calls.
+// A layer counts as damaged when internal variable 10 (truncated) of the
+// converged record of any of its components at any point is 0.
+// IDAMA := 1 when any layer of element IELEM's composite is damaged, else 0.
+void CHECKDAMAGEDELEMENT(Analysis& A, int IELEM, int& IDAMA);
+
+// SECT (6 x 6) := the membrane (1..3) and bending (4..6) blocks of element
+// IELEM's section, layer by layer: an undamaged layer from its elastic
+// section matrices ("P" or "SP"), a damaged one from the plane block (rows
+// and columns 1..3, the 6 x 6 stored by columns) of its stored layer tensor
+// (VBAS7 column POINTVBAS7 + layer) times t and t z^2 + t^3/12. The
+// coupling blocks stay zero.
+void ELEMTANGENTTENSOR(Analysis& A, int IELEM, Mat SECT);
+
+}  // namespace tavro
