@@ -64,6 +64,18 @@ class ArrayN {
     reset_bounds();
   }
   bool allocated() const { return allocated_; }
+  // One-dimensional arrays: new extent 1..n, the values of 1..min(n, old)
+  // kept, the rest zero. Lists read card by card grow with it, so that a
+  // count the data file cannot back ends at the end of the file, not in an
+  // allocation of the count.
+  void resize_keeping(long n) {
+    static_assert(N == 1, "only one-dimensional arrays resize");
+    ArrayN<T, 1> grown(name_);
+    grown.allocate(n);
+    const long keep = std::min(std::max(n, 0L), extent());
+    for (long i = 0; i < keep; ++i) grown.data_[i] = std::move(data_[i]);
+    *this = std::move(grown);
+  }
 
   template <typename... I>
   T& operator()(I... idx) {

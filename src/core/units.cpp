@@ -166,6 +166,24 @@ void Units::rewind(int unit) {
   u.cut_on_write = true;
 }
 
+std::int64_t Units::lines_left(int unit) {
+  Unit& u = get(unit);
+  switch_to(u, 1);
+  const std::int64_t here = ftello(u.f);
+  std::int64_t lines = 0;
+  char buf[65536];
+  char last = '\n';
+  std::size_t got = 0;
+  while ((got = std::fread(buf, 1, sizeof buf, u.f)) > 0) {
+    lines += std::count(buf, buf + got, '\n');
+    last = buf[got - 1];
+  }
+  if (last != '\n') ++lines;
+  std::clearerr(u.f);
+  fseeko(u.f, here, SEEK_SET);
+  return lines;
+}
+
 namespace {
 // A length marker, little-endian as the records are read back here.
 void put_marker(std::FILE* f, std::int32_t v) {

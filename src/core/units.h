@@ -52,6 +52,9 @@ class Units {
   bool read(int unit, std::string& line);
   void backspace(int unit);
   void rewind(int unit);
+  // Lines from the current position to the end of the file (a last line
+  // without its line end counts); the position is kept.
+  std::int64_t lines_left(int unit);
 
   // Unformatted records, framed by 4-byte length markers. A record longer
   // than the largest marker (2^31 - 1 bytes) is written as subrecords in the

@@ -16,6 +16,22 @@ TEST(CheckedArray, ColumnMajorFromOne) {
   EXPECT_EQ(a.extent(2), 2);
 }
 
+TEST(CheckedArray, ResizeKeepsTheValuesThatFitAndZeroesTheRest) {
+  Array1<double> a("NOINT");
+  a.allocate(2);
+  a(1) = 3.0;
+  a(2) = 4.0;
+  a.resize_keeping(5);
+  EXPECT_EQ(a.extent(), 5);
+  EXPECT_EQ(a.name(), "NOINT");
+  EXPECT_EQ(a(2), 4.0);
+  EXPECT_EQ(a(5), 0.0);
+  a.resize_keeping(1);
+  EXPECT_EQ(a.extent(), 1);
+  EXPECT_EQ(a(1), 3.0);
+  EXPECT_THROW(a(2), RunStop);
+}
+
 TEST(CheckedArray, LowerBounds) {
   Array1<double> a("ACC");
   a.allocate(bounds(0, 4));

@@ -196,9 +196,10 @@ TEST(Program, FileNamesKeepTheDirectoryAndTheFamilyMainTakesOver) {
   // The problem name up to its last "." goes to the export in the working
   // directory (the model input then adds its part).
   EXPECT_EQ(lines_of(read_file(d.file("frecuencias.dts")))[0], " work/beam.");
-  // The 3D main reads the model, which this head does not have.
+  // The 3D main weighs the model the head announces against the file,
+  // which does not have it.
   const std::string listing = read_file(d.file("work/beam.mec.sal"));
-  EXPECT_NE(listing.find(" -->      " + pad("*** ERROR DE LECTURA: TARJETA DE ELEMENTO", 64)),
+  EXPECT_NE(listing.find(" -->      " + pad("*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS", 64)),
             std::string::npos);
   // The console holds the banner and the progress line.
   EXPECT_NE(console.find("PLEASE WAIT WHILE THE PROGRAM WORKS"), std::string::npos);
