@@ -3,6 +3,7 @@
 // exit status 1, before anything is sized from the count.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "case_results.h"
@@ -93,6 +94,25 @@ TEST(HostileInput, A2DThermalRestraintCountSizesNothing) {
   ASSERT_GT(line, 0);
   test::TempDir dir;
   EXPECT_EQ(run_case(dir.path().string(), "h.dts", with_line(data, line + 1, kHuge)).status, 0);
+}
+
+// A data file named through a long absolute path (the whole name counts,
+// however long) gives the same results as through a short relative one.
+TEST(HostileInput, ALongAbsolutePathGivesTheSameResults) {
+  const std::string data = example("block_3d");
+  test::TempDir dir;
+  ASSERT_EQ(run_case(dir.path().string(), "b.dts", data).status, 0);
+  std::filesystem::path deep = dir.path();
+  while (deep.string().size() < 120) deep /= "a-rather-long-folder-name";
+  std::filesystem::create_directories(deep);
+  const std::string name = (deep / "b.dts").string();
+  ASSERT_GE(name.size(), 120u);
+  test::write_file(name, data);
+  EXPECT_EQ(test::run_tavro(dir.path().string(), name), 0);
+  const std::string results = test::read_file(dir.file("b.post.res"));
+  EXPECT_FALSE(results.empty());
+  EXPECT_EQ(test::read_file((deep / "b.post.res").string()), results);
+  EXPECT_EQ(test::read_file((deep / "b.post.msh").string()), test::read_file(dir.file("b.post.msh")));
 }
 
 }  // namespace
