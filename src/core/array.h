@@ -21,9 +21,19 @@ namespace detail {
                                   const long* lo, const long* hi);
 [[noreturn]] void extent_fault(const std::string& name, long extent);
 // Element count of an allocation, computed in 64 bits; a negative extent is
-// taken as empty, an overflow stops the run.
-std::size_t checked_size(const std::string& name, const long* extents, int rank);
+// taken as empty. An overflow, or more bytes than the allocation ceiling,
+// stops the run naming the array.
+std::size_t checked_size(const std::string& name, const long* extents, int rank,
+                         std::size_t element_bytes);
 }  // namespace detail
+
+// The largest allocation of one checked array, in bytes: the machine's
+// physical memory (or a smaller address-space or data limit of the process),
+// unless set lower. Memory beyond it would be granted lazily and paged page
+// by page; the run stops instead with "ALLOCATION TOO LARGE". The setting is
+// the process's, as the machine's memory is (0 restores the default).
+std::size_t allocation_ceiling();
+void set_allocation_ceiling(std::size_t bytes);
 
 // N-dimensional checked array. Extents are given as (lo, hi) pairs; an array
 // with hi < lo in any dimension is empty (Fortran semantics).
@@ -41,7 +51,7 @@ class ArrayN {
     (set_extent(k++, ext), ...);
     long ext_n[N];
     for (int d = 0; d < N; ++d) ext_n[d] = hi_[d] - lo_[d] + 1;
-    std::size_t total = detail::checked_size(name_, ext_n, N);
+    std::size_t total = detail::checked_size(name_, ext_n, N, sizeof(T));
     // Memory the machine does not have stops the run naming the array.
     try {
       data_.assign(total, T{});
