@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/stop.h"
@@ -238,6 +239,24 @@ bool Units::read_record(int unit, std::vector<char>& bytes) {
   }
   u.cut_on_write = true;
   return true;
+}
+
+void Units::sync(int unit) {
+  Unit& u = get(unit);
+  if (std::fflush(u.f) != 0 || fsync(fileno(u.f)) != 0)
+    fatal("CANNOT WRITE UNIT " + std::to_string(unit) + " FILE " + u.path + ": " + std::strerror(errno));
+}
+
+void replace_file(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0)
+    fatal("CANNOT RENAME " + from + " TO " + to + ": " + std::strerror(errno));
+  const std::size_t slash = to.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    fsync(fd);
+    ::close(fd);
+  }
 }
 
 std::int64_t Units::tell(int unit) {
