@@ -14,10 +14,9 @@ const std::array<std::string, 11>& CAP() {
 }
 
 std::string FILEDEF() {
+  // Taken whole: a name cut short would name another file.
   const char* v = std::getenv("FOR005");
-  std::string s = v ? v : "";
-  if (s.size() > 60) s.resize(60);
-  return s;
+  return v ? v : "";
 }
 
 int base_name_length(const std::string& cprob) {

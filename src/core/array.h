@@ -21,9 +21,19 @@ namespace detail {
                                   const long* lo, const long* hi);
 [[noreturn]] void extent_fault(const std::string& name, long extent);
 // Element count of an allocation, computed in 64 bits; a negative extent is
-// taken as empty, an overflow stops the run.
-std::size_t checked_size(const std::string& name, const long* extents, int rank);
+// taken as empty. An overflow, or more bytes than the allocation ceiling,
+// stops the run naming the array.
+std::size_t checked_size(const std::string& name, const long* extents, int rank,
+                         std::size_t element_bytes);
 }  // namespace detail
+
+// The largest allocation of one checked array, in bytes: the machine's
+// physical memory (or a smaller address-space or data limit of the process),
+// unless set lower. Memory beyond it would be granted lazily and paged page
+// by page; the run stops instead with "ALLOCATION TOO LARGE". The setting is
+// the process's, as the machine's memory is (0 restores the default).
+std::size_t allocation_ceiling();
+void set_allocation_ceiling(std::size_t bytes);
 
 // N-dimensional checked array. Extents are given as (lo, hi) pairs; an array
 // with hi < lo in any dimension is empty (Fortran semantics).
@@ -41,7 +51,7 @@ class ArrayN {
     (set_extent(k++, ext), ...);
     long ext_n[N];
     for (int d = 0; d < N; ++d) ext_n[d] = hi_[d] - lo_[d] + 1;
-    std::size_t total = detail::checked_size(name_, ext_n, N);
+    std::size_t total = detail::checked_size(name_, ext_n, N, sizeof(T));
     // Memory the machine does not have stops the run naming the array.
     try {
       data_.assign(total, T{});
@@ -64,6 +74,18 @@ class ArrayN {
     reset_bounds();
   }
   bool allocated() const { return allocated_; }
+  // One-dimensional arrays: new extent 1..n, the values of 1..min(n, old)
+  // kept, the rest zero. Lists read card by card grow with it, so that a
+  // count the data file cannot back ends at the end of the file, not in an
+  // allocation of the count.
+  void resize_keeping(long n) {
+    static_assert(N == 1, "only one-dimensional arrays resize");
+    ArrayN<T, 1> grown(name_);
+    grown.allocate(n);
+    const long keep = std::min(std::max(n, 0L), extent());
+    for (long i = 0; i < keep; ++i) grown.data_[i] = std::move(data_[i]);
+    *this = std::move(grown);
+  }
 
   template <typename... I>
   T& operator()(I... idx) {

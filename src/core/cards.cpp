@@ -213,18 +213,27 @@ void ListReader::bad_value(const std::string& value, const char* expected) {
 }
 
 ReadResult ListReader::read(std::vector<Target> targets) {
-  // Flatten targets into single slots.
+  // The slots are visited in order, target by target and value by value;
+  // none is stored ahead, so a count of values the file cannot back costs
+  // nothing before the end of the file.
   struct Slot {
     const Target* t;
     int k;
   };
-  std::vector<Slot> slots;
-  for (const Target& t : targets)
-    for (int k = 1; k <= t.count(); ++k) slots.push_back({&t, k});
+  std::size_t target = 0;
+  int value_no = 1;
+  auto settle = [&] {
+    while (target < targets.size() && value_no > targets[target].count()) ++target, value_no = 1;
+  };
+  auto more = [&] {
+    settle();
+    return target < targets.size();
+  };
+  auto current = [&] { return Slot{&targets[target], value_no}; };
+  auto step = [&] { ++value_no; };
 
   have_line_ = false;
   comma_pending_ = true;
-  std::size_t next = 0;
   std::string value;
   int repeat = 0;        // values left of an r*v group
   bool repeat_null = false;
@@ -252,10 +261,10 @@ ReadResult ListReader::read(std::vector<Target> targets) {
         const_cast<Target::Ref&>(s.t->ref_));
   };
 
-  while (next < slots.size()) {
+  while (more()) {
     if (repeat > 0) {
-      if (!repeat_null) assign(slots[next], repeat_value);
-      ++next;
+      if (!repeat_null) assign(current(), repeat_value);
+      step();
       --repeat;
       continue;
     }
@@ -263,7 +272,7 @@ ReadResult ListReader::read(std::vector<Target> targets) {
     if (tok == Tok::End) return ReadResult::EndOfFile;
     if (tok == Tok::Slash) return ReadResult::Ok;
     if (tok == Tok::Null) {
-      ++next;
+      step();
       continue;
     }
     // r*v or r*: a count of digits only, then "*"
@@ -277,8 +286,8 @@ ReadResult ListReader::read(std::vector<Target> targets) {
       repeat_null = repeat_value.empty();
       continue;
     }
-    assign(slots[next], value);
-    ++next;
+    assign(current(), value);
+    step();
   }
   return ReadResult::Ok;
 }

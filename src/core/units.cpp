@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/stop.h"
@@ -166,6 +167,24 @@ void Units::rewind(int unit) {
   u.cut_on_write = true;
 }
 
+std::int64_t Units::lines_left(int unit) {
+  Unit& u = get(unit);
+  switch_to(u, 1);
+  const std::int64_t here = ftello(u.f);
+  std::int64_t lines = 0;
+  char buf[65536];
+  char last = '\n';
+  std::size_t got = 0;
+  while ((got = std::fread(buf, 1, sizeof buf, u.f)) > 0) {
+    lines += std::count(buf, buf + got, '\n');
+    last = buf[got - 1];
+  }
+  if (last != '\n') ++lines;
+  std::clearerr(u.f);
+  fseeko(u.f, here, SEEK_SET);
+  return lines;
+}
+
 namespace {
 // A length marker, little-endian as the records are read back here.
 void put_marker(std::FILE* f, std::int32_t v) {
@@ -220,6 +239,24 @@ bool Units::read_record(int unit, std::vector<char>& bytes) {
   }
   u.cut_on_write = true;
   return true;
+}
+
+void Units::sync(int unit) {
+  Unit& u = get(unit);
+  if (std::fflush(u.f) != 0 || fsync(fileno(u.f)) != 0)
+    fatal("CANNOT WRITE UNIT " + std::to_string(unit) + " FILE " + u.path + ": " + std::strerror(errno));
+}
+
+void replace_file(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0)
+    fatal("CANNOT RENAME " + from + " TO " + to + ": " + std::strerror(errno));
+  const std::size_t slash = to.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    fsync(fd);
+    ::close(fd);
+  }
 }
 
 std::int64_t Units::tell(int unit) {

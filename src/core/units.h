@@ -52,6 +52,9 @@ class Units {
   bool read(int unit, std::string& line);
   void backspace(int unit);
   void rewind(int unit);
+  // Lines from the current position to the end of the file (a last line
+  // without its line end counts); the position is kept.
+  std::int64_t lines_left(int unit);
 
   // Unformatted records, framed by 4-byte length markers. A record longer
   // than the largest marker (2^31 - 1 bytes) is written as subrecords in the
@@ -63,6 +66,9 @@ class Units {
   bool read_record(int unit, std::vector<char>& bytes);
   // Largest subrecord in bytes (tests set a small one).
   void set_subrecord_limit(std::uint32_t n) { subrecord_limit_ = n > 0 ? n : 1; }
+
+  // Writes the unit's buffered records through to the disk (fsync).
+  void sync(int unit);
 
   // Byte offsets (64-bit).
   std::int64_t tell(int unit);
@@ -92,5 +98,10 @@ class Units {
   bool console_pending_ = false;  // last console record was "+" (no line end yet)
   std::uint32_t subrecord_limit_ = 0x7FFFFFFFu;
 };
+
+// Renames `from` over `to` in one step and writes the folder's entry to the
+// disk: a reader sees the old file or the new one, never a part. A failure
+// stops the run.
+void replace_file(const std::string& from, const std::string& to);
 
 }  // namespace tavro

@@ -1,6 +1,7 @@
 #include "run/restart.h"
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -278,17 +279,26 @@ void write_pass(Analysis& A, const RestartTraits& tr) {
   p.ILCUR.allocate(std::max(C.NCURV + 1, 0));
   ARC_COMPLEMT(A, 1, p.ILCUR);
 
+  // The record is written whole beside the previous one and renamed over it
+  // only once it is on the disk, with the files it points into flushed: a
+  // run killed during a save leaves the previous record, and START2 resumes
+  // from it.
   Identity id = this_problem(C);
-  A.U.rewind(kRestartUnit);
+  const std::string record = A.U.in_workdir("fort." + std::to_string(kRestartUnit));
+  const std::string fresh = record + ".new";
+  A.U.close(kRestartUnit);
+  std::remove(fresh.c_str());
+  A.U.open(kRestartUnit, fresh, Position::Start);
   for_each_record(A, tr, id, p, [&](const char*, auto item) {
     RecordWriter w;
     Transfer t(A, w);
     item(t);
     A.U.write_record(kRestartUnit, w.bytes());
   });
-  // A run killed after this point still leaves a whole record and the files
-  // it points into.
   A.U.flush_all();
+  A.U.sync(kRestartUnit);
+  A.U.close(kRestartUnit);
+  replace_file(fresh, record);
 }
 
 // --- Read-back.

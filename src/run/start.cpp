@@ -1,7 +1,9 @@
 #include "run/start.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "base/files.h"
 #include "base/stops.h"
@@ -101,10 +103,34 @@ int run_guarded(Analysis& A, const std::function<void()>& body) {
   return status;
 }
 
+bool data_file_readable(const std::string& cprob, std::string& why) {
+  if (rtrim(cprob).empty()) {
+    why = "*** FOR005 IS NOT SET: NO DATA FILE TO READ";
+    return false;
+  }
+  const std::string data = rtrim(build_file_names(cprob)[0]);
+  std::error_code ec;
+  std::FILE* f = std::filesystem::is_regular_file(data, ec) ? std::fopen(data.c_str(), "rb") : nullptr;
+  if (f) {
+    std::fclose(f);
+    return true;
+  }
+  why = "*** FOR005 = " + cprob + ": NO READABLE DATA FILE " + data;
+  return false;
+}
+
 int run_analysis(Analysis& A, const std::string& cprob, const FamilyMains& mains) {
+  // Without a data file to read the run stops before it opens or creates
+  // any file.
+  std::string why;
+  if (!data_file_readable(cprob, why)) {
+    A.U.write(Units::kConsole, " " + why);
+    A.U.close(Units::kConsole);
+    return 1;
+  }
   RunData D;
   return run_guarded(A, [&] {
-    D.CPROB1 = pad(cprob.substr(0, 60), 64);
+    D.CPROB1 = pad(cprob, std::max<std::size_t>(cprob.size(), 64));
     D.run_record.fill(0);
     INICIA(A, D);
     D.run_record(record::NCALL) += 1;

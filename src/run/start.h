@@ -21,6 +21,10 @@ int MAIN__();
 // The analysis of one Analysis object, the data file named by `cprob`.
 int run_analysis(Analysis& A, const std::string& cprob,
                  const FamilyMains& mains = family_mains());
+// Whether the data file that the problem name `cprob` gives (its base name
+// and ".dts") can be read; when not, `why` holds the console diagnostic,
+// which names FOR005 and the file.
+bool data_file_readable(const std::string& cprob, std::string& why);
 // Runs `body`, writes a stop it raises that no stop routine has written yet
 // (the input diagnostic of a card, a subscript fault) through report_stop,
 // closes every unit and returns the exit status.

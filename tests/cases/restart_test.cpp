@@ -4,7 +4,14 @@
 // is refused.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "case_models.h"
 #include "case_results.h"
@@ -121,6 +128,57 @@ TEST(Restart, AStoppedRunResumedEndsAsAnUninterruptedOne) {
       EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
     EXPECT_EQ(blocks_named(read_gid_results(parts.file("case.post.res")), "DISPLACEMENTS").size(), 6u);
   }
+}
+
+// Runs tavro in `dir` on `name` with every file limited to `limit` bytes: a
+// write past it kills the process (SIGXFSZ) in the middle of what it was
+// writing. Returns minus the signal that ended it, or its exit status.
+int run_with_file_limit(const std::string& dir, const std::string& name, rlim_t limit) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit files{limit, limit}, cores{0, 0};
+    setrlimit(RLIMIT_FSIZE, &files);
+    setrlimit(RLIMIT_CORE, &cores);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || chdir(dir.c_str()) != 0) _exit(127);
+    dup2(null, 1);
+    dup2(null, 2);
+    setenv("FOR005", name.c_str(), 1);
+    execl(TAVRO_EXE, TAVRO_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+TEST(Restart, ARunKilledDuringASaveResumesFromThePreviousRecord) {
+  Model m = two_intervals("MEC3D", 4);
+  const std::string full = data_file(m);
+  test::TempDir whole, parts;
+  ASSERT_EQ(run_case(whole.path().string(), "case.dts", full).status, 0);
+
+  // The record after increment 2, then a resumed run killed while it saves
+  // the record of increment 3: the limit lies below the record's size and
+  // above every other file's.
+  run_case(parts.path().string(), "case.dts", cut_after_card(full, 2));
+  const std::string previous = test::read_file(parts.file("fort.7"));
+  ASSERT_GT(previous.size(), 100000u);
+  const rlim_t limit = previous.size() / 2;
+  m.restart = "START2";
+  test::write_file(parts.file("case.dts"), data_file(m));
+  EXPECT_EQ(run_with_file_limit(parts.path().string(), "case.dts", limit), -SIGXFSZ);
+  ASSERT_LT(test::read_file(parts.file("case.mec.sal")).size(), limit);
+  EXPECT_EQ(test::read_file(parts.file("fort.7.new")).size(), limit);  // cut off mid-save
+  EXPECT_EQ(test::read_file(parts.file("fort.7")), previous);
+
+  const RunResult resumed = run_case(parts.path().string(), "case.dts", data_file(m));
+  ASSERT_EQ(resumed.status, 0) << resumed.console;
+  EXPECT_EQ(comparable(test::read_file(parts.file("case.mec.sal"))),
+            comparable(test::read_file(whole.file("case.mec.sal"))));
+  for (const char* f : {"case.post.res", "case.AA", "case.AB"})
+    EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
+  EXPECT_FALSE(std::filesystem::exists(parts.file("fort.7.new")));
 }
 
 TEST(Restart, ARecordOfAnotherProblemIsRefused) {

@@ -88,7 +88,8 @@ void recreate_arrays(Analysis& A, const IntervalTraits& t) {
   };
   fresh(B.NOFIXM, nvfix);
   fresh(B.NOFIXT, nvfix);
-  fresh(B.NOINT, std::max(C.NNOINT, 0));
+  // The free-code list grows card by card: its count has no bound in the model.
+  fresh(B.NOINT, 0);
   fresh(B.IFFIXM, ntotv, 2);
   fresh(B.IFLIB, ntotv);
   fresh(B.FIXEMM, ntotv);
@@ -161,6 +162,7 @@ int read_free_codes(Analysis& A, const IntervalTraits& t, LineSource& src) {
   int bad_elements = 0;
   for (int i = 1; i <= C.NNOINT; ++i) {
     int code = 0, e = 0;
+    if (i > B.NOINT.extent()) B.NOINT.resize_keeping(std::min<long>(C.NNOINT, 2L * i));
     if (t.free_code_element)
       read_card(src, "FREE CODE CARD", B.NOINT(i), code, e);
     else
@@ -194,15 +196,15 @@ void INPU3(Analysis& A, Family f, const FaceServices* faces) {
   OldReactions old;
   old.count = C.NVFIX;
   read_card(src, "FIXITY COUNT CARD", C.NVFIX, C.NNOINT);
-  if (C.ILOAD > 1) keep_old_reactions(A, old);
-  recreate_arrays(A, t);
-
+  // The count is checked before anything is sized from it.
   const long long limit = static_cast<long long>(C.NPOIN) * C.MDOFN;
   if (C.NVFIX > limit) {
     set_messages(C, "  >>>> DETENIDO EN LA RUTINA INPU2 ",
                  "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN");
     CHECK4(A, t.input_stop, C.NVFIX, static_cast<double>(limit));
   }
+  if (C.ILOAD > 1) keep_old_reactions(A, old);
+  recreate_arrays(A, t);
   positive_node_numbers(A, f);
 
   A.U.blank_lines(2, 2);

@@ -202,27 +202,38 @@ void INPU2T(Analysis& A, Family f, const FaceServices* faces) {
     A.G.IFFIXT(p, 1) = 0;
     A.G.FIXEMT(p) = 0;
   }
-  // The list holds NTFIX entries also when there are more thermal than
-  // mechanical restraints.
-  if (C.NTFIX > B.NOFIXT.extent()) {
-    B.NOFIXT.deallocate();
-    B.NOFIXT.allocate(C.NTFIX);
+  if (t.thermal_cards) {
+    // More restraints than nodes is fault 21 of the thermal check, reported
+    // before the list is sized or any card is read.
+    if (C.NTFIX > C.NPOIN) {
+      NodeListFaults faults;
+      faults.count(21) = 1;
+      report_list_faults(A, faults, "CHECKT", t.thermal_check_lines, f);
+      fatal("THERMAL CHECK RETURNED WITH A FAULT");
+    }
+    // The list holds NTFIX entries also when there are more thermal than
+    // mechanical restraints.
+    if (C.NTFIX > B.NOFIXT.extent()) {
+      B.NOFIXT.deallocate();
+      B.NOFIXT.allocate(C.NTFIX);
+    }
+    read_restraints(A, src);
   }
-  if (t.thermal_cards) read_restraints(A, src);
   carry_over(A, f);
   if (t.thermal_cards && C.NTFIX != 0) CHECKT(A, f);
 
   read_card(src, "CONVECTION FACE COUNT", C.NCONV);
-  B.ICONVE.deallocate();
-  B.ICONVE.allocate(std::max(C.NCONV, 0), 5);
-  if (!t.thermal_cards) return;
-
+  // The count is checked before the face table is sized from it, in every
+  // family (the 2D and shell element stiffness visit the table too).
   const long long limit = static_cast<long long>(C.NPOIN) * C.MDOFN;
   if (C.NCONV > limit) {
     set_messages(C, "  >>>> DETENIDO EN LA RUTINA INPU2T ",
                  "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO");
     CHECK4(A, f, C.NCONV, static_cast<double>(limit));
   }
+  B.ICONVE.deallocate();
+  B.ICONVE.allocate(std::max(C.NCONV, 0), 5);
+  if (!t.thermal_cards) return;
   if (C.NCONV >= 1 && !faces) fatal("INPU2T: FACES READ WITHOUT THE FACE SERVICES OF THE FAMILY");
   if (faces) {
     read_faces(A, f, *faces, src);

@@ -12,8 +12,11 @@ namespace tavro {
 
 namespace {
 
-// (material, fraction) pairs j = 1..n of layer l of composite c.
+// (material, fraction) pairs j = 1..n of layer l of composite c. More pairs
+// than the tables hold end with the range message of the table, before a
+// target is made for each.
 std::vector<Target> pair_targets(ModelArrays& M, int c, int l, int n) {
+  if (n > M.LCPRO.upper(3)) (void)M.LCPRO(c, l, n);
   std::vector<Target> t;
   for (int j = 1; j <= n; ++j) {
     t.emplace_back(M.LCPRO(c, l, j));

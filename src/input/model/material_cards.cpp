@@ -10,6 +10,7 @@
 #include "core/cards.h"
 #include "core/degrees.h"
 #include "core/fixed.h"
+#include "input/interval/interval_traits.h"
 #include "input/model/echo_lines.h"
 #include "input/model/plastic_material_check.h"
 #include "setup/integration_rules.h"
@@ -141,7 +142,7 @@ void read_temperature_table(Analysis& A, Family f, LineSource& src, int imats, i
   // fewer than two points (1, 1.9, 0.5, negative) would interpolate outside
   // its table.
   const double count = A.M.PROPS(imats, prop);
-  const int n = static_cast<int>(count);
+  const int n = interval::truncated(count);
   if (count != 0.0 && n < 2)
     runend(A, f, "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", imats, prop);
   if (n > 20) runend(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop);
@@ -149,10 +150,13 @@ void read_temperature_table(Analysis& A, Family f, LineSource& src, int imats, i
 }
 
 void read_point_curve(Analysis& A, LineSource& src, int imats) {
-  const int n = std::max(0, static_cast<int>(A.M.PROPS(imats, 9)));
-  provide_curve_room(A, n);
-  for (int k = 1; k <= n; ++k)
+  const int n = std::max(0, interval::truncated(A.M.PROPS(imats, 9)));
+  // The curve tables grow with the cards read: the count has no bound in
+  // the model, so a count the file cannot back ends at the end of the file.
+  for (int k = 1; k <= n; ++k) {
+    if (k > A.W.XEPS.extent(2)) provide_curve_room(A, static_cast<int>(std::min<long>(n, std::max(2L * k, 8L))));
     read_card(src, "MATERIAL: PUNTO DE CURVA", A.W.XEPS(imats, k), A.W.YSIG(imats, k));
+  }
 }
 
 // Damage data the laws would divide by or read undefined: each fault stops
@@ -224,7 +228,7 @@ void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
 void echo_hardening(Analysis& A, const NameTables& T, int m, int first, bool tension) {
   auto P = [&](int k) { return A.M.PROPS(m, first + k - 8); };
   const int nhard = A.M.NHARD(m);
-  const std::string curve = nhard == 1 ? T.CURVC(static_cast<int>(P(8))) : T.CURVC(4);
+  const std::string curve = nhard == 1 ? T.CURVC(interval::truncated(P(8))) : T.CURVC(4);
   write_lines(A, 2,
               {"", "", fx::X(6) + (tension ? "HARDENING TENSION" : "HARDENING COMPRESION"),
                fx::X(6) + (tension ? "-----------------" : "--------------------"),
@@ -263,8 +267,8 @@ void echo_material(Analysis& A, const MaterialLayout& L, const NameTables& T, in
   echo_hardening(A, T, m, 14, false);
   write_lines(A, 2,
               {row("RELATION BETWEEN TENSION-COMPRESION", F(20)),
-               row("INTERNAL FRICTION", fx::A(8, T.FLUGC(static_cast<int>(P(21)) + 1))),
-               row("INTERNAL DILATANCE", fx::A(8, T.FLUGC(static_cast<int>(P(22)) + 1)))});
+               row("INTERNAL FRICTION", fx::A(8, T.FLUGC(interval::truncated(P(21) + 1.0)))),
+               row("INTERNAL DILATANCE", fx::A(8, T.FLUGC(interval::truncated(P(22) + 1.0))))});
   if (M.NCRIP(m) == 5) {
     const std::string yield = "FOUR-PARAMETER YIELD CRITERION";
     const std::string potential = "FOUR-PARAMETER POTENTIAL CRITERION";

@@ -1,6 +1,7 @@
 #include "input/model/model_input.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,7 @@ void INPU_SH(Analysis& A) {
   Control& C = A.C;
   const Family f = Family::Shell;
   const bool echo = !restarting(A);
+  check_model_fits_file(A, f);
   OTABR01(A, f);
   ALOKA(A, f);
   if (echo)
@@ -240,6 +242,24 @@ void INPU_SH(Analysis& A) {
   read_closing_card(A);
 }
 
+void check_model_fits_file(Analysis& A, Family f) {
+  Control& C = A.C;
+  const std::int64_t lines = A.U.lines_left(1);
+  const std::int64_t cards = std::int64_t{C.NPOIN} + C.NELEM + C.NMATS;
+  const char* diagnostic = nullptr;
+  double need = 0;
+  if (cards > lines) {
+    diagnostic = "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS";
+    need = static_cast<double>(cards);
+  } else if (C.MCOMP > lines) {
+    diagnostic = "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS";
+    need = C.MCOMP;
+  }
+  if (!diagnostic) return;
+  set_messages(C, "  >>>> DETENIDO EN LA RUTINA INPUT ", diagnostic);
+  CHECK4(A, f, need, static_cast<double>(lines));
+}
+
 void INPUV3D(Analysis& A) {
   Control& C = A.C;
   const Family f = Family::Solid3D;
@@ -249,6 +269,7 @@ void INPUV3D(Analysis& A) {
     A.U.write(kFrequencyUnit, (ListOut() << pad(C.WORDS(1), 64)).str());
     A.U.write(kFrequencyUnit, (ListOut() << C.NPOIN << C.NELEM << C.NMATC << C.LARGE).str());
   }
+  check_model_fits_file(A, f);
   OTABR01(A, f);
   ALOKA(A, f);
   if (echo)
@@ -302,6 +323,7 @@ void INPUV2D(Analysis& A) {
   Control& C = A.C;
   const Family f = Family::Solid2D;
   const bool echo = !restarting(A);
+  check_model_fits_file(A, f);
   OTABR01(A, f);
   ALOKA(A, f);
   if (echo)

@@ -33,4 +33,12 @@ void INPUV2D(Analysis& A);
 // mapping factor. The caller runs CHECK2_SH and INPCU_SH after it.
 void INPU_SH(Analysis& A);
 
+// The model the head announces must fit the rest of the data file before
+// anything is sized from it: every element, node and material group is at
+// least one card, every card starts on a line of its own, and a composite
+// cannot hold more layers than there are cards. A head that asks for more
+// stops the run through the family's CHECK4 with the cards it needs and the
+// lines left. Every family's model input calls it first.
+void check_model_fits_file(Analysis& A, Family f);
+
 }  // namespace tavro

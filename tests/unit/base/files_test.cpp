@@ -64,11 +64,13 @@ TEST(FileNames, DerivedFromTheNameUpToItsLastDot) {
   }
 }
 
-TEST(FileNames, FiledefCutsTheVariableAfter60Characters) {
+TEST(FileNames, FiledefTakesTheVariableWhole) {
   const char* saved = std::getenv("FOR005");
   const std::string keep = saved ? saved : "";
-  ::setenv("FOR005", (std::string(58, 'x') + ".dts").c_str(), 1);
-  EXPECT_EQ(FILEDEF(), std::string(58, 'x') + ".d");
+  const std::string deep = "/" + std::string(150, 'x') + "/beam.dts";
+  ::setenv("FOR005", deep.c_str(), 1);
+  EXPECT_EQ(FILEDEF(), deep);
+  EXPECT_EQ(build_file_names(FILEDEF())[1], "/" + std::string(150, 'x') + "/beam.mec.sal");
   ::unsetenv("FOR005");
   EXPECT_EQ(FILEDEF(), "");
   if (saved) ::setenv("FOR005", keep.c_str(), 1);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 namespace tavro {
 namespace {
 
@@ -14,6 +18,48 @@ TEST(CheckedArray, ColumnMajorFromOne) {
   EXPECT_EQ(a.data()[3], 7);
   EXPECT_EQ(a.extent(1), 3);
   EXPECT_EQ(a.extent(2), 2);
+}
+
+TEST(CheckedArray, ResizeKeepsTheValuesThatFitAndZeroesTheRest) {
+  Array1<double> a("NOINT");
+  a.allocate(2);
+  a(1) = 3.0;
+  a(2) = 4.0;
+  a.resize_keeping(5);
+  EXPECT_EQ(a.extent(), 5);
+  EXPECT_EQ(a.name(), "NOINT");
+  EXPECT_EQ(a(2), 4.0);
+  EXPECT_EQ(a(5), 0.0);
+  a.resize_keeping(1);
+  EXPECT_EQ(a.extent(), 1);
+  EXPECT_EQ(a(1), 3.0);
+  EXPECT_THROW(a(2), RunStop);
+}
+
+// More bytes than the machine has stop the run naming the array, before
+// anything is granted; the ceiling is the physical memory unless set lower.
+TEST(CheckedArray, AllocationBeyondTheCeilingStopsNamingTheArray) {
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  EXPECT_GT(allocation_ceiling(), 0u);
+  EXPECT_LE(allocation_ceiling(), static_cast<std::size_t>(pages) * static_cast<std::size_t>(page));
+  Array2<double> big("COORD");
+  const long columns = static_cast<long>(allocation_ceiling() / 8 / 3) + 1;
+  try {
+    big.allocate(3, columns);
+    ADD_FAILURE() << "allocated";
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.message, "ALLOCATION TOO LARGE: COORD EXTENT " + std::to_string(3 * columns));
+  }
+  EXPECT_FALSE(big.allocated());
+
+  set_allocation_ceiling(1 << 20);  // 1 MiB: 131072 doubles
+  Array1<double> a("STIFFG");
+  EXPECT_NO_THROW(a.allocate(131072));
+  EXPECT_THROW(a.allocate(131073), RunStop);
+  Array1<char> c("TEXT");
+  EXPECT_NO_THROW(c.allocate(1 << 20));
+  set_allocation_ceiling(0);
+  EXPECT_NO_THROW(a.allocate(131073));
 }
 
 TEST(CheckedArray, LowerBounds) {

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/stop.h"
 
 namespace tavro {
 namespace {
+
+ReadResult read_card_targets_result(LineSource& src, int& head, Target each) {
+  ListReader r(src, "CARD");
+  return r.read({Target(head), std::move(each)});
+}
 
 TEST(CardReader, ValuesOverLinesAndSkipsRestOfLastLine) {
   TextSource src("1 2\n3, 4 5 99\n6\n");
@@ -13,6 +20,21 @@ TEST(CardReader, ValuesOverLinesAndSkipsRestOfLastLine) {
   EXPECT_EQ(read_list(src, "CARD", a, b, c, d, e), ReadResult::Ok);
   EXPECT_EQ(read_list(src, "CARD", f), ReadResult::Ok);
   EXPECT_EQ((std::vector<int>{a, b, c, d, e, f}), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// A card of as many values as an int can count costs nothing before the end
+// of the file: the values are taken as they come.
+TEST(CardReader, AHugeCountOfValuesEndsAtTheEndOfTheFile) {
+  TextSource src("1 2\n3, 2*9\n");
+  std::vector<int> got;
+  int head = 0;
+  auto each = Target::each<int>(2147483647, [&got](int k) -> int& {
+    got.resize(static_cast<std::size_t>(k));
+    return got[static_cast<std::size_t>(k) - 1];
+  });
+  EXPECT_EQ(read_card_targets_result(src, head, each), ReadResult::EndOfFile);
+  EXPECT_EQ(head, 1);
+  EXPECT_EQ(got, (std::vector<int>{2, 3, 9, 9}));
 }
 
 TEST(CardReader, SlashLeavesRemainingItemsUnchanged) {

@@ -49,6 +49,26 @@ TEST(Units, OpenWithoutWriteKeepsContentAndReadsLines) {
   EXPECT_EQ(read_file(d.file("c.dts")), "line1\r\nline2\n");
 }
 
+TEST(Units, LinesLeftCountsFromThePositionAndKeepsIt) {
+  TempDir d;
+  // Empty lines count; a last line without its line end counts too.
+  write_file(d.file("c.dts"), "a\n\nb\r\nc");
+  Units U;
+  U.open(1, d.file("c.dts"));
+  EXPECT_EQ(U.lines_left(1), 4);
+  std::string l;
+  ASSERT_TRUE(U.read(1, l));
+  EXPECT_EQ(U.lines_left(1), 3);
+  ASSERT_TRUE(U.read(1, l));
+  ASSERT_TRUE(U.read(1, l));
+  EXPECT_EQ(l, "b");
+  EXPECT_EQ(U.lines_left(1), 1);
+  ASSERT_TRUE(U.read(1, l));
+  EXPECT_EQ(l, "c");
+  EXPECT_EQ(U.lines_left(1), 0);
+  EXPECT_FALSE(U.read(1, l));
+}
+
 TEST(Units, UnopenedUnitUsesFortFile) {
   TempDir d;
   {

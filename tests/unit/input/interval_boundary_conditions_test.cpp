@@ -129,7 +129,7 @@ TEST(BoundaryConditions, CountBeyondNodesTimesFreedomsStopsBeforeAnyCard) {
     const auto l = r.listing();
     EXPECT_EQ(l[0], " -->      " + pad("*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", 64));
     EXPECT_EQ(l[8], "               0.2500E+02     0.2400E+02");
-    EXPECT_EQ(r.A.B.NOFIXM.extent(), 25);  // the new arrays exist, zeroed
+    EXPECT_EQ(r.A.B.NOFIXM.extent(), 0);  // nothing is sized from a count that fails
   }
 }
 

@@ -103,7 +103,7 @@ TEST(ThermalData, TwoDimensionalFamilyReadsOnlyTheCounts) {
   EXPECT_EQ(r.A.C.NCONV, 5);  // the first restraint card stands where the face count is read
   EXPECT_EQ(r.A.B.ICONVE.extent(1), 5);
   EXPECT_EQ(r.A.B.ICONVE.extent(2), 5);
-  EXPECT_EQ(r.A.B.NOFIXT.extent(), 2);
+  EXPECT_EQ(r.A.B.NOFIXT.extent(), 0);  // no restraint cards: the list is not sized
   EXPECT_EQ(r.file("p.mec.sal"), "");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -196,9 +198,10 @@ TEST(Program, FileNamesKeepTheDirectoryAndTheFamilyMainTakesOver) {
   // The problem name up to its last "." goes to the export in the working
   // directory (the model input then adds its part).
   EXPECT_EQ(lines_of(read_file(d.file("frecuencias.dts")))[0], " work/beam.");
-  // The 3D main reads the model, which this head does not have.
+  // The 3D main weighs the model the head announces against the file,
+  // which does not have it.
   const std::string listing = read_file(d.file("work/beam.mec.sal"));
-  EXPECT_NE(listing.find(" -->      " + pad("*** ERROR DE LECTURA: TARJETA DE ELEMENTO", 64)),
+  EXPECT_NE(listing.find(" -->      " + pad("*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS", 64)),
             std::string::npos);
   // The console holds the banner and the progress line.
   EXPECT_NE(console.find("PLEASE WAIT WHILE THE PROGRAM WORKS"), std::string::npos);
@@ -266,13 +269,33 @@ TEST(Program, ReadErrorsInTheHeadStopWithTheCardDiagnostic) {
   }
 }
 
-TEST(Program, WithoutAProblemNameTheFilesAreTheSuffixes) {
-  TempDir d;
-  EXPECT_EQ(run_tavro(d.path().string(), ""), 1);
-  for (const char* f : {".dts", ".mec.sal", ".mec.log", ".post.msh", ".post.res", ".arc"})
-    EXPECT_TRUE(std::filesystem::exists(d.file(f))) << f;
-  EXPECT_NE(read_file(d.file(".mec.sal")).find("*** ERROR DE LECTURA: PROBLEM TYPE"),
-            std::string::npos);
+// Without a data file to read the run stops at once: a console line names
+// FOR005 (and the file), and no file is created.
+TEST(Program, WithoutAReadableDataFileNothingIsCreated) {
+  struct Case {
+    const char* name;
+    const char* for005;
+    const char* console;
+  };
+  const Case cases[] = {
+      {"unset", "", "*** FOR005 IS NOT SET: NO DATA FILE TO READ\n"},
+      {"missing file", "p.dts", "*** FOR005 = p.dts: NO READABLE DATA FILE p.dts\n"},
+      {"no dot: the data file is the suffix alone", "p", "*** FOR005 = p: NO READABLE DATA FILE .dts\n"},
+      {"a folder", "q.dts", "*** FOR005 = q.dts: NO READABLE DATA FILE q.dts\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    write_file(d.file("p"), head("MEC3D"));
+    std::filesystem::create_directory(d.file("q.dts"));
+    std::string console;
+    EXPECT_EQ(run_tavro(d.path().string(), c.for005, &console), 1);
+    EXPECT_EQ(console, c.console);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(d.path())) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"p", "q.dts"}));
+  }
 }
 
 TEST(Program, SuccessiveRunsAppendToListingAndLog) {
@@ -291,7 +314,7 @@ TEST(Program, UnopenableFilesEndTheRunWithoutAListing) {
   TempDir d;
   std::string console;
   EXPECT_EQ(run_tavro(d.path().string(), "missing/p.dts", &console), 1);
-  EXPECT_NE(console.find("tavro: CANNOT OPEN UNIT 1"), std::string::npos) << console;
+  EXPECT_EQ(console, "*** FOR005 = missing/p.dts: NO READABLE DATA FILE missing/p.dts\n");
   EXPECT_FALSE(std::filesystem::exists(d.file("fort.2")));
   EXPECT_FALSE(std::filesystem::exists(d.file("missing")));
 }

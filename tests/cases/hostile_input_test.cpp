@@ -1,0 +1,119 @@
+// Data files a hostile or careless user could write: counts far beyond what
+// the model holds. Each stops at once with its diagnostic in the listing and
+// exit status 1, before anything is sized from the count.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "case_results.h"
+#include "test_support.h"
+
+namespace tavro::cases {
+namespace {
+
+std::string example(const std::string& name) {
+  return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/" + name + ".dts");
+}
+
+// `data` with its line `line` (1-based) replaced by `text`.
+std::string with_line(const std::string& data, int line, const std::string& text) {
+  std::size_t begin = 0;
+  for (int l = 1; l < line; ++l) begin = data.find('\n', begin) + 1;
+  const std::size_t end = data.find('\n', begin);
+  return data.substr(0, begin) + text + data.substr(end);
+}
+
+// The number of the first line equal to `text`, counted from line `from`.
+int line_of(const std::string& data, const std::string& text, int from = 1) {
+  std::size_t begin = 0;
+  for (int l = 1; begin < data.size(); ++l) {
+    const std::size_t end = data.find('\n', begin);
+    if (l >= from && data.compare(begin, end - begin, text) == 0) return l;
+    begin = end + 1;
+  }
+  return 0;
+}
+
+struct HostileCase {
+  const char* name;
+  const char* example;
+  const char* anchor;  // the line the count stands on, or the one before it
+  int offset;          // lines from the anchor to the count
+  const char* count;   // the count card written instead
+  const char* diagnostic;
+};
+
+const char* const kHuge = "2147483647";
+const HostileCase kCases[] = {
+    {"fixity count (3D)", "block_3d", "9 0", 0, "2147483647 0",
+     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN"},
+    {"thermal restraint count (3D)", "block_3d", "9 1 0 0 0", 1, kHuge,
+     " *** DIAGNOSTIGO DE CHECKT, ERROR 21      ASOCIADO CON EL NUMERO    1"},
+    {"convection face count (3D)", "block_3d", "9 1 0 0 0", 2, kHuge,
+     "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO"},
+    {"nodes in the head", "block_3d", "45 16 1 1 1 1 10 0 4 0 0 1 0 0", 0,
+     "2147483647 16 1 1 1 1 10 0 4 0 0 1 0 0",
+     "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
+    {"elements in the head", "block_3d", "45 16 1 1 1 1 10 0 4 0 0 1 0 0", 0,
+     "45 2147483647 1 1 1 1 10 0 4 0 0 1 0 0",
+     "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
+    {"layers in the head", "block_3d", "45 16 1 1 1 1 10 0 4 0 0 1 0 0", 0,
+     "45 16 1 2147483647 1 1 10 0 4 0 0 1 0 0",
+     "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS"},
+    {"fixity count (2D)", "cantilever_2d", "5 0", 0, "2147483647 0",
+     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN"},
+    {"convection face count (2D)", "cantilever_2d", "65 11 0 0", 2, kHuge,
+     "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO"},
+    // No bound in the model: the free-code cards are read as they come and
+    // the end of the file ends the run.
+    {"free-code count", "block_3d", "9 0", 0, "9 2147483647",
+     "*** ERROR DE LECTURA: FREE CODE CARD"},
+};
+
+TEST(HostileInput, ACountBeyondTheModelStopsWithItsDiagnosticBeforeAnyAllocation) {
+  for (const HostileCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string data = example(c.example);
+    const int line = line_of(data, c.anchor);
+    ASSERT_GT(line, 0);
+    test::TempDir dir;
+    const RunResult run = run_case(dir.path().string(), "h.dts", with_line(data, line + c.offset, c.count));
+    EXPECT_EQ(run.status, 1);
+    const std::string listing = test::read_file(dir.file("h.mec.sal"));
+    EXPECT_NE(listing.find(c.diagnostic), std::string::npos);
+    EXPECT_EQ(listing.find("ALLOCATION TOO LARGE"), std::string::npos);
+  }
+}
+
+// The thermal restraint count of the 2D family reads no cards: a huge one
+// is harmless there and the run ends normally.
+TEST(HostileInput, A2DThermalRestraintCountSizesNothing) {
+  const std::string data = example("cantilever_2d");
+  const int line = line_of(data, "65 11 0 0");
+  ASSERT_GT(line, 0);
+  test::TempDir dir;
+  EXPECT_EQ(run_case(dir.path().string(), "h.dts", with_line(data, line + 1, kHuge)).status, 0);
+}
+
+// A data file named through a long absolute path (the whole name counts,
+// however long) gives the same results as through a short relative one.
+TEST(HostileInput, ALongAbsolutePathGivesTheSameResults) {
+  const std::string data = example("block_3d");
+  test::TempDir dir;
+  ASSERT_EQ(run_case(dir.path().string(), "b.dts", data).status, 0);
+  std::filesystem::path deep = dir.path();
+  while (deep.string().size() < 120) deep /= "a-rather-long-folder-name";
+  std::filesystem::create_directories(deep);
+  const std::string name = (deep / "b.dts").string();
+  ASSERT_GE(name.size(), 120u);
+  test::write_file(name, data);
+  EXPECT_EQ(test::run_tavro(dir.path().string(), name), 0);
+  const std::string results = test::read_file(dir.file("b.post.res"));
+  EXPECT_FALSE(results.empty());
+  EXPECT_EQ(test::read_file((deep / "b.post.res").string()), results);
+  EXPECT_EQ(test::read_file((deep / "b.post.msh").string()), test::read_file(dir.file("b.post.msh")));
+}
+
+}  // namespace
+}  // namespace tavro::cases
