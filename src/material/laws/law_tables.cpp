@@ -1,6 +1,7 @@
 // The law tables of the two roads. A row whose law is nullptr names a code
 // whose law is not built yet; the dispatchers stop the run on it.
 #include "material/laws/elastic_laws.h"
+#include "material/laws/implicit_return.h"
 #include "material/laws/iterative_return.h"
 #include "material/laws/law_call.h"
 
@@ -14,9 +15,9 @@ constexpr LawEntry kBlockRows[] = {
     {1, "ECUAA", ECUAA},
     {2, "ECUAB", nullptr},
     {3, "ECUAC", nullptr},
-    {8, "ECUAD", nullptr},
+    {8, "ECUAD", ECUAD},
     {9, "ECUAE", ECUAE},
-    {10, "ECUAF", nullptr},
+    {10, "ECUAF", ECUAF},
     {12, "ECUAG", nullptr},
     {13, "ECUAH", nullptr},
     {14, "ECUAI", ECUAI},
@@ -39,9 +40,9 @@ constexpr LawEntry kRows2D[] = {
     {1, "ECUAA_V2D", ECUAA_V2D},
     {2, "ECUAB_V2D", nullptr},
     {3, "ECUAC_V2D", nullptr},
-    {8, "ECUAD_V2D", nullptr},
+    {8, "ECUAD_V2D", ECUAD_V2D},
     {9, "ECUAE_V2D", ECUAE_V2D},
-    {10, "ECUAF_V2D", nullptr},
+    {10, "ECUAF_V2D", ECUAF_V2D},
     {11, "VISDAM_V2D", nullptr},
     {12, "ECUAG_V2D", nullptr},
     {13, "ECUAH_V2D", nullptr},
