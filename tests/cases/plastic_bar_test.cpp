@@ -291,7 +291,7 @@ namespace {
 TEST(PlasticBar, OtherLawsFollowTheClosedForms) {
   const std::pair<const char*, double> laws[] = {{"2 2 9 2 3 1", 1e-8},  {"2 2 8 2 3 1", 1e-8},
                                                  {"2 2 8 2 3 2", 1e-8},  {"2 2 10 2 3 1", 1e-8},
-                                                 {"2 2 10 2 3 2", 1e-7}};
+                                                 {"2 2 10 2 3 2", 1e-7}, {"2 2 2 2 3 1", 1e-8}};
   for (const auto& [codes, tol] : laws)
     for (bool hardening : {true, false}) {
       SCOPED_TRACE(std::string(codes) + (hardening ? " hardening" : " perfect"));

@@ -4,6 +4,7 @@
 #include "material/laws/implicit_return.h"
 #include "material/laws/iterative_return.h"
 #include "material/laws/law_call.h"
+#include "material/laws/substep_return.h"
 
 namespace tavro {
 
@@ -13,7 +14,7 @@ namespace {
 constexpr LawEntry kBlockRows[] = {
     {0, "ECUA0", ECUA0},
     {1, "ECUAA", ECUAA},
-    {2, "ECUAB", nullptr},
+    {2, "ECUAB", ECUAB},
     {3, "ECUAC", nullptr},
     {8, "ECUAD", ECUAD},
     {9, "ECUAE", ECUAE},
@@ -38,7 +39,7 @@ constexpr LawEntry kRows2D[] = {
     {5, "DEGRAB_V2D", nullptr},
     {21, "DEGRAM_V2D", nullptr},
     {1, "ECUAA_V2D", ECUAA_V2D},
-    {2, "ECUAB_V2D", nullptr},
+    {2, "ECUAB_V2D", ECUAB_V2D},
     {3, "ECUAC_V2D", nullptr},
     {8, "ECUAD_V2D", ECUAD_V2D},
     {9, "ECUAE_V2D", ECUAE_V2D},
