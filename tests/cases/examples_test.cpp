@@ -2,6 +2,7 @@
 // checked against their closed-form answers (README, "Examples").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -55,6 +56,48 @@ TEST(Examples, ThickCylinderMatchesLame) {
     const double r = ex.coords.at(node).at(0);
     EXPECT_NEAR(rows[0][0], lame(r), 0.01 * lame(r)) << "node " << node << " r " << r;
     EXPECT_NEAR(rows[0][1], 0.0, 1e-12) << "node " << node;
+  }
+}
+
+// The thick cylinder of Von Mises steel under law 8 (algorithmic tangent),
+// sigma_y = 1, loaded by p = 0.05 per increment to 0.75. Elastic up to the
+// first-yield pressure of the plane-strain Lame field, never above the
+// yield surface after it, and the load short of the limit pressure
+// (2/sqrt 3) sigma_y ln(b/a) = 0.8004 still carried.
+TEST(Examples, PlasticThickCylinder) {
+  Example ex("thick_cylinder_plastic_2d");
+  ASSERT_EQ(ex.run.status, 0);
+  const double a = 1, b = 2, E = 1000, nu = 0.25, sy = 1;
+  // Lame per unit pressure: s_rr, s_tt = A -+ B / r^2, s_zz = 2 nu A.
+  const double A = a * a / (b * b - a * a), B = A * b * b;
+  const double first_yield = sy / std::sqrt(3 * (B * B / std::pow(a, 4) + A * A * (1 - 2 * nu) * (1 - 2 * nu) / 3));
+  EXPECT_NEAR(first_yield, 0.4319, 1e-4);
+  auto lame = [&](double r, double p) {
+    return (1 + nu) * a * a * p / (E * (b * b - a * a)) * ((1 - 2 * nu) * r + b * b / r);
+  };
+  const auto u = blocks_named(ex.gid, "DISPLACEMENTS");
+  const auto s = blocks_named(ex.gid, "STRESSES");
+  ASSERT_EQ(s.size(), 15u);
+  ASSERT_EQ(u.size(), 15u);
+  for (int k = 1; k <= 15; ++k) {
+    const double p = 0.05 * k;
+    double vm_max = 0;
+    for (const auto& [e, points] : s[k - 1]->rows)
+      for (const std::vector<double>& q : points) {
+        // rr, zz, rz, tt
+        const double d1 = q[0] - q[1], d2 = q[1] - q[3], d3 = q[3] - q[0];
+        vm_max = std::max(vm_max, std::sqrt(0.5 * (d1 * d1 + d2 * d2 + d3 * d3) + 3 * q[2] * q[2]));
+      }
+    EXPECT_LT(vm_max, sy * (1 + 1e-6)) << "p " << p;
+    if (p < first_yield) {
+      EXPECT_LT(vm_max, sy) << "p " << p;
+      for (const auto& [node, rows] : u[k - 1]->rows) {
+        const double r = ex.coords.at(node).at(0);
+        EXPECT_NEAR(rows[0][0], lame(r, p), 1e-5 * lame(r, p)) << "node " << node << " p " << p;
+      }
+    } else if (p < first_yield + 0.05) {
+      EXPECT_NEAR(vm_max, sy, 1e-6) << "p " << p;
+    }
   }
 }
 

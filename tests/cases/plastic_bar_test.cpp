@@ -80,7 +80,7 @@ double axial_stress(double eps, bool hardening) {
   return hardening ? kS0 + kEt * (eps - kYieldStrain) : kS0;
 }
 
-void check_bar(const Bar& bar, bool hardening) {
+void check_bar(const Bar& bar, bool hardening, double tol = 1e-8) {
   ASSERT_EQ(bar.run.status, 0) << bar.run.console;
   const auto stresses = blocks_named(bar.gid, "STRESSES//COMPOSITE");
   const auto totals = blocks_named(bar.gid, "STRAINS//TOTAL//COMPOSITE");
@@ -96,8 +96,8 @@ void check_bar(const Bar& bar, bool hardening) {
         const std::vector<double>& s = stresses[k - 1]->at(e, p);
         const std::vector<double>& t = totals[k - 1]->at(e, p);
         const std::vector<double>& q = plastics[k - 1]->at(e, p);
-        EXPECT_NEAR(s[2], sig, 1e-8) << "step " << k << " element " << e << " point " << p;
-        for (int c : {0, 1, 3, 4, 5}) EXPECT_NEAR(s[c], 0.0, 1e-8) << k << " " << c;
+        EXPECT_NEAR(s[2], sig, tol) << "step " << k << " element " << e << " point " << p;
+        for (int c : {0, 1, 3, 4, 5}) EXPECT_NEAR(s[c], 0.0, tol) << k << " " << c;
         EXPECT_NEAR(q[2], ep, 1e-8) << k;
         EXPECT_NEAR(q[0], -ep / 2, 1e-8) << k;
         EXPECT_NEAR(q[1], -ep / 2, 1e-8) << k;
@@ -136,20 +136,24 @@ TEST(PlasticBar, NumericalTangentConverges) {
 // Perfectly plastic bars of the five criteria (friction angle 30 degrees,
 // R = 3 for Mohr-Coulomb, 10 for the four-parameter surface): the axial
 // stress ends on the uniaxial strength of each surface.
+// Law 8 (implicit return) reaches the same plateaus for Mohr-Coulomb and
+// Drucker-Prager.
 TEST(PlasticBar, PlateauOfEachCriterion) {
   const double s = 0.5;
   const double plateau[5] = {kS0, kS0, kS0 / 3, 3 * (1 - s) / (3 + s) * kS0, kS0 / 10};
-  for (int crit = 1; crit <= 5; ++crit) {
+  const std::pair<int, int> runs[] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {3, 8}, {4, 8}};
+  for (const auto& [crit, law] : runs) {
     const double r = crit == 3 ? 3.0 : 10.0;
     const std::string c = std::to_string(crit);
-    Bar bar(variant(c + " " + c + " 1 2 3 1",
+    Bar bar(variant(c + " " + c + " " + std::to_string(law) + " 2 3 1",
                     {{8, 3}, {5, 30}, {6, 30}, {20, r}, {26, r}, {23, 0.12}, {24, 3}, {27, 0.12},
                      {28, 3}}));
     ASSERT_EQ(bar.run.status, 0) << crit << bar.run.console;
     const GidBlock& last = last_block(bar.gid, "STRESSES//COMPOSITE");
     for (int e = 1; e <= 2; ++e)
       for (std::size_t p = 0; p < 8; ++p)
-        EXPECT_NEAR(last.at(e, p)[2], plateau[crit - 1], 1e-6 * kS0) << "criterion " << crit;
+        EXPECT_NEAR(last.at(e, p)[2], plateau[crit - 1], 1e-6 * kS0)
+            << "criterion " << crit << " law " << law;
   }
 }
 
@@ -280,14 +284,19 @@ namespace tavro::cases {
 namespace {
 
 // The other plastic laws on the hardening and the perfectly plastic bar and
-// rod: the same uniaxial answers. Each row: the law codes of the material.
+// rod: the same uniaxial answers. Each row: the law codes of the material
+// and the stress tolerance of the bar. (Law 10's algorithmic tangent is
+// built on a difference H: the bar's Newton iteration ends at its own
+// tolerance a little further from the answer.)
 TEST(PlasticBar, OtherLawsFollowTheClosedForms) {
-  const char* const laws[] = {"2 2 9 2 3 1"};
-  for (const char* codes : laws)
+  const std::pair<const char*, double> laws[] = {{"2 2 9 2 3 1", 1e-8},  {"2 2 8 2 3 1", 1e-8},
+                                                 {"2 2 8 2 3 2", 1e-8},  {"2 2 10 2 3 1", 1e-8},
+                                                 {"2 2 10 2 3 2", 1e-7}, {"2 2 2 2 3 1", 1e-8}};
+  for (const auto& [codes, tol] : laws)
     for (bool hardening : {true, false}) {
       SCOPED_TRACE(std::string(codes) + (hardening ? " hardening" : " perfect"));
       Bar bar(variant(codes, {{8, hardening ? 1.0 : 3.0}}));
-      check_bar(bar, hardening);
+      check_bar(bar, hardening, tol);
       Bar rod(strip_data(5, codes, {{8, hardening ? 1.0 : 3.0}}));
       ASSERT_EQ(rod.run.status, 0) << rod.run.console;
       const auto stresses = blocks_named(rod.gid, "STRESSES");

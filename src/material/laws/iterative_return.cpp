@@ -25,40 +25,73 @@ namespace {
 
 constexpr int kLogUnit = 15;
 
+}  // namespace
+
+YieldCall package_call(const SurfaceSet& S, LawCall& L, double* dp, double* vf, double* vg,
+                       double* dv) {
+  const int n = S.nvec;
+  YieldCall y{.SIGMA = L.SIGMA,
+              .STRAP = L.STRAP,
+              .FGRAD = L.F,
+              .DVOLU = L.GPVOL,
+              .DETF = L.DETF,
+              .DMATX = L.DMATX,
+              .ASMT = L.ASMT,
+              .AEMX = L.AEMX,
+              .GMAT3 = L.RMATC,
+              .DP = CVec(dp, n, "DP"),
+              .VECTF = Vec(vf, n, "VECTF"),
+              .VECTG = Vec(vg, n, "VECTG"),
+              .DVECT = Vec(dv, n, "DVECT"),
+              .ivars = L.ivars};
+  y.CAPA0 = L.ivars(1);
+  y.HKINE = S.prop(32);
+  y.XI = L.ETAGP;
+  y.ETA = L.XIGP;
+  return y;
+}
+
 bool pass_log_on(const Analysis& A) {
   return A.C.NOUTP.allocated() && A.C.NOUTP.extent(1) >= 4 && A.C.NOUTP(4) == 1;
 }
 
-// Elastic tangent of an elastic call: the elastic matrix with the
-// large-strain term, mapped into the material's space.
-void elastic_tangent(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, LawCall& L) {
+void elastic_end(Analysis& A, const SurfaceSet& S, int type_hi, LawCall& L) {
+  L.flag() = 1.0;
   const int n = S.nvec;
   std::array<double, 36> dml{};
   const Mat DML(dml.data(), n, n, "DMATLARGE");
   if (S.large != 0 && S.kstrm == 2 && S.ktmod == 2) large_strain_term(S, L.STRAT, DML);
   for (int j = 1; j <= n; ++j)
     for (int i = 1; i <= n; ++i) DML(i, j) = DML(i, j) + L.DMATX(i, j);
-  if (S.ntype < 3 || S.ntype > road.elastic_type_hi) return;
-  if (S.is2d())
-    ELRIGI_V2D(A, DML, L.DMATP, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.flag(), L.F);
-  else
-    ELRIGI(A, DML, L.F, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.DMATP, L.flag());
+  if (S.ntype >= 3 && S.ntype <= type_hi) {
+    if (S.is2d())
+      ELRIGI_V2D(A, DML, L.DMATP, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.flag(), L.F);
+    else
+      ELRIGI(A, DML, L.F, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.DMATP, L.flag());
+  }
+  for (int i = 1; i <= S.nsum; ++i) L.SGTOT(i) = L.SIGMA(i);
 }
 
-// A return that has used up its passes.
-[[noreturn]] void return_failed(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, double f,
-                                double threshold) {
-  if (!S.is2d()) ENDSERROR(A, road.message, A.GB.IELEM, A.GB.IGAUS);
+void return_stop(Analysis& A, const SurfaceSet& S, const ReturnStop& st, double f,
+                 double threshold) {
+  if (!S.is2d()) ENDSERROR(A, st.message, A.GB.IELEM, A.GB.IGAUS);
   A.U.write(2, "## NO HAY CONVERGENCIA - INTEGRA. ECUA. CONSTITUTIVA");
   A.U.write(2, "   YIELD =" + fx::E(14, 6, f));
   A.U.write(2, "   TENEQ =" + fx::E(14, 6, threshold));
-  if (road.report_ielem) A.U.write(2, "   IELEM =" + fx::I(6, A.C.IELEM));
-  if (pass_log_on(A)) replay_pass_log(A, road.max_passes);
-  A.C.ERRMSG = road.message;
-  RUNEND_V2D(A, A.C.IELEM, A.C.IGAUS);
+  if (st.ielem_line) A.U.write(2, "   IELEM =" + fx::I(6, A.C.IELEM));
+  if (pass_log_on(A)) replay_pass_log(A, st.attempts);
+  A.C.ERRMSG = st.message;
+  RUNEND_V2D(A, A.C.IELEM, st.kgaus ? A.C.KGAUS : A.C.IGAUS);
 }
 
-}  // namespace
+void close_call(const SurfaceSet& S, CVec DEEPP, bool count_plvol, LawCall& L) {
+  const int n = S.nvec;
+  const double w = L.DETF * L.GPVOL;
+  for (int i = 1; i <= n; ++i) L.PLWORK = L.PLWORK + w * L.SGTOT(i) * DEEPP(i);
+  L.EPSVOL = L.EPSVOL + w * L.ivars(1);
+  if (count_plvol && L.ivars(1) > 0.0) L.PLVOL = L.PLVOL + w;
+  for (int i = 1; i <= n; ++i) L.STRAP(i) = L.STRAP(i) + DEEPP(i);
+}
 
 void write_pass_record(Analysis& A, int NKONT, double COECO, double distance, double f,
                        double threshold) {
@@ -91,24 +124,7 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
   for (int i = 1; i <= n; ++i) DEEPP(i) = 0.0;
   Vec iv = L.ivars;
 
-  YieldCall y{.SIGMA = L.SIGMA,
-              .STRAP = L.STRAP,
-              .FGRAD = L.F,
-              .DVOLU = L.GPVOL,
-              .DETF = L.DETF,
-              .DMATX = L.DMATX,
-              .ASMT = L.ASMT,
-              .AEMX = L.AEMX,
-              .GMAT3 = L.RMATC,
-              .DP = CVec(dp.data(), n, "DP"),
-              .VECTF = Vec(vf.data(), n, "VECTF"),
-              .VECTG = Vec(vg.data(), n, "VECTG"),
-              .DVECT = Vec(dv.data(), n, "DVECT"),
-              .ivars = iv};
-  y.CAPA0 = iv(1);
-  y.HKINE = S.prop(32);
-  y.XI = L.ETAGP;
-  y.ETA = L.XIGP;
+  YieldCall y = package_call(S, L, dp.data(), vf.data(), vg.data(), dv.data());
   y.KFLUX = 2;
   y.IFLAG = 1;
   yield_package(A, S, y);
@@ -117,9 +133,7 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
   double c = std::fabs(toler * 1.0e-4 * iv(4));
 
   if (r < c) {
-    L.flag() = 1.0;
-    elastic_tangent(A, S, road, L);
-    for (int i = 1; i <= ns; ++i) L.SGTOT(i) = L.SIGMA(i);
+    elastic_end(A, S, road.elastic_type_hi, L);
   } else {
     L.flag() = 0.0;
     const bool log = S.is2d() && pass_log_on(A);
@@ -148,7 +162,9 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
       if (log) write_pass_record(A, k, c, r, y.YIELD, iv(4));
       if (r < c) break;
       if (road.console_marks) A.U.write(Units::kConsole, "+" + fx::I(4, k));
-      if (k >= road.max_passes) return_failed(A, S, road, y.YIELD, iv(4));
+      if (k >= road.max_passes)
+        return_stop(A, S, {road.message, road.report_ielem, road.max_passes, false}, y.YIELD,
+                    iv(4));
     }
     const int kresl = S.is2d() ? A.C.KRESL : A.GB.KRESL;
     if (kresl > 1) {
@@ -162,11 +178,7 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
     }
   }
 
-  const double w = L.DETF * L.GPVOL;
-  for (int i = 1; i <= n; ++i) L.PLWORK = L.PLWORK + w * L.SGTOT(i) * DEEPP(i);
-  L.EPSVOL = L.EPSVOL + w * iv(1);
-  if (road.count_plvol && iv(1) > 0.0) L.PLVOL = L.PLVOL + w;
-  for (int i = 1; i <= n; ++i) L.STRAP(i) = L.STRAP(i) + DEEPP(i);
+  close_call(S, DEEPP, road.count_plvol, L);
 }
 
 void ECUAA(Analysis& A, LawCall& L) { iterative_return(A, block_set(A), kReturnBlock, L); }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "material/laws/law_call.h"
-#include "material/surfaces/surface_set.h"
+#include "material/surfaces/yield_package.h"
 
 namespace tavro {
 
@@ -42,6 +42,30 @@ void ECUAE_V2D(Analysis& A, LawCall& L);
 // The 2D pass log on unit 15: one unformatted record per pass (NKONT,
 // COECO, F(S)-C(X), F(S), C(X)); the replay writes each record read in up
 // to `attempts` reads to the listing.
+// Pieces shared with the implicit returns.
+// The package call of a law at its trial stress, with the law's work vectors
+// (n doubles each); CAPA0 the hardening variable at entry.
+YieldCall package_call(const SurfaceSet& S, LawCall& L, double* dp, double* vf, double* vg,
+                       double* dv);
+bool pass_log_on(const Analysis& A);  // NOUTP(4) = 1
+// Elastic end of a call: flag 1, the elastic matrix with the large-strain
+// term into DMATP (element types 3 .. type_hi), SGTOT := SIGMA.
+void elastic_end(Analysis& A, const SurfaceSet& S, int type_hi, LawCall& L);
+// A return that fails: the block's ENDSERROR; in 2D the listing report
+// (with the IELEM line when asked), the replay of the pass log in
+// `attempts` reads, ERRMSG and RUNEND_V2D with IELEM and IGAUS or KGAUS.
+struct ReturnStop {
+  const char* message;
+  bool ielem_line;
+  int attempts;
+  bool kgaus;
+};
+[[noreturn]] void return_stop(Analysis& A, const SurfaceSet& S, const ReturnStop& st, double f,
+                              double threshold);
+// Closing steps: PLWORK += w SGTOT . DEEPP, EPSVOL += w slot 1, PLVOL += w
+// when counted and slot 1 > 0, STRAP += DEEPP.
+void close_call(const SurfaceSet& S, CVec DEEPP, bool count_plvol, LawCall& L);
+
 void write_pass_record(Analysis& A, int NKONT, double COECO, double distance, double f,
                        double threshold);
 void replay_pass_log(Analysis& A, int attempts);
