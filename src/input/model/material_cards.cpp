@@ -11,6 +11,7 @@
 #include "core/degrees.h"
 #include "core/fixed.h"
 #include "input/model/echo_lines.h"
+#include "input/model/plastic_material_check.h"
 #include "setup/integration_rules.h"
 
 namespace tavro {
@@ -345,6 +346,7 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
   if (L.temperature_tables) read_temperature_table(A, L.family, src, m, 67, M.XTEMPS, M.YDATAS);
   if (M.NHARD(m) == 3 && M.PROPS(m, 8) == 5.0) read_point_curve(A, src, m);
   derive(A, L, m, emax);
+  check_plastic_material(A, L.family, m);
   if (!restarting(A)) echo_material(A, L, T, m);
 }
 

@@ -134,8 +134,15 @@ void MODUCO(Analysis& A, const ComponentCall& c) {
   copy_matrix(DMATX, DMATX0, N);
   copy_matrix(DMANX, DMANX0, N);
 
+  // The first indicator follows the hardening variable (slot 1), taken
+  // before the law for the rate-type laws 6 and 7 and after it for the
+  // others, as in the 2D road.
+  const int code = B.INTSCH(B.LAW);
+  const bool rate_type = code == 6 || code == 7;
+  if (rate_type) c.IND1 = B.INTVAR(1);
   MODULP(A, STRES, c.STRSGC, STRAT, STRAN, c.STRAPC, STRANT, VSTRAT, VSTRAN, IND2, DMANX, DMATX,
          ASMT, AEMX, AEMXI, ASMTI, c.FGRAD, c.DVOLU, c.DETF, c.GTOT1, c.GTOT2, c.GTOT3);
+  if (!rate_type) c.IND1 = B.INTVAR(1);
 
   // A flag that is not a number counts as non-zero.
   if (B.INTVAR(9) == 0.0 && B.NMATX_M(B.LAW) == 3 && B.KRESL > 1)

@@ -2,7 +2,9 @@
 // whose law is not built yet; the dispatchers stop the run on it.
 #include "material/laws/damage_on_curves.h"
 #include "material/laws/elastic_laws.h"
+#include "material/laws/implicit_return.h"
 #include "material/laws/isotropic_damage.h"
+#include "material/laws/iterative_return.h"
 #include "material/laws/tension_compression_damage.h"
 #include "material/laws/law_call.h"
 
@@ -13,12 +15,12 @@ namespace {
 // General material block, in the order MODULP tests the codes.
 constexpr LawEntry kBlockRows[] = {
     {0, "ECUA0", ECUA0},
-    {1, "ECUAA", nullptr},
+    {1, "ECUAA", ECUAA},
     {2, "ECUAB", nullptr},
     {3, "ECUAC", nullptr},
-    {8, "ECUAD", nullptr},
-    {9, "ECUAE", nullptr},
-    {10, "ECUAF", nullptr},
+    {8, "ECUAD", ECUAD},
+    {9, "ECUAE", ECUAE},
+    {10, "ECUAF", ECUAF},
     {12, "ECUAG", nullptr},
     {13, "ECUAH", nullptr},
     {14, "ECUAI", ECUAI},
@@ -38,12 +40,12 @@ constexpr LawEntry kRows2D[] = {
     {4, "DEGRAA_V2D", DEGRAA_V2D},
     {5, "DEGRAB_V2D", DEGRAB_V2D},
     {21, "DEGRAM_V2D", nullptr},
-    {1, "ECUAA_V2D", nullptr},
+    {1, "ECUAA_V2D", ECUAA_V2D},
     {2, "ECUAB_V2D", nullptr},
     {3, "ECUAC_V2D", nullptr},
-    {8, "ECUAD_V2D", nullptr},
-    {9, "ECUAE_V2D", nullptr},
-    {10, "ECUAF_V2D", nullptr},
+    {8, "ECUAD_V2D", ECUAD_V2D},
+    {9, "ECUAE_V2D", ECUAE_V2D},
+    {10, "ECUAF_V2D", ECUAF_V2D},
     {11, "VISDAM_V2D", nullptr},
     {12, "ECUAG_V2D", nullptr},
     {13, "ECUAH_V2D", nullptr},

@@ -150,7 +150,7 @@ void PLCAPA_E(Analysis& A, const SurfaceSet& S, double YIELD, double DETF, doubl
 }
 
 void PLEPSI(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double S11, double& CAPAP,
-            Vec HCAPA, double& DCAPA, double CAPA0) {
+            Vec HCAPA, double& DCAPA) {
   for (int i = 1; i <= S.nvec; ++i) HCAPA(i) = 0.0;
   DCAPA = 0.0;
   if (YIELD != 0.0)
@@ -159,8 +159,7 @@ void PLEPSI(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double S11, 
       DCAPA = DCAPA + HCAPA(i) * DP(i);
     }
   DCAPA = std::max(DCAPA, 0.0);
-  const bool restart = S.is2d() && (S.ntint == 8 || S.ntint == 10);
-  CAPAP = (restart ? CAPA0 : CAPAP) + DCAPA;
+  CAPAP = CAPAP + DCAPA;
 }
 
 void PLEPSI_E(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double HFAC, double S11,
@@ -210,6 +209,7 @@ void PLVARI(Analysis& A, const SurfaceSet& S, const PlasticUpdate& u, Vec ivars,
   const double s11 = ivars(11);
   double dcapa = 0.0, hmod = 0.0, dfidk = 0.0;
   const int t = S.nhard;
+  if (u.implicit) ivars(1) = u.CAPA0;
   const bool dissipation = t == 1 || t == 2 || (t == 4 && !S.is2d());
   if (dissipation) {
     const StressWeights W = stress_weights(A, S, u.SIGMA);
@@ -234,7 +234,7 @@ void PLVARI(Analysis& A, const SurfaceSet& S, const PlasticUpdate& u, Vec ivars,
       }
     }
   } else {
-    PLEPSI(S, u.SIGMA, u.DP, u.YIELD, s11, ivars(1), HCAPA, dcapa, u.CAPA0);
+    PLEPSI(S, u.SIGMA, u.DP, u.YIELD, s11, ivars(1), HCAPA, dcapa);
     const double p8 = S.prop(8);
     if (p8 == 1.0)
       PLEQS1(A, S, u.DETF, ivars(1), ivars(4), hmod);

@@ -47,10 +47,9 @@ void PLCAPA_E(Analysis& A, const SurfaceSet& S, double YIELD, double DETF, doubl
               const StressWeights& W, double& GFT, double& GFC, double& DCAPA, double& HFAC);
 
 // --- Increments of the strain roads
-// CAPAP += max(0, sum SIGMA(i)/YIELD/S11 DP(i)); nothing at YIELD = 0. The
-// 2D implicit returns (laws 8, 10) restart from CAPA0.
+// CAPAP += max(0, sum SIGMA(i)/YIELD/S11 DP(i)); nothing at YIELD = 0.
 void PLEPSI(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double S11, double& CAPAP,
-            Vec HCAPA, double& DCAPA, double CAPA0);
+            Vec HCAPA, double& DCAPA);
 // Type 2: the same with the factor HFAC, added only when IFLAG = 2.
 void PLEPSI_E(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double HFAC, double S11,
               int IFLAG, double& CAPAP, Vec HCAPA, double& DCAPA);
@@ -70,7 +69,11 @@ struct PlasticUpdate {
   CVec SIGMA, DP, VECTG;
   double YIELD, DVOLU, DETF;
   int IFLAG;
-  double CAPA0;  // slot 1 at the start of the step (2D laws 8 and 10)
+  double CAPA0;  // slot 1 at the entry of the law
+  // An implicit return hands the whole plastic strain of the call to every
+  // call: the hardening variable then restarts from CAPA0 each time, so that
+  // it ends at its entry value plus the increment of the call, on every road.
+  bool implicit = false;
 };
 void PLVARI(Analysis& A, const SurfaceSet& S, const PlasticUpdate& u, Vec ivars,
             PointInvariants& I);

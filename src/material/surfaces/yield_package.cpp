@@ -88,7 +88,7 @@ void yield_package(Analysis& A, const SurfaceSet& S, YieldCall& y) {
     for (int i = 1; i <= 4; ++i) K.VECTG1(i) = y.VECTG(i);
     vg = Vec(K.VECTG1);
   }
-  PlasticUpdate u{y.SIGMA, y.DP, vg, y.YIELD, y.DVOLU, y.DETF, y.IFLAG, y.CAPA0};
+  PlasticUpdate u{y.SIGMA, y.DP, vg, y.YIELD, y.DVOLU, y.DETF, y.IFLAG, y.CAPA0, y.implicit};
   PLVARI(A, S, u, y.ivars, y.I);
   y.ivars(12) = fatfac * y.ivars(4);
   flow_products(S, y.DMATX, y.VECTF, y.VECTG, y.ivars(5), y.ivars(11), y.ABETA, y.DVECT);

@@ -27,7 +27,8 @@ struct YieldCall {
   CVec DP;          // plastic strain increment of the pass
   Vec VECTF, VECTG, DVECT;
   Vec ivars;
-  double CAPA0 = 0;  // slot 1 at the start of the step (2D laws 8, 10)
+  double CAPA0 = 0;       // slot 1 at the entry of the law
+  bool implicit = false;  // implicit return: every call restarts the variable from CAPA0
   double HKINE = 0;  // 2D kinematic modulus (property 32)
   double XI = 0, ETA = 0;  // 2D: the point's local coordinates (temperature step)
   // Results

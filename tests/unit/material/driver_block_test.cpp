@@ -44,7 +44,7 @@ TEST(DriverBlock, ElasticLawStoresTheCurrentState) {
     EXPECT_EQ(lay.VB1(22 + i, 2, 1), 0.0) << i;  // companion strain
     EXPECT_EQ(lay.smstp[i - 1], 0.0);
   }
-  EXPECT_EQ(lay.VB1(19, 2, 1), 0.25);
+  EXPECT_EQ(lay.VB1(19, 2, 1), 0.1);  // the first indicator follows slot 1
   EXPECT_EQ(lay.VB1(20, 2, 1), 0.5);
   for (int k = 1; k <= 7; ++k) EXPECT_EQ(lay.VB1(46 + k, 2, 1), 10.0 + k);
   for (int k : {21, 22, 29, 40, 46, 54, 65}) EXPECT_EQ(lay.VB1(k, 2, 1), 99.0) << k;
@@ -55,7 +55,7 @@ TEST(DriverBlock, ElasticLawStoresTheCurrentState) {
       EXPECT_EQ(lay.VB2(16 + (i - 1) * 6 + j, 2, 2), at(D, i, j));  // the layer's tangent
     }
   EXPECT_EQ(lay.VB2(9, 2, 2), 1.0);
-  EXPECT_EQ(lay.sind1, 0.25);
+  EXPECT_EQ(lay.sind1, 0.1);
   for (int k = 1; k <= lay.L1; ++k) EXPECT_EQ(lay.VB1(k, 1, 1), state1_b1(k, 1, 1));
   for (int k = 1; k <= lay.L2; ++k) EXPECT_EQ(lay.VB2(k, 1, 1), state1_b2(k, 1, 1));
 }
@@ -85,7 +85,7 @@ TEST(DriverBlock, ParallelLayerIsTheVoigtAverage) {
     for (int j = 1; j <= 6; ++j)
       EXPECT_TRUE(close_to(lay.VB2(16 + (i - 1) * 6 + j, 2, 3),
                            0.3 * at(D1, i, j) + 0.7 * at(D2, i, j), 1e-15, largest(D1)));
-  EXPECT_DOUBLE_EQ(lay.sind1, 0.3 * 2.0 + 0.7 * 4.0);
+  EXPECT_DOUBLE_EQ(lay.sind1, 0.3 * 1.0 + 0.7 * 3.0);  // indicators follow slot 1
   EXPECT_DOUBLE_EQ(lay.VB2(1, 2, 3), 0.3 * 1.0 + 0.7 * 3.0);
   EXPECT_EQ(lay.VB2(9, 2, 3), 1.0);
   EXPECT_EQ(A.GB.ICOMPL, 3);  // the loop counter is the block's own word

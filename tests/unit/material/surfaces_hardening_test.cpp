@@ -116,7 +116,7 @@ TEST(SurfacesHardening, ZeroYieldGivesNoIncrement) {
   const SurfaceSet S = block_material(A, 3, {});
   std::array<double, 6> sig{0, 0, 0, 0, 0, 0}, dp{1, 1, 1, 1, 1, 1}, h{};
   double k = 0.5, dk = -1;
-  PLEPSI(S, CVec(sig), CVec(dp), 0.0, 1.0, k, Vec(h), dk, 0.0);
+  PLEPSI(S, CVec(sig), CVec(dp), 0.0, 1.0, k, Vec(h), dk);
   EXPECT_EQ(k, 0.5);
   EXPECT_EQ(dk, 0.0);
   PLEPSI_E(S, CVec(sig), CVec(dp), 0.0, 3.0, 1.0, 2, k, Vec(h), dk);

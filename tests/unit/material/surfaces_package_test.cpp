@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "material/surfaces/flow_products.h"
 #include "material/surfaces/flow_vectors.h"
@@ -436,6 +439,102 @@ TEST(SurfacesTangent, LargeStrainTerm) {
   const V6 z{};
   large_strain_term(S, CVec(z), Mat(m.data(), 6, 6, "DMATLARGE"));
   for (double v : m) EXPECT_EQ(v, 0.0);
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// 2D tangent: plane stress forms the tangent over three components; under
+// finite strain with the metric option (KSTRM 3) the Von Mises value's
+// derivative with respect to C enters doubled; at the first point of the
+// element loop one trace record goes to unit 401.
+TEST(SurfacesTangent, PlaneTangentMetricOptionAndTrace) {
+  auto tangent = [](int ntype, int kstrm, std::array<double, 16>& dplas, std::array<double, 16>& dmatp,
+                    const std::string& workdir) {
+    Analysis A;
+    A.U.set_workdir(workdir);
+    test::set_material(A, {}, {{1, kE}, {2, kNu}, {37, kE}});
+    test::set_2d_point(A, ntype);
+    A.C.LARGE = kstrm == 3 ? 1 : 0;
+    A.C.KSTRM = kstrm;
+    A.C.KGAUS = 1;
+    A.C.INCR = 3;
+    A.C.ITER = 2;
+    const M6 d6 = isotropic(4);
+    std::array<double, 16> D{}, I{};
+    for (int k = 0; k < 16; ++k) D[k] = d6[k];
+    for (int i = 0; i < 4; ++i) I[i * 4 + i] = 1.0;
+    const std::array<double, 4> s{300, 20, 30, -40}, vf{1, -0.2, 0.5, -0.6}, vg = vf, z{};
+    std::array<double, 4> dv{};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) dv[i] += D[j * 4 + i] * vf[j];
+    const std::array<double, 9> F = test::unit_f();
+    auto st = test::point_state(250);
+    const double f0 = 290.0;
+    TangentCall t{CVec(z), CVec(z), CMat(F.data(), 3, 3, "F"), CMat(D.data(), 4, 4, "D"),
+                  CMat(I.data(), 4, 4, "AEMX"), CMat(I.data(), 4, 4, "AEMXI"),
+                  CMat(I.data(), 4, 4, "ASMT"), CMat(I.data(), 4, 4, "ASMTI"), 1e-6, CVec(vf),
+                  CVec(vg), CVec(dv), CVec(st.data(), 17, "ivars"), f0, CVec(s)};
+    dplas.fill(-1);
+    dmatp.fill(-1);
+    PLRIGI_V2D(A, t, Vec(dmatp), Mat(dplas.data(), 4, 4, "DPLAS"));
+    A.U.close_all();
+    return std::array<double, 4>{dv[0], dv[1], dv[2], dv[3]};
+  };
+  test::TempDir dir;
+  std::array<double, 16> p2, m2, p3, m3;
+  const auto dv = tangent(4, 2, p2, m2, dir.path().string());
+  tangent(4, 3, p3, m3, dir.path().string());
+  // The metric term: d F / d C_k by a difference of F(C) = sqrt(3/2 tr(S C S C)),
+  // S = sigma - p C^-1, p = tr(C sigma)/3, at C = I + 1e-7 e_k, from F0.
+  const double s[3][3] = {{300, 30, 0}, {30, 20, 0}, {0, 0, -40}};
+  const double delta = static_cast<double>(1.0e-7f);
+  for (int k = 0; k < 4; ++k) {
+    double c[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const int ij[4][2] = {{0, 0}, {1, 1}, {0, 1}, {2, 2}};
+    c[ij[k][0]][ij[k][1]] += delta;
+    if (k == 2) c[1][0] += delta;
+    const double det = c[2][2] * (c[0][0] * c[1][1] - c[0][1] * c[1][0]);
+    const double ci[3][3] = {{c[1][1] * c[2][2] / det, -c[0][1] * c[2][2] / det, 0},
+                             {-c[1][0] * c[2][2] / det, c[0][0] * c[2][2] / det, 0},
+                             {0, 0, 1 / c[2][2]}};
+    double p = 0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) p += c[i][j] * s[j][i];
+    p /= 3;
+    double sd[3][3], sc[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) sd[i][j] = s[i][j] - p * ci[i][j];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        sc[i][j] = 0;
+        for (int l = 0; l < 3; ++l) sc[i][j] += sd[i][l] * c[l][j];
+      }
+    double tr = 0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) tr += sc[i][j] * sc[j][i];
+    const double phi = (std::sqrt(1.5 * tr) - 290.0) / delta;
+    // DPLAS(1, k) = ABETA dg(1) (2 phi + DVECT(k)); the difference of the two runs.
+    EXPECT_NEAR(p3[k * 4 + 0] - p2[k * 4 + 0], 1e-6 * dv[0] * 2 * phi, 1e-6 * std::fabs(dv[0] * phi))
+        << k;
+  }
+  std::vector<std::string> trace;
+  std::istringstream text(test::read_file(dir.file("fort.401")));
+  for (std::string line; std::getline(text, line);) trace.push_back(line);
+  ASSERT_EQ(trace.size(), 1u);  // each run starts the file afresh
+  EXPECT_EQ(trace[0].substr(0, 8), " 3   2  ");
+  EXPECT_EQ(trace[0].size(), 2u + 2 + 2 + 2 + 3 * 23);
+
+  // Plane stress: three components; the fourth row and column untouched.
+  std::array<double, 16> pp, mp;
+  tangent(3, 2, pp, mp, dir.path().string());
+  EXPECT_EQ(pp[3], -1.0);
+  EXPECT_EQ(pp[12], -1.0);
+  EXPECT_NE(pp[0], -1.0);
+  EXPECT_EQ(mp[9], -1.0);  // DMATP holds the 3 x 3 block only
 }
 
 }  // namespace

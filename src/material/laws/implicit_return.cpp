@@ -1,0 +1,212 @@
+#include "material/laws/implicit_return.h"
+
+#include <array>
+#include <cmath>
+
+#include "material/laws/iterative_return.h"
+#include "material/surfaces/plastic_tangent.h"
+#include "material/surfaces/return_matrices.h"
+
+namespace tavro {
+
+const ImplicitRoad kAnalyticReturn{false, 500, "  >>>>  >>>>  DETENIDO EN -ECUAD- "};
+const ImplicitRoad kNumericalReturn{true, 60, "  >>>>  >>>>  DETENIDO EN -ECUAF- "};
+
+namespace {
+
+constexpr int kBlockLimit = 60;
+// A threshold below this (over 400) is replaced by kFloorThreshold with no slope.
+constexpr double kSmallThreshold = static_cast<double>(1.0e-7f);
+constexpr double kFloorThreshold = static_cast<double>(0.1f);
+
+// The Newton return of one call: its arrays and the steps it repeats.
+struct Newton {
+  Analysis& A;
+  const SurfaceSet& S;
+  const ImplicitRoad& road;
+  LawCall& L;
+  PackageFn package;
+  int n, dim;
+  std::array<double, 6> dp{}, vf{}, vg{}, dv{}, r{}, aq{}, qr{}, qca{}, deepp_local{};
+  std::array<double, 36> h{}, q{}, rqc{};
+  Vec DEEPP;
+  Mat H, Q;
+  YieldCall y;
+  double kappa = 0, slope = 0;
+
+  Newton(Analysis& A_, const SurfaceSet& S_, const ImplicitRoad& road_, LawCall& L_, PackageFn p)
+      : A(A_), S(S_), road(road_), L(L_), package(p), n(S_.nvec), dim(S_.is2d() ? 4 : S_.nvec),
+        DEEPP(S_.is2d() ? L_.DEEPP : Vec(deepp_local.data(), S_.nvec, "DEEPP")),
+        H(h.data(), dim, dim, "DERVECTF"), Q(q.data(), dim, dim, "QINV"),
+        y(package_call(S_, L_, dp.data(), vf.data(), vg.data(), dv.data())) {
+    y.implicit = true;
+  }
+
+  double measure(double f) const { return S.is2d() ? std::fabs(f) : f; }
+  double tolerance() const {
+    return std::fabs((S.is2d() ? A.C.TOLER : A.GB.TOLER) * 0.0001 * L.ivars(4));
+  }
+  [[noreturn]] void stop() const {
+    return_stop(A, S, {road.message, false, road.limit_2d, true}, y.YIELD, L.ivars(4));
+  }
+
+  // DVECT := DMATX VECTG (2D plane stress: component 4 cleared).
+  void d_times_g() {
+    for (int i = 1; i <= n; ++i) {
+      double s = 0.0;
+      for (int j = 1; j <= n; ++j) s += L.DMATX(i, j) * vg[j - 1];
+      dv[i - 1] = s;
+    }
+    if (S.is2d() && S.ntype == 3) dv[3] = 0.0;
+  }
+  // out := M a in the block, M^T a in 2D (over 4 for types 4 and 5, else
+  // over 3 with out(4) = 0).
+  void apply(CMat M, const std::array<double, 6>& a, std::array<double, 6>& out) const {
+    if (!S.is2d()) {
+      for (int i = 1; i <= n; ++i) {
+        double s = 0.0;
+        for (int j = 1; j <= n; ++j) s += M(i, j) * a[j - 1];
+        out[i - 1] = s;
+      }
+      return;
+    }
+    const int m = S.ntype == 4 || S.ntype == 5 ? 4 : 3;
+    for (int i = 1; i <= m; ++i) {
+      double s = 0.0;
+      for (int j = 1; j <= m; ++j) s += a[j - 1] * M(j, i);
+      out[i - 1] = s;
+    }
+    if (m == 3) out[3] = 0.0;
+  }
+  // Q at the current stress and multiplier.
+  void form_q(double dlam) {
+    if (road.numerical) {
+      numerical_second_derivatives(A, S, y, L.SGTOT, y.VECTG, H);
+    } else if (!second_derivatives(S, y.YIELD, y.VECTG, H)) {
+      stop();
+    }
+    return_matrix(A, S, H, L.DMATX, dlam, Q);
+  }
+  // Threshold and slope of the return after a package call.
+  double residual() {
+    kappa = std::fabs(L.ivars(4));
+    slope = L.ivars(5);
+    if (kappa / 400.0 < kSmallThreshold) {
+      kappa = kFloorThreshold;
+      slope = 0.0;
+    }
+    return measure(y.YIELD) - kappa;
+  }
+  void plastic_strain(double dlam) {
+    for (int i = 1; i <= n; ++i) {
+      dp[i - 1] = dlam * vg[i - 1];
+      DEEPP(i) = dp[i - 1];
+    }
+  }
+
+  void run();
+  void tangent(double dlam);
+};
+
+void Newton::run() {
+  for (int i = 1; i <= n; ++i) DEEPP(i) = 0.0;
+  y.KFLUX = 2;
+  y.IFLAG = 1;
+  package(A, S, y);
+  const double r0 = measure(y.YIELD) - std::fabs(L.ivars(4));
+  if (tolerance() > r0) {
+    elastic_end(A, S, 6, L);
+    return;
+  }
+  L.flag() = 0.0;
+  const bool log = S.is2d() && pass_log_on(A);
+  if (log) A.U.rewind(15);
+  double dlam = std::max(0.0, y.ABETA * r0);
+  d_times_g();
+  for (int i = 1; i <= n; ++i) L.SGTOT(i) = L.SGTOT(i) - dlam * dv[i - 1];
+  plastic_strain(dlam);
+  y.SIGMA = L.SGTOT;
+  y.KFLUX = S.nflug;
+  y.IFLAG = 2;
+  package(A, S, y);
+  double res = residual();
+  const int limit = S.is2d() ? road.limit_2d : kBlockLimit;
+  for (int nkont = 2;; ++nkont) {
+    d_times_g();
+    for (int i = 1; i <= n; ++i) r[i - 1] = L.SGTOT(i) - L.SIGMA(i) + dlam * dv[i - 1];
+    form_q(dlam);
+    apply(Q, vf, aq);
+    double s1 = 0.0, s2 = 0.0;
+    for (int i = 0; i < n; ++i) {
+      s1 += aq[i] * r[i];
+      s2 += aq[i] * dv[i];
+    }
+    const double den = slope + s2;
+    if (den == 0.0) stop();
+    const double ddl = (res - s1) / den;
+    const int m = S.is2d() ? S.nsum : n;
+    qr.fill(0.0);
+    qca.fill(0.0);
+    for (int i = 1; i <= m; ++i)
+      for (int j = 1; j <= m; ++j) {
+        qr[i - 1] += Q(i, j) * r[j - 1];
+        qca[i - 1] += Q(i, j) * dv[j - 1];
+      }
+    for (int i = 1; i <= n; ++i) L.SGTOT(i) = L.SGTOT(i) - qr[i - 1] - ddl * qca[i - 1];
+    dlam = dlam + ddl;
+    plastic_strain(dlam);
+    package(A, S, y);
+    res = residual();
+    const double coeco = tolerance();
+    if (log) write_pass_record(A, nkont, coeco, res, y.YIELD, L.ivars(4));
+    if (coeco > res) break;
+    if (nkont >= limit) stop();
+  }
+  if ((S.is2d() ? A.C.KRESL : A.GB.KRESL) > 1) tangent(dlam);
+}
+
+void Newton::tangent(double dlam) {
+  CMat D = L.DMATX;
+  double abeta = y.ABETA;
+  if (S.nmatx != 1) {
+    form_q(dlam);
+    const Mat RQC(rqc.data(), dim, dim, "RQC");
+    for (int i = 1; i <= n; ++i)
+      for (int k = 1; k <= n; ++k) {
+        double s = 0.0;
+        for (int j = 1; j <= n; ++j) s += Q(i, j) * L.DMATX(j, k);
+        RQC(i, k) = s;
+      }
+    apply(RQC, vf, dv);
+    double s = 0.0;
+    for (int i = 1; i <= (S.is2d() ? S.nsum : n); ++i) s += vg[i - 1] * dv[i - 1];
+    if (slope + s == 0.0) stop();
+    abeta = 1.0 / (slope + s);
+    D = RQC;
+  }
+  TangentCall t{L.STRAT, L.STRAP, L.F,     L.DMATX, L.AEMX,  L.AEMXI, L.ASMT, L.ASMTI,
+                abeta,   y.VECTF, y.VECTG, y.DVECT, L.ivars, y.YIELD, L.SGTOT};
+  t.DMATX = D;
+  if (S.is2d()) {
+    std::array<double, 16> dplas{};
+    PLRIGI_V2D(A, t, L.DMATP, Mat(dplas.data(), 4, 4, "DPLAS"));
+  } else {
+    PLRIGI(A, t, L.DMATP, L.flag());
+  }
+}
+
+}  // namespace
+
+void implicit_return(Analysis& A, const SurfaceSet& S, const ImplicitRoad& road, LawCall& L,
+                     PackageFn package) {
+  Newton N(A, S, road, L, package);
+  N.run();
+  close_call(S, N.DEEPP, false, L);
+}
+
+void ECUAD(Analysis& A, LawCall& L) { implicit_return(A, block_set(A), kAnalyticReturn, L); }
+void ECUAD_V2D(Analysis& A, LawCall& L) { implicit_return(A, set_2d(A), kAnalyticReturn, L); }
+void ECUAF(Analysis& A, LawCall& L) { implicit_return(A, block_set(A), kNumericalReturn, L); }
+void ECUAF_V2D(Analysis& A, LawCall& L) { implicit_return(A, set_2d(A), kNumericalReturn, L); }
+
+}  // namespace tavro

@@ -1,0 +1,192 @@
+#include "material/laws/iterative_return.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "base/stops.h"
+#include "core/fixed.h"
+#include "core/records.h"
+#include "material/laws/elastic_tangent.h"
+#include "material/surfaces/plastic_tangent.h"
+#include "material/surfaces/yield_package.h"
+#include "numeric/block_stop.h"
+
+namespace tavro {
+
+const ReturnRoad kReturnBlock{false, 300, true, 7, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
+const ReturnRoad kReturn2D{true, 1000, false, 5, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
+const ReturnRoad kSixtyBlock{false, 60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ",
+                             false, true, true, false};
+const ReturnRoad kSixty2D{true, 60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ",
+                          true, false, false, false};
+
+namespace {
+
+constexpr int kLogUnit = 15;
+
+}  // namespace
+
+YieldCall package_call(const SurfaceSet& S, LawCall& L, double* dp, double* vf, double* vg,
+                       double* dv) {
+  const int n = S.nvec;
+  YieldCall y{.SIGMA = L.SIGMA,
+              .STRAP = L.STRAP,
+              .FGRAD = L.F,
+              .DVOLU = L.GPVOL,
+              .DETF = L.DETF,
+              .DMATX = L.DMATX,
+              .ASMT = L.ASMT,
+              .AEMX = L.AEMX,
+              .GMAT3 = L.RMATC,
+              .DP = CVec(dp, n, "DP"),
+              .VECTF = Vec(vf, n, "VECTF"),
+              .VECTG = Vec(vg, n, "VECTG"),
+              .DVECT = Vec(dv, n, "DVECT"),
+              .ivars = L.ivars};
+  y.CAPA0 = L.ivars(1);
+  y.HKINE = S.prop(32);
+  y.XI = L.ETAGP;
+  y.ETA = L.XIGP;
+  return y;
+}
+
+bool pass_log_on(const Analysis& A) {
+  return A.C.NOUTP.allocated() && A.C.NOUTP.extent(1) >= 4 && A.C.NOUTP(4) == 1;
+}
+
+void elastic_end(Analysis& A, const SurfaceSet& S, int type_hi, LawCall& L) {
+  L.flag() = 1.0;
+  const int n = S.nvec;
+  std::array<double, 36> dml{};
+  const Mat DML(dml.data(), n, n, "DMATLARGE");
+  if (S.large != 0 && S.kstrm == 2 && S.ktmod == 2) large_strain_term(S, L.STRAT, DML);
+  for (int j = 1; j <= n; ++j)
+    for (int i = 1; i <= n; ++i) DML(i, j) = DML(i, j) + L.DMATX(i, j);
+  if (S.ntype >= 3 && S.ntype <= type_hi) {
+    if (S.is2d())
+      ELRIGI_V2D(A, DML, L.DMATP, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.flag(), L.F);
+    else
+      ELRIGI(A, DML, L.F, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.DMATP, L.flag());
+  }
+  for (int i = 1; i <= S.nsum; ++i) L.SGTOT(i) = L.SIGMA(i);
+}
+
+void return_stop(Analysis& A, const SurfaceSet& S, const ReturnStop& st, double f,
+                 double threshold) {
+  if (!S.is2d()) ENDSERROR(A, st.message, A.GB.IELEM, A.GB.IGAUS);
+  A.U.write(2, "## NO HAY CONVERGENCIA - INTEGRA. ECUA. CONSTITUTIVA");
+  A.U.write(2, "   YIELD =" + fx::E(14, 6, f));
+  A.U.write(2, "   TENEQ =" + fx::E(14, 6, threshold));
+  if (st.ielem_line) A.U.write(2, "   IELEM =" + fx::I(6, A.C.IELEM));
+  if (pass_log_on(A)) replay_pass_log(A, st.attempts);
+  A.C.ERRMSG = st.message;
+  RUNEND_V2D(A, A.C.IELEM, st.kgaus ? A.C.KGAUS : A.C.IGAUS);
+}
+
+void close_call(const SurfaceSet& S, CVec DEEPP, bool count_plvol, LawCall& L) {
+  const int n = S.nvec;
+  const double w = L.DETF * L.GPVOL;
+  for (int i = 1; i <= n; ++i) L.PLWORK = L.PLWORK + w * L.SGTOT(i) * DEEPP(i);
+  L.EPSVOL = L.EPSVOL + w * L.ivars(1);
+  if (count_plvol && L.ivars(1) > 0.0) L.PLVOL = L.PLVOL + w;
+  for (int i = 1; i <= n; ++i) L.STRAP(i) = L.STRAP(i) + DEEPP(i);
+}
+
+void write_pass_record(Analysis& A, int NKONT, double COECO, double distance, double f,
+                       double threshold) {
+  RecordWriter w;
+  w.put(static_cast<std::int32_t>(NKONT)).put(COECO).put(distance).put(f).put(threshold);
+  A.U.write_record(kLogUnit, w.bytes());
+}
+
+void replay_pass_log(Analysis& A, int attempts) {
+  A.U.rewind(kLogUnit);
+  std::vector<char> bytes;
+  for (int k = 1; k <= attempts; ++k) {
+    if (!A.U.read_record(kLogUnit, bytes)) continue;
+    RecordReader r(bytes, "unit 15");
+    std::int32_t nkont;
+    double coeco, dist, f, c;
+    r.get(nkont).get(coeco).get(dist).get(f).get(c);
+    A.U.write(2, " NKONT=" + fx::I(3, nkont) + fx::X(1) + " COECO=" + fx::E(14, 6, coeco) +
+                     fx::X(1) + " F(S)-C(X)=" + fx::E(14, 6, dist) + fx::X(1) +
+                     " F(S)=" + fx::E(14, 6, f) + fx::X(1) + " C(X)=" + fx::E(14, 6, c) +
+                     fx::X(1));
+  }
+}
+
+void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, LawCall& L) {
+  const int n = S.nvec, ns = S.nsum;
+  const double toler = S.is2d() ? A.C.TOLER : A.GB.TOLER;
+  std::array<double, 6> dp{}, desig{}, vf{}, vg{}, dv{}, deepp_local{};
+  const Vec DEEPP = S.is2d() ? L.DEEPP : Vec(deepp_local.data(), n, "DEEPP");
+  for (int i = 1; i <= n; ++i) DEEPP(i) = 0.0;
+  Vec iv = L.ivars;
+
+  YieldCall y = package_call(S, L, dp.data(), vf.data(), vg.data(), dv.data());
+  y.KFLUX = 2;
+  y.IFLAG = 1;
+  yield_package(A, S, y);
+  auto distance = [&](double f) { return (road.abs_yield ? std::fabs(f) : f) - std::fabs(iv(4)); };
+  double r = distance(y.YIELD);
+  double c = std::fabs(toler * 1.0e-4 * iv(4));
+
+  if (r < c) {
+    elastic_end(A, S, road.elastic_type_hi, L);
+  } else {
+    L.flag() = 0.0;
+    const bool log = S.is2d() && pass_log_on(A);
+    if (log) A.U.rewind(kLogUnit);
+    y.SIGMA = L.SGTOT;
+    y.KFLUX = S.nflug;
+    y.IFLAG = 2;
+    for (int k = 1;; ++k) {
+      const double dlam = std::max(0.0, r * y.ABETA);
+      for (int i = 1; i <= n; ++i) {
+        dp[i - 1] = vg[i - 1] * dlam;
+        DEEPP(i) = DEEPP(i) + dp[i - 1];
+      }
+      const int nc = S.is2d() && !road.full_correction ? ns : n;
+      for (int i = 1; i <= nc; ++i) {
+        double s = 0.0;
+        for (int j = 1; j <= nc; ++j) s += L.DMATX(i, j) * dp[j - 1];
+        if (S.is2d() && road.full_correction && S.ntype == 3 && i == 4) s = 0.0;
+        desig[i - 1] = s;
+        L.SGTOT(i) = L.SGTOT(i) - s;
+        if (S.is2d() && road.correct_stres) L.STRES(i) = L.STRES(i) - s;
+      }
+      yield_package(A, S, y);
+      r = distance(y.YIELD);
+      c = std::fabs(toler * 1.0e-4 * iv(4));
+      if (log) write_pass_record(A, k, c, r, y.YIELD, iv(4));
+      if (r < c) break;
+      if (road.console_marks) A.U.write(Units::kConsole, "+" + fx::I(4, k));
+      if (k >= road.max_passes)
+        return_stop(A, S, {road.message, road.report_ielem, road.max_passes, false}, y.YIELD,
+                    iv(4));
+    }
+    const int kresl = S.is2d() ? A.C.KRESL : A.GB.KRESL;
+    if (kresl > 1) {
+      std::array<double, 16> dplas{};
+      TangentCall t{L.STRAT, L.STRAP, L.F, L.DMATX, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, y.ABETA,
+                    y.VECTF, y.VECTG, y.DVECT, iv, y.YIELD, L.SGTOT};
+      if (S.is2d())
+        PLRIGI_V2D(A, t, L.DMATP, Mat(dplas.data(), 4, 4, "DPLAS"));
+      else
+        PLRIGI(A, t, L.DMATP, L.flag());
+    }
+  }
+
+  close_call(S, DEEPP, road.count_plvol, L);
+}
+
+void ECUAA(Analysis& A, LawCall& L) { iterative_return(A, block_set(A), kReturnBlock, L); }
+
+void ECUAA_V2D(Analysis& A, LawCall& L) { iterative_return(A, set_2d(A), kReturn2D, L); }
+
+void ECUAE(Analysis& A, LawCall& L) { iterative_return(A, block_set(A), kSixtyBlock, L); }
+
+void ECUAE_V2D(Analysis& A, LawCall& L) { iterative_return(A, set_2d(A), kSixty2D, L); }
+
+}  // namespace tavro

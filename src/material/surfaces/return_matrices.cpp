@@ -1,0 +1,80 @@
+#include "material/surfaces/return_matrices.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tavro {
+
+namespace {
+
+// Normal components of the stress vector (11, 22, 33): 1, 2 and 4.
+bool normal(int i) { return i == 1 || i == 2 || i == 4; }
+
+}  // namespace
+
+bool second_derivatives(const SurfaceSet& S, double F, CVec VECTG, Mat DERVECTF) {
+  if (F == 0.0) return false;
+  const int m = S.is2d() ? 4 : (S.ntype == 6 ? 6 : 4);
+  const double c = 1.0 / F, d = 1.0 / (2.0 * F);
+  for (int i = 1; i <= m; ++i)
+    for (int j = i; j <= m; ++j) {
+      double p = 0.0;
+      if (normal(i) && normal(j))
+        p = i == j ? c : -d;
+      else if (i == j)
+        p = 3.0 * c;
+      DERVECTF(i, j) = p - VECTG(i) / F * VECTG(j);
+      DERVECTF(j, i) = DERVECTF(i, j);
+    }
+  return true;
+}
+
+void numerical_second_derivatives(Analysis& A, const SurfaceSet& S, const YieldCall& base,
+                                  CVec SGTOT, CVec VECTG, Mat DERVECTF) {
+  const int n = S.nvec, dim = S.is2d() ? 4 : n;
+  const int perturbed = S.is2d() ? 4 : n, rows = S.is2d() ? S.nsum : n;
+  std::array<double, 6> aux{}, vf{}, vg{}, dv{};
+  std::array<double, 36> dvaux{};
+  const Mat DERVAUX(dvaux.data(), dim, dim, "DERVAUX");
+  for (int j = 1; j <= dim; ++j)
+    for (int i = 1; i <= dim; ++i) DERVECTF(i, j) = 0.0;
+  YieldCall y = base;
+  y.SIGMA = CVec(aux.data(), n, "SGTOTAUX");
+  y.VECTF = Vec(vf.data(), n, "VECTFAUX");
+  y.VECTG = Vec(vg.data(), n, "VECTGAUX");
+  y.DVECT = Vec(dv.data(), n, "DVECTAUX");
+  y.KFLUX = 2;
+  for (int e = 1; e <= perturbed; ++e) {
+    for (int i = 1; i <= n; ++i) aux[i - 1] = SGTOT(i);
+    const double h = std::max(std::fabs(aux[e - 1]), 0.01) * 0.0002;
+    aux[e - 1] = aux[e - 1] + h;
+    const double s = aux[e - 1] - SGTOT(e);
+    yield_package_reduced(A, S, y);
+    for (int j = 1; j <= rows; ++j) DERVAUX(j, e) = (vg[j - 1] - VECTG(j)) / s;
+  }
+  for (int k = 1; k <= rows; ++k)
+    for (int j = 1; j <= rows; ++j) DERVECTF(j, k) = (DERVAUX(j, k) + DERVAUX(k, j)) * 0.5;
+}
+
+void return_matrix(Analysis& A, const SurfaceSet& S, CMat DERVECTF, CMat DMATX, double dlambda,
+                   Mat QINV) {
+  const int dim = S.is2d() ? 4 : S.nvec, m = S.is2d() ? S.nsum : S.nvec;
+  std::array<double, 36> cq{};
+  const Mat CQ(cq.data(), dim, dim, "CQ");
+  for (int j = 1; j <= dim; ++j)
+    for (int i = 1; i <= dim; ++i) QINV(i, j) = 0.0;
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= m; ++j) {
+      double s = 0.0;
+      for (int k = 1; k <= m; ++k) s += DMATX(j, k) * DERVECTF(k, i);
+      CQ(j, i) = dlambda * s;
+    }
+  for (int l = 1; l <= dim; ++l) CQ(l, l) = CQ(l, l) + 1.0;
+  if (S.is2d())
+    INGAUS_V2D(A, CQ, QINV, 4);
+  else
+    small_inverse(A, dim, CQ, QINV, S.stop);
+}
+
+}  // namespace tavro

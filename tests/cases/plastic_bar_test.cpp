@@ -1,0 +1,312 @@
+// Elasto-plastic bars (law 1) run end to end: the 3D bar of the example,
+// its perfectly plastic variants under the five yield criteria, the 2D
+// axisymmetric rod and plane-stress strip, and the diagnostics of bad
+// plastic data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_models.h"
+#include "case_results.h"
+#include "test_support.h"
+
+namespace tavro::cases {
+namespace {
+
+constexpr double kE = 200000.0, kNu = 0.3, kS0 = 250.0, kEt = 20000.0;
+constexpr double kYieldStrain = kS0 / kE;  // 0.00125
+constexpr int kSteps = 16;
+
+std::string example_text() {
+  return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plastic_bar_3d.dts");
+}
+
+// `data` with the material's law-code line `marker` replaced by `codes`
+// and, on the first property card (1..29) that follows it, the values of
+// `props`.
+std::string with_material(const std::string& data, const std::string& marker,
+                          const std::string& codes, const std::map<int, double>& props) {
+  std::vector<std::string> lines = text_lines(data);
+  std::ostringstream out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (line == marker) line = codes;
+    if (i > 0 && lines[i - 1] == marker) {
+      std::istringstream s(line);
+      std::vector<double> v;
+      for (double x; s >> x;) v.push_back(x);
+      for (const auto& [k, x] : props) v.at(static_cast<std::size_t>(k - 1)) = x;
+      std::ostringstream c;
+      c.precision(17);
+      for (double x : v) c << x << ' ';
+      line = c.str();
+    }
+    out << line << '\n';
+  }
+  return out.str();
+}
+
+// The example with other law codes and first property card.
+std::string variant(const std::string& codes, const std::map<int, double>& props) {
+  return with_material(example_text(), "2 2 1 2 3 1", codes, props);
+}
+
+struct Bar {
+  test::TempDir dir;
+  RunResult run;
+  std::vector<GidBlock> gid;
+  std::string listing;
+  explicit Bar(const std::string& data) {
+    run = run_case(dir.path().string(), "bar.dts", data);
+    if (run.status == 0) gid = read_gid_results(dir.file("bar.post.res"));
+    listing = test::read_file(dir.file("bar.mec.sal"));
+  }
+  std::string errors() const {
+    const std::string f = dir.file("ErrMsg.dat");
+    return std::filesystem::exists(f) ? test::read_file(f) : std::string();
+  }
+};
+
+// Axial strain of increment k: the top (z = 2) moves 0.0125 in 16 steps.
+double axial_strain(int k) { return 0.0125 / 2.0 * k / kSteps; }
+
+// Uniaxial answers: stress of the hardening (or perfect) bar, plastic strain.
+double axial_stress(double eps, bool hardening) {
+  if (eps <= kYieldStrain) return kE * eps;
+  return hardening ? kS0 + kEt * (eps - kYieldStrain) : kS0;
+}
+
+void check_bar(const Bar& bar, bool hardening, double tol = 1e-8) {
+  ASSERT_EQ(bar.run.status, 0) << bar.run.console;
+  const auto stresses = blocks_named(bar.gid, "STRESSES//COMPOSITE");
+  const auto totals = blocks_named(bar.gid, "STRAINS//TOTAL//COMPOSITE");
+  const auto plastics = blocks_named(bar.gid, "STRAINS//PLASTIC//COMPOSITE");
+  ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
+  ASSERT_EQ(plastics.size(), static_cast<std::size_t>(kSteps));
+  for (int k = 1; k <= kSteps; ++k) {
+    const double eps = axial_strain(k), sig = axial_stress(eps, hardening), ep = eps - sig / kE;
+    const double lateral = -kNu * sig / kE - ep / 2;
+    for (int e = 1; e <= 2; ++e)
+      for (std::size_t p = 0; p < 8; ++p) {
+        // GiD order xx, yy, zz, xy, yz, xz.
+        const std::vector<double>& s = stresses[k - 1]->at(e, p);
+        const std::vector<double>& t = totals[k - 1]->at(e, p);
+        const std::vector<double>& q = plastics[k - 1]->at(e, p);
+        EXPECT_NEAR(s[2], sig, tol) << "step " << k << " element " << e << " point " << p;
+        for (int c : {0, 1, 3, 4, 5}) EXPECT_NEAR(s[c], 0.0, tol) << k << " " << c;
+        EXPECT_NEAR(q[2], ep, 1e-8) << k;
+        EXPECT_NEAR(q[0], -ep / 2, 1e-8) << k;
+        EXPECT_NEAR(q[1], -ep / 2, 1e-8) << k;
+        EXPECT_NEAR(t[0], lateral, 1e-8) << k;
+        EXPECT_NEAR(t[2], eps, 1e-12) << k;
+      }
+  }
+  // The last increment: E.P.S. in the listing and the reaction sigma A.
+  const double sig = axial_stress(axial_strain(kSteps), hardening);
+  const double ep = axial_strain(kSteps) - sig / kE;
+  const auto table = listing_point_table(bar.listing, "XX-STRESS");
+  ASSERT_EQ(table.size(), 2u);
+  for (const auto& [e, rows] : table)
+    for (const auto& r : rows) EXPECT_NEAR(r.at(9), ep, 1e-8) << e;
+  const auto reactions = listing_reactions(bar.listing);
+  double top = 0;
+  for (int n : {9, 10, 11, 12}) top += reactions.at(n).at(2);
+  EXPECT_NEAR(top, sig * 1.0, 1e-4 * sig);
+}
+
+TEST(PlasticBar, HardeningBarOfTheExample) {
+  Bar bar(example_text());
+  check_bar(bar, true);
+}
+
+TEST(PlasticBar, PerfectlyPlasticBar) {
+  Bar bar(variant("2 2 1 2 3 1", {{8, 3}}));
+  check_bar(bar, false);
+}
+
+TEST(PlasticBar, NumericalTangentConverges) {
+  Bar bar(variant("2 2 1 2 3 3", {}));
+  check_bar(bar, true);
+}
+
+// Perfectly plastic bars of the five criteria (friction angle 30 degrees,
+// R = 3 for Mohr-Coulomb, 10 for the four-parameter surface): the axial
+// stress ends on the uniaxial strength of each surface.
+// Law 8 (implicit return) reaches the same plateaus for Mohr-Coulomb and
+// Drucker-Prager.
+TEST(PlasticBar, PlateauOfEachCriterion) {
+  const double s = 0.5;
+  const double plateau[5] = {kS0, kS0, kS0 / 3, 3 * (1 - s) / (3 + s) * kS0, kS0 / 10};
+  const std::pair<int, int> runs[] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {3, 8}, {4, 8}};
+  for (const auto& [crit, law] : runs) {
+    const double r = crit == 3 ? 3.0 : 10.0;
+    const std::string c = std::to_string(crit);
+    Bar bar(variant(c + " " + c + " " + std::to_string(law) + " 2 3 1",
+                    {{8, 3}, {5, 30}, {6, 30}, {20, r}, {26, r}, {23, 0.12}, {24, 3}, {27, 0.12},
+                     {28, 3}}));
+    ASSERT_EQ(bar.run.status, 0) << crit << bar.run.console;
+    const GidBlock& last = last_block(bar.gid, "STRESSES//COMPOSITE");
+    for (int e = 1; e <= 2; ++e)
+      for (std::size_t p = 0; p < 8; ++p)
+        EXPECT_NEAR(last.at(e, p)[2], plateau[crit - 1], 1e-6 * kS0)
+            << "criterion " << crit << " law " << law;
+  }
+}
+
+// Faults of plastic data: the input check (a power law whose exponent
+// divides by a zero strength ratio), and the stops of the hardening of the
+// dissipation road (a point beyond the length limit, an imposed slope
+// below the least one).
+TEST(PlasticBar, Diagnostics) {
+  {
+    Bar bar(variant("2 2 1 2 3 1", {{20, 0}}));
+    EXPECT_EQ(bar.run.status, 1);
+    EXPECT_NE(bar.listing.find("** MATERIAL PLASTICO CON PROPIEDAD NULA O NEGATIVA **"),
+              std::string::npos);
+  }
+  // Further input faults, each naming the material and the property.
+  struct Fault {
+    const char* codes;
+    std::map<int, double> props;
+    const char* text;
+    const char* numbers;  // material 1 and the property, as the listing prints them
+  };
+  const Fault faults[] = {
+      {"5 5 1 2 3 1", {{23, 1.0}, {20, 10}}, "ANGULO O PARAMETRO FUERA DE RANGO", "0.2300E+02"},
+      {"3 3 1 2 3 1", {{6, 90.0}, {20, 3}}, "ANGULO O PARAMETRO FUERA DE RANGO", "0.6000E+01"},
+      {"2 2 1 2 1 1", {{8, 7}, {14, 2}}, "CURVA DE ENDURECIMIENTO INVALIDA", "0.8000E+01"},
+      {"2 2 1 2 1 1", {{8, 4}, {9, 1.5}, {14, 2}}, "CURVA DE ENDURECIMIENTO INVALIDA", "0.9000E+01"},
+      {"2 2 1 2 0 1", {{8, 5}, {9, 3}}, "CURVA DE ENDURECIMIENTO INVALIDA", "0.9000E+01"},
+  };
+  for (const Fault& f : faults) {
+    Bar bar(variant(f.codes, f.props));
+    EXPECT_EQ(bar.run.status, 1) << f.text;
+    EXPECT_NE(bar.listing.find(f.text), std::string::npos) << f.text;
+    EXPECT_NE(bar.listing.find(f.numbers), std::string::npos) << f.text;
+  }
+  {
+    // Point volume 1/8: CHLEN = 0.5, beyond 2 Gc E / S0^2 for Gc = 0.001.
+    Bar bar(variant("2 2 1 2 1 1", {{8, 2}, {14, 2}, {13, 0.001}, {19, 0.001}}));
+    EXPECT_EQ(bar.run.status, 1);
+    EXPECT_NE(bar.errors().find("CHARACTERISTIC LENGTH OF THE ELEMENT BEYOND LIMIT"),
+              std::string::npos);
+  }
+  {
+    Bar bar(variant("2 2 1 2 1 1", {{8, 1}, {11, -1e9}, {12, 1}, {14, 2}, {13, 1000}, {19, 1000}}));
+    EXPECT_EQ(bar.run.status, 1);
+    EXPECT_NE(bar.errors().find(" >>>>  ERROR !!! -- pend. impuesta debe ser > "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::cases
+
+namespace tavro::cases {
+namespace {
+
+// A 2D strip of the case meshes with the bar's material (law codes and the
+// first property card replaced), its axial displacement prescribed at every
+// node: along y for the axisymmetric rod (type 5, radii 1 to 2), along x for
+// the plane-stress strip (type 3).
+std::string strip_data(int ntype, const std::string& codes, const std::map<int, double>& props) {
+  Model m = ntype == 5 ? quadrilateral_strip(1.0, 1.0, 2.0, 1, 2, 5)
+                       : quadrilateral_strip(0.0, 2.0, 1.0, 2, 1, 3);
+  m.E = kE;
+  m.nu = kNu;
+  m.nincm = kSteps;
+  Interval v;
+  v.nincl = kSteps;
+  const double total = axial_strain(kSteps);
+  for (std::size_t n = 0; n < m.coords.size(); ++n) {
+    const Point& p = m.coords[n];
+    const int node = static_cast<int>(n) + 1;
+    if (ntype == 5)
+      v.fixities.push_back({node, 1, {0.0, total * p[1]}});
+    else
+      v.fixities.push_back({node, p[0] == 0.0 && p[1] == 0.0 ? 11 : 10, {total * p[0], 0.0}});
+  }
+  IncrementCard c;
+  c.count = kSteps;
+  c.factor = 1.0 / kSteps;
+  c.miter = 30;
+  c.toler = 1e-10;
+  c.kresl = 2;
+  v.increments.push_back(c);
+  m.intervals.push_back(v);
+  std::map<int, double> all = {{7, kS0}, {8, 1}, {9, 1}, {10, 1}, {11, kEt}, {12, 1}, {20, 1}};
+  for (const auto& [k, x] : props) all[k] = x;
+  return with_material(data_file(m), "1 1 0 1 1 1", codes, all);
+}
+
+TEST(PlasticBar, AxisymmetricRod) {
+  for (bool hardening : {true, false}) {
+    Bar bar(strip_data(5, "2 2 1 2 3 1", {{8, hardening ? 1.0 : 3.0}}));
+    ASSERT_EQ(bar.run.status, 0) << bar.run.console;
+    const auto stresses = blocks_named(bar.gid, "STRESSES");
+    ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
+    for (int k = 1; k <= kSteps; ++k) {
+      const double sig = axial_stress(axial_strain(k), hardening);
+      for (const auto& [e, rows] : stresses[k - 1]->rows)
+        for (const auto& r : rows) {
+          EXPECT_NEAR(r.at(1), sig, 1e-8) << "step " << k << " element " << e;
+          EXPECT_NEAR(r.at(0), 0.0, 1e-8) << k;
+        }
+    }
+    const double sig = axial_stress(axial_strain(kSteps), hardening);
+    const double ep = axial_strain(kSteps) - sig / kE;
+    for (const auto& [e, rows] : listing_point_table(bar.listing, "XX-STRESS"))
+      for (const auto& r : rows) EXPECT_NEAR(r.back(), ep, 1e-8) << e;
+  }
+}
+
+TEST(PlasticBar, PlaneStressStrip) {
+  for (bool hardening : {true, false}) {
+    Bar bar(strip_data(3, "2 2 1 2 3 1", {{8, hardening ? 1.0 : 3.0}}));
+    ASSERT_EQ(bar.run.status, 0) << bar.run.console;
+    const auto stresses = blocks_named(bar.gid, "STRESSES");
+    ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
+    for (int k = 1; k <= kSteps; ++k) {
+      const double sig = axial_stress(axial_strain(k), hardening);
+      for (const auto& [e, rows] : stresses[k - 1]->rows)
+        for (const auto& r : rows) EXPECT_NEAR(r.at(0), sig, hardening ? 1e-4 * sig : 1e-8) << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavro::cases
+
+namespace tavro::cases {
+namespace {
+
+// The other plastic laws on the hardening and the perfectly plastic bar and
+// rod: the same uniaxial answers. Each row: the law codes of the material
+// and the stress tolerance of the bar. (Law 10's algorithmic tangent is
+// built on a difference H: the bar's Newton iteration ends at its own
+// tolerance a little further from the answer.)
+TEST(PlasticBar, OtherLawsFollowTheClosedForms) {
+  const std::pair<const char*, double> laws[] = {{"2 2 9 2 3 1", 1e-8},  {"2 2 8 2 3 1", 1e-8},
+                                                 {"2 2 8 2 3 2", 1e-8},  {"2 2 10 2 3 1", 1e-8},
+                                                 {"2 2 10 2 3 2", 1e-7}};
+  for (const auto& [codes, tol] : laws)
+    for (bool hardening : {true, false}) {
+      SCOPED_TRACE(std::string(codes) + (hardening ? " hardening" : " perfect"));
+      Bar bar(variant(codes, {{8, hardening ? 1.0 : 3.0}}));
+      check_bar(bar, hardening, tol);
+      Bar rod(strip_data(5, codes, {{8, hardening ? 1.0 : 3.0}}));
+      ASSERT_EQ(rod.run.status, 0) << rod.run.console;
+      const auto stresses = blocks_named(rod.gid, "STRESSES");
+      ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
+      for (int k = 1; k <= kSteps; ++k)
+        for (const auto& [e, rows] : stresses[k - 1]->rows)
+          for (const auto& r : rows)
+            EXPECT_NEAR(r.at(1), axial_stress(axial_strain(k), hardening), 1e-8) << k;
+    }
+}
+
+}  // namespace
+}  // namespace tavro::cases

@@ -1,0 +1,129 @@
+// One component of a plastic law at one integration point: the general
+// block (3D, six components) or the 2D family (four components), a
+// material with isotropic elasticity and identity mappings.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "material/laws/law_call.h"
+#include "material/surfaces/invariants.h"
+#include "surfaces_fixture.h"
+
+namespace tavro::test {
+
+using V6 = std::array<double, 6>;
+using M6 = std::array<double, 36>;
+constexpr double kE = 200000.0, kNu = 0.3, kG = kE / (2 * (1 + kNu));
+
+inline M6 isotropic(int n) {
+  M6 d{};
+  const double lam = kE * kNu / ((1 + kNu) * (1 - 2 * kNu));
+  for (int i : {1, 2, 4})
+    for (int j : {1, 2, 4})
+      if (i <= n && j <= n) d[(j - 1) * n + i - 1] = lam + (i == j ? 2 * kG : 0);
+  for (int i : {3, 5, 6})
+    if (i <= n) d[(i - 1) * n + i - 1] = kG;
+  return d;
+}
+
+// One component at one point: the block (3D, six components) or the 2D
+// family (plane strain, four components), with identity mappings.
+struct LawPoint {
+  Analysis A;
+  bool plane;
+  int n;
+  M6 D, I{};
+  std::array<double, 9> F = test::unit_f();
+  V6 sigma{}, sgtot{}, stres{}, presg{}, strat{}, stran{}, strap{}, vstrat{}, vstran{};
+  std::array<double, 53> rec{};  // internal variables then the tangent block
+  std::array<double, 4> deepp{};
+  double fprev = 0, epsvol = 0, plwork = 0, plvol = 0;
+
+  LawPoint(bool plane_, test::Codes c, std::initializer_list<std::pair<int, double>> props)
+      : plane(plane_), n(plane_ ? 4 : 6), D(isotropic(n)) {
+    test::set_material(A, c, props);
+    for (int i = 0; i < n; ++i) I[i * n + i] = 1.0;
+    if (plane) {
+      test::set_2d_point(A, 5);
+      A.C.TOLER = 0.01;
+      A.C.KRESL = 2;
+      A.C.DETF = 1.0;
+      A.C.IELEM = 7;
+      A.C.IGAUS = 3;
+      A.C.KGAUS = 2;
+    } else {
+      test::set_block_point(A, 6, 6);
+      A.GB.TOLER = 0.01;
+      A.GB.KRESL = 2;
+      A.GB.IELEM = 7;
+      A.GB.IGAUS = 3;
+      A.GB.NVARI = 16;
+    }
+    const double p7 = A.M.PROPS(1, 7);
+    rec[3] = p7;
+    rec[8] = 1.0;
+    rec[10] = 1.0;
+    rec[11] = p7;
+  }
+  int nvar() const { return plane ? 17 : 16; }
+  // Trial stress D * strain.
+  void strain(const V6& e) {
+    for (int i = 0; i < n; ++i) {
+      double s = 0;
+      for (int j = 0; j < n; ++j) s += D[j * n + i] * e[j];
+      sigma[i] = sgtot[i] = stres[i] = s;
+      strat[i] = e[i];
+    }
+  }
+  LawCall call() {
+    return LawCall{.n = n,
+              .SIGMA = Vec(sigma.data(), n, "SIGMA"),
+              .SGTOT = Vec(sgtot.data(), n, "SGTOT"),
+              .STRES = Vec(stres.data(), n, "STRES"),
+              .PRESG = Vec(presg.data(), n, "PRESG"),
+              .STRAT = Vec(strat.data(), n, "STRAT"),
+              .STRAN = Vec(stran.data(), n, "STRAN"),
+              .STRAP = Vec(strap.data(), n, "STRAP"),
+              .VSTRAT = Vec(vstrat.data(), n, "VSTRAT"),
+              .VSTRAN = Vec(vstran.data(), n, "VSTRAN"),
+              .FPREV = fprev,
+              .DMATX = Mat(D.data(), n, n, "DMATX"),
+              .DMANX = Mat(D.data(), n, n, "DMANX"),
+              .AEMX = CMat(I.data(), n, n, "AEMX"),
+              .AEMXI = CMat(I.data(), n, n, "AEMXI"),
+              .ASMT = CMat(I.data(), n, n, "ASMT"),
+              .ASMTI = CMat(I.data(), n, n, "ASMTI"),
+              .F = CMat(F.data(), 3, 3, "F"),
+              .GPVOL = 2.0,
+              .DETF = 1.0,
+              .EPSVOL = epsvol,
+              .PLWORK = plwork,
+              .PLVOL = plvol,
+              .ivars = Vec(rec.data(), nvar() + n * n, "ivars"),
+              .DMATP = Vec(rec.data() + nvar(), n * n, "DMATP"),
+              .DEEPP = Vec(deepp.data(), 4, "DEEPP")};
+  }
+  void run(int code = 1) {
+    LawCall L = call();
+    const LawEntry* row = plane ? laws_2d().find(code) : block_laws().find(code);
+    ASSERT_NE(row, nullptr);
+    row->run(A, L);
+  }
+  double von_mises(const V6& s) const {
+    Analysis B;
+    test::set_material(B, {}, {});
+    test::set_block_point(B, 5, 4);
+    PointInvariants Iv;
+    const V6 z{};
+    PLINVA(B, CVec(s.data(), 4, "S"), CVec(z.data(), 4, "Z"), CMat(F.data(), 3, 3, "F"), 0, Iv);
+    return Iv.YIELD;
+  }
+};
+
+inline const std::initializer_list<std::pair<int, double>> kHardening = {
+    {1, kE}, {2, kNu}, {37, kE}, {7, 250}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, 22222.2}, {12, 1}};
+
+}  // namespace tavro::test

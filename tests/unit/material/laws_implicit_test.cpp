@@ -1,0 +1,177 @@
+// Laws 8 and 10 at one integration point: the implicit return of both roads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "law_point_fixture.h"
+#include "material/laws/implicit_return.h"
+
+namespace tavro {
+namespace {
+
+using test::kG;
+using test::kHardening;
+using test::LawPoint;
+using V6 = test::V6;
+
+constexpr double kH = 22222.2;
+
+// Von Mises with linear hardening: the radial return
+// dlambda = (sigma_vm,trial - k) / (3G + H), k = kn + H dlambda, for both
+// laws and both roads. The hardening variable ends at its entry value plus
+// dlambda, although every package call receives the whole plastic strain.
+TEST(LawsImplicit, RadialReturn) {
+  for (int code : {8, 10})
+    for (bool plane : {false, true}) {
+      LawPoint p(plane, {}, kHardening);
+      p.rec[0] = 0.002;
+      p.rec[3] = 250 + kH * 0.002;
+      p.strain({0.004, -0.0005, 0.0, -0.0004, 0.0, 0.0});
+      const double trial = p.von_mises(p.sigma), k0 = p.rec[3];
+      p.run(code);
+      const double dl = (trial - k0) / (3 * kG + kH);
+      EXPECT_NEAR(p.rec[0], 0.002 + dl, 1e-10) << code << plane;
+      EXPECT_NEAR(p.rec[3], k0 + kH * dl, 1e-10 * k0);
+      EXPECT_NEAR(p.von_mises(p.sgtot), p.rec[3], 1e-10 * k0);
+      EXPECT_EQ(p.rec[8], 0.0);
+      const double ep = std::sqrt(2.0 / 3.0 *
+                                  (p.strap[0] * p.strap[0] + p.strap[1] * p.strap[1] +
+                                   p.strap[3] * p.strap[3] + 2 * p.strap[2] * p.strap[2] / 4));
+      EXPECT_NEAR(ep, dl, 1e-10);
+      EXPECT_EQ(p.plvol, 0.0);
+      EXPECT_NEAR(p.epsvol, 2.0 * (0.002 + dl), 1e-12);
+    }
+}
+
+// The elastic branch: the trial stress, flag 1, the elastic tangent.
+TEST(LawsImplicit, ElasticCall) {
+  for (int code : {8, 10}) {
+    LawPoint p(false, {}, kHardening);
+    p.strain({0.0005, 0, 0, 0, 0, 0});
+    p.run(code);
+    EXPECT_EQ(p.sgtot, p.sigma);
+    EXPECT_EQ(p.rec[8], 1.0);
+    EXPECT_EQ(p.strap, V6{});
+    for (int i = 0; i < 36; ++i) EXPECT_EQ(p.rec[16 + i], p.D[i]);
+  }
+}
+
+// A threshold below 4e-5 is replaced by 0.1 in the return: the stress
+// ends on the Von Mises value 0.1 (single precision). (Law 10's difference
+// H is too coarse for a return from 2000 times the floor.)
+TEST(LawsImplicit, ThresholdFloor) {
+  for (int code : {8})
+    for (bool plane : {false, true}) {
+      LawPoint p(plane, {}, {{1, test::kE}, {2, test::kNu}, {7, 2e-5}, {8, 3}});
+      p.strain({0.001, 0, 0, 0, 0, 0});
+      p.run(code);
+      EXPECT_NEAR(p.von_mises(p.sgtot), static_cast<double>(0.1f), 1e-9) << code << plane;
+    }
+}
+
+// The algorithmic tangent (tangent code 2) against the difference tangent
+// of the law, near and well past the first yield.
+TEST(LawsImplicit, AlgorithmicTangentIsTheDifferenceTangent) {
+  test::Codes c;
+  c.nmatx = 2;
+  const V6 dir{1.0, -0.2, 0.15, -0.3, 0.1, -0.05};
+  for (int code : {8, 10})
+    for (bool plane : {false, true})
+      for (double beyond : {1.01, 1.5}) {
+        LawPoint probe(plane, c, kHardening);
+        probe.strain(dir);
+        V6 e;
+        for (int i = 0; i < 6; ++i) e[i] = 250.0 / probe.von_mises(probe.sigma) * beyond * dir[i];
+        LawPoint p(plane, c, kHardening);
+        p.strain(e);
+        p.run(code);
+        ASSERT_EQ(p.rec[8], 0.0);
+        const int n = p.n;
+        for (int j = 0; j < n; ++j) {
+          const double h = 1e-7;
+          V6 ep = e, em = e;
+          ep[j] += h;
+          em[j] -= h;
+          LawPoint q(plane, c, kHardening), r(plane, c, kHardening);
+          q.strain(ep);
+          q.run(code);
+          r.strain(em);
+          r.run(code);
+          for (int i = 0; i < n; ++i) {
+            const double num = (q.sgtot[i] - r.sgtot[i]) / (2 * h);
+            // DMATP is stored row by row.
+            EXPECT_NEAR(p.rec[p.nvar() + i * n + j], num, (code == 8 ? 1e-5 : 1e-4) * test::kE)
+                << code << plane << beyond << i << j;
+          }
+        }
+      }
+}
+
+// A package double that keeps the yield value above the threshold.
+void never_on_surface(Analysis& A, const SurfaceSet& S, YieldCall& y) {
+  yield_package(A, S, y);
+  if (y.IFLAG == 2) y.YIELD = y.ivars(4) + 100.0;
+}
+
+struct Limit {
+  const ImplicitRoad* road;
+  bool plane;
+  const char* text;
+  const char* last;       // the last pass of the replayed log
+  const char* past_last;  // one more
+};
+
+TEST(LawsImplicit, PassLimits) {
+  const Limit limits[] = {
+      {&kAnalyticReturn, false, "  >>>>  >>>>  DETENIDO EN -ECUAD- ", nullptr, nullptr},
+      {&kNumericalReturn, false, "  >>>>  >>>>  DETENIDO EN -ECUAF- ", nullptr, nullptr},
+      {&kAnalyticReturn, true, "DETENIDO EN -ECUAD-", " NKONT=500 ", " NKONT=501 "},
+      {&kNumericalReturn, true, "DETENIDO EN -ECUAF-", " NKONT= 60 ", " NKONT= 61 "},
+  };
+  for (const Limit& l : limits) {
+    LawPoint p(l.plane, {}, kHardening);
+    p.A.C.NOUTP.allocate(4);
+    p.A.C.NOUTP(4) = 1;
+    p.strain({0.004, 0, 0, 0, 0, 0});
+    const std::string text = test::stop_text(p.A, [&] {
+      LawCall L = p.call();
+      implicit_return(p.A, l.plane ? set_2d(p.A) : block_set(p.A), *l.road, L, never_on_surface);
+    });
+    EXPECT_NE(text.find(l.text), std::string::npos) << l.text;
+    if (!l.plane) continue;
+    EXPECT_NE(text.find("## NO HAY CONVERGENCIA - INTEGRA. ECUA. CONSTITUTIVA"), std::string::npos);
+    EXPECT_NE(text.find(" NKONT=  2 "), std::string::npos);
+    EXPECT_EQ(text.find(" NKONT=  1 "), std::string::npos);
+    EXPECT_NE(text.find(l.last), std::string::npos) << l.text;
+    EXPECT_EQ(text.find(l.past_last), std::string::npos) << l.text;
+  }
+}
+
+// f = 0 where the analytic H divides by it, and a zero Newton denominator,
+// end with the law's stop.
+void zero_yield(Analysis& A, const SurfaceSet& S, YieldCall& y) {
+  yield_package(A, S, y);
+  if (y.IFLAG == 2) y.YIELD = 0.0;
+}
+void flat_surface(Analysis& A, const SurfaceSet& S, YieldCall& y) {
+  yield_package(A, S, y);
+  if (y.IFLAG == 2) {
+    for (int i = 1; i <= S.nvec; ++i) y.VECTF(i) = 0.0;
+    y.ivars(5) = 0.0;
+  }
+}
+
+TEST(LawsImplicit, UndefinedStepsStop) {
+  for (PackageFn fn : {zero_yield, flat_surface}) {
+    LawPoint p(false, {}, kHardening);
+    p.strain({0.004, 0, 0, 0, 0, 0});
+    const std::string text = test::stop_text(p.A, [&] {
+      LawCall L = p.call();
+      implicit_return(p.A, block_set(p.A), kAnalyticReturn, L, fn);
+    });
+    EXPECT_NE(text.find("DETENIDO EN -ECUAD-"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tavro
