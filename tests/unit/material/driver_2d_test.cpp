@@ -181,7 +181,7 @@ TEST(Driver2D, StopsThroughTheFamilyRoutine) {
   };
   const Case cases[] = {{7, " >>> ERROR !!- Este modelo no anda en prob.estaticos"},
                         {15, "  >>>>  >>>>  DETENIDO EN -ECUAJ- "},
-                        {12, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: ECUAG_V2D"},
+                        {3, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: ECUAC_V2D"},
                         {2, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: ECUAB_V2D"}};
   for (const Case& c : cases) {
     TempDir dir;
