@@ -234,6 +234,7 @@ TEST(DamageCases, RejectedDamageData) {
       {"2 1 18 1 1 1", {{31, 0.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.3100E+02"},
       {"2 1 19 1 1 1", {{10, 0.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.1000E+02"},
       {"6 1 4 1 1 1", {{51, 1}, {52, 1000}, {53, 1}}, "MATERIAL DE DANO CON PENDIENTE NO MENOR QUE E", "0.5200E+02"},
+      {"2 1 5 1 1 1", {{7, 0.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.7000E+01"},
       {"2 1 5 1 1 1", {{8, 3}}, "MATERIAL DE DANO CON TIPO DE CURVA NO DEFINIDO", "0.8000E+01"},
       {"2 1 5 1 1 1", {{8, 1}, {14, 0}}, "MATERIAL DE DANO CON TIPO DE CURVA NO DEFINIDO", "0.1400E+02"},
       {"2 1 18 1 1 1", {{51, 2}, {95, 0.0}, {96, 1}}, "MATERIAL DE DANO CON PARAMETRO DE CURVA NULO", "0.9500E+02"},
@@ -248,6 +249,14 @@ TEST(DamageCases, RejectedDamageData) {
     EXPECT_NE(listing.find(k.text), std::string::npos) << k.codes;
     EXPECT_NE(listing.find("0.1000E+01     " + k.number), std::string::npos) << k.codes << ' ' << k.number;
   }
+  // 2D: law 5 scales its tension curve by property 20.
+  test::TempDir dir;
+  const RunResult r = run_case(dir.path().string(), "bad.dts",
+                               data_file(square(damage_material("2 1 5 1 1 1", {{7, 1.0}, {20, 0.0}}), {step(1, 0.1, 1)})));
+  EXPECT_EQ(r.status, 1);
+  const std::string listing = test::read_file(dir.file("bad.mec.sal"));
+  EXPECT_NE(listing.find("MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA"), std::string::npos);
+  EXPECT_NE(listing.find("0.1000E+01     0.2000E+02"), std::string::npos);
 }
 
 }  // namespace

@@ -187,6 +187,10 @@ void check_damage_data(Analysis& A, Family f, int m) {
           if (P(k) == 0.0) runend(A, f, "** MATERIAL DE DANO CON PARAMETRO DE CURVA NULO **", m, k);
   }
   if (law == 19) positive({10, 30});
+  // Law 5 divides by its curves' strength, the 2D law also by the ratio
+  // that scales the tension curve.
+  if (law == 5) positive({7});
+  if (law == 5 && !block) positive({20});
   if (law == 5 && block)
     for (int k : {8, 14}) {
       const int type = static_cast<int>(P(k));

@@ -3,10 +3,11 @@
 #include "material/laws/damage_on_curves.h"
 #include "material/laws/elastic_laws.h"
 #include "material/laws/implicit_return.h"
-#include "material/laws/iterative_return.h"
 #include "material/laws/isotropic_damage.h"
+#include "material/laws/iterative_return.h"
 #include "material/laws/tension_compression_damage.h"
 #include "material/laws/law_call.h"
+#include "material/laws/plastic_damage.h"
 #include "material/laws/substep_return.h"
 
 namespace tavro {
@@ -22,8 +23,8 @@ constexpr LawEntry kBlockRows[] = {
     {8, "ECUAD", ECUAD},
     {9, "ECUAE", ECUAE},
     {10, "ECUAF", ECUAF},
-    {12, "ECUAG", nullptr},
-    {13, "ECUAH", nullptr},
+    {12, "ECUAG", ECUAG},
+    {13, "ECUAH", ECUAH},
     {14, "ECUAI", ECUAI},
     {15, "ECUAJ", ECUAJ},
     {4, "DEGRAA", DEGRAA},
@@ -48,8 +49,8 @@ constexpr LawEntry kRows2D[] = {
     {9, "ECUAE_V2D", ECUAE_V2D},
     {10, "ECUAF_V2D", ECUAF_V2D},
     {11, "VISDAM_V2D", nullptr},
-    {12, "ECUAG_V2D", nullptr},
-    {13, "ECUAH_V2D", nullptr},
+    {12, "ECUAG_V2D", ECUAG_V2D},
+    {13, "ECUAH_V2D", ECUAH_V2D},
     {14, "ECUAI_V2D", ECUAI_V2D},
     {15, "ECUAJ_V2D", ECUAJ_V2D},
     {6, "VISCOE_V2D", nullptr},

@@ -299,10 +299,10 @@ TEST(DriverBlock, StopsWriteTheErrorFile) {
     Analysis A;
     A.U.set_workdir(dir.path().string());
     BlockLayer lay(A, 1);
-    A.GB.INTSCH(1) = 12;  // never silently elastic
+    A.GB.INTSCH(1) = 3;  // never silently elastic
     EXPECT_THROW(lay.run(kStrain), RunStop);
-    expect_file(" >>> CONSTITUTIVE LAW NOT AVAILABLE: ECUAG",
-                std::string(15, ' ') + "0.1200D+02" + std::string(5, ' ') + "0.1000D+01");
+    expect_file(" >>> CONSTITUTIVE LAW NOT AVAILABLE: ECUAC",
+                std::string(15, ' ') + "0.3000D+01" + std::string(5, ' ') + "0.1000D+01");
   }
   {
     Analysis A;
