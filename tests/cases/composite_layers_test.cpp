@@ -62,6 +62,43 @@ TEST(CompositeLayers, QuarterTurnedLayerSwapsTheModuli) {
   EXPECT_NEAR(r.u.at(7)[1], kLoad / kVoigt, 1e-10 * kLoad / kVoigt);
 }
 
+// The 2D strip (one quadrilateral, plane stress) with the same layer: the
+// same moduli in plane stress and plane strain (nu = 0), swapped when the
+// fibre material lies at 90 degrees. Node 3 is the far corner.
+TEST(CompositeLayers, SerialParallelStripIn2D) {
+  struct Case {
+    const char* from;
+    const char* to;
+    double ux, uy;
+  };
+  const std::string fibre_axes = "0 200000 0 0 200000 0 0 100000 0 1 1 1 1 0 0";
+  const Case cases[] = {
+      {"", "", kLoad / kVoigt, kLoad / kReuss},
+      {"1 1 0 1.0 3 1 4 2 1", "1 1 0 1.0 4 1 4 2 1", kLoad / kVoigt, kLoad / kReuss},
+      {fibre_axes.c_str(), "0 200000 0 0 200000 0 0 100000 90 1 1 1 1 0 0", kLoad / kReuss,
+       kLoad / kVoigt},
+  };
+  for (const Case& c : cases) {
+    const std::string data = example_text("sp_strip_2d");
+    LayerRun r(*c.from ? replaced(data, c.from, c.to) : data);
+    ASSERT_EQ(r.run.status, 0) << r.run.console;
+    // The 2D results file carries six significant digits.
+    EXPECT_NEAR(r.u.at(3)[0], c.ux, 5e-6 * c.ux) << c.to;
+    EXPECT_NEAR(r.u.at(3)[1], c.uy, 5e-6 * c.uy) << c.to;
+  }
+  // A fibre radius switches the micro-buckling model on, which is not
+  // available: the run stops before the layer is evaluated.
+  LayerRun b(replaced(example_text("sp_strip_2d"), "1.0 1 0.4 2 0.6 0 0 0 0 0",
+                      "1.0 1 0.4 2 0.6 0.004 0 0 0 0"));
+  EXPECT_EQ(b.run.status, 1);
+  EXPECT_NE(b.listing.find("PANDEO DE FIBRAS NO DISPONIBLE"), std::string::npos);
+  // No fibre: refused at input.
+  LayerRun f(replaced(example_text("sp_strip_2d"), "1.0 1 0.4 2 0.6 0 0 0 0 0",
+                      "1.0 1 1.0 2 0.0 0 0 0 0 0"));
+  EXPECT_EQ(f.run.status, 1);
+  EXPECT_NE(f.listing.find("CAPA SP CON FRACCION DE FIBRA NULA"), std::string::npos);
+}
+
 // Isotropic stiffness in the order 11, 22, 12, 33, 13, 23 (engineering shears).
 using M6 = std::array<std::array<double, 6>, 6>;
 M6 isotropic(double E, double nu) {

@@ -28,6 +28,20 @@ struct SpBalanceSteps {
   virtual void invert(int n, Mat J, Mat JI) = 0;
 };
 
+// M := inverse of the order-n matrix J (J unchanged), stopping the run on a
+// singular one: the road's inversion.
+using SpInverse = void (*)(Analysis& A, int n, Mat J, Mat M);
+
+// Predicted total strain MSTRAT of the matrix for the layer strain NEWSTRAT,
+// from the converged component strains: the layer's converged strain rebuilt
+// (parallel part the matrix's, serial part mixed) and its increment split by
+// the linearised serial balance (VOLF Cm_ss + VOLM Cf_ss) dm = Cf_ss ds +
+// VOLF (Cf_sp - Cm_sp) dp. `row_coupling` takes the parallel-serial coupling
+// from the parallel rows (C_ps transposed) instead of the serial rows.
+void sp_predict(Analysis& A, SpInverse invert, bool row_coupling, CVec NEWSTRAT, CVec MSTRA0,
+                CVec FSTRA0, Vec MSTRAT, CMat CMAT, CMat CFIB, double VOLM, double VOLF,
+                const SpSelectors& S);
+
 // Road parameters of the balance.
 struct SpBalancePolicy {
   int pass_limit;  // the pass whose failed test ends the iteration

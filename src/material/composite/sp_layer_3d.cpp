@@ -128,42 +128,7 @@ void store_layer_tangent(Analysis& A, Mat CLAY, Array3<double>& VB2, int N) {
 
 void STRAPRED_SP3D(Analysis& A, CVec NEWSTRAT, CVec MSTRA0, CVec FSTRA0, Vec MSTRAT, CMat CMAT,
                    CMat CFIB, double VOLM, double VOLF, const SpSelectors& S) {
-  const int n = S.N, ns = S.NSER;
-  // The layer's converged strain and its increment.
-  Vec6 d_s;
-  const Vec D = d_s.view(n, "INCSTRA");
-  for (int k = 1; k <= n; ++k) D(k) = NEWSTRAT(k) - MSTRA0(k);
-  for (int a = 1; a <= ns; ++a) {
-    const int k = ser_of(S, a);
-    D(k) = NEWSTRAT(k) - (VOLM * MSTRA0(k) + VOLF * FSTRA0(k));
-  }
-  // Serial system, crossed fractions.
-  Mat6 a_s, ai_s;
-  const Mat AS = a_s.view(ns, "A"), AI = ai_s.view(ns, "AINV");
-  Vec6 r_s;
-  const Vec R = r_s.view(ns, "R");
-  for (int a = 1; a <= ns; ++a) {
-    const int i = ser_of(S, a);
-    for (int b = 1; b <= ns; ++b) {
-      const int j = ser_of(S, b);
-      AS(a, b) = VOLF * CMAT(i, j) + VOLM * CFIB(i, j);
-    }
-    double s = 0.0;
-    for (int b = 1; b <= ns; ++b) s = s + CFIB(i, ser_of(S, b)) * D(ser_of(S, b));
-    double t = 0.0;
-    for (int p = 1; p <= S.NPAR; ++p) {
-      const int j = S.par[static_cast<std::size_t>(p - 1)];
-      t = t + (CFIB(i, j) - CMAT(i, j)) * D(j);
-    }
-    R(a) = s + VOLF * t;
-  }
-  if (ns > 0) INVERT3D(A, ns, AS, AI);
-  for (int k = 1; k <= n; ++k) MSTRAT(k) = MSTRA0(k) + D(k);
-  for (int a = 1; a <= ns; ++a) {
-    double dm = 0.0;
-    for (int b = 1; b <= ns; ++b) dm = dm + AI(a, b) * R(b);
-    MSTRAT(ser_of(S, a)) = MSTRA0(ser_of(S, a)) + dm;
-  }
+  sp_predict(A, INVERT3D, false, NEWSTRAT, MSTRA0, FSTRA0, MSTRAT, CMAT, CFIB, VOLM, VOLF, S);
 }
 
 void CONVER_SP3D(int& ICONV, CVec NEWSTRAT, CMat CMAT, CVec MSTRSG, CMat CFIB, CVec FSTRSG,
