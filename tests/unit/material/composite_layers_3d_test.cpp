@@ -425,5 +425,27 @@ TEST_F(NtCase, FullDamageWorksWhollyInSeries) {
         << i;
 }
 
+// A series pair that cannot balance (the IZ part's converged tangent, taken
+// when KRESL > 1 and its flag is 0, far too stiff): the status word, and the
+// parallel phase's share left in the outputs; no layer record.
+TEST_F(NtCase, PairThatCannotBalanceSetsTheStatusWord) {
+  A.GB.KRESL = 2;
+  lay.VB2(9, 1, 5) = 0.0;
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) lay.VB2(16 + (i - 1) * 6 + j, 1, 5) = 1.0e6 * at(D3, i, j);
+  lay.VB2(20, 2, 6) = -5.0;
+  const V6 e{1.0e-3, -2.0e-4, 5.0e-4, 3.0e-4, -1.0e-4, 2.0e-4};
+  lay.run(e);
+  EXPECT_EQ(A.GB.KNTCON, 2);
+  const double n = npar(0.0);
+  const V6 s1 = product(D1, e), s2 = product(D2, e), s3 = product(D3, e);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_NEAR(lay.smstr[static_cast<std::size_t>(i)],
+                k1 * s1[static_cast<std::size_t>(i)] +
+                    n * (k2 * s2[static_cast<std::size_t>(i)] + k3 * s3[static_cast<std::size_t>(i)]),
+                1e-9 * std::fabs(s2[0]));
+  EXPECT_EQ(lay.VB2(20, 2, 6), -5.0);
+}
+
 }  // namespace
 }  // namespace tavro::test
