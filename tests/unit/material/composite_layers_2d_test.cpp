@@ -170,7 +170,9 @@ TEST(SerialParallel2D, BalanceTest) {
 // curved-fibre pair to its law through the converged record, put back
 // afterwards; the fibre's call (the buckling model) stops the run.
 TEST(SerialParallel2D, ComponentCallStagesTheCurvedFibrePair) {
+  TempDir dir;
   Analysis A;
+  A.U.set_workdir(dir.path().string());
   SpPoint pt(A, 4, plane_strain4(kEm, 0.0), plane_strain4(kEf, 0.0));
   A.M.FIBUCK(1, 1, 1) = 0.004;
   for (int k = 1; k <= Point2D::L2; ++k) pt.P.VB2(k, 1, 1) = 0.5 * k;
@@ -194,9 +196,12 @@ TEST(SerialParallel2D, ComponentCallStagesTheCurvedFibrePair) {
                RunStop);
   // The manager refuses such a layer before evaluating it.
   Analysis B;
+  B.U.set_workdir(dir.path().string());
   SpPoint q(B, 4, plane_strain4(kEm, 0.0), plane_strain4(kEf, 0.0));
   B.M.FIBUCK(1, 1, 1) = 0.004;
   EXPECT_THROW(q.run_sp({1e-3, 0, 0, 0}), RunStop);
+  B.U.flush_all();
+  EXPECT_NE(read_file(dir.file("fort.2")).find("PANDEO DE FIBRAS NO DISPONIBLE"), std::string::npos);
   EXPECT_EQ(q.P.VB1(5, 2, 1), 0.0);
 }
 

@@ -381,6 +381,8 @@ struct NtCase : ::testing::Test {
 };
 
 TEST_F(NtCase, ShearLagParameter) {
+  TempDir dir;
+  A.U.set_workdir(dir.path().string());
   A.GB.ILAY = 1;
   const double n = CALNPAR(A, 0.0);
   EXPECT_NEAR(n, npar(0.0), 1e-13);
@@ -394,6 +396,8 @@ TEST_F(NtCase, ShearLagParameter) {
   // Too short a fibre: cosh(beta h) < 3.
   A.GB.MATPROPS(33, 2) = 1.0e-6;
   EXPECT_THROW(CALNPAR(A, 0.0), RunStop);
+  EXPECT_NE(read_file(dir.file("ErrMsg.dat")).find("NT LAYER WITHOUT A REAL SHEAR-LAG PARAMETER"),
+            std::string::npos);
 }
 
 TEST_F(NtCase, ElasticStressIsTheLayerMatrixTimesTheStrain) {

@@ -8,6 +8,7 @@
 
 #include "core/stop.h"
 #include "material/composite/sp_mixing.h"
+#include "test_support.h"
 
 namespace tavro::test {
 namespace {
@@ -258,9 +259,14 @@ TEST(SerialParallelMixing, FibreSplitEqualsTheGeneralFormWithFlagOne) {
 }
 
 TEST(SerialParallelMixing, SingularSerialMatrixOfOrderTwoStops) {
+  TempDir dir;
   Analysis A;
+  A.U.set_workdir(dir.path().string());
   Mtx m = diag({3, 4, 1.2, 4, 0, 0}), f = diag({200, 15, 5, 15, 0, 0});
   EXPECT_THROW(mix(A, m, f, 0.4, 0.6, split({1, 1, 1, 1, 0, 0})), RunStop);
+  A.U.flush_all();
+  EXPECT_NE(read_file(dir.file("fort.2")).find(">>>> ERROR EN LA RUTINA DE INVERSION DE MATRICES"),
+            std::string::npos);
 }
 
 }  // namespace
