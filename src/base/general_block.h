@@ -129,6 +129,8 @@ struct FamilyConstitutive {
   FamilyConstitutive() {
     DEEPP.allocate(4);
     DSHELL.allocate(6, 6);
+    SPROT.allocate(3, 3);
+    CRVPAIR.allocate(2);
   }
   // The plasticity toolkit's kept values: general block and 2D family.
   SurfaceKeep KEEP_BLOCK, KEEP_2D;
@@ -147,6 +149,11 @@ struct FamilyConstitutive {
   Array2<double> DSHELL{"DSHELL"};
   // The records of the 2D point in process (sized by the point import).
   PointRecords2D P2D;
+  // The 2D serial-parallel layer in process, as its parameter step leaves
+  // them: the rotation from the element axes into the fibre axes and the
+  // curved-fibre pair handed to the matrix's law.
+  Array2<double> SPROT{"SPROT"};
+  Array1<double> CRVPAIR{"CRVPAIR"};
 };
 
 }  // namespace tavro

@@ -19,6 +19,7 @@
 #include "input/model/model_input.h"
 #include "input/model/side_nodes.h"
 #include "kinematics/shape_functions.h"
+#include "material/composite/sp_layer_2d.h"
 #include "material/elastic/composite_2d.h"
 #include "material/elastic/composite_3d.h"
 #include "output/damage_report.h"
@@ -57,6 +58,7 @@ ResidualServices residual_services(const Analysis& A) {
   S.TEMPL = A.W.TEMPI;
   S.PROCOM_V = PROCOM_V;
   S.CALCIN = CALCIN;
+  S.SP_MNGER_V2D = SP_MNGER_V2D;
   return S;
 }
 

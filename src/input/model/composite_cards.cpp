@@ -25,6 +25,11 @@ std::vector<Target> pair_targets(ModelArrays& M, int c, int l, int n) {
   return t;
 }
 
+// A serial-parallel layer divides by its fibre fraction.
+void check_fibre_fraction(Analysis& A, Family f, int c, int l) {
+  if (A.M.PARTV(c, l, 2) == 0.0) runend(A, f, "** CAPA SP CON FRACCION DE FIBRA NULA **", c, l);
+}
+
 }  // namespace
 
 void read_layered_composites(Analysis& A, Family f) {
@@ -53,6 +58,11 @@ void read_layered_composites(Analysis& A, Family f) {
         for (int d = 1; d <= A.C.NTENS; ++d) t.emplace_back(M.SPDFLAG(c, l, d));
         read_card_targets(src, "COMPUESTO: COMPONENTES", std::move(t));
         M.NUCOMF(c, l) = 2;
+        check_fibre_fraction(A, f, c, l);
+        // The parallel count is the sum of the flags: only 0 and 1 mean anything.
+        for (int d = 1; d <= M.SPDFLAG.extent(3); ++d)
+          if (M.SPDFLAG(c, l, d) != 0 && M.SPDFLAG(c, l, d) != 1)
+            runend(A, f, "** CAPA SP: INDICADOR DE DIRECCION DISTINTO DE 0 Y 1 **", c, l);
       } else if (text_equal(word, "NT") && shell) {
         // The shell section has no NT layer form (its matrices would repeat
         // the previous layer's).
@@ -93,6 +103,7 @@ void read_2d_composites(Analysis& A) {
         for (Target& p : pair_targets(M, c, l, 2)) t.push_back(std::move(p));
         t.push_back(Target::each<double>(5, [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); }));
         read_card_targets(src, "COMPUESTO: CAPA SP", std::move(t));
+        check_fibre_fraction(A, Family::Solid2D, c, l);
         auto B = [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); };
         if (B(4) == 0.0 && B(1) != 0.0) AFF_MATRX(B(4), B(1), B(2), M.PARTV(c, l, 1));
         if (B(5) == 0.0 && B(1) != 0.0 && B(2) != 0.0) FRAC_LEN(B(5), B(2), B(3));

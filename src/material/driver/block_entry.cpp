@@ -6,6 +6,8 @@
 #include "core/fixed.h"
 #include "material/driver/block_component.h"
 #include "material/driver/finite_strain.h"
+#include "material/composite/nt_layer_3d.h"
+#include "material/composite/sp_layer_3d.h"
 #include "material/driver/work_arrays.h"
 #include "numeric/block_stop.h"
 #include "numeric/euler_rotations.h"
@@ -18,14 +20,14 @@ using LayerManager = void (*)(Analysis&, LayerCall&);
 
 struct LayerRow {
   const char* type;
-  LayerManager run;  // nullptr: not built yet
+  LayerManager run;
 };
 
 // Layer types in the order they are compared.
 constexpr LayerRow kLayerManagers[] = {
     {"P", P_MNGER_V3D},
-    {"SP", nullptr},  // serial-parallel manager
-    {"NT", nullptr},  // NT manager
+    {"SP", SP_MNGER_V3D},
+    {"NT", NT_MNGER_V3D},
 };
 
 // Column c of a layer's record copies, both states.
@@ -36,12 +38,18 @@ CVec record_column(Array2<double>& v, int c) { return CVec(&v(1, c), v.extent(1)
 
 }  // namespace
 
+ComponentCall layer_component(LayerCall& L, int c, Vec SG, Vec SP, Vec AP, CVec STRAT,
+                              CVec STRAN, double& IND1) {
+  return ComponentCall{SG,       SP,     AP,     STRAT,  STRAN,
+                       IND1,     L.DVOLU, L.VSTRAT, L.VSTRAN, L.FGRAD,
+                       L.ETAGP,  L.XIGP, record_pair(L.VB1_V3DL, c), record_pair(L.VB2_V3DL, c),
+                       record_column(L.VB4_V3DL, c), L.N, L.DETF, L.GTOT1, L.GTOT2, L.GTOT3};
+}
+
 void CONSTITUTIVEMAIN(Analysis& A, LayerCall& L) {
   const std::string& type = A.GB.TYPELAY(A.GB.ILAY);
   for (const LayerRow& row : kLayerManagers) {
     if (!text_equal(type, row.type)) continue;
-    if (row.run == nullptr)
-      ENDSERROR(A, std::string(" >>> LAYER TYPE NOT AVAILABLE: ") + row.type, A.GB.IELEM, A.GB.ILAY);
     row.run(A, L);
     return;
   }
@@ -66,10 +74,7 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
   for (B.ICOMPL = 1; B.ICOMPL <= nc; ++B.ICOMPL) {
     const int c = B.ICOMPL;
     double ind1 = 0.0;
-    MODUCO(A, ComponentCall{SG, SP, AP, L.STRAT, L.STRAN, ind1, L.DVOLU, L.VSTRAT, L.VSTRAN,
-                            L.FGRAD, L.ETAGP, L.XIGP, record_pair(L.VB1_V3DL, c),
-                            record_pair(VB2, c), record_column(L.VB4_V3DL, c), n, L.DETF,
-                            L.GTOT1, L.GTOT2, L.GTOT3});
+    MODUCO(A, layer_component(L, c, SG, SP, AP, L.STRAT, L.STRAN, ind1));
     const double vf = B.VOLFMAT(c, B.ILAY);
     for (int i = 1; i <= n; ++i) {
       L.SMSTR(i) = L.SMSTR(i) + vf * SG(i);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "material/driver/block_component.h"
 #include "material/driver/finite_strain.h"
 #include "numeric/dense_ref.h"
 
@@ -33,9 +34,14 @@ struct LayerCall {
 
 // Hands the layer ILAY to the manager of its type ("P", "SP" or "NT",
 // blank-padded comparison); any other type gets no response and leaves the
-// outputs as they were. A layer type whose manager is not built yet stops
-// the run through the block's stop.
+// outputs as they were.
 void CONSTITUTIVEMAIN(Analysis& A, LayerCall& L);
+
+// The component step of record column c of the layer for the total strain
+// STRAT and increment STRAN (layer axes), with the layer's pass-through data;
+// SG, SP, AP and IND1 receive the results.
+ComponentCall layer_component(LayerCall& L, int c, Vec SG, Vec SP, Vec AP, CVec STRAT,
+                              CVec STRAN, double& IND1);
 
 // Classical mixing: every component takes the layer strain; stress, plastic
 // stress, indicator, internal variables and tangent of the layer are the

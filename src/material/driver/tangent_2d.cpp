@@ -45,7 +45,8 @@ void elastic_matrix(Analysis& A, PointRecords2D& P, Mat CTAN) {
 
 void MODUCO_SP2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRAP, CVec STRAIN,
                  CVec INCSTRA, double& W1, double& W2, double DVOLU, CVec VSTRAT, CVec VSTRAN,
-                 CMat FGRAD, double XIGP, double ETAGP, double& MODE) {
+                 CMat FGRAD, double XIGP, double ETAGP, double& MODE, CMat /*CFIBT*/,
+                 CVec CRVSTR) {
   Control& C = A.C;
   C.NUMAT = A.M.LCPRO(C.MATNE, A.FC.ILAYC, C.ICOMP);
   Work2D w;
@@ -58,10 +59,22 @@ void MODUCO_SP2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRAP, CVec STRA
              w.DMANXI, w.STRANT, VSTRAN, VSTRAT, w.VSTRANC, w.VSTRATC, FGRAD);
 
   // The fibre micro-buckling hook runs for a layer with a fibre radius
-  // unless the word switches it off.
-  if (MODE >= -1.0 && A.M.FIBUCK(C.MATNE, A.FC.ILAYC, 1) != 0.0) {
-    C.ERRMSG = " >>>> PANDEO DE FIBRAS NO DISPONIBLE";
-    RUNEND_V2D(A, C.IELEM, C.ICOMP);
+  // unless the word switches it off. Values for the law go through the
+  // converged record, put back after the law.
+  const bool hook = MODE >= -1.0 && A.M.FIBUCK(C.MATNE, A.FC.ILAYC, 1) != 0.0;
+  const int slot = component_slot(A, C.ICOMP);
+  WorkVector<kRecordWords> aux_s;
+  const Vec AUXDB2 = aux_s.view(static_cast<int>(A.DB.VB2_V2D.extent()), "AUXDB2");
+  if (hook) {
+    load_ivars_2d(A, P, slot, 1);
+    for (long k = 1; k <= AUXDB2.size(); ++k) AUXDB2(k) = A.DB.VB2_V2D(k);
+    if (C.ICOMP != 1) {
+      C.ERRMSG = " >>>> PANDEO DE FIBRAS NO DISPONIBLE";
+      RUNEND_V2D(A, C.IELEM, C.ICOMP);
+    }
+    A.DB.VB2_V2D(13) = CRVSTR(1);
+    A.DB.VB2_V2D(14) = CRVSTR(2);
+    store_ivars_2d(A, P, slot, 1);
   }
 
   WorkVector<4> w4_s;
@@ -76,6 +89,10 @@ void MODUCO_SP2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRAP, CVec STRA
   copy_vector(w.STRAPC, STRAP, C.NTENS);
   W1 = w.IND2;
   W2 = w.IND1;
+  if (hook) {
+    for (long k = 1; k <= AUXDB2.size(); ++k) A.DB.VB2_V2D(k) = AUXDB2(k);
+    store_ivars_2d(A, P, slot, 1);
+  }
 }
 
 void GETCT_V2D(Analysis& A, PointRecords2D& P, Mat CTAN, Vec STRAIN, CVec STRAIN0, Vec STRESS,
@@ -113,8 +130,9 @@ void GETCT_V2D(Analysis& A, PointRecords2D& P, Mat CTAN, Vec STRAIN, CVec STRAIN
         STRESS(k) = 0.0;
         INCSTRA(k) = STRAIN(k) - STRAIN0(k);
       }
+      // The hook is off (-2): no fibre matrix and no curved-fibre pair needed.
       MODUCO_SP2D(A, P, STRESS, AUXSTRA, STRAIN, INCSTRA, w1, w2, DVOLU, VSTRAT, VSTRAN, FGRAD,
-                  XIGP, ETAGP, mode);
+                  XIGP, ETAGP, mode, CMat(nullptr, 0, 0, "CFIBT"), CVec(nullptr, 0, "CRVSTR"));
       const double rh = 1.0 / h;
       for (int k = 1; k <= N; ++k) CTAN(k, c) = (STRESS(k) - STREBKP(k)) * rh;
     }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/stops.h"
+#include "material/composite/sp_layer_2d.h"
 #include "material/elastic/elastic_records.h"
 #include "material/elastic/packing_2d.h"
 #include "material/elastic/plane_2d.h"
@@ -15,10 +16,8 @@ namespace {
 
 constexpr int kLawKelvin = 7;  // the visco-elastic law whose time constant is P50
 
-// The layer routine of serial-parallel composites (CLAY_SP2D) belongs to the
-// serial-parallel mixing, which this program does not have: such composites
-// stop the run.
-constexpr LayerMatrices2D kSerialParallelLayer = nullptr;
+// The layer routine of serial-parallel composites.
+constexpr LayerMatrices2D kSerialParallelLayer = CLAY_SP2D;
 
 // Stores a record at the row of composite c's slot (0: the composite's own).
 void store_row(Analysis& A, int c, int slot_number, const Record2D& rec) {
@@ -100,8 +99,6 @@ void CALCIN_V2D(Analysis& A) {
     double DENS = 0.0;
     // The kind is the first two bytes of TYCOM, exactly.
     if (std::string_view(M.TYCOM(c)).substr(0, 2) == "SP") {
-      if (kSerialParallelLayer == nullptr)
-        runend(A, "** LAYER TYPE WITHOUT ELASTIC DATA **", c, 1);
       MODCO_SP2D(A, kSerialParallelLayer, DMANX.view("DMANX"), CVISC.view("CVISC"),
                  DMANXI.view("DMANXI"), DMANT.view("DMANT"), DENS);
     } else {

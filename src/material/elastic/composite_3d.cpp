@@ -6,6 +6,8 @@
 #include "core/degrees.h"
 #include "core/fixed.h"
 #include "core/stop.h"
+#include "material/composite/shear_lag.h"
+#include "material/composite/sp_mixing.h"
 #include "material/elastic/elastic_records.h"
 #include "material/elastic/orthotropic_3d.h"
 #include "material/elastic/small_matrix.h"
@@ -25,6 +27,8 @@ struct LayerKind {
 };
 constexpr LayerKind kLayerKinds[] = {
     {"P", MODCO},
+    {"SP", CLAY_SP},
+    {"NT", CLAY_NT},
 };
 
 // Turns a matrix by three Euler angles into the global axes, unless the
@@ -40,6 +44,14 @@ Matrix6 column_matrix(const Array2<double>& store, int col, int first) {
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) M(i, j) = store(first + (i - 1) * 6 + (j - 1), col);
   return M;
+}
+
+// The stiffness of material n in the composite's axes.
+Matrix6 component_matrix(Analysis& A, int n, int first) {
+  Matrix6 D = column_matrix(A.DB.BAS4_V3D, n, first);
+  const double angles[3] = {A.M.MAEULER(1, n), A.M.MAEULER(2, n), A.M.MAEULER(3, n)};
+  turn(D, angles);
+  return D;
 }
 
 void store_column(Array2<double>& store, int col, const Record3D& rec) {
@@ -71,6 +83,79 @@ void MODCO(Analysis& A, int IMATC, int ILAY, Mat D, Mat V, double& DENS) {
   }
   copy_to(SD, D);
   copy_to(SV, V);
+}
+
+void CLAY_SP(Analysis& A, int IMATC, int ILAY, Mat D, Mat V, double& DENS) {
+  const ModelArrays& M = A.M;
+  const int m1 = M.LCPRO(IMATC, ILAY, 1), m2 = M.LCPRO(IMATC, ILAY, 2);
+  const double f1 = M.PARTV(IMATC, ILAY, 1), f2 = M.PARTV(IMATC, ILAY, 2);
+  DENS = f1 * M.PROPS(m1, 4) + f2 * M.PROPS(m2, 4);
+  const Matrix6 D1 = component_matrix(A, m1, rec3d::VDMANX);
+  const Matrix6 D2 = component_matrix(A, m2, rec3d::VDMANX);
+  const double eta1 = M.NTINT(m1) == kLawKelvin ? M.PROPS(m1, 50) : 0.0;
+  const double eta2 = M.NTINT(m2) == kLawKelvin ? M.PROPS(m2, 50) : 0.0;
+  const bool viscous = M.NTINT(m1) == kLawKelvin || M.NTINT(m2) == kLawKelvin;
+  const SpSelectors S = sp_selectors([&](int k) { return M.SPDFLAG(IMATC, ILAY, k); }, 6);
+
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) V(i, j) = 0.0;
+  CCOMP_SP3D(A, D1.view(), D2.view(), f1, f2, S, D);
+  if (viscous) CCOMP_SP3D(A, D1.view(), D2.view(), eta1 * f1, eta2 * f2, S, V);
+}
+
+double NPARORI(Analysis& A, int IMATC, int ILAY) {
+  const ModelArrays& M = A.M;
+  const int mf = M.LCPRO(IMATC, ILAY, 2), mm = M.LCPRO(IMATC, ILAY, 3);
+  ShearLagData d;
+  d.Ef = M.PROPS(mf, 1);
+  d.r = M.PROPS(mf, 32);
+  d.H = M.PROPS(mf, 33);
+  d.Em = M.PROPS(mm, 1);
+  d.num = M.PROPS(mm, 2);
+  d.Gm = M.PROPS(mm, 43);
+  d.Vf = M.PARTV(IMATC, ILAY, 2);
+  d.Vm = M.PARTV(IMATC, ILAY, 3);
+  double value = 0.0;
+  switch (shear_lag(d, value)) {
+    case ShearLagFault::Fractions:
+      runend(A, "** CAPA NT CON FRACCION DE FIBRA O DE MATRIZ NULA **", IMATC, ILAY);
+    case ShearLagFault::Geometry:
+      runend(A, "** CAPA NT: RADIO, LONGITUD O MODULO DE FIBRA NULOS **", IMATC, ILAY);
+    case ShearLagFault::NoRealValue:
+      runend(A, "** CAPA NT: COSH(BETA*H) < 3, SIN PARAMETRO N REAL **", IMATC, ILAY);
+    case ShearLagFault::None:
+      break;
+  }
+  return value / d.H;
+}
+
+void CLAY_NT(Analysis& A, int IMATC, int ILAY, Mat D, Mat V, double& DENS) {
+  const ModelArrays& M = A.M;
+  const double npar = NPARORI(A, IMATC, ILAY);
+  DENS = 0.0;
+  Matrix6 Dk[3], Ck[3];
+  double f[3];
+  for (int k = 1; k <= 3; ++k) {
+    const int n = M.LCPRO(IMATC, ILAY, k);
+    f[k - 1] = M.PARTV(IMATC, ILAY, k);
+    DENS += f[k - 1] * M.PROPS(n, 4);
+    Dk[k - 1] = component_matrix(A, n, rec3d::VDMANX);
+    if (k > 1) Ck[k - 1] = component_matrix(A, n, rec3d::VDMANXI);
+  }
+  // Parallel (Voigt) and serial (Reuss) mixes of fibre and matrix.
+  const double f23 = f[1] + f[2];
+  Matrix6 DV, SR, DR;
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) {
+      DV(i, j) = (f[1] * Dk[1](i, j) + f[2] * Dk[2](i, j)) / f23;
+      SR(i, j) = (f[1] * Ck[1](i, j) + f[2] * Ck[2](i, j)) / f23;
+    }
+  INVMTX(A, 6, SR.view("SR"), DR.view("DR"));
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i)
+      D(i, j) = f[0] * Dk[0](i, j) + f23 * (npar * DV(i, j) + (1.0 - npar) * DR(i, j));
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) V(i, j) = 0.0;
 }
 
 void CALCIN(Analysis& A, double TEMPI) {

@@ -26,6 +26,23 @@ LayerMatrices layer_matrices(const std::string& type_word);
 // law-7 components, and of the densities.
 void MODCO(Analysis& A, int IMATC, int ILAY, Mat D, Mat V, double& DENS);
 
+// "SP" layer: matrix (component 1) and fibre (component 2) mixed by the
+// serial-parallel rule for the layer's six direction flags (xx, yy, xy, zz,
+// xz, yz; 1 parallel); V the same mixing with each fraction times the time
+// constant of a law-7 component (zero when neither follows law 7).
+void CLAY_SP(Analysis& A, int IMATC, int ILAY, Mat D, Mat V, double& DENS);
+
+// "NT" layer: component 1 in parallel with the fibre (2) - matrix (3) pair,
+// which mixes n parts Voigt and 1 - n parts Reuss (n = NPARORI); no viscous part.
+void CLAY_NT(Analysis& A, int IMATC, int ILAY, Mat D, Mat V, double& DENS);
+
+// Shear-lag parameter of an "NT" layer from the fibre's radius (P32) and
+// length (P33), its Young's modulus and the matrix's shear modulus (P43, or
+// from E and nu when zero). A layer without a real value (zero fractions,
+// radius, length or fibre modulus, cosh(beta H) < 3) stops the run with its
+// composite and layer numbers.
+double NPARORI(Analysis& A, int IMATC, int ILAY);
+
 // Rebuilds every column of BAS4_V3D, MAEULER and DENSV at temperature TEMPI.
 // A layer whose type word has no layer routine stops the run (composite and
 // layer numbers).

@@ -275,7 +275,7 @@ TEST(DriverBlock, LayerTypeSelection) {
 
 // The block's stop: law 7 outside a dynamic interval writes "ErrMsg.dat"
 // byte for byte; a later fatal error (a known code whose law is not
-// available, a layer type without its manager) rewrites the file.
+// available) rewrites the file.
 TEST(DriverBlock, StopsWriteTheErrorFile) {
   TempDir dir;
   const std::string stars = "     " + fx::rep("* ", 34);
@@ -303,16 +303,6 @@ TEST(DriverBlock, StopsWriteTheErrorFile) {
     EXPECT_THROW(lay.run(kStrain), RunStop);
     expect_file(" >>> CONSTITUTIVE LAW NOT AVAILABLE: ECUAC",
                 std::string(15, ' ') + "0.3000D+01" + std::string(5, ' ') + "0.1000D+01");
-  }
-  {
-    Analysis A;
-    A.U.set_workdir(dir.path().string());
-    BlockLayer lay(A, 1);
-    A.GB.TYPELAY(1) = "SP  ";
-    A.GB.IELEM = 12;
-    EXPECT_THROW(lay.run(kStrain), RunStop);
-    expect_file(" >>> LAYER TYPE NOT AVAILABLE: SP",
-                std::string(15, ' ') + "0.1200D+02" + std::string(5, ' ') + "0.1000D+01");
   }
 }
 

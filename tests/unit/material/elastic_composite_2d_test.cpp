@@ -190,14 +190,24 @@ TEST_F(Composite2D, SerialParallelLayersAddByLayerFraction) {
   EXPECT_DOUBLE_EQ(dens, 17.5);
 }
 
-TEST_F(Composite2D, SerialParallelCompositeWithoutLayerRoutineStops) {
-  A.M.TYCOM(2) = "SP";
-  const std::string text = stop_listing([&] { CALCIN_V2D(A); });
-  EXPECT_NE(text.find("** LAYER TYPE WITHOUT ELASTIC DATA **"), std::string::npos) << text;
+// A serial-parallel composite whose two components are one material: the
+// layer matrix is that material's, in whatever axes the fibre lies; the
+// density is not scaled by the thickness; FIBUCK(.., 6) takes the fibre's
+// stiffness along its own axis.
+TEST_F(Composite2D, SerialParallelLayerOfEqualComponentsIsTheComponent) {
+  ModelArrays& M = A.M;
+  M.TYCOM(2) = "SP";
+  M.PVLAY(2, 1) = 1.0;
+  M.LCPRO(2, 1, 1) = 2;
+  CALCIN_V2D(A);
+  const Matrix4 D2 = rows_of<4>(row(2, 2), rec2d::VDMANX);
+  expect_near_matrix(rows_of<4>(row(2, 0), rec2d::VDMANX), D2, 1e-12);
+  EXPECT_DOUBLE_EQ(M.DENSV(2), 0.25 * 3.0 + 0.75 * 3.0);
+  // Material 2 lies at 90 degrees: its own 11 stiffness is the element's 22.
+  EXPECT_NEAR(M.FIBUCK(2, 1, 6), D2(2, 2), 1e-12);
+  expect_near_matrix(rows_of<4>(row(2, 0), rec2d::VCVISC), Matrix4{}, 0.0);
   // Only the two bytes "SP" exactly mark the kind.
-  A.M.TYCOM(2) = "sp";
-  EXPECT_NO_THROW(CALCIN_V2D(A));
-  A.M.TYCOM(2) = " SP";
+  M.TYCOM(2) = "sp";
   EXPECT_NO_THROW(CALCIN_V2D(A));
 }
 

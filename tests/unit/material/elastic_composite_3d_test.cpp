@@ -203,7 +203,7 @@ TEST_F(Composite3D, EveryRecordIsRebuiltEachInterval) {
 }
 
 TEST_F(Composite3D, LayerTypeWithoutLayerRoutineStops) {
-  for (const char* word : {"XX", "SP", "NT"}) {
+  for (const char* word : {"XX", "S", "NTX"}) {
     A.M.TYLAY(2, 2) = word;
     const std::string text = stop_listing([&] { ELASTICINICIO(A, nullptr); });
     EXPECT_NE(text.find("** LAYER TYPE WITHOUT ELASTIC DATA **"), std::string::npos) << text;

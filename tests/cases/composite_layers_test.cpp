@@ -1,0 +1,183 @@
+// Serial-parallel and NT composite layers run end to end: the examples'
+// cubes under uniform stress against the closed-form layer moduli, a layer
+// turned a quarter turn, and the input checks of the layer cards.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "case_results.h"
+#include "test_support.h"
+
+namespace tavro::cases {
+namespace {
+
+std::string example_text(const std::string& name) {
+  return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/" + name + ".dts");
+}
+
+// `data` with its first `from` replaced by `to` (which must be there).
+std::string replaced(std::string data, const std::string& from, const std::string& to) {
+  const std::size_t at = data.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) data.replace(at, from.size(), to);
+  return data;
+}
+
+struct LayerRun {
+  test::TempDir dir;
+  RunResult run;
+  std::string listing;
+  std::map<int, std::vector<double>> u;  // node -> displacement
+  explicit LayerRun(const std::string& data) {
+    run = run_case(dir.path().string(), "case.dts", data);
+    listing = test::read_file(dir.file("case.mec.sal"));
+    if (run.status != 0) return;
+    const std::vector<GidBlock> gid = read_gid_results(dir.file("case.post.res"));
+    for (const auto& [node, rows] : last_block(gid, "DISPLACEMENTS").rows) u[node] = rows.at(0);
+  }
+};
+
+constexpr double kEm = 3000.0, kEf = 200000.0, kKm = 0.4, kKf = 0.6, kLoad = 10.0;
+const double kVoigt = kKm * kEm + kKf * kEf;
+const double kReuss = kEm * kEf / (kKm * kEf + kKf * kEm);
+
+// Unit cube, nu = 0, tension 10 along x and along y: the fibre along x gives
+// Voigt's modulus along x and Reuss's across; node 7 is the far corner.
+TEST(CompositeLayers, SerialParallelCubeHasVoigtAlongAndReussAcross) {
+  LayerRun r(example_text("sp_cube_3d"));
+  ASSERT_EQ(r.run.status, 0) << r.run.console;
+  EXPECT_NEAR(r.u.at(7)[0], kLoad / kVoigt, 1e-10 * kLoad / kVoigt);
+  EXPECT_NEAR(r.u.at(7)[1], kLoad / kReuss, 1e-10 * kLoad / kReuss);
+  EXPECT_NEAR(r.u.at(7)[2], 0.0, 1e-15);
+}
+
+// The same layer turned a quarter turn about z: the fibre lies along y and
+// the moduli swap.
+TEST(CompositeLayers, QuarterTurnedLayerSwapsTheModuli) {
+  LayerRun r(replaced(example_text("sp_cube_3d"), "SP 1.0 0 0 0", "SP 1.0 90 0 0"));
+  ASSERT_EQ(r.run.status, 0) << r.run.console;
+  EXPECT_NEAR(r.u.at(7)[0], kLoad / kReuss, 1e-10 * kLoad / kReuss);
+  EXPECT_NEAR(r.u.at(7)[1], kLoad / kVoigt, 1e-10 * kLoad / kVoigt);
+}
+
+// The 2D strip (one quadrilateral, plane stress) with the same layer: the
+// same moduli in plane stress and plane strain (nu = 0), swapped when the
+// fibre material lies at 90 degrees. Node 3 is the far corner.
+TEST(CompositeLayers, SerialParallelStripIn2D) {
+  struct Case {
+    const char* from;
+    const char* to;
+    double ux, uy;
+  };
+  const std::string fibre_axes = "0 200000 0 0 200000 0 0 100000 0 1 1 1 1 0 0";
+  const Case cases[] = {
+      {"", "", kLoad / kVoigt, kLoad / kReuss},
+      {"1 1 0 1.0 3 1 4 2 1", "1 1 0 1.0 4 1 4 2 1", kLoad / kVoigt, kLoad / kReuss},
+      {fibre_axes.c_str(), "0 200000 0 0 200000 0 0 100000 90 1 1 1 1 0 0", kLoad / kReuss,
+       kLoad / kVoigt},
+  };
+  for (const Case& c : cases) {
+    const std::string data = example_text("sp_strip_2d");
+    LayerRun r(*c.from ? replaced(data, c.from, c.to) : data);
+    ASSERT_EQ(r.run.status, 0) << r.run.console;
+    // The 2D results file carries six significant digits.
+    EXPECT_NEAR(r.u.at(3)[0], c.ux, 5e-6 * c.ux) << c.to;
+    EXPECT_NEAR(r.u.at(3)[1], c.uy, 5e-6 * c.uy) << c.to;
+  }
+  // A fibre radius switches the micro-buckling model on, which is not
+  // available: the run stops before the layer is evaluated.
+  LayerRun b(replaced(example_text("sp_strip_2d"), "1.0 1 0.4 2 0.6 0 0 0 0 0",
+                      "1.0 1 0.4 2 0.6 0.004 0 0 0 0"));
+  EXPECT_EQ(b.run.status, 1);
+  EXPECT_NE(b.listing.find("PANDEO DE FIBRAS NO DISPONIBLE"), std::string::npos);
+  // No fibre: refused at input.
+  LayerRun f(replaced(example_text("sp_strip_2d"), "1.0 1 0.4 2 0.6 0 0 0 0 0",
+                      "1.0 1 1.0 2 0.0 0 0 0 0 0"));
+  EXPECT_EQ(f.run.status, 1);
+  EXPECT_NE(f.listing.find("CAPA SP CON FRACCION DE FIBRA NULA"), std::string::npos);
+}
+
+// Isotropic stiffness in the order 11, 22, 12, 33, 13, 23 (engineering shears).
+using M6 = std::array<std::array<double, 6>, 6>;
+M6 isotropic(double E, double nu) {
+  const double lam = E * nu / ((1 + nu) * (1 - 2 * nu)), mu = E / (2 * (1 + nu));
+  M6 d{};
+  for (int i : {0, 1, 3})
+    for (int j : {0, 1, 3}) d[i][j] = lam + (i == j ? 2 * mu : 0.0);
+  for (int i : {2, 4, 5}) d[i][i] = mu;
+  return d;
+}
+M6 inverse(M6 a) {
+  M6 r{};
+  for (int i = 0; i < 6; ++i) r[i][i] = 1.0;
+  for (int k = 0; k < 6; ++k) {
+    const double p = a[k][k];
+    for (int j = 0; j < 6; ++j) a[k][j] /= p, r[k][j] /= p;
+    for (int i = 0; i < 6; ++i) {
+      if (i == k) continue;
+      const double f = a[i][k];
+      for (int j = 0; j < 6; ++j) a[i][j] -= f * a[k][j], r[i][j] -= f * r[k][j];
+    }
+  }
+  return r;
+}
+
+// NT layer cube under tension 10 along x: the strains are the compliance of
+// k1 D1 + (k2 + k3)(n DV + (1 - n) DR), n the shear-lag parameter of the
+// fibre (radius 0.004, length 0.5) in the matrix.
+TEST(CompositeLayers, NtCubeFollowsTheShearLagBlend) {
+  LayerRun r(example_text("nt_cube_3d"));
+  ASSERT_EQ(r.run.status, 0) << r.run.console;
+  const double k1 = 0.2, k2 = 0.5, k3 = 0.3, Ef = 230000, rad = 0.004, H = 0.5;
+  const double Gm = 1296.2962962962963;
+  const double beta = std::sqrt(2 * Gm / (Ef * rad * rad * std::log(std::sqrt(k3 / k2 + 1))));
+  const double n = std::acosh(std::cosh(beta * H) / 3) / (beta * H);
+  const M6 D1 = isotropic(5000, 0.25), D2 = isotropic(Ef, 0.2), D3 = isotropic(3500, 0.35);
+  const M6 S2 = inverse(D2), S3 = inverse(D3);
+  M6 SR{}, DV{};
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      DV[i][j] = (k2 * D2[i][j] + k3 * D3[i][j]) / (k2 + k3);
+      SR[i][j] = (k2 * S2[i][j] + k3 * S3[i][j]) / (k2 + k3);
+    }
+  const M6 DR = inverse(SR);
+  M6 D{};
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) D[i][j] = k1 * D1[i][j] + (k2 + k3) * (n * DV[i][j] + (1 - n) * DR[i][j]);
+  const M6 S = inverse(D);
+  const double want[3] = {kLoad * S[0][0], kLoad * S[1][0], kLoad * S[3][0]};
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR(r.u.at(7)[static_cast<std::size_t>(c)], want[c], 1e-9 * want[0]) << c;
+}
+
+// Layer cards that would divide by zero or give no real parameter stop the
+// run with the diagnostic, composite and layer numbers, exit status 1.
+TEST(CompositeLayers, LayerCardsThatCannotWorkStop) {
+  struct Case {
+    const char* example;
+    const char* from;
+    const char* to;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"sp_cube_3d", "1 0.4 2 0.6 1 0 0 0 0 0", "1 1.0 2 0.0 1 0 0 0 0 0",
+       "CAPA SP CON FRACCION DE FIBRA NULA"},
+      {"sp_cube_3d", "1 0.4 2 0.6 1 0 0 0 0 0", "1 0.4 2 0.6 2 0 0 0 0 0",
+       "CAPA SP: INDICADOR DE DIRECCION DISTINTO DE 0 Y 1"},
+      {"nt_cube_3d", "1 0.2 2 0.5 3 0.3", "1 0.5 2 0.5 3 0.0",
+       "CAPA NT CON FRACCION DE FIBRA O DE MATRIZ NULA"},
+      {"nt_cube_3d", "0.004 0.5 0", "0.004 0.0001 0", "CAPA NT: COSH(BETA*H) < 3"},
+      {"nt_cube_3d", "0.004 0.5 0", "0 0.5 0", "CAPA NT: RADIO, LONGITUD O MODULO DE FIBRA NULOS"},
+  };
+  for (const Case& c : cases) {
+    LayerRun r(replaced(example_text(c.example), c.from, c.to));
+    EXPECT_EQ(r.run.status, 1) << c.text;
+    EXPECT_NE(r.listing.find(c.text), std::string::npos) << c.text;
+    EXPECT_NE(r.listing.find("0.1000E+01     0.1000E+01"), std::string::npos) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tavro::cases
