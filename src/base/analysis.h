@@ -10,6 +10,7 @@
 #include "base/energy_totals.h"
 #include "base/interval_data.h"
 #include "base/general_block.h"
+#include "base/held_matrices.h"
 #include "base/input_words.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
@@ -46,6 +47,7 @@ struct Analysis {
   InputWords W;    // model and load input words, point curves
   StiffnessWork SK;  // work arrays of the element stiffness routines
   OutputState OUT;  // what the result output keeps between calls
+  HeldMatrices HM;  // element mass matrices held through a dynamic interval (IMASS = 1)
 };
 
 }  // namespace tavro
