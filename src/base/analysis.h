@@ -8,6 +8,7 @@
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
 #include "base/energy_totals.h"
+#include "base/export_state.h"
 #include "base/interval_data.h"
 #include "base/general_block.h"
 #include "base/held_matrices.h"
@@ -48,6 +49,7 @@ struct Analysis {
   StiffnessWork SK;  // work arrays of the element stiffness routines
   OutputState OUT;  // what the result output keeps between calls
   HeldMatrices HM;  // element mass matrices held through a dynamic interval (IMASS = 1)
+  ExportState EXP;  // secant-stiffness export counters
 };
 
 }  // namespace tavro

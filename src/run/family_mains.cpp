@@ -48,6 +48,7 @@
 #include "solution/stiffness_rule.h"
 #include "solution/update.h"
 #include "solvers/sparse_direct.h"
+#include "stiffness/secant_export.h"
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/stiffness_3d.h"
 
@@ -62,6 +63,9 @@ ResidualServices residual_services(const Analysis& A) {
   S.TEMPL = A.W.TEMPI;
   S.PROCOM_V = PROCOM_V;
   S.CALCIN = CALCIN;
+  S.CALCSEC_V3D = CALCSEC_V3D;
+  S.EXCSEC = EXCSEC;
+  S.EXGRANDEF = EXGRANDEF;
   return S;
 }
 
@@ -282,7 +286,7 @@ void VER3D(Analysis& A, const RunData& D) {
         break;
       }
       if (C.ICOUP == 2 || C.NCALL == 1) {
-        ELASTICINICIO(A, nullptr);
+        ELASTICINICIO(A, EXCO);
         C.NCALL = C.NCALL + 1;
       }
       preset_iteration_results(C);
