@@ -8,8 +8,10 @@
 #include "base/dof_arrays.h"
 #include "base/element_work.h"
 #include "base/energy_totals.h"
+#include "base/export_state.h"
 #include "base/interval_data.h"
 #include "base/general_block.h"
+#include "base/held_matrices.h"
 #include "base/input_words.h"
 #include "base/load_history.h"
 #include "base/model_arrays.h"
@@ -46,6 +48,8 @@ struct Analysis {
   InputWords W;    // model and load input words, point curves
   StiffnessWork SK;  // work arrays of the element stiffness routines
   OutputState OUT;  // what the result output keeps between calls
+  HeldMatrices HM;  // element mass matrices held through a dynamic interval (IMASS = 1)
+  ExportState EXP;  // secant-stiffness export counters
 };
 
 }  // namespace tavro

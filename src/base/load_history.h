@@ -17,6 +17,7 @@ struct LoadHistory {
   Array2<double> ACC{"ACC"};        // (5000, 2) accelerogram as read and scaled
   Array1<double> FAU{"FAU"};        // (5000) resampling work
   Array2<double> ACL{"ACL"};        // (5000, 2) accelerogram in use
+  double DTACL = 0.0;               // time step ACL was resampled to (0: not resampled)
   Array1<double> IPRTYP{"IPRTYP"};  // (NELEM) element types kept by the coupled-field pass
 };
 

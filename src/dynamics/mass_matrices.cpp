@@ -12,6 +12,7 @@
 #include "setup/element_records.h"
 #include "setup/family_traits.h"
 #include "stiffness/stiffness_2d.h"
+#include "core/stop.h"
 
 namespace tavro {
 
@@ -138,9 +139,39 @@ void MASMAT(Analysis& A, Family f, int IELEM) {
 }
 
 void MASMAT1_V2D(Analysis& A) {
-  A.C.KGAUS = 0;
-  for (A.C.IELEM = 1; A.C.IELEM <= A.C.NELEM; ++A.C.IELEM)
-    mass_plane(A, Family::Solid2D, A.C.IELEM, false);
+  Control& C = A.C;
+  Array3<double>& H = A.HM.HMASA;
+  if (!H.allocated() || H.extent(1) != C.MEVAB || H.extent(3) != C.NELEM) {
+    H.deallocate();
+    H.allocate(C.MEVAB, C.MEVAB, C.NELEM);
+  }
+  C.KGAUS = 0;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    // The reference rule, composite count included, so the held matrix is
+    // the one the element routines would form.
+    mass_plane(A, Family::Solid2D, C.IELEM, true);
+    for (int j = 1; j <= C.NEVAB; ++j)
+      for (int i = 1; i <= C.NEVAB; ++i) H(i, j, C.IELEM) = A.E.EMASA(i, j);
+  }
+  A.HM.interval = C.ILOAD;
+}
+
+void held_mass(Analysis& A, int IELEM) {
+  Control& C = A.C;
+  const Array3<double>& H = A.HM.HMASA;
+  if (A.HM.interval != C.ILOAD || !H.allocated()) fatal("HELD MASS MATRICES NOT FORMED FOR THIS INTERVAL");
+  load_element(A, Family::Solid2D, IELEM);
+  C.NCOMP = A.M.NUCOM(C.MATNE);
+  // The point counters advance as the mass integration would advance them.
+  C.IGAUS = C.NGAUL * C.NGAUE;
+  C.KGAUS += C.IGAUS;
+  for (int j = 1; j <= C.NEVAB; ++j)
+    for (int i = 1; i <= C.NEVAB; ++i) A.E.EMASA(i, j) = H(i, j, IELEM);
+}
+
+void element_mass(Analysis& A, Family f, int IELEM) {
+  if (f == Family::Solid2D && A.C.IMASS == 1) return held_mass(A, IELEM);
+  MASMAT(A, f, IELEM);
 }
 
 void MASMAT1_SH(Analysis& A) {

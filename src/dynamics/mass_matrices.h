@@ -31,11 +31,22 @@ void MASMATV3D(Analysis& A, int IELEM);
 void MASMAT(Analysis& A, Family f, int IELEM);
 
 // All-elements forms: KGAUS := 0, then every element's mass into the one
-// EMASA, which keeps the last element's matrix (2D: without setting NCOMP).
+// EMASA, which keeps the last element's matrix. The 2D form (IMASS = 1)
+// also holds every element's matrix, formed by the reference rule, for the
+// current load interval (HeldMatrices).
 void MASMAT1_V2D(Analysis& A);
 void MASMAT1V3D(Analysis& A);
 // Shell: the shell body for every element, NCOMP set, in the element planes.
 void MASMAT1_SH(Analysis& A);
+
+// EMASA of element IELEM from the held matrices, the element loaded as the
+// mass routine loads it; matrices not held for the interval are a fault of
+// the caller and stop the run.
+void held_mass(Analysis& A, int IELEM);
+
+// The element mass of the dynamic steps: held in 2D with IMASS = 1, formed
+// otherwise (IMASS is a 2D and shell option: 3D elements always form theirs).
+void element_mass(Analysis& A, Family f, int IELEM);
 
 // EDAMP += RAYLA * EMASA + RAYLB * ESTIF over the element's NEVAB x NEVAB
 // block (the same in every family).

@@ -7,6 +7,11 @@
 #include "base/stops.h"
 #include "core/cards.h"
 #include "core/fixed.h"
+#include "dynamics/dynamic_steps.h"
+#include "dynamics/effective_forces.h"
+#include "dynamics/ground_loads.h"
+#include "dynamics/mass_matrices.h"
+#include "dynamics/newmark.h"
 #include "input/interval/boundary_conditions.h"
 #include "input/interval/control_copy.h"
 #include "input/interval/curve_definitions.h"
@@ -44,6 +49,7 @@
 #include "solution/stiffness_rule.h"
 #include "solution/update.h"
 #include "solvers/sparse_direct.h"
+#include "stiffness/secant_export.h"
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/stiffness_3d.h"
 
@@ -59,6 +65,9 @@ ResidualServices residual_services(const Analysis& A) {
   S.PROCOM_V = PROCOM_V;
   S.CALCIN = CALCIN;
   S.SP_MNGER_V2D = SP_MNGER_V2D;
+  S.CALCSEC_V3D = CALCSEC_V3D;
+  S.EXCSEC = EXCSEC;
+  S.EXGRANDEF = EXGRANDEF;
   return S;
 }
 
@@ -74,6 +83,7 @@ struct SolidRoad {
   void (*DAMAGE)(Analysis&);
   void (*POSPRO)(Analysis&, int mode);
   bool (*gid_results_due)(const Control&);  // when POSPRO runs after convergence
+  void (*CALMAT1)(Analysis&);                // all-elements matrices (IMASS = 1), if any
 };
 
 int sum(const Array1<int>& a) { return std::accumulate(a.storage().begin(), a.storage().end(), 0); }
@@ -88,7 +98,8 @@ const SolidRoad kRoad2D{
     MENERG_V2D,
     DAMAGE_V2D,
     POSPRO_V2D,
-    [](const Control& C) { return C.IFEMV > 0; }};
+    [](const Control& C) { return C.IFEMV > 0; },
+    CALMAT1_V2D};
 const SolidRoad kRoad3D{
     Family::Solid3D,
     [](Analysis& A) { RESIDU_V3D(A, residual_services(A)); },
@@ -99,7 +110,8 @@ const SolidRoad kRoad3D{
     MENERG_V3D,
     DAMAGE_V3D,
     POSPRO_V3D,
-    [](const Control& C) { return sum(C.IPOST3D) > 0 || sum(C.IIFLAG) > 0; }};
+    [](const Control& C) { return sum(C.IPOST3D) > 0 || sum(C.IIFLAG) > 0; },
+    nullptr};
 
 // The element routines and services of a solid road, alive for the whole analysis.
 struct RoadRoutines {
@@ -107,7 +119,7 @@ struct RoadRoutines {
   ElementRoutines R;
   SolveDispatch solve;
   explicit RoadRoutines(Family f)
-      : services{nullptr},
+      : services(dynamic_services(f)),
         R(solid_routines(f, services)),
         solve(solver_dispatch(f, R)) {}
   RoadRoutines(const RoadRoutines&) = delete;
@@ -131,18 +143,6 @@ void timed(Analysis& A, TimeCat cat, Step&& step) {
   step();
   charge(A, cat, t0, TIMUSE(A));
 }
-
-// Dynamic load intervals (and the mass matrices held for them) need the
-// Newmark steps and the inertial loads, which this program does not have:
-// such an interval stops before its first increment rather than run as a
-// static one.
-constexpr const char* kNoDynamicsText = "  >>>> DYNAMIC ANALYSIS IS NOT AVAILABLE YET";
-void refuse_dynamics(Analysis& A) {
-  const Control& C = A.C;
-  if (C.IDINA != 0) runend(A, kNoDynamicsText, C.ILOAD, C.IDINA);
-  if (C.family == Family::Solid2D && C.IMASS == 1) runend(A, kNoDynamicsText, C.ILOAD, C.IMASS);
-}
-void inertial_loads_not_built(Analysis& A) { runend(A, kNoDynamicsText, A.C.ILOAD, A.C.IACEL); }
 
 // The model part of the data file: elements, nodes, materials, then the
 // element-card check and the output-curve definitions.
@@ -186,12 +186,16 @@ void iterate(Analysis& A, const SolidRoad& s, const RoadRoutines& road) {
   Control& C = A.C;
   const Family f = s.family;
   ALGOR(A, f);
+  if (C.IMASS == 1 && s.CALMAT1 != nullptr) s.CALMAT1(A);
+  const bool dynamic = C.IDINA == 1;
+  if (dynamic && C.ITER == 1) EQFOR0(A, f);
   SOLVER(A, f, road.R, 1);
   if (C.KARCL != 0) ARCLE(A, road.R, road.solve);
   timed(A, TimeCat::UpdateDisplacements, [&] {
     UPDAT(A, f, road.R, 1, ReactionArrays{A.B.TREACM, A.B.TREACT, C.NCONV});
   });
   timed(A, TimeCat::ResidualForces, [&] { s.RESIDU(A); });
+  if (dynamic) EQFOR1(A, f);
   // The reactions close the convergence test: their forces move into the
   // element loads through the update's reaction mode.
   const ReactionTransfer transfer = [&](Analysis& B) {
@@ -276,16 +280,15 @@ void VER3D(Analysis& A, const RunData& D) {
     bool data_ended = false;
     for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
       if (C.INCR > C.NINCM) return;  // the analysis ends here
-      refuse_dynamics(A);
       int restore = 1;
       TERMEC(A, restore);
       interval_equations(A, f, road);
-      if (INCREMV3D(A, inertial_loads_not_built) == 1) {
+      if (INCREMV3D(A, FMASICV3D) == 1) {
         data_ended = true;  // no further increment card: the interval ends
         break;
       }
       if (C.ICOUP == 2 || C.NCALL == 1) {
-        ELASTICINICIO(A, nullptr);
+        ELASTICINICIO(A, EXCO);
         C.NCALL = C.NCALL + 1;
       }
       preset_iteration_results(C);
@@ -344,7 +347,6 @@ void VER2D(Analysis& A, const RunData& D) {
     bool data_ended = false;
     for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
       if (C.INCR > C.NINCM) break;  // ends this interval only
-      refuse_dynamics(A);
       if (C.ICOUP == 2 || C.NCALL == 1) {
         CALCIN_V2D(A);
         C.NCALL = C.NCALL + 1;
@@ -352,7 +354,11 @@ void VER2D(Analysis& A, const RunData& D) {
       int restore = 1;
       TERMEC(A, restore);
       interval_equations(A, f, road);
-      if (INCREM_V2D(A, inertial_loads_not_built) == 1) {
+      // Mass matrices held through a dynamic interval: formed at its first
+      // increment, or at the first one run after a restart.
+      if (C.IDINA != 0 && C.IMASS == 1 && (C.INCR == 1 || A.HM.interval != C.ILOAD))
+        MASMAT1_V2D(A);
+      if (INCREM_V2D(A, FMASIC_V2D) == 1) {
         data_ended = true;
         break;
       }

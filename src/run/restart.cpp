@@ -237,6 +237,12 @@ void interval_record(Transfer& t, Analysis& A) {
   t.value(C.RAYLA).value(C.RAYLB).value(C.BETNW).value(C.GAMNW);
   t.value(C.IFATI).value(C.TCYCL).value(C.FATR).value(C.EXPCY).value(C.NFATP).value(C.CYCLE);
   t.array(H.ACL).array(H.TC).array(H.FLEC).array(H.FACTD).array(H.FACTDM).array(H.FACTDT);
+  // A dynamic interval reads its increment card at its first step only: the
+  // card and the Newmark constants travel with the record.
+  t.value(C.DTIME).value(C.TOLER).value(C.MITER).value(C.KRESL).value(C.KARCL).value(C.ARCLN);
+  t.value(C.NODAR).value(C.IDOFA).value(C.IFEMV).value(C.IEXPO);
+  t.array(C.NOUTP, Bounds::Taken).array(C.IPOST3D, Bounds::Taken).array(C.IIFLAG, Bounds::Taken);
+  t.value(C.ANMK0).value(C.ANMK1).value(C.DTINV);
   t.value(C.FACTO).value(C.FACTOM);
   t.array(B.NOINT, Bounds::Taken);
   t.array(B.NOFIX, Bounds::Taken).array(B.NOFIXM, Bounds::Taken).array(B.NOFIXT, Bounds::Taken);
@@ -393,7 +399,7 @@ void read_back(Analysis& A, const RestartTraits& tr) {
 
   // Resume with the increment after the saved one; a saved last increment
   // of its interval resumes at the first increment of the next interval.
-  if (C.INCR >= C.NINCL) {
+  if (C.INCR >= (C.IDINA != 0 ? C.NSTEP : C.NINCL)) {
     C.ILOAD = C.ILOAD + 1;
     C.INCR = 0;
   }

@@ -102,7 +102,8 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
 
   BASE5I_V2D(A, IELEM);
 
-  if (C.IDINA == 1 && C.IMASS == 0) {
+  // With IMASS = 1 the mass step hands over the element's held matrix.
+  if (C.IDINA == 1) {
     const DynamicSteps& dyn = dynamic_steps(S);
     dyn.MASMAT(A, IELEM);
     dyn.DAMPM(A);

@@ -86,7 +86,8 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
 
   BASE5I_V3D(A, IELEM);
 
-  if (C.IDINA == 1 && C.IMASS == 0) {
+  // IMASS is a 2D and shell option: 3D elements always form their mass.
+  if (C.IDINA == 1) {
     const DynamicSteps& dyn = dynamic_steps(S);
     dyn.MASMAT(A, IELEM);
     dyn.DAMPM(A);

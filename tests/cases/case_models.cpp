@@ -109,7 +109,7 @@ void interval(std::ostringstream& d, const Model& m, const Interval& v) {
   d << v.title << '\n';
   d << "1 1\n";  // construction step 1 active
   d << v.kbcon << ' ' << v.nincl << ' ' << (v.points.empty() ? 0 : 1) << ' ' << (v.gravity.empty() ? 0 : 1)
-    << ' ' << (v.sides.empty() ? 0 : 1) << ' ' << v.idina << " 0 0 0 0";
+    << ' ' << (v.sides.empty() ? 0 : 1) << ' ' << v.idina << ' ' << v.inert << " 0 0 0";
   if (m.three_d()) d << ' ' << num(v.temperature);
   d << '\n';
   if (!v.points.empty()) {
@@ -134,9 +134,12 @@ void interval(std::ostringstream& d, const Model& m, const Interval& v) {
   for (const IncrementCard& c : v.increments) {
     // Output: the listing with displacements, reactions and point tables;
     // GiD results with displacements, stresses and strains.
-    d << c.count << ' ' << num(c.factor) << " 0 " << num(c.toler) << ' ' << c.miter << ' '
-      << c.noutp1 << " 3 0 0 " << c.kresl << " 0 0 0 0";
-    d << (m.three_d() ? " 0 1 1 1 0 /" : " 4 /") << '\n';
+    d << c.count << ' ' << num(c.factor) << ' ' << num(c.dtime) << ' ' << num(c.toler) << ' '
+      << c.miter << ' ' << c.noutp1 << " 3 0 0 " << c.kresl << " 0 0 0 0";
+    if (m.three_d())
+      d << ' ' << c.iexpo << " 1 1 1 0 /\n";
+    else
+      d << " 4 /\n";
   }
 }
 
@@ -149,8 +152,8 @@ std::string data_file(const Model& m) {
   const int nload = m.nload >= 0 ? m.nload : static_cast<int>(m.intervals.size());
   d << m.word << "\n1 0 0 0 0\n" << m.restart << '\n' << m.title << '\n';
   const std::size_t nlay = layers(m).size();
-  d << npoin << ' ' << nelem << " 1 " << nlay << ' ' << materials(m).size() << " 1 " << m.nincm << " 0 "
-    << m.ksolv << ' ' << m.irenum << " 0 1 0 0\n";
+  d << npoin << ' ' << nelem << " 1 " << nlay << ' ' << materials(m).size() << " 1 " << m.nincm << ' '
+    << m.imass << ' ' << m.ksolv << ' ' << m.irenum << " 0 1 0 " << m.ifreq << '\n';
   if (m.ksolv == 3) d << "60 2000 0 0\n";
   // Elements: number, composite 1, no second material, fraction 1, type,
   // construction step 1, nodes, points per direction, Gauss-Legendre.
@@ -173,6 +176,7 @@ std::string data_file(const Model& m) {
     << m.curves.size() << '\n';
   for (const Curve& c : m.curves)
     d << c.name << '\n' << c.x_axis << '\n' << c.x_items << '\n' << c.y_axis << '\n' << c.y_items << '\n';
+  if (m.ifreq == 1 && m.three_d()) d << m.frequency << '\n';
   d << nload << '\n';
   for (const Interval& v : m.intervals) interval(d, m, v);
   return d.str();

@@ -38,6 +38,8 @@ struct IncrementCard {
   int miter = 5;
   int kresl = 1;
   int noutp1 = 0;  // 1: results after every iteration
+  double dtime = 0.0;  // time step (a dynamic interval: the record's)
+  int iexpo = 0;       // 3D: 1 exports the secant matrices (with IFREQ = 1)
 };
 
 struct Interval {
@@ -50,6 +52,7 @@ struct Interval {
   int nincl = 1;
   int kbcon = 0;  // 0: a changed load replaces the previous interval's
   int idina = 0;  // 1: dynamic (its record in the ".din" file)
+  int inert = 0;  // 1: inertia and Newmark integration in a dynamic interval
   std::vector<PointLoad> points;
   std::vector<SideLoad> sides;
   std::vector<Fixity> fixities;
@@ -112,6 +115,9 @@ struct Model {
   std::vector<Layer> layers;
   std::array<double, 3> element_angles{};  // 3D: the Euler angles of every element
   int ksolv = 4, irenum = 0, nincm = 10;
+  int imass = 0;  // 2D: 1 holds the element mass matrices through a dynamic interval
+  int ifreq = 0;  // 3D: 1 writes the frequency export (frequency card `frequency`)
+  std::string frequency = "1 0.5 2 3";
   std::vector<Interval> intervals;
   std::vector<Curve> curves;
   int nload = -1;  // intervals announced (-1: as many as given)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "case_results.h"
@@ -19,7 +20,10 @@ struct Example {
   std::vector<GidBlock> gid;
   std::map<int, std::vector<double>> coords;  // from the mesh file
   explicit Example(const std::string& name) {
-    const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/" + name + ".dts");
+    const std::string base = std::string(TAVRO_SOURCE_DIR) + "/examples/" + name;
+    const std::string data = test::read_file(base + ".dts");
+    // The dynamics data beside it, when the example has any.
+    if (std::filesystem::exists(base + ".din")) test::write_file(dir.file(name + ".din"), test::read_file(base + ".din"));
     run = run_case(dir.path().string(), name + ".dts", data);
     gid = read_gid_results(dir.file(name + ".post.res"));
     coords = read_gid_coordinates(dir.file(name + ".post.msh"));
@@ -136,6 +140,53 @@ TEST(Examples, SofteningCubeLoadsUnloadsAndReloads) {
     const bool inside = k > 20 && u < 2 * u0 - 1e-12;  // on the unloading line
     EXPECT_NEAR(R, inside ? secant * u : envelope(u), listed) << "increment " << k;
   }
+}
+
+// The free end's x displacement after every converged increment.
+std::vector<double> free_end(const Example& ex, int node) {
+  std::vector<double> u;
+  for (const GidBlock* b : blocks_named(ex.gid, "DISPLACEMENTS")) u.push_back(b->at(node)[0]);
+  return u;
+}
+
+TEST(Examples, ReleasedBarVibratesWithItsDamping) {
+  Example ex("released_bar_3d");
+  ASSERT_EQ(ex.run.status, 0) << ex.run.console;
+  // Pulled by 10 (k = E A / L = 1000): u0 = 0.01; then m = rho A L / 3,
+  // w = sqrt(3000), RAYLA = 2 zeta w with zeta = 0.02: successive positive
+  // peaks shrink by exp(-2 pi zeta / sqrt(1 - zeta^2)) a period.
+  const std::vector<double> u = free_end(ex, 2);
+  ASSERT_EQ(u.size(), 81u);
+  EXPECT_NEAR(u[0], 0.01, 1e-12);
+  std::vector<double> peaks;
+  for (std::size_t n = 1; n + 1 < u.size(); ++n)
+    if (u[n] > 0 && u[n] >= u[n - 1] && u[n] > u[n + 1]) peaks.push_back(u[n]);
+  ASSERT_GE(peaks.size(), 1u);
+  const double zeta = 0.02, pi = std::acos(-1.0);
+  EXPECT_NEAR(peaks[0] / u[0], std::exp(-2 * pi * zeta / std::sqrt(1 - zeta * zeta)), 0.01);
+}
+
+TEST(Examples, GroundShakeFollowsTheSlowPulse) {
+  Example ex("ground_shake_3d");
+  ASSERT_EQ(ex.run.status, 0) << ex.run.console;
+  // A pulse slow against the bar's period (2 s against 0.14 s): the free end
+  // follows m ag / k, m = rho A L / 2 lumped, peak 0.5 x 10 / 1000 = 0.005
+  // when the record peaks (t = 1 s, applied one step later).
+  const std::vector<double> u = free_end(ex, 2);  // every 10th step
+  ASSERT_EQ(u.size(), 21u);
+  EXPECT_NEAR(u[10], 0.005, 0.02 * 0.005);
+  EXPECT_NEAR(u[5], 0.0025, 0.05 * 0.0025);
+}
+
+TEST(Examples, FrequencyExportWritesTheElasticRecord) {
+  Example ex("frequency_export_3d");
+  ASSERT_EQ(ex.run.status, 0) << ex.run.console;
+  const std::string co = test::read_file(ex.dir.file("Co.txt"));
+  ASSERT_EQ(co.size(), 308u);
+  double d11 = 0;
+  std::memcpy(&d11, co.data() + 8, 8);
+  EXPECT_NEAR(d11, 1200.0, 1e-9);  // E (1 - nu) / ((1 + nu) (1 - 2 nu))
+  EXPECT_EQ(text_lines(test::read_file(ex.dir.file("fort.38"))).size(), 1u);
 }
 
 }  // namespace

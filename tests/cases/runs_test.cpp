@@ -216,17 +216,24 @@ TEST(Runs, NoLoadIntervals) {
   EXPECT_FALSE(test::read_file(o.dir.file("case.post.msh")).empty());  // the mesh is written
 }
 
-TEST(Runs, ADynamicIntervalStopsRatherThanRunStatically) {
+// A dynamic interval of a massless model follows its load-factor table
+// step by step as a static one would.
+TEST(Runs, AMasslessDynamicIntervalFollowsItsLoadTable) {
   Model m = cube();
-  Interval v = cube_interval(10.0, 2, {card(1, 1.0)});
+  IncrementCard c = card(1, 1.0);
+  c.dtime = 0.1;
+  Interval v = cube_interval(10.0, 2, {c});
   v.idina = 1;
+  v.inert = 1;
   m.intervals.push_back(v);
   // IACEL DTIME KINTP NSTEP IMCON RAYLA RAYLB BETNW GAMNW IFATI TCYCL FATDN
-  // FATR EXPCY NFATP, then KINTP rows of the load-factor table.
-  const Outcome o = run_model(m, "0 0.1 2 2 1 0 0 0.25 0.5 0 0 0 0 0 0\n0 0 0\n0.1 1 0\n");
-  EXPECT_EQ(o.run.status, 1);
-  EXPECT_NE(o.listing.find("DYNAMIC ANALYSIS IS NOT AVAILABLE YET"), std::string::npos);
-  EXPECT_TRUE(o.top.empty());
+  // FATR EXPCY NFATP (results every step), then KINTP rows of the
+  // load-factor table (factor, thermal factor).
+  const Outcome o = run_model(m, "0 0.1 2 2 1 0 0 0.25 0.5 0 0 0 0 0 1\n0 0\n1 0\n");
+  ASSERT_EQ(o.run.status, 0) << o.run.console;
+  ASSERT_EQ(o.top.size(), 2u);
+  EXPECT_NEAR(o.top[0], 0.0, 1e-15);
+  EXPECT_NEAR(o.top[1], 10.0 / kE, 1e-12);
 }
 
 TEST(Runs, CoupledAndFrameProblemsRefuseARestart) {

@@ -132,6 +132,9 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
       if (C.LARGE != 0 && C.KRESL == 1)
         runend(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", C.LARGE, C.KRESL);
       if (C.KARCL == 5 || C.KARCL == 6) read_pairs(A, f);
+      // A resampled accelerogram holds one value per step of the record's DTIME.
+      if (C.IDINA == 1 && C.IACEL == 1 && A.H.DTACL != 0.0 && C.DTIME != A.H.DTACL)
+        runend(A, f, " >>>> DTIME DISTINTO DEL DEL ACELEROGRAMA INTERPOLADO", C.DTIME, A.H.DTACL);
     }
     if (C.IFIELD == 1) --C.NINCS;
   }

@@ -28,12 +28,21 @@ void INTERP(Analysis& A, Family f, int& N, const Array1<double>& T, Array2<doubl
   F(1) = X(1, col);
   int i = 1;
   double s = 0.0;
+  // The offset runs from time 0 on a record that starts there; one that
+  // starts later is entered at its first time.
+  bool entered = N >= 1 && T(1) <= 0.0;
   for (int j = 2; j <= C.KINTP; ++j) {
     const double t = (j - 1) * dtime;
     if (N < 1 || t > T(N)) break;  // beyond the last table time: no excitation
-    if (T(i + 1) < t) {
-      ++i;
+    if (t < T(1) || N == 1) {      // before the record: its first value
+      F(j) = X(1, col);
+      continue;
+    }
+    if (!entered || T(i + 1) < t) {
+      // The segment that holds t, however many points a step passes.
+      while (T(i + 1) < t) ++i;
       s = ((-T(i)) - dtime + t) + dtime;
+      entered = true;
     } else {
       s += dtime;
     }

@@ -10,7 +10,9 @@ namespace tavro {
 // table TC). Resamples column `col` of the value table `X` (the accelerogram
 // ACC) in place onto the grid 0, DTIME, 2 DTIME, ... by linear interpolation
 // between the points of `T`, up to grid point KINTP and the last table time
-// T(N); later grid points are 0. `F` is the work table: on return its first
+// T(N); later grid points are 0. Each grid time is located in the table,
+// however densely the table is sampled; grid times before a first table
+// time above 0 take the first value. `F` is the work table: on return its first
 // NSTEP + 1 entries equal the new column. N (the point count) becomes
 // NSTEP + 1. More than 5000 grid or table points stop the run through the
 // stop routine of family `f` with the table limit.

@@ -5,6 +5,7 @@
 #include "base/stops.h"
 #include "core/cards.h"
 #include "core/fixed.h"
+#include "input/model/accelerogram.h"
 #include "input/model/card_reading.h"
 #include "input/model/echo_lines.h"
 
@@ -101,6 +102,9 @@ void read_dynamic_interval(Analysis& A, Family f) {
   read_card(din, "REGISTRO DINAMICO", C.IACEL, C.DTIME, C.KINTP, C.NSTEP, C.IMCON, C.RAYLA,
             C.RAYLB, C.BETNW, C.GAMNW, C.IFATI, C.TCYCL, C.FATDN, C.FATR, C.EXPCY, C.NFATP);
   C.CYCLE = C.CYCLE + C.FATDN;
+  // The Newmark relations divide by beta; a first-order problem does not use them.
+  if (C.INERT == 1 && C.BETNW == 0.0)
+    runend(A, " >>>> BETA DE NEWMARK NULA (BETNW=0.0) CON INERT=1", C.BETNW, C.INERT);
   if (C.NSTEP > kHistoryRows || C.KINTP > kHistoryRows)
     runend(A, "** DEMASIADOS PASOS DINAMICOS: LIMITE 5000 **", std::max(C.NSTEP, C.KINTP),
            kHistoryRows);
@@ -128,6 +132,7 @@ void read_dynamic_interval(Analysis& A, Family f) {
     H.FLEC(1, 3) = 1.0;
     for (int j = 1; j * C.NFATP <= C.NSTEP; ++j) H.FLEC(j * C.NFATP, 3) = 1.0;
   }
+  if (C.IACEL == 1) ACELER(A, f);
   C.INCRL = C.NSTEP;
 }
 

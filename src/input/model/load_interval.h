@@ -36,10 +36,10 @@ void read_load_control(Analysis& A, Family f);
 // NFATP), adds FATDN to CYCLE, fills FACTDM and FACTDT (1 for the first
 // KINTP steps), reads the load-factor table when IACEL is 0 (KINTP rows of 3
 // values, 2 when NFATP > 0) and turns it into increments, flags the output
-// steps (1 and every NFATP-th) when NFATP > 0, and sets INCRL := NSTEP. An
-// accelerogram (IACEL = 1) follows the record in the file; its reader
-// belongs to the dynamics. KINTP or NSTEP above the 5000 rows of the tables
-// stops the run with a diagnostic naming the limit.
+// steps (1 and every NFATP-th) when NFATP > 0, reads the accelerogram that
+// follows the record when IACEL = 1 (ACELER) and sets INCRL := NSTEP.
+// KINTP or NSTEP above the 5000 rows of the tables stops the run with a
+// diagnostic naming the limit; so does BETNW = 0 with INERT = 1.
 void read_dynamic_interval(Analysis& A, Family f);
 
 // The echo of one element's reference loads: the element number and

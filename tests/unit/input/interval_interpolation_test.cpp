@@ -48,12 +48,15 @@ TEST(TimeTableInterpolation, ResamplesOntoTheStepGrid) {
       {"beyond the last time", {0, 1}, {0, 10}, 0.5, 4, 5, {0, 5, 10, 0, 0}},
       // KINTP beyond NSTEP + 1 fills F further but the column keeps 3 entries.
       {"KINTP past the grid", {0, 1, 2}, {0, 10, 30}, 0.5, 2, 5, {0, 5, 10}},
-      // Table spacing 0.2 below DTIME 0.5: the segment index lags one
-      // interval per step; at t = 0.5 it stands on segment 2 (0.2..0.4) and
-      // extrapolates 1 + (4 - 1) * 0.3 / 0.2 = 5.5 (the true value is 6.5).
-      {"lagging segment", {0, 0.2, 0.4, 0.6}, {0, 1, 4, 9}, 0.5, 2, 3, {0, 5.5, 0}},
-      // First time 1: the first segment is taken to start at time 0.
-      {"shifted first segment", {1, 2}, {10, 20}, 0.5, 2, 3, {10, 15, 20}},
+      // Table spacing 0.2 below DTIME 0.5: t = 0.5 is located on the segment
+      // 0.4..0.6, 4 + (9 - 4) * 0.1 / 0.2 = 6.5 (no extrapolation along a
+      // lagging segment).
+      {"denser table", {0, 0.2, 0.4, 0.6}, {0, 1, 4, 9}, 0.5, 2, 3, {0, 6.5, 0}},
+      {"denser table, several segments a step", {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6},
+       {0, 1, 2, 3, 4, 5, 6}, 0.25, 2, 3, {0, 2.5, 5}},
+      // First time 1: before it the first value holds; from it the table is
+      // followed at its own times (not shifted to start at 0).
+      {"record starting after 0", {1, 2}, {10, 20}, 0.5, 4, 5, {10, 10, 10, 15, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,15 +99,15 @@ TEST(TimeTableInterpolation, SolidAndBeamMembersReadTheGlobalTimeTable) {
   EXPECT_EQ(tab.X(3, 1), 6.0);
 }
 
-TEST(TimeTableInterpolation, ZeroLengthSegmentTakesItsEndValue) {
-  // t = 1 stays on segment 1 (value 3); t = 2 advances onto the empty
-  // segment from 1 to 1, which takes its end value 7 instead of dividing by 0.
+TEST(TimeTableInterpolation, ZeroLengthSegmentIsPassedOver) {
+  // t = 1 stays on segment 1 (value 3); t = 2 passes the empty segment from
+  // 1 to 1 and lands on the last one (value 9), never dividing by 0.
   IntervalRun r;
   r.A.C.DTIME = 1, r.A.C.NSTEP = 2, r.A.C.KINTP = 3;
   Table tab({0, 1, 1, 2}, {0, 3, 7, 9});
   int n = 4;
   INTERP_V2D(r.A, n, tab.T, tab.X, 2, tab.F);
-  EXPECT_EQ(tab.column(3), (V{0, 3, 7}));
+  EXPECT_EQ(tab.column(3), (V{0, 3, 9}));
 }
 
 TEST(TimeTableInterpolation, MoreThanFiveThousandStepsStop) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.h"
+#include "core/stop.h"
 #include "setup/load_history.h"
 
 namespace tavro {
@@ -103,8 +104,10 @@ TEST(LoadInterval, DynamicRecordAndLoadFactorTableOfTwoIntervals) {
       // interval 1: table of 3 rows of 3 values, 4 steps
       "0 0.01 3 4 1 0.1 0.2 0.25 0.5 0 0 1.5 0 0 0\n"
       "0.1 0.0 1\n0.3 0.5 0\n0.6 1.0 1\n"
-      // interval 2: accelerogram excitation, flags every 5 steps of 12
-      "1 0.02 20 12 0 0 0 0.25 0.5 0 0 2.5 0 0 5\n";
+      // interval 2: accelerogram excitation, flags every 5 steps of 12,
+      // then the accelerogram (two points, not resampled)
+      "1 0.02 20 12 0 0 0 0.25 0.5 0 0 2.5 0 0 5\n"
+      "2 1.0 0\nRECORD\n0 1 2\n0.02 3 4\n";
   IntervalFile f("MEC2D", "", din);
   f.A.C.IDINA = 1;
   read_dynamic_interval(f.A, Family::Solid2D);
@@ -127,6 +130,66 @@ TEST(LoadInterval, DynamicRecordAndLoadFactorTableOfTwoIntervals) {
   for (int i = 1; i <= 12; ++i) {
     EXPECT_EQ(H.FACTDM(i), 1.0) << i;  // KINTP (20) beyond NSTEP: every step
     EXPECT_EQ(H.FLEC(i, 3), (i == 1 || i == 5 || i == 10) ? 1.0 : 0.0) << i;
+  }
+  EXPECT_EQ(H.ACL(2, 2), 4.0);
+}
+
+// The accelerogram block: points scaled and, with switch 1, resampled onto
+// the steps (the record 0 0 0 / 0.1 1 0.5 / 0.2 0 0 scaled by 2 at steps of
+// 0.05: 0, 1, 2, 1, 0 and half of it), zero past the record and past KINTP.
+TEST(LoadInterval, AccelerogramScaledAndResampled) {
+  struct Case {
+    int kintp, iswitch;
+    std::vector<double> first;  // ACL(1..6, 1)
+  };
+  const Case cases[] = {{5, 1, {0, 1, 2, 1, 0, 0}},
+                        {3, 1, {0, 1, 2, 0, 0, 0}},
+                        // Not resampled: entry j is the j-th point, whatever its time.
+                        {5, 0, {0, 2, 0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kintp << " " << c.iswitch);
+    const std::string din = "1 0.05 " + std::to_string(c.kintp) +
+                            " 4 1 0 0 0.25 0.5 0 0 0 0 0 0\n3 2.0 " + std::to_string(c.iswitch) +
+                            "\nA RECORD\n0.0 0.0 0.0\n0.1 1.0 0.5 0.2 0.0 0.0\n";
+    IntervalFile f("MEC3D", "", din);
+    f.A.C.IDINA = 1;
+    f.A.H.ACL.fill(9.0);
+    read_dynamic_interval(f.A, Family::Solid3D);
+    const LoadHistory& H = f.A.H;
+    for (int j = 1; j <= 6; ++j) {
+      EXPECT_NEAR(H.ACL(j, 1), c.first[static_cast<std::size_t>(j - 1)], 1e-14) << j;
+      EXPECT_NEAR(H.ACL(j, 2), 0.5 * c.first[static_cast<std::size_t>(j - 1)], 1e-14) << j;
+    }
+    EXPECT_EQ(H.ACL(kHistoryRows, 1), 0.0);
+    EXPECT_EQ(H.DTACL, c.iswitch == 1 ? 0.05 : 0.0);
+  }
+}
+
+// The dynamics file ending inside the accelerogram, a record of more points
+// than the tables hold and a zero Newmark beta with inertia stop the run.
+TEST(LoadInterval, AccelerogramAndRecordFaultsStop) {
+  struct Case {
+    const char* din;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1 0.05 5 4 1 0 0 0.25 0.5 0 0 0 0 0 0\n3 2.0 1\nTITLE\n0 0 0 0.1 1\n", "PUNTOS DEL ACELEROGRAMA"},
+      {"1 0.05 5 4 1 0 0 0.25 0.5 0 0 0 0 0 0\n3 2.0 1\n", "TITULO DEL ACELEROGRAMA"},
+      {"1 0.05 5 4 1 0 0 0.25 0.5 0 0 0 0 0 0\n5001 1.0 0\nT\n", "ACELEROGRAMA DE MAS DE 5000 PUNTOS"},
+      {"0 0.05 0 4 1 0 0 0.0 0.5 0 0 0 0 0 0\n", "BETA DE NEWMARK NULA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    IntervalFile f("MEC3D", "", c.din);
+    f.A.C.IDINA = 1;
+    f.A.C.INERT = 1;
+    try {
+      read_dynamic_interval(f.A, Family::Solid3D);
+      ADD_FAILURE() << "no stop";
+    } catch (const RunStop& stop) {
+      const std::string all = f.listing() + stop.what();
+      EXPECT_NE(all.find(c.text), std::string::npos) << all;
+    }
   }
 }
 

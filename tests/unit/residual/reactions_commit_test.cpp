@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include <tuple>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "residual/reactions.h"
 #include "setup/node_records.h"
 #include "solid_model.h"
+#include "stiffness/secant_export.h"
 
 namespace tavro {
 namespace {
@@ -165,6 +169,37 @@ TEST(Commit, FrequencyExportsOfMarkedPoints) {
     EXPECT_EQ(secants, on ? marked : std::vector<std::vector<int>>());
     EXPECT_EQ(stresses.size(), on && large == 1 ? 1u : 0u);
   }
+}
+
+// The commit with the export routines themselves: one "Csec.txt" record of
+// 308 bytes for the damaged point, its secant matrix the component's
+// elastic one reduced by the component's damage, and its "Strsg.txt" record.
+TEST(Commit, FrequencyExportFiles) {
+  Bar b;
+  b.services.CALCSEC_V3D = CALCSEC_V3D;
+  b.services.EXCSEC = EXCSEC;
+  b.services.EXGRANDEF = EXGRANDEF;
+  const int slot = b.A.M.LOCMA(1, 1, 1);
+  for (int s : {0, slot}) {
+    point_transfer(b.A, Family::Solid3D, PointRecord::Variables, 2, 1, 2, 1, s, 2, 0);
+    b.A.DB.VB2_V3D(7) = s == 0 ? 1.0 : 0.5;
+    point_transfer(b.A, Family::Solid3D, PointRecord::Variables, 2, 1, 2, 1, s, 2, 1);
+  }
+  b.A.C.IEXPO = 1, b.A.C.IFREQ = 1, b.A.C.LARGE = 1;
+  b.A.C.ILOAD = 1, b.A.C.INCR = 3;
+  FINISH_V3D(b.A, b.services);
+  b.A.U.close_all();
+  const std::string csec = test::read_file(b.dir.file("Csec.txt"));
+  ASSERT_EQ(csec.size(), 316u);  // one record and its two length markers
+  std::int32_t key = 0;
+  double c11 = 0;
+  std::memcpy(&key, csec.data() + 4 + 8, 4);
+  std::memcpy(&c11, csec.data() + 4 + 20, 8);
+  EXPECT_EQ(key, 121);
+  const double d11 = b.A.DB.BAS4_V3D(b.A.L.LB4W04 + 1, b.A.M.LCPRO(1, 1, 1));
+  EXPECT_NE(d11, 0.0);
+  EXPECT_EQ(c11, 0.5 * d11);
+  EXPECT_EQ(test::read_file(b.dir.file("Strsg.txt")).size(), 72u);
 }
 
 }  // namespace

@@ -277,7 +277,10 @@ TEST(RestartRecord, ResumesWithTheIncrementAfterTheSavedOne) {
       {"last increment of its interval", 4, 4, 0, 3, 1, 4},
       {"past the last increment", 5, 4, 0, 3, 1, 4},
       {"middle of a dynamic interval", 2, 4, 1, 2, 3, 7},
-      {"dynamic interval ends by its increment count", 4, 4, 1, 3, 1, 7},
+      // A dynamic interval runs its record's steps, whatever its control
+      // card counted: it goes on after step 4 and ends after step 7.
+      {"dynamic interval goes on past its card's count", 4, 4, 1, 2, 5, 7},
+      {"last step of a dynamic interval", 7, 4, 1, 3, 1, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

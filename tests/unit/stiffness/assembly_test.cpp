@@ -266,8 +266,9 @@ TEST(BandAssembly, DiagonalModeAndFamilyStorage) {
 }
 
 // The 2D build forms each element's mass ahead of its stiffness in a
-// dynamic interval, with the point counters kept around it; a static
-// interval forms no mass.
+// dynamic interval, with the point counters kept around it (the element
+// routine's own dynamic steps then follow its points); a static interval
+// forms no mass.
 TEST(BandAssembly, PlaneBuildFormsMassInDynamicIntervalsOnly) {
   for (int idina : {0, 1}) {
     SCOPED_TRACE(idina);
@@ -286,11 +287,10 @@ TEST(BandAssembly, PlaneBuildFormsMassInDynamicIntervalsOnly) {
                      },
                      [&](Analysis&) { calls += "D"; }, [&](Analysis&) { calls += "E"; }};
     C.IDINA = idina;
-    C.IMASS = 1;  // the element routine itself forms no mass then
     C.KGAUS = 50;
     KGLOB_V2D(m.A, 1, ElementServices{&dyn});
-    EXPECT_EQ(calls, idina == 1 ? "M1@0 M2@4 " : "");
-    EXPECT_EQ(C.KGAUS, 8);
+    EXPECT_EQ(calls, idina == 1 ? "M1@0 M1@4 DEM2@104 M2@108 DE" : "");
+    EXPECT_EQ(C.KGAUS, idina == 1 ? 208 : 8);
     // The same stiffness either way: element 1 alone couples node 1 and 6.
     EXPECT_NE(m.A.G.STIFFG(1, 12 + 11 - 1), 0.0);
   }

@@ -92,7 +92,9 @@ struct SolidModel {
 
   // Sizes as the family main sets them (MNODE 8, MDOFN 3), one simple and
   // one composite material, one construction step (active).
-  SolidModel(Family f, int npoin, int nelem, int mnode = 8, int nfase = 1)
+  // `mcomp`: room for that many components in a layer (and as many simple
+  // materials).
+  SolidModel(Family f, int npoin, int nelem, int mnode = 8, int nfase = 1, int mcomp = 1)
       : family(f), nd(f == Family::Solid3D ? 3 : 2) {
     A.U.set_workdir(dir.path().string());
     A.U.open(2, dir.file("case.mec.sal"));
@@ -107,9 +109,9 @@ struct SolidModel {
     C.NTENS = f == Family::Solid3D ? 6 : 4;
     C.NPOIN = npoin;
     C.NELEM = nelem;
-    C.NMATS = 1;
+    C.NMATS = mcomp;
     C.NMATC = 1;
-    C.MCOMP = 1;
+    C.MCOMP = mcomp;
     C.NFASE = nfase;
     OTABR01(A, f);
     ALOKA(A, f);

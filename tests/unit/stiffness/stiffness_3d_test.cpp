@@ -355,14 +355,15 @@ TEST(SolidStiffness3D, UnknownTypeUnderLargeDisplacementsStops) {
 
 // In a dynamic load interval the viscous matrix of the composite forms
 // EDAMP, and the dynamics add mass, Rayleigh damping and (mode 1 only) the
-// effective stiffness; static intervals and the global mass option form
-// none of it.
+// effective stiffness; static intervals form none of it. The held-mass
+// option (IMASS = 1) belongs to the 2D and shell families: 3D elements form
+// their mass whatever it says.
 TEST(SolidStiffness3D, DynamicIntervalSteps) {
   struct Case {
     int IDINA, IMASS, KMODE;
     const char* calls;
   };
-  const Case cases[] = {{1, 0, 1, "MDE"}, {1, 0, 2, "MD"}, {1, 1, 1, ""}, {0, 0, 1, ""}};
+  const Case cases[] = {{1, 0, 1, "MDE"}, {1, 0, 2, "MD"}, {1, 1, 1, "MDE"}, {0, 0, 1, ""}};
   const Dense D = test::isotropic(100.0, 0.3, 6);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.IDINA << c.IMASS << c.KMODE);

@@ -1,0 +1,34 @@
+#include "dynamics/dynamic_steps.h"
+
+#include "core/stop.h"
+#include "dynamics/mass_matrices.h"
+#include "dynamics/newmark.h"
+
+namespace tavro {
+
+namespace {
+
+DynamicSteps make(Family f) {
+  DynamicSteps s;
+  s.MASMAT = [f](Analysis& A, int e) { element_mass(A, f, e); };
+  s.DAMPM = DAMPM;
+  s.EQSTIF = [f](Analysis& A) { EQSTIF(A, f); };
+  return s;
+}
+
+}  // namespace
+
+const DynamicSteps& dynamic_steps_of(Family f) { return *dynamic_services(f).dynamics; }
+
+const ElementServices& dynamic_services(Family f) {
+  // Constant tables, built once: the steps hold no state of a run.
+  static const DynamicSteps kSolid2D = make(Family::Solid2D);
+  static const DynamicSteps kSolid3D = make(Family::Solid3D);
+  static const ElementServices kServices2D{&kSolid2D};
+  static const ElementServices kServices3D{&kSolid3D};
+  if (f == Family::Solid2D) return kServices2D;
+  if (f == Family::Solid3D) return kServices3D;
+  fatal("NO DYNAMIC ELEMENT STEPS FOR THIS FAMILY");
+}
+
+}  // namespace tavro

@@ -1,0 +1,14 @@
+// The element steps of a dynamic load interval for the element stiffness
+// routines of a solid family: the element mass (held or formed), the
+// Rayleigh damping and the Newmark effective stiffness.
+#pragma once
+
+#include "stiffness/element_services.h"
+
+namespace tavro {
+
+// Steps and services of family f; they live for the whole run.
+const DynamicSteps& dynamic_steps_of(Family f);
+const ElementServices& dynamic_services(Family f);
+
+}  // namespace tavro

@@ -1,0 +1,118 @@
+#include "dynamics/effective_forces.h"
+
+#include <cstdlib>
+
+#include "base/stops.h"
+#include "solution/update.h"
+#include "core/stop.h"
+#include "dynamics/dynamic_steps.h"
+#include "dynamics/newmark.h"
+#include "setup/element_records.h"
+#include "setup/node_records.h"
+#include "stiffness/global_build.h"
+#include "stiffness/stiffness_2d.h"
+#include "stiffness/stiffness_3d.h"
+
+namespace tavro {
+
+namespace {
+
+struct ForceTraits {
+  Family family;
+  void (*element)(Analysis&, int IELEM, int KMODE, const ElementServices&);
+  int threshold;  // types above it carry damping (capacity) only
+};
+
+constexpr ForceTraits kForces[] = {
+    {Family::Solid2D, RIGI_V2D, 5},
+    {Family::Solid3D, RIGIV3D, 6},
+};
+
+const ForceTraits& force_traits(Family f) {
+  for (const ForceTraits& t : kForces)
+    if (t.family == f) return t;
+  fatal("NO EFFECTIVE FORCES FOR THIS FAMILY");
+}
+
+// The element loop shared by both routines; `forces` fills column 1.
+template <typename Forces>
+void each_element(Analysis& A, Family f, Forces forces) {
+  const ForceTraits& t = force_traits(f);
+  const ElementServices& S = dynamic_services(f);
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  C.KGAUS = 0;
+  C.KGAUT = 0;
+  const int nelem = C.NELEM;
+  for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
+    BASE5O(A, f, C.IELEM);
+    const double t1 = TIMUSE(A);
+    t.element(A, C.IELEM, 2, S);
+    weaken_inactive_element(A);
+    CPUTIM(A, t1, TIMUSE(A));
+    for (int i = 1; i <= C.NNODE; ++i) {
+      BASE6O(A, std::abs(E.LNODS(i)));
+      for (int j = 1; j <= C.NDOFN; ++j)
+        for (int m = 1; m <= 3; ++m)
+          E.EDISP((i - 1) * C.NDOFN + j, m) = A.G.TDISP(C.IPOSN - C.NGLIB + j, m);
+    }
+    forces(C.NTYPE > t.threshold);
+    BASE5I(A, f, C.IELEM);
+  }
+}
+
+bool rayleigh(const Control& C) { return C.RAYLA != 0.0 || C.RAYLB != 0.0; }
+
+}  // namespace
+
+void EQFOR0(Analysis& A, Family f) {
+  const Control& C = A.C;
+  if (C.DTIME == 0.0) runend(A, f, kZeroTimeStepText, 0.0, 0.0);
+  // The predictor's coefficients; a first-order problem uses none of them.
+  double c1 = 0.0, c2 = 0.0, c3 = 0.0, c4 = 0.0;
+  if (C.INERT == 1) {
+    c1 = 1.0 / (C.BETNW * C.DTIME);
+    c2 = 1.0 / (2.0 * C.BETNW) - 1.0;
+    c3 = 1.0 - C.GAMNW / C.BETNW;
+    c4 = (1.0 - C.GAMNW / (2.0 * C.BETNW)) * C.DTIME;
+  }
+  const bool damped = rayleigh(C);
+  ElementWork& E = A.E;
+  each_element(A, f, [&](bool damping_only) {
+    for (int e = 1; e <= C.NEVAB; ++e) {
+      E.ELOAD(e, 1) = E.TLOAD(e) - E.ELOAD(e, 2);
+      if (C.INERT != 1) continue;
+      for (int k = 1; k <= C.NEVAB; ++k) {
+        const double v = E.EDISP(k, 2), a = E.EDISP(k, 3);
+        if (damping_only) {
+          E.ELOAD(e, 1) += E.EDAMP(e, k) * (c3 * v + c4 * a);
+        } else if (damped) {
+          E.ELOAD(e, 1) += E.EMASA(e, k) * (c1 * v + c2 * a) - E.EDAMP(e, k) * (c3 * v + c4 * a);
+        } else {
+          E.ELOAD(e, 1) += E.EMASA(e, k) * (c1 * v + c2 * a);
+        }
+      }
+    }
+  });
+}
+
+void EQFOR1(Analysis& A, Family f) {
+  const Control& C = A.C;
+  const bool damped = rayleigh(C);
+  ElementWork& E = A.E;
+  each_element(A, f, [&](bool damping_only) {
+    for (int e = 1; e <= C.NEVAB; ++e)
+      for (int k = 1; k <= C.NEVAB; ++k) {
+        const double v = E.EDISP(k, 2), a = E.EDISP(k, 3);
+        if (C.INERT != 1 || damping_only) {
+          E.ELOAD(e, 1) += E.EDAMP(e, k) * v;
+        } else if (damped) {
+          E.ELOAD(e, 1) += E.EMASA(e, k) * a + E.EDAMP(e, k) * v;
+        } else {
+          E.ELOAD(e, 1) += E.EMASA(e, k) * a;
+        }
+      }
+  });
+}
+
+}  // namespace tavro

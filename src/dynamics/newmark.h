@@ -1,0 +1,38 @@
+// Newmark effective stiffness of the current element (EQSTIF_*) and the
+// integration constants it leaves in the control area for the response
+// update: ANMK0 = 1 / (BETNW DTIME^2), ANMK1 = GAMNW / (BETNW DTIME),
+// DTINV = 1 / DTIME.
+#pragma once
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// The constants of the current DTIME. DTIME exactly 0 stops through the
+// stop routine of family `f` (the constants keep their values). A zero
+// BETNW only reaches here in a first-order problem (the dynamic record
+// refuses it with INERT = 1): ANMK0 and ANMK1 are then left as they were.
+void newmark_constants(Analysis& A, Family f);
+
+// EQSTIF_V2D, EQSTIF_V3D, EQSTIF_SH: the constants, then over the element's
+// NEVAB x NEVAB block
+//   INERT = 1:  ESTIF := (ANMK0 EMASA + ANMK1 EDAMP) + ESTIF
+//   otherwise:  ESTIF := DTINV EDAMP + ESTIF  (EMASA not read).
+void EQSTIF(Analysis& A, Family f);
+inline void EQSTIF_V2D(Analysis& A) { EQSTIF(A, Family::Solid2D); }
+inline void EQSTIF_V3D(Analysis& A) { EQSTIF(A, Family::Solid3D); }
+inline void EQSTIF_SH(Analysis& A) { EQSTIF(A, Family::Shell); }
+
+// The all-elements drivers of the held road (IMASS = 1). Every element's
+// effective stiffness is formed by its element routine from the held mass
+// (and its Rayleigh damping from the current tangent, in every dynamic
+// interval), so the drivers keep only what is theirs: EQSTIF1 sets ANMK0 and
+// ANMK1 of the step (with the zero-step stop), and CALMAT1_V2D, run after the
+// stiffness rule of every iteration, calls it when the stiffness is formed
+// anew (KSTIF = 1) in a dynamic interval.
+void EQSTIF1(Analysis& A, Family f);
+inline void EQSTIF1_V2D(Analysis& A) { EQSTIF1(A, Family::Solid2D); }
+inline void EQSTIF1_V3D(Analysis& A) { EQSTIF1(A, Family::Solid3D); }
+void CALMAT1_V2D(Analysis& A);
+
+}  // namespace tavro
