@@ -62,7 +62,7 @@ enum class Bounds { Kept, Taken };
 // the writer and the reader walk it.
 class Transfer {
  public:
-  Transfer(Analysis& A, RecordWriter& w) : A_(A), w_(&w) {}
+  Transfer(Analysis& A, RecordPieces& w) : A_(A), w_(&w) {}
   Transfer(Analysis& A, RecordReader& r) : A_(A), r_(&r) {}
 
   template <typename T>
@@ -153,7 +153,7 @@ class Transfer {
   }
 
   Analysis& A_;
-  RecordWriter* w_ = nullptr;
+  RecordPieces* w_ = nullptr;
   RecordReader* r_ = nullptr;
 };
 
@@ -284,10 +284,10 @@ void write_pass(Analysis& A, const RestartTraits& tr) {
   Identity id = this_problem(C);
   A.U.rewind(kRestartUnit);
   for_each_record(A, tr, id, p, [&](const char*, auto item) {
-    RecordWriter w;
+    RecordPieces w;
     Transfer t(A, w);
     item(t);
-    A.U.write_record(kRestartUnit, w.bytes());
+    A.U.write_record(kRestartUnit, w.spans());
   });
   // A run killed after this point still leaves a whole record and the files
   // it points into.
