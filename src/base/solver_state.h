@@ -6,11 +6,24 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "core/array.h"
 
 namespace tavro {
+
+struct SparseEngine;  // the sparse direct engine's state (solvers/sparse_engine.cpp)
+
+// The engine's handle: its ordering and symbolic analysis, kept while the
+// pattern stays the same, and the factors of the last factorisation.
+struct SparseHandle {
+  SparseHandle();
+  ~SparseHandle();
+  SparseHandle(const SparseHandle&) = delete;
+  SparseHandle& operator=(const SparseHandle&) = delete;
+  std::unique_ptr<SparseEngine> engine;
+};
 
 // Sparse direct solver data: 1-based full compressed rows of the free equations.
 struct SparseSolverData {
@@ -23,6 +36,7 @@ struct SparseSolverData {
   Array1<double> A_PARD{"A_PARD"};       // (NNZ_PARD) values
   Array1<double> B_PARD{"B_PARD"};       // (N_PARD) right-hand side
   Array1<double> X_PARD{"X_PARD"};       // (N_PARD) solution
+  SparseHandle PT;                       // the engine, from the first solve to the release
 };
 
 // A sequential scratch file held in memory: whole records, read and written

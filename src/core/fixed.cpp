@@ -1,7 +1,8 @@
 #include "core/fixed.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace tavro {
@@ -12,26 +13,35 @@ std::string stars(int w) { return std::string(w > 0 ? w : 0, '*'); }
 
 std::string fit(std::string s, int w) {
   if (static_cast<int>(s.size()) > w) return stars(w);
-  return std::string(w - s.size(), ' ') + s;
+  s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
+  return s;
 }
 
-// Decimal digits of |x| rounded to `sig` significant digits, with the
-// decimal exponent e such that |x| = 0.d1d2... x 10^e. Zero gives e = 0.
-void sig_digits(double x, int sig, std::string& digits, int& e) {
+constexpr int kDigitRoom = 400;
+
+// Decimal digits of |x| rounded to `sig` significant digits (correctly
+// rounded, ties to even, as the C library's %e does), written to `digits`
+// without a point; returns their count and sets the decimal exponent e
+// such that |x| = 0.d1d2... x 10^e. Zero gives e = 0.
+int sig_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
   x = std::fabs(x);
+  sig = std::clamp(sig, 1, kDigitRoom - 1);
   if (x == 0.0) {
-    digits.assign(sig, '0');
+    std::fill(digits, digits + sig, '0');
     e = 0;
-    return;
+    return sig;
   }
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*e", sig - 1, x);
+  char buf[kDigitRoom + 16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, sig - 1);
   // buf: d.ddddde[+-]xx
-  digits.clear();
+  int n = 0;
   const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (*p != '.') digits.push_back(*p);
-  e = std::atoi(p + 1) + 1;
+  for (; p != r.ptr && *p != 'e'; ++p)
+    if (*p != '.') digits[n++] = *p;
+  int exponent = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
+  e = exponent + 1;
+  return n;
 }
 
 // An infinity: "Infinity" where it fits, else "Inf", else asterisks.
@@ -44,39 +54,44 @@ std::string infinity(int w, double x) {
 std::string exp_field(int w, int d, double x, char letter, bool scientific) {
   if (std::isnan(x)) return fit("NaN", w);
   if (std::isinf(x)) return infinity(w, x);
-  std::string digits;
+  char digits[kDigitRoom];
   int e = 0;
   const int sig = scientific ? d + 1 : d;
-  if (sig <= 0) {
-    // E w.0: only the exponent carries information; write 0.E+xx style.
-    sig_digits(x, 1, digits, e);
-    digits.clear();
-  } else {
-    sig_digits(x, sig, digits, e);
-  }
+  int nd = sig_digits(x, sig <= 0 ? 1 : sig, digits, e);
+  // E w.0: only the exponent carries information; written as 0.E+xx.
+  if (sig <= 0) nd = 0;
   if (x == 0.0) e = scientific ? 1 : 0;
   const int shown_exp = scientific ? e - 1 : e;
-  std::string exps;
   const int ae = std::abs(shown_exp);
-  char buf[16];
+  if (ae > 999) return stars(w);
+  char exps[4];
   if (ae <= 99) {
-    std::snprintf(buf, sizeof buf, "%c%c%02d", letter, shown_exp < 0 ? '-' : '+', ae);
-  } else if (ae <= 999) {
-    std::snprintf(buf, sizeof buf, "%c%03d", shown_exp < 0 ? '-' : '+', ae);
+    exps[0] = letter;
+    exps[1] = shown_exp < 0 ? '-' : '+';
+    exps[2] = static_cast<char>('0' + ae / 10);
+    exps[3] = static_cast<char>('0' + ae % 10);
   } else {
-    return stars(w);
+    exps[0] = shown_exp < 0 ? '-' : '+';
+    exps[1] = static_cast<char>('0' + ae / 100);
+    exps[2] = static_cast<char>('0' + ae / 10 % 10);
+    exps[3] = static_cast<char>('0' + ae % 10);
   }
-  exps = buf;
-  const std::string sign = std::signbit(x) && x != 0.0 ? "-" : "";
+  const bool negative = std::signbit(x) && x != 0.0;
   std::string body;
+  body.reserve(static_cast<std::size_t>(nd) + 8);
+  if (negative) body += '-';
   if (scientific) {
-    body = digits.substr(0, 1) + "." + digits.substr(1) + exps;
-    return fit(sign + body, w);
+    if (nd > 0) body += digits[0];
+    body += '.';
+    if (nd > 1) body.append(digits + 1, static_cast<std::size_t>(nd - 1));
+  } else {
+    // The optional leading zero goes first when the field is short.
+    if (static_cast<int>(body.size()) + 2 + nd + 4 <= w) body += '0';
+    body += '.';
+    body.append(digits, static_cast<std::size_t>(nd));
   }
-  body = "." + digits + exps;
-  std::string with_zero = sign + "0" + body;
-  if (static_cast<int>(with_zero.size()) <= w) return fit(with_zero, w);
-  return fit(sign + body, w);  // the optional leading zero goes first
+  body.append(exps, 4);
+  return fit(std::move(body), w);
 }
 
 }  // namespace
@@ -102,8 +117,8 @@ std::string F(int w, int d, double x) {
   if (std::isnan(x)) return fit("NaN", w);
   if (std::isinf(x)) return infinity(w, x);
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(x));
-  std::string s = buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, d);
+  std::string s = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string(sizeof buf, '*');
   if (d == 0) s += ".";
   const std::string sign = x < 0.0 ? "-" : "";
   // The leading zero is optional, unless it is the only digit (F w.0).
@@ -126,7 +141,7 @@ std::string G(int w, int d, double x) {
   };
   const double ax = std::fabs(x);
   if (ax == 0.0) return fixed(d > 0 ? d - 1 : 0, x);  // zero: d-1 decimals
-  std::string digits;
+  char digits[kDigitRoom];
   int e = 0;
   sig_digits(x, d, digits, e);  // exponent after rounding to d digits
   if (e >= 0 && e <= d) return fixed(d - e, x);

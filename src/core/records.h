@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstring>
+#include <deque>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -39,6 +41,53 @@ class RecordWriter {
 
  private:
   std::vector<char> bytes_;
+};
+
+// A record gathered as pieces for Units::write_record: values and texts are
+// copied, arrays are referred to where they lie, so a large record is
+// written without a copy of it in memory. The arrays must stay as they are
+// until the record has been written.
+class RecordPieces {
+ public:
+  template <typename T>
+    requires std::is_trivially_copyable_v<T>
+  RecordPieces& put(const T& v) {
+    own(reinterpret_cast<const char*>(&v), sizeof(T));
+    return *this;
+  }
+  RecordPieces& put_text(const std::string& s, std::size_t n) {
+    const std::string t = pad(s, n);
+    own(t.data(), t.size());
+    return *this;
+  }
+  template <typename T, int N>
+  RecordPieces& put_array(const ArrayN<T, N>& a) {
+    if (a.size() > 0) pieces_.push_back({reinterpret_cast<const char*>(a.data()), a.size() * sizeof(T), -1});
+    return *this;
+  }
+  std::vector<std::span<const char>> spans() const {
+    std::vector<std::span<const char>> s;
+    for (const Piece& p : pieces_)
+      s.emplace_back(p.owned >= 0 ? owned_[static_cast<std::size_t>(p.owned)].data() : p.data, p.size);
+    return s;
+  }
+
+ private:
+  struct Piece {
+    const char* data;
+    std::size_t size;
+    long owned;  // index of the copied bytes, -1 for an array in place
+  };
+  void own(const char* p, std::size_t n) {
+    if (pieces_.empty() || pieces_.back().owned < 0) {
+      owned_.emplace_back();
+      pieces_.push_back({nullptr, 0, static_cast<long>(owned_.size()) - 1});
+    }
+    owned_.back().append(p, n);
+    pieces_.back().size += n;
+  }
+  std::vector<Piece> pieces_;
+  std::deque<std::string> owned_;
 };
 
 class RecordReader {

@@ -199,16 +199,27 @@ std::uint32_t get_u32(const unsigned char* p) {
 }  // namespace
 
 void Units::write_record(int unit, const std::vector<char>& bytes) {
+  write_record(unit, std::vector<std::span<const char>>{std::span<const char>(bytes)});
+}
+
+void Units::write_record(int unit, const std::vector<std::span<const char>>& pieces) {
   Unit& u = get(unit);
   prepare_write(unit, u);
-  const std::size_t total = bytes.size();
-  std::size_t done = 0;
+  std::size_t total = 0;
+  for (const auto& p : pieces) total += p.size();
+  std::size_t done = 0, piece = 0, at = 0;  // next byte: pieces[piece][at]
   do {
     const std::size_t n = std::min<std::size_t>(total - done, subrecord_limit_);
     const bool continued = done + n < total, first = done == 0;
     const auto len = static_cast<std::int32_t>(n);
     put_marker(u.f, continued ? -len : len);
-    if (n) std::fwrite(bytes.data() + done, 1, n, u.f);
+    for (std::size_t left = n; left > 0;) {
+      const std::size_t k = std::min(left, pieces[piece].size() - at);
+      std::fwrite(pieces[piece].data() + at, 1, k, u.f);
+      left -= k;
+      at += k;
+      if (at == pieces[piece].size()) ++piece, at = 0;
+    }
     put_marker(u.f, first ? len : -len);
     done += n;
   } while (done < total);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ class Units {
   // usual Fortran way: the leading marker of a subrecord that is continued
   // is negative, as is the trailing marker of every subrecord but the first.
   void write_record(int unit, const std::vector<char>& bytes);
+  // The same for a record given as consecutive pieces of bytes, written
+  // straight from where they lie (no copy of the whole record).
+  void write_record(int unit, const std::vector<std::span<const char>>& pieces);
   // Reads the next record (joining its subrecords); false at the end of the
   // file. A record cut short or with mismatched length markers stops the run.
   bool read_record(int unit, std::vector<char>& bytes);

@@ -64,7 +64,7 @@ enum class Bounds { Kept, Taken };
 // the writer and the reader walk it.
 class Transfer {
  public:
-  Transfer(Analysis& A, RecordWriter& w) : A_(A), w_(&w) {}
+  Transfer(Analysis& A, RecordPieces& w) : A_(A), w_(&w) {}
   Transfer(Analysis& A, RecordReader& r) : A_(A), r_(&r) {}
 
   template <typename T>
@@ -155,7 +155,7 @@ class Transfer {
   }
 
   Analysis& A_;
-  RecordWriter* w_ = nullptr;
+  RecordPieces* w_ = nullptr;
   RecordReader* r_ = nullptr;
 };
 
@@ -213,7 +213,11 @@ void stores_record(Transfer& t, Analysis& A, const RestartTraits& tr) {
   for (Array2<double> Database::*store : tr.stores) t.array(A.DB.*store);
   t.array(A.DB.VBAS5).array(A.DB.VBAS6);
   t.array(A.E.ESTIF).array(A.E.EMASA).array(A.E.EDAMP);
+  // The band matrix travels with the columns its solver uses (none for the
+  // frontal and sparse solvers), and MBAND with it for the band checks of
+  // the later load intervals.
   if (!(tr.band_left_out_with_sparse && C.KSOLV == 6)) t.array(A.G.STIFFG, Bounds::Taken);
+  t.value(C.MBAND);
   t.array(A.G.IPERM);
   t.value(C.NEQ).value(C.NBREN).value(C.NBAND).value(C.IDINA).value(C.INERT);
   t.value(C.TTIME).value(C.DISGL).value(C.POTIN).value(C.POTDI).value(C.ENEIN).value(C.ENEDI);
@@ -296,10 +300,10 @@ void write_pass(Analysis& A, const RestartTraits& tr) {
   std::remove(fresh.c_str());
   A.U.open(kRestartUnit, fresh, Position::Start);
   for_each_record(A, tr, id, p, [&](const char*, auto item) {
-    RecordWriter w;
+    RecordPieces w;
     Transfer t(A, w);
     item(t);
-    A.U.write_record(kRestartUnit, w.bytes());
+    A.U.write_record(kRestartUnit, w.spans());
   });
   A.U.flush_all();
   A.U.sync(kRestartUnit);
@@ -356,14 +360,13 @@ void check_data_position(Analysis& A, std::int64_t saved) {
   }
 }
 
-// A band matrix read back comes with its right-hand side and band width,
-// which the increment of a resumed interval uses without providing them.
+// A band matrix read back comes with its right-hand side, which the
+// increment of a resumed interval uses without providing it.
 void band_companions(Analysis& A) {
   DofArrays& G = A.G;
   if (!G.STIFFG.allocated()) return;
   G.ELOADG.deallocate();
   G.ELOADG.allocate(G.STIFFG.extent(1));
-  A.C.MBAND = static_cast<int>(G.STIFFG.extent(2));
 }
 
 void read_back(Analysis& A, const RestartTraits& tr) {

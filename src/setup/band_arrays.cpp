@@ -52,17 +52,28 @@ void provide_dof_arrays(Analysis& A, const SetupTraits& t) {
   provide(S.WORK, S.gmres_work_size);
 }
 
+int measure_band(Analysis& A, const SetupTraits& t);
+
 void provide_band_matrix(Analysis& A, const SetupTraits& t) {
-  EVALMBANDA(A, t.family);
+  const int spread = measure_band(A, t);
   DofArrays& G = A.G;
   const long rows = t.band_rows_neq ? A.C.NEQ : A.C.NTOTV;
   G.STIFFG.deallocate();
   G.ELOADG.deallocate();
-  provide(G.STIFFG, rows, A.C.MBAND);
+  provide(G.STIFFG, rows, band_columns(A.C.KSOLV, spread, A.C.MBAND));
   provide(G.ELOADG, rows);
 }
 
 }  // namespace
+
+int band_columns(int KSOLV, int spread, int MBAND) {
+  const long d = std::max(spread, 0);
+  long need = MBAND;
+  if (KSOLV == 2) need = 2 * d + 1;           // LU: the full band
+  if (KSOLV == 3) need = 1;                   // GMRES: the diagonal
+  if (KSOLV == 4 || KSOLV == 5) need = d + 1;  // Cholesky, LDL-transpose: the lower half
+  return static_cast<int>(std::max(0L, std::min<long>(need, MBAND)));
+}
 
 void ALOKA2(Analysis& A, Family f, int mode) {
   const SetupTraits& t = setup_traits(f);
@@ -70,15 +81,19 @@ void ALOKA2(Analysis& A, Family f, int mode) {
   if (mode == 2) provide_band_matrix(A, t);
 }
 
-void EVALMBANDA(Analysis& A, Family f) {
-  const SetupTraits& t = setup_traits(f);
-  const ElementLoad load = element_loader(f);
+void EVALMBANDA(Analysis& A, Family f) { measure_band(A, setup_traits(f)); }
+
+namespace {
+
+int measure_band(Analysis& A, const SetupTraits& t) {
+  const ElementLoad load = element_loader(t.family);
   Control& C = A.C;
 
   // Every ordered pair (a, b) of free degrees of freedom of one element is
   // visited, a = b included, so the widest column of an element is NBAND plus
   // the spread of its free equation numbers.
   long widest = 0;
+  int spread = -1;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     load(A, C.IELEM);
     int lowest = INT_MAX, highest = INT_MIN;
@@ -91,9 +106,15 @@ void EVALMBANDA(Analysis& A, Family f) {
         highest = std::max(highest, eq);
       }
     }
-    if (highest >= lowest) widest = std::max(widest, static_cast<long>(C.NBAND) + highest - lowest);
+    if (highest >= lowest) {
+      widest = std::max(widest, static_cast<long>(C.NBAND) + highest - lowest);
+      spread = std::max(spread, highest - lowest);
+    }
   }
   C.MBAND = word32("MBAND", size_add("MBAND", size_mul("MBAND", t.band_factor, widest), t.band_margin));
+  return spread;
 }
+
+}  // namespace
 
 }  // namespace tavro

@@ -11,10 +11,18 @@ namespace tavro {
 //   arrays, sets the GMRES work size for NTOTV equations and the Krylov
 //   dimension NKRYLO (1 when none was read) and creates X and WORK anew.
 // mode 2 (first increment of a load interval, band solvers): measures the
-//   band into MBAND, then creates STIFFG (rows, MBAND) and ELOADG (rows)
-//   anew, zeroed; rows is NTOTV, in the shell family NEQ.
+//   band into MBAND, then creates STIFFG (rows, band_columns) and ELOADG
+//   (rows) anew, zeroed; rows is NTOTV, in the shell family NEQ.
 // Any other mode does nothing.
 void ALOKA2(Analysis& A, Family f, int mode);
+
+// Band columns STIFFG is created with: those the solver code reads and
+// writes for the current numbering, whose largest spread of free equation
+// numbers inside one element is `spread` (-1: no free equation), so
+// NBAND = spread + 1: LU (2) 2 NBAND - 1, GMRES (3) 1 (the diagonal),
+// Cholesky and LDL-transpose (4, 5) NBAND; any other code MBAND. Never more
+// than MBAND, so a band the bookkeeping rejects is still rejected.
+int band_columns(int KSOLV, int spread, int MBAND);
 
 // GMRES work length for n equations and Krylov dimension m:
 // n(m+1) + m(m+1)/2 + 4m + 2 (2n + 7 for m = 1).

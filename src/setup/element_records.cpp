@@ -4,6 +4,7 @@
 #include "setup/element_types.h"
 #include "setup/family_traits.h"
 #include "setup/integration_rules.h"
+#include "setup/record_transfer.h"
 
 namespace tavro {
 
@@ -61,7 +62,7 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   Array1<double>& VB5 = A.DB.VB5;
   Array2<double>& VBAS5 = A.DB.VBAS5;
 
-  for (int w = 1; w <= L.LBAS5; ++w) VB5(w) = VBAS5(w, IEL);
+  transfer_record(VBAS5, VB5, false, IEL, L.LBAS5, 0);
 
   VB5(1) = C.NDFRO;
   VB5(L.LENDFRO + 1) = C.CLENG;
@@ -93,7 +94,7 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   if (t.thermal_word && text_equal(C.WORDS(1), t.thermal_word))
     pack_loads(VB5, thermal_words(L), C.MEVAB, E.TLOADT, E.ELOADT, E.RLOADT);
 
-  for (int w = 1; w <= L.LBAS5; ++w) VBAS5(w, IEL) = VB5(w);
+  transfer_record(VBAS5, VB5, false, IEL, L.LBAS5, 1);
 }
 
 void BASE5O(Analysis& A, Family f, int IEL) {
@@ -102,9 +103,9 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   const RecordLayout& L = A.L;
   ElementWork& E = A.E;
   Array1<double>& VB5 = A.DB.VB5;
-  const Array2<double>& VBAS5 = A.DB.VBAS5;
+  Array2<double>& VBAS5 = A.DB.VBAS5;
 
-  for (int w = 1; w <= L.LBAS5; ++w) VB5(w) = VBAS5(w, IEL);
+  transfer_record(VBAS5, VB5, false, IEL, L.LBAS5, 0);
 
   C.NDFRO = whole(VB5(1));
   C.CLENG = VB5(L.LENDFRO + 1);

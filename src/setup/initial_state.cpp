@@ -157,7 +157,7 @@ void clear_solution(Analysis& A, const ZeroTraits& t) {
     clear_leading(G.DDISP, n, 3);
     clear_leading(G.TDISP, n, 3);
     if (G.ELOADG.allocated()) clear_leading(G.ELOADG, n, 1);
-    if (G.STIFFG.allocated()) clear_leading(G.STIFFG, n, A.C.MBAND);
+    if (G.STIFFG.allocated()) clear_leading(G.STIFFG, n, G.STIFFG.extent(2));
     return;
   }
   G.ASDIS.fill(0.0);

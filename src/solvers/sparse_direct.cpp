@@ -34,7 +34,9 @@ void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Arr
   IPARM[10] = 1;   // scaling
   IPARM[17] = -1;  // report the non-zeros of the factors
   IPARM[18] = -1;  // report the operation count
-  SparseHandle PT;
+  // A symmetric system (ISIME 0) goes to the engine as its lower triangle.
+  const int mtype = A.C.ISIME == 0 ? kMatrixSymmetric : kMatrixGeneral;
+  SparseHandle& PT = A.SV.PARD.PT;
   int error = 0;
   auto report = [&] {
     if (error != 0) A.U.write(Units::kConsole, (ListOut() << "The following ERROR was detected: " << error).str());
@@ -42,25 +44,42 @@ void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Arr
   const double* a = AV.data();
   const int* ia = IA.data();
   const int* ja = JA.data();
-  sparse_engine(PT, 11, N, a, ia, ja, NRHS, IPARM, nullptr, nullptr, error);
+  // The summary charges the analysis and factorisation to the
+  // decomposition, the solution phase (both substitutions and the
+  // refinement in one) to the lower solve.
+  double t1 = TIMUSE(A);
+  sparse_engine(PT, 11, mtype, N, a, ia, ja, NRHS, IPARM, nullptr, nullptr, error);
   report();
   if (error == 0) {
-    sparse_engine(PT, 22, N, a, ia, ja, NRHS, IPARM, nullptr, nullptr, error);
+    sparse_engine(PT, 22, mtype, N, a, ia, ja, NRHS, IPARM, nullptr, nullptr, error);
     report();
   }
+  double t2 = TIMUSE(A);
+  charge(A, TimeCat::Decomposition, t1, t2);
   if (error == 0) {
     IPARM[7] = 2;
-    sparse_engine(PT, 33, N, a, ia, ja, NRHS, IPARM, B.data(), X.data(), error);
+    sparse_engine(PT, 33, mtype, N, a, ia, ja, NRHS, IPARM, B.data(), X.data(), error);
     report();
+    charge(A, TimeCat::SolveLower, t2, TIMUSE(A));
   }
+  // After a failed phase the engine is released at once; after a success it
+  // keeps its analysis for the next solve on the same pattern, until the
+  // release of the sparse data.
+  if (error != 0) {
+    release_engine(A);
+    plain_stop(A);
+  }
+}
+
+void release_engine(Analysis& A) {
   int release_error = 0;
-  sparse_engine(PT, -1, N, nullptr, nullptr, nullptr, NRHS, IPARM, nullptr, nullptr, release_error);
+  sparse_engine(A.SV.PARD.PT, -1, 0, 0, nullptr, nullptr, nullptr, 0, SparseControl{}, nullptr,
+                nullptr, release_error);
   if (release_error != 0) {
     A.U.write(Units::kConsole,
               (ListOut() << "The following ERROR on release stage was detected: " << release_error).str());
     plain_stop(A);
   }
-  if (error != 0) plain_stop(A);
 }
 
 }  // namespace tavro
@@ -91,6 +110,7 @@ void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag) {
                     P.NEIG_NODES, A.G.IPERM,
                     {P.NNZ_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD});
   } else if (flag == 0) {
+    release_engine(A);
     P.NEIG_NODES.deallocate();
     P.IA_PARD.deallocate();
     P.JA_PARD.deallocate();

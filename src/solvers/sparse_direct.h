@@ -11,7 +11,7 @@ namespace tavro {
 // NRHS_PARD := 1, the node adjacency and the pattern of the free equations
 // (elements and nodes in the current numbering, each element with its own
 // node count, degrees of freedom from the node records). Flag 0: releases
-// every array. Any other flag: nothing.
+// the engine and every array. Any other flag: nothing.
 // Routines used: load_element, load_node.
 void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag);
 
@@ -30,11 +30,19 @@ void ASSEMBLEPARDISO(Analysis& A, const ElementRoutines& R, int mode);
 void SOLVER_PARDISO_NON_SYM(Analysis& A);
 
 // The call sequence of one solve: control entries, analysis, numerical
-// factorisation, solution with refinement, release. An error of a phase
-// writes "The following ERROR was detected: " and the engine's number on
-// the console, the release still runs, and the run ends (stop code 1,
-// without the family stop routine). N = 0 succeeds without the engine.
+// factorisation, solution with refinement, on the engine of A.SV.PARD. The
+// system goes to the engine as symmetric (its lower triangle) when ISIME is
+// 0, else as general. The analysis is kept while the pattern stays the
+// same. An error of a phase writes "The following ERROR was detected: "
+// and the engine's number on the console, the release still runs, and the
+// run ends (stop code 1, without the family stop routine). N = 0 succeeds
+// without the engine.
 void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Array1<int>& JA,
                   const Array1<double>& AV, const Array1<double>& B, Array1<double>& X);
+
+// Release of the engine (its analysis and factors); an error of the
+// release writes "The following ERROR on release stage was detected: " and
+// the number, and ends the run (stop code 1). Nothing held: nothing done.
+void release_engine(Analysis& A);
 
 }  // namespace tavro

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "core/fpmode.h"
@@ -15,12 +16,19 @@ constexpr int kJobInit = -1, kJobEnd = -2, kJobAnalyse = 1, kJobFactorise = 2, k
 constexpr int kUseCommWorld = -987654;  // the sequential library's communicator
 constexpr int kSingular = -10;          // the engine's number for a singular matrix
 constexpr int kWorkspace = -9, kWorkspaceInt = -8;  // factorisation workspace too small
+// Fill-reducing ordering (ICNTL(7)), chosen by measurement on the solid
+// models of bench/: SCOTCH nested dissection.
+constexpr int kOrdering = 3;
 }  // namespace
 
 struct SparseEngine {
   DMUMPS_STRUC_C id{};
   bool initialised = false;
+  int mtype = 0;                    // matrix type of the analysis held
+  bool analysed = false;            // the analysis of irn, jcn is held
   std::vector<MUMPS_INT> irn, jcn;  // coordinate form of the rows and columns
+  std::vector<std::int64_t> taken;  // symmetric: the pattern position of each entry given
+  std::vector<double> values;       // symmetric: the lower triangle's values
 
   // ICNTL and INFOG are published 1-based.
   MUMPS_INT& icntl(int k) { return id.icntl[k - 1]; }
@@ -32,10 +40,11 @@ struct SparseEngine {
     dmumps_c(&id);
     return infog(1) < 0 ? infog(1) : 0;
   }
-  int start() {
+  int start(int type) {
+    mtype = type;
     id.comm_fortran = kUseCommWorld;
-    id.par = 1;  // the host works
-    id.sym = 0;  // non-symmetric
+    id.par = 1;                                  // the host works
+    id.sym = type == kMatrixSymmetric ? 2 : 0;  // general symmetric or unsymmetric
     const int err = run(kJobInit);
     initialised = err == 0;
     // Silence every output stream of the engine.
@@ -48,6 +57,42 @@ struct SparseEngine {
   void finish() {
     if (initialised) run(kJobEnd);
     initialised = false;
+    analysed = false;
+  }
+
+  // The entries given to the engine: all of them, or the lower triangle.
+  // Returns false when they are those of the analysis already held.
+  bool take_pattern(int n, const int* ia, const int* ja) {
+    const bool lower = mtype == kMatrixSymmetric;
+    std::vector<MUMPS_INT> rows, cols;
+    std::vector<std::int64_t> pos;
+    const std::int64_t nnz = n > 0 ? ia[n] - 1 : 0;
+    const auto room = static_cast<std::size_t>(lower ? (nnz + n) / 2 + 1 : nnz);
+    rows.reserve(room);
+    cols.reserve(room);
+    if (lower) pos.reserve(room);
+    for (int r = 1; r <= n; ++r)
+      for (int k = ia[r - 1]; k < ia[r]; ++k) {
+        if (lower && ja[k - 1] > r) continue;
+        rows.push_back(r);
+        cols.push_back(ja[k - 1]);
+        if (lower) pos.push_back(k - 1);
+      }
+    if (analysed && id.n == n && rows == irn && cols == jcn) return false;
+    irn = std::move(rows);
+    jcn = std::move(cols);
+    taken = std::move(pos);
+    values.assign(taken.size(), 0.0);
+    return true;
+  }
+  // The values the engine reads in the factorisation and the solution.
+  void take_values(const double* a) {
+    if (mtype != kMatrixSymmetric) {
+      id.a = const_cast<double*>(a);  // read, never written
+      return;
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i) values[i] = a[taken[i]];
+    id.a = values.data();
   }
 };
 
@@ -56,7 +101,7 @@ SparseHandle::~SparseHandle() {
   if (engine) engine->finish();
 }
 
-void sparse_engine(SparseHandle& pt, int phase, int n, const double* a, const int* ia,
+void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* a, const int* ia,
                    const int* ja, int nrhs, const SparseControl& iparm, const double* b,
                    double* x, int& error) {
   error = 0;
@@ -65,35 +110,34 @@ void sparse_engine(SparseHandle& pt, int phase, int n, const double* a, const in
     pt.engine.reset();
     return;
   }
+  // Another matrix type needs an engine started in that mode.
+  if (pt.engine && pt.engine->mtype != mtype) {
+    pt.engine->finish();
+    pt.engine.reset();
+  }
   if (!pt.engine) {
     pt.engine = std::make_unique<SparseEngine>();
-    if ((error = pt.engine->start()) != 0) return;
+    if ((error = pt.engine->start(mtype)) != 0) return;
   }
   SparseEngine& E = *pt.engine;
-  // The engine reads the matrix through these pointers in every phase; it
-  // does not write into the values.
-  E.id.n = n;
-  E.id.a = const_cast<double*>(a);
   switch (phase) {
     case 11: {
-      const std::int64_t nnz = n > 0 ? ia[n] - 1 : 0;
-      E.irn.resize(nnz);
-      E.jcn.resize(nnz);
-      for (int r = 1; r <= n; ++r)
-        for (int k = ia[r - 1]; k < ia[r]; ++k) {
-          E.irn[k - 1] = r;
-          E.jcn[k - 1] = ja[k - 1];
-        }
-      E.id.nnz = nnz;
+      if (!E.take_pattern(n, ia, ja)) break;  // this analysis is held
+      E.analysed = false;
+      E.id.n = n;
+      E.id.nnz = static_cast<std::int64_t>(E.irn.size());
       E.id.irn = E.irn.data();
       E.id.jcn = E.jcn.data();
-      E.icntl(7) = 7;  // ordering chosen by the engine
+      E.take_values(a);
+      E.icntl(7) = kOrdering;
       error = E.run(kJobAnalyse);
+      E.analysed = error == 0;
       break;
     }
     case 22:
       // A factorisation that outgrows the workspace estimated by the
       // analysis (numerical pivoting) is repeated with more room.
+      E.take_values(a);
       error = E.run(kJobFactorise);
       for (int retry = 0; retry < 3 && (error == kWorkspace || error == kWorkspaceInt); ++retry) {
         E.icntl(14) = 2 * E.icntl(14) + 20;

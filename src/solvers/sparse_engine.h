@@ -7,25 +7,24 @@
 // `error` is 0 when a phase succeeded and the engine's (negative) error
 // number otherwise; a numerically singular matrix is an error (-10), also
 // when the factorisation passes and the solution comes out non-finite.
-// Nothing is kept between solves: a handle lives from phase 11 to phase -1.
+// A handle lives from its first phase to phase -1. It keeps the analysis:
+// phase 11 on the pattern and matrix type it has analysed already does
+// nothing, so a solve with new values on the same pattern only factorises.
+// Matrix types: 11 real non-symmetric (every entry of the pattern is read);
+// -2 real symmetric, possibly indefinite (only the lower triangle, column
+// <= row, is read: the engine's symmetric mode, half the entries and about
+// half the work).
 // Built on MUMPS (sequential); its own printing is silenced and the
 // floating-point traps are masked while it runs.
 #pragma once
 
 #include <array>
-#include <memory>
+
+#include "base/solver_state.h"
 
 namespace tavro {
 
-struct SparseEngine;  // the engine's state between the phases of one solve
-
-struct SparseHandle {
-  SparseHandle();
-  ~SparseHandle();
-  SparseHandle(const SparseHandle&) = delete;
-  SparseHandle& operator=(const SparseHandle&) = delete;
-  std::unique_ptr<SparseEngine> engine;
-};
+inline constexpr int kMatrixGeneral = 11, kMatrixSymmetric = -2;
 
 // Control entries (1-based as published): 1 use these entries, 2 ordering
 // (2 nested dissection), 8 refinement steps, 10 pivot perturbation
@@ -34,8 +33,9 @@ using SparseControl = std::array<int, 64>;
 
 // One phase. a, ia, ja describe the n-by-n matrix (ia: n + 1 row pointers,
 // ja and a: ia[n] - 1 entries); b and x are read and written by phase 33.
-// The arrays must stay unchanged from phase 11 to phase 33.
-void sparse_engine(SparseHandle& pt, int phase, int n, const double* a, const int* ia,
+// The pattern must stay unchanged from phase 11 to phase 33, the values
+// from phase 22 to phase 33.
+void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* a, const int* ia,
                    const int* ja, int nrhs, const SparseControl& iparm, const double* b,
                    double* x, int& error);
 

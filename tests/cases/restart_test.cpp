@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -102,8 +104,12 @@ TEST(Restart, AStoppedRunResumedEndsAsAnUninterruptedOne) {
       {"MEC3D", 4, 4},  // resumes inside the second
       {"MEC3D", 1, 2},  // frontal solver
       {"MEC3D", 6, 2},  // sparse solver: no band matrix in the record
+      {"MEC3D", 3, 2},  // GMRES: one band column
+      {"MEC3D", 2, 4},
       {"MEC2D", 5, 2},
       {"MEC2D", 2, 4},
+      {"MEC2D", 4, 3},
+      {"MEC2D", 6, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.word) + " KSOLV " + std::to_string(c.ksolv) + " after " +
@@ -179,6 +185,25 @@ TEST(Restart, ARunKilledDuringASaveResumesFromThePreviousRecord) {
   for (const char* f : {"case.post.res", "case.AA", "case.AB"})
     EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
   EXPECT_FALSE(std::filesystem::exists(parts.file("fort.7.new")));
+}
+
+// The record holds the band columns its solver uses: with n = NTOTV rows,
+// GMRES one column, Cholesky NBAND, LU 2 NBAND - 1; the 3D sparse record
+// holds no band item at all (its four 8-byte bounds included).
+TEST(Restart, TheRecordCarriesTheBandColumnsOfItsSolver) {
+  std::map<int, std::uintmax_t> size;
+  for (int ksolv : {6, 3, 4, 2}) {
+    const Model m = two_intervals("MEC3D", ksolv);
+    test::TempDir dir;
+    ASSERT_EQ(run_case(dir.path().string(), "case.dts", data_file(m)).status, 0);
+    size[ksolv] = std::filesystem::file_size(dir.file("fort.7"));
+  }
+  const std::uintmax_t n = 27 * 3;  // nodes of the 2 x 2 x 2 block, 3 each
+  EXPECT_EQ(size[3] - size[6], 4 * 8 + n * 8);
+  const std::uintmax_t half = size[4] - size[3];  // (NBAND - 1) columns
+  ASSERT_GT(half, 0u);
+  EXPECT_EQ(half % (n * 8), 0u);
+  EXPECT_EQ(size[2] - size[3], 2 * half);
 }
 
 TEST(Restart, ARecordOfAnotherProblemIsRefused) {

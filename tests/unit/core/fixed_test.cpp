@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace tavro {
 namespace {
@@ -134,6 +140,50 @@ TEST(FixedLayout, TextHelpers) {
   EXPECT_EQ(rtrim(std::string("AB  \0\0", 6)), "AB");
   EXPECT_TRUE(text_equal("MEC3D", "MEC3D     "));
   EXPECT_FALSE(text_equal("MEC3D X", "MEC3D"));
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// The digits of E, ES and F fields against the C library's own rounding of
+// the same value (%e, %f), over values spread across many decades, with
+// ties and values that round up into a new decade (two-digit exponents).
+TEST(FixedLayout, DigitsMatchTheCLibraryRounding) {
+  std::vector<double> values = {0.5, 1.5, 2.5, 0.125, 9.9999995, 0.99999999999, 1.0e-5, 123456.5,
+                                0.3, 2.0 / 3.0, 1.0e90, 9.5e-90, 4.35, 0.0625};
+  std::uint64_t state = 12345;
+  for (int k = 0; k < 2000; ++k) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0;
+    values.push_back((k % 2 ? -1.0 : 1.0) * mantissa * std::pow(10.0, k % 41 - 20));
+  }
+  char buf[128];
+  for (double x : values) {
+    for (int d : {1, 6, 15}) {
+      // E w.d: 0.d1..dd E+xx, the digits of %.(d-1)e and its exponent plus one.
+      std::snprintf(buf, sizeof buf, "%.*e", d - 1, std::fabs(x));
+      std::string digits;
+      const char* p = buf;
+      for (; *p != 'e'; ++p)
+        if (*p != '.') digits += *p;
+      const int e = std::atoi(p + 1) + 1;
+      char tail[16];
+      std::snprintf(tail, sizeof tail, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+      const std::string want = std::string(x < 0 ? "-" : "") + "0." + digits + tail;
+      EXPECT_EQ(E(static_cast<int>(want.size()), d, x), want) << x;
+      // ES w.d: d1.d2..E+xx is %.de with a two-digit exponent.
+      std::snprintf(buf, sizeof buf, "%.*E", d, x);
+      EXPECT_EQ(ES(40, d, x), std::string(40 - std::strlen(buf), ' ') + buf) << x;
+      if (std::fabs(x) < 1.0e20) {
+        std::snprintf(buf, sizeof buf, "%.*f", d, x);
+        const std::string f = buf;
+        EXPECT_EQ(F(60, d, x), std::string(60 - f.size(), ' ') + f) << x;
+      }
+    }
+  }
 }
 
 }  // namespace

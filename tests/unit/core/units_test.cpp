@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/records.h"
@@ -167,6 +168,46 @@ TEST(Units, ConsoleLineControl) {
   }
   std::fclose(f);
   EXPECT_EQ(read_file(d.file("console")), "first\n\rprogress 1\rprogress 2\nlast\n");
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// A record gathered as pieces (values copied, arrays in place) is written
+// byte for byte as the same record gathered in one buffer, also when its
+// subrecords split pieces.
+TEST(Units, ARecordOfPiecesIsTheSameRecord) {
+  Array1<double> v("V");
+  v.allocate(5);
+  for (int i = 1; i <= 5; ++i) v(i) = 0.5 * i;
+  Array1<int> empty("E");
+  test::TempDir d;
+  for (std::uint32_t limit : {7u, 1000u}) {
+    std::string raw[2];
+    for (int way = 0; way < 2; ++way) {
+      Units U;
+      U.set_workdir(d.path().string());
+      U.set_subrecord_limit(limit);
+      const int n = 42;
+      if (way == 0) {
+        RecordWriter w;
+        w.put(n).put_array(v).put_text("AB", 3).put_array(empty).put(2.5);
+        U.write_record(7, w.bytes());
+      } else {
+        RecordPieces w;
+        w.put(n).put_array(v).put_text("AB", 3).put_array(empty).put(2.5);
+        U.write_record(7, w.spans());
+      }
+      U.close_all();
+      raw[way] = test::read_file(d.file("fort.7"));
+      std::filesystem::remove(d.file("fort.7"));
+    }
+    EXPECT_EQ(raw[1], raw[0]) << limit;
+    EXPECT_EQ(raw[0].size(), 4 + 40 + 3 + 8 + 8 * ((4 + 40 + 3 + 8 + limit - 1) / limit));
+  }
 }
 
 }  // namespace

@@ -66,8 +66,11 @@ TEST(Mains, TheSolverDecidesTheEquationNumberingAndTheBand) {
     ASSERT_EQ(p.run(cube(c.ksolv, "START1")), 0);
     EXPECT_EQ(p.A.C.NEQ > 0, c.numbered);
     EXPECT_EQ(p.A.G.STIFFG.allocated(), c.band);
+    // The band holds the columns its solver uses: the lower half with the
+    // diagonal (Cholesky) or the whole band (LU), within MBAND.
     if (c.band) {
-      EXPECT_EQ(p.A.G.STIFFG.extent(2), p.A.C.MBAND);
+      EXPECT_EQ(p.A.G.STIFFG.extent(2), c.ksolv == 4 ? p.A.C.NBAND : 2 * p.A.C.NBAND - 1);
+      EXPECT_LE(p.A.G.STIFFG.extent(2), p.A.C.MBAND);
     }
     // Both increments ran: sigma = 10 gives w = 0.01 at the top.
     EXPECT_NEAR(p.A.G.TDISP(3 * 7, 1), 0.01, 1e-12);

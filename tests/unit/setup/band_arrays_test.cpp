@@ -130,6 +130,31 @@ TEST(BandMatrix, MeasuredWidthPerFamily) {
   }
 }
 
+// STIFFG holds the columns its solver uses: 3D chain, spread 5 (NBAND 6),
+// MBAND 2 x 5 + 5 = 15 in a first interval.
+TEST(BandMatrix, ColumnsOfTheSolverInUse) {
+  struct Case {
+    int ksolv, columns;
+  };
+  const Case cases[] = {{2, 11}, {3, 1}, {4, 6}, {5, 6}, {0, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ksolv);
+    Chain ch(test::kMEC3D, 6, 3);
+    Analysis& A = ch.A;
+    A.C.KSOLV = c.ksolv;
+    ALOKA2(A, Family::Solid3D, 2);
+    EXPECT_EQ(A.C.MBAND, 15);
+    EXPECT_EQ(A.G.STIFFG.extent(1), 9);
+    EXPECT_EQ(A.G.STIFFG.extent(2), c.columns);
+  }
+  // Never beyond MBAND, so a band too wide for it still stops at the check;
+  // without free equations one column (the diagonal) at most.
+  EXPECT_EQ(band_columns(4, 700, 600), 600);
+  EXPECT_EQ(band_columns(2, 400, 600), 600);
+  EXPECT_EQ(band_columns(2, -1, 7), 1);
+  EXPECT_EQ(band_columns(4, -1, 0), 0);
+}
+
 TEST(BandMatrix, ShellRowsAreTheFreeEquations) {
   Chain ch(test::kSHELL, 7, 6);
   Analysis& A = ch.A;

@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DriverCase{1, 0.0, 0, 3}, DriverCase{1, 0.3, 1, 4},
                       DriverCase{2, 0.0}, DriverCase{2, 0.3}, DriverCase{3, 0.0},
                       DriverCase{3, 0.3}, DriverCase{4, 0.0}, DriverCase{5, 0.0},
-                      DriverCase{6, 0.0}, DriverCase{6, 0.3}, DriverCase{10, 0.0},
+                      DriverCase{6, 0.0}, DriverCase{6, 0.0, 1}, DriverCase{6, 0.3, 1},
+                      DriverCase{10, 0.0},
                       DriverCase{10, 0.3}));
 
 }  // namespace

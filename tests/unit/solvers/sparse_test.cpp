@@ -189,9 +189,10 @@ TEST(SparseAssembly, PrescribedColumnsMoveToTheRightHandSide) {
 
 // A one-element system [[1, 2], [0, 1]] x = (3, 1): x = (1, 1). The rows of
 // the element matrix are rows of the system (a transposed storage would give
-// (3, -5)).
+// (3, -5)). The system is declared non-symmetric (ISIME 1).
 TEST(SparseSolve, RowOrientation) {
   SolverRun run;
+  run.A.C.ISIME = 1;
   SparseModel m(2, 2, 1, {{1, 2}}, {1, 2});
   m.build();
   ElementArrays el(2, 2);
@@ -211,6 +212,7 @@ TEST(SparseSolve, RowOrientation) {
 TEST(SparseSolve, SymmetricAndSkewSprings) {
   for (double skew : {0.0, 0.3}) {
     SolverRun run;
+    run.A.C.ISIME = skew == 0.0 ? 0 : 1;
     SpringSystem sys;
     sys.skew = skew;
     const auto p = sys.iperm();
@@ -237,6 +239,43 @@ TEST(SparseSolve, SymmetricAndSkewSprings) {
     EXPECT_LT(test::relative_error(sys.solution(),
                                    [&](int n) { return p[n] ? m.X_PARD(p[n]) : sys.prescribed[n]; }),
               1e-10);
+  }
+}
+
+// A symmetric system (ISIME 0) is read from its lower triangle, as the
+// symmetric band solvers read it: [[2, 9], [1, 2]] solves as [[2, 1], [1, 2]],
+// so (3, 3) gives (1, 1); declared non-symmetric it gives (4.2, -0.6). A second
+// solve on the same pattern keeps the analysis and factorises the new
+// values: [[4, 9], [2, 4]] read as [[4, 2], [2, 4]] gives (0.5, 0.5).
+TEST(SparseSolve, SymmetricSystemsReadTheLowerTriangle) {
+  struct Case {
+    int isime;
+    double x1, x2;
+  };
+  for (const Case& c : {Case{0, 1.0, 1.0}, Case{1, 4.2, -0.6}}) {
+    SolverRun run;
+    run.A.C.ISIME = c.isime;
+    SparseModel m(2, 2, 1, {{1, 2}}, {1, 2});
+    m.build();
+    ASSERT_EQ(m.NNZ_PARD, 4);
+    const double values[4] = {2.0, 9.0, 1.0, 2.0};  // row by row
+    for (int k = 1; k <= 4; ++k) m.A_PARD(k) = values[k - 1];
+    m.B_PARD(1) = m.B_PARD(2) = 3.0;
+    sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
+    EXPECT_NEAR(m.X_PARD(1), c.x1, 1e-13);
+    EXPECT_NEAR(m.X_PARD(2), c.x2, 1e-13);
+    if (c.isime == 0) {
+      for (int k = 1; k <= 4; ++k) m.A_PARD(k) = 2.0 * values[k - 1];
+      sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
+      EXPECT_NEAR(m.X_PARD(1), 0.5, 1e-13);
+      EXPECT_NEAR(m.X_PARD(2), 0.5, 1e-13);
+    }
+    // The release after the increment leaves nothing held; a second release
+    // does nothing.
+    release_engine(run.A);
+    EXPECT_EQ(run.A.SV.PARD.PT.engine, nullptr);
+    release_engine(run.A);
+    EXPECT_EQ(run.console_text(), "");
   }
 }
 

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Large linear elastic cantilevers, one increment, solved by tavro with the
+# sparse direct solver (KSOLV 6) and the band Cholesky solver (KSOLV 4), and
+# by CalculiX on the same mesh when `ccx` is on the PATH.
+#
+#   bench/large_cantilever.sh [CASE...]
+#
+# CASE: 3d22k (60x10x10 bricks, 21,780 equations), 3d87k (100x16x16 bricks,
+# 86,700 equations), 2d22k (200x54 quadrilaterals, 21,890 equations), 2d87k
+# (400x108 quadrilaterals, 87,200 equations); default: all four.
+# Environment: BENCH_CORE (the core every run is pinned to, default 1),
+# BENCH_REPEAT (runs per measurement, the fastest is shown, default 3),
+# BENCH_SOLVERS (default "6 4"), BENCH_DIR (work folder, default build/bench).
+# Every run is one process on one core: tavro, MUMPS and OpenBLAS are
+# single-threaded (OPENBLAS_NUM_THREADS=1, OMP_NUM_THREADS=1).
+# Prints per run: wall time, peak resident memory, the summary of computing
+# times of the log; for CalculiX its wall time and memory and the ratios.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+core="${BENCH_CORE:-1}"
+repeat="${BENCH_REPEAT:-3}"
+solvers="${BENCH_SOLVERS:-6 4}"
+work="${BENCH_DIR:-$root/build/bench}"
+cases=("$@")
+[ ${#cases[@]} -eq 0 ] && cases=(3d22k 3d87k 2d22k 2d87k)
+
+"$root/scripts/setup"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build" -j "$(nproc)" --target tavro >/dev/null
+tavro="$root/build/tavro"
+mkdir -p "$work"
+export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
+
+mesh_of() {
+  case "$1" in
+    3d22k) echo "3d 60 10 10" ;;
+    3d87k) echo "3d 100 16 16" ;;
+    2d22k) echo "2d 200 54" ;;
+    2d87k) echo "2d 400 108" ;;
+    *) echo "unknown case $1" >&2; exit 2 ;;
+  esac
+}
+
+# One timed run in folder $1 of command $2...: sets wall (s) and mem (MB),
+# the fastest of $repeat runs and the largest memory.
+timed() {
+  local dir="$1"; shift
+  wall=""; mem=0
+  for _ in $(seq "$repeat"); do
+    (cd "$dir" && /usr/bin/time -v -o time.txt taskset -c "$core" "$@" >out.txt 2>&1) || true
+    local w m
+    w=$(awk -F': ' '/Elapsed/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$dir/time.txt")
+    m=$(awk -F': ' '/Maximum resident/ {printf "%d", $2 / 1024}' "$dir/time.txt")
+    if [ -z "$wall" ] || awk -v a="$w" -v b="$wall" 'BEGIN {exit !(a < b)}'; then wall="$w"; fi
+    [ "$m" -gt "$mem" ] && mem="$m"
+  done
+}
+
+printf '%-6s %-8s %9s %9s   %s\n' case solver "wall s" "peak MB" "log: total / matrices / solving / residual / I-O / other (s)"
+for c in "${cases[@]}"; do
+  read -r -a mesh <<<"$(mesh_of "$c")"
+  dir="$work/$c"
+  mkdir -p "$dir"
+  ccx_wall=""
+  if command -v ccx >/dev/null; then
+    python3 "$root/bench/make_cantilever.py" "${mesh[@]}" 6 "$dir/unused.dts" "$dir/ccx.inp"
+    mkdir -p "$dir/ccx"
+    mv "$dir/ccx.inp" "$dir/ccx/"
+    timed "$dir/ccx" ccx -i ccx
+    ccx_wall="$wall"; ccx_mem="$mem"
+    printf '%-6s %-8s %9.2f %9d\n' "$c" CalculiX "$wall" "$mem"
+  fi
+  for k in $solvers; do
+    run="$dir/ksolv$k"
+    rm -rf "$run"; mkdir -p "$run"
+    python3 "$root/bench/make_cantilever.py" "${mesh[@]}" "$k" "$run/model.dts"
+    # The output files go beside the data file: clear them between repeats.
+    timed "$run" sh -c 'rm -f model.mec.* model.post.* model.arc fort.*; FOR005=model.dts exec "$0"' "$tavro"
+    times=$(awk '/TOTAL CPU TIME|COMPUTING MATRICES|SOLVING EQUATIONS|EVALUATING RESIDUAL|I\/O   OPERATIONS|OTHER OPERATIONS/ {
+                   split($0, p, ":"); split(p[2], v, " "); printf "%s / ", v[1]}' "$run/model.mec.log")
+    printf '%-6s %-8s %9.2f %9d   %s\n' "$c" "KSOLV $k" "$wall" "$mem" "${times% / }"
+    if ! grep -q "END OF ANALYSIS" "$run/model.mec.log"; then
+      echo "  the run did not end normally: see $run" >&2
+    fi
+    if [ -n "$ccx_wall" ]; then
+      awk -v w="$wall" -v m="$mem" -v cw="$ccx_wall" -v cm="$ccx_mem" \
+        'BEGIN {printf "%-6s %-8s %9.2fx %8.2fx   (tavro / CalculiX)\n", "", "ratio", w / cw, m / cm}'
+    fi
+  done
+done
