@@ -3,6 +3,7 @@
 // in one process.
 #pragma once
 
+#include "base/beam_data.h"
 #include "base/control.h"
 #include "base/database.h"
 #include "base/dof_arrays.h"
@@ -46,6 +47,7 @@ struct Analysis {
   InputWords W;    // model and load input words, point curves
   StiffnessWork SK;  // work arrays of the element stiffness routines
   OutputState OUT;  // what the result output keeps between calls
+  BeamData BM;      // the 3D beam family: stores, sections, local triads
 };
 
 }  // namespace tavro
