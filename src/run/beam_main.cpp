@@ -73,6 +73,7 @@ void GEOSECY(Analysis& A) {
   GEOPOST(A);
   GEOTIME(A, 8);
   DENSITY(A);
+  section_masses(A);
   GEOTIME(A, 9);
   A.U.write(Units::kConsole, "");
 }

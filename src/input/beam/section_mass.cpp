@@ -1,5 +1,10 @@
 #include "input/beam/section_mass.h"
 
+#include "base/files.h"
+#include "base/stops.h"
+#include "core/fixed.h"
+#include "setup/beam_database.h"
+
 #include "input/beam/section_geometry.h"
 #include "input/model/mixture_values.h"
 #include "setup/sizes.h"
@@ -37,6 +42,37 @@ void DENSITY(Analysis& A) {
       M(6, 5) = M(5, 6);
       M(6, 6) = M(6, 6) + rho * Syy;
     }
+}
+
+void section_masses(Analysis& A) {
+  Control& C = A.C;
+  const BeamData& B = A.BM;
+  const ModelArrays& M = A.M;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O_B3D(A, C.IELEM);
+    if (C.NTYPE == 10) continue;
+    const int s = A.E.MATNO(1);
+    const bool per_volume = C.NTYPE == 30;
+    if (per_volume && B.NTRAP(s) != 1) {
+      for (int u : {static_cast<int>(kUnitListing), Units::kConsole}) {
+        A.U.write(u, " ERROR : NTRAP");
+        A.U.write(u, " IELEM : " + fx::I(5, C.IELEM));
+        A.U.write(u, " NTYPE : " + fx::I(5, C.NTYPE));
+        A.U.write(u, " NTRAP(SEC) : " + fx::I(5, B.NTRAP(s)));
+      }
+      plain_stop(A);
+    }
+    double mass = 0.0;
+    for (int c = 1; c <= B.NTRAP(s); ++c) {
+      const int m = B.NTPMAT(s, c);
+      for (int k = 1; k <= M.NUCOM(m); ++k) {
+        const int n = M.LCPRO(m, 1, k);
+        const double f = M.PROPS(n, 35);
+        mass = per_volume ? mass + f * M.PROPS(n, 4) : mass + B.AREA(s, c) * f * M.PROPS(n, 4);
+      }
+    }
+    A.M.DENSV(s) = mass;
+  }
 }
 
 }  // namespace tavro

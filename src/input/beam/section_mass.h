@@ -12,4 +12,12 @@ namespace tavro {
 // (GEOCGME) and the materials.
 void DENSITY(Analysis& A);
 
+// DENSV(MATNO(1)) of every element but type 10: the mass per unit length of
+// its section, the sum over cells and components of area * fraction *
+// density (type 30: per unit volume, the one cell's fraction * density). A
+// type-30 element whose section has other than one cell stops, after its
+// four lines on the listing and the console. Formed at set-up, so that the
+// first interval's gravity finds it.
+void section_masses(Analysis& A);
+
 }  // namespace tavro

@@ -186,6 +186,25 @@ TEST(BeamModelInput, GaussOrderAboveTwoTakesTheElementCheck) {
   EXPECT_NE(m.listing().find("MAXIMO CUADRATURA SUPERADA"), std::string::npos);
 }
 
+TEST(SectionMass, MassPerLengthOfEveryElementsSection) {
+  BeamModel m{BeamCards{}};
+  INPUB3D(m.A);
+  GEOCGME(m.A);
+  section_masses(m.A);
+  // Section 0.2 x 0.4 of density 7.8, fraction 1.
+  EXPECT_NEAR(m.A.M.DENSV(1), 0.2 * 0.4 * 7.8, 1e-14);
+  // A type-30 element on a section of one cell: fraction * density.
+  m.A.BM.BASE5(m.A.BM.L.LERLOADB + 2, 2) = 30;
+  section_masses(m.A);
+  EXPECT_NEAR(m.A.M.DENSV(1), 7.8, 1e-14);
+  m.A.BM.BASE5(m.A.BM.L.LERLOADB + 2, 1) = 10;  // element 1 carries no mass
+  m.A.BM.NTRAP(1) = 2;
+  const RunStop s = test::stop_of([&] { section_masses(m.A); });
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NE(m.listing().find(" ERROR : NTRAP\n IELEM :     2\n NTYPE :    30\n NTRAP(SEC) :     2\n"),
+            std::string::npos);
+}
+
 TEST(SectionMass, RectangleAndTwoCells) {
   // One b x h cell (b = 0.2 along y, h = 0.4 along z) of density 3 built
   // from two halves of densities 2 and 4.
