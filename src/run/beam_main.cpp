@@ -4,19 +4,26 @@
 #include "base/files.h"
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "input/beam/beam_loads.h"
 #include "input/beam/beam_model.h"
 #include "input/beam/local_axes.h"
 #include "input/beam/section_file.h"
 #include "input/beam/section_geometry.h"
 #include "input/beam/section_mass.h"
+#include "input/interval/boundary_conditions.h"
 #include "input/interval/control_copy.h"
+#include "input/interval/thermal_data.h"
+#include "input/model/mixture_values.h"
+#include "kinematics/shape_functions.h"
 #include "output/beam_gid_mesh.h"
 #include "run/beam_setup.h"
 #include "run/family_mains.h"
 #include "run/main_steps.h"
 #include "setup/initial_state.h"
 #include "setup/load_history.h"
+#include "setup/integration_rules.h"
 #include "setup/renumbering.h"
+#include "setup/side_data.h"
 
 namespace tavro {
 
@@ -28,6 +35,10 @@ namespace {
   runend(A, Family::Beam3D, std::string("*** BEAM3D: ") + step + " IS NOT AVAILABLE YET", A.C.ILOAD,
          A.C.INCR);
 }
+
+// The side steps of the beam boundary input.
+void mixture_b3d(Analysis& A, double& value, int prop) { PROCOM_B3D(A, value, prop); }
+const FaceServices kFacesB3D{NODEG1_B3D, mixture_b3d, INTE_B3D, SFR1D};
 
 }  // namespace
 
@@ -104,10 +115,16 @@ void BEAM3D(Analysis& A, const RunData& D) {
   C.FACTO = 0.0;
   C.NCALL = 1;  // the restart word is not looked at: beams always start afresh
 
-  // Load intervals: the beam loads come next.
+  // Load intervals: loads and supports, then, once per run, the section
+  // constitutive data, which the beam mechanics provide.
   for (C.ILOAD = C.ILOAD1; C.ILOAD <= C.NLOAD; ++C.ILOAD) {
     C.DFACT = 0.0;
-    not_available(A, "LOADPSB3D");
+    LOADPSB3D(A);
+    INPU3_B3D(A, kFacesB3D);
+    if (C.NCALL == 1) {
+      C.NCALL = 2;
+      not_available(A, "CALCIN_B3D");
+    }
   }
 }
 

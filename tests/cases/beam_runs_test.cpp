@@ -27,10 +27,15 @@ std::string example(const std::string& name) {
 
 TEST(BeamRuns, ExampleSectionsAreReportedAndTheModelEchoed) {
   BeamRun r(example("beam_sections.dts"), example("beam_sections.sec"));
-  // The set-up is complete; the run stops where the beam loads are due.
+  // The set-up and the first interval's input are complete; the run stops
+  // where the section constitutive data of the beam mechanics are due.
   EXPECT_EQ(r.run.status, 1);
   const std::string listing = r.file("b.mec.sal");
-  EXPECT_NE(listing.find("LOADPSB3D IS NOT AVAILABLE YET"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("CALCIN_B3D IS NOT AVAILABLE YET"), std::string::npos) << listing;
+  // Self-weight g = 10 of density 2.5 on members of length 1: half of
+  // 2 x 2.5 x 10 (rectangle) and of 1.12 x 2.5 x 10 (I section) at each node.
+  EXPECT_NE(listing.find("    1       0.0000E+00  0.0000E+00 -0.2500E+02"), std::string::npos);
+  EXPECT_NE(listing.find("           -0.1400E+02"), std::string::npos);
   EXPECT_NE(listing.find("     2      2      0.000     1    2    2    1      2    3"), std::string::npos);
   EXPECT_NE(listing.find("YOUNG MODULUS FOR OTHOTROPY"), std::string::npos);
   EXPECT_NE(listing.find(" LOCZ: "), std::string::npos);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "beam_fixture.h"
+#include "input/beam/beam_loads.h"
 #include "input/beam/beam_model.h"
 #include "input/beam/section_file.h"
 #include "input/beam/section_geometry.h"
@@ -30,11 +31,12 @@ struct BeamCards {
   std::string props1 = "200 0.3 0.1 7.8 10 30 100 4 0 0 50 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0";
   std::string props6 = "0 0 0 1.0 0.3 100 0.3 0.3 200 0.3 0.3 80 0 0";
   std::string material_number = "1";
+  std::string after = "NEXT\n";
   std::string text() const {
     return elements + composites + coordinates + "'STEEL'\n" + material_number + "\n" + codes +
            "\n" + props1 + "\n0 0 0 0 0 0\n" + props6 +
            "\n0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\n"
-           "END OF MODEL\nCURV,    0\nNEXT\n";
+           "END OF MODEL\nCURV,    0\n" + after;
   }
 };
 
@@ -238,6 +240,90 @@ TEST(SectionMass, RectangleAndTwoCells) {
   EXPECT_NEAR(T(1, 3, 4), 0.0, 1e-15);
   EXPECT_NEAR(T(1, 6, 6), 1.0 * 8.0 / 12.0, 1e-7);
   EXPECT_EQ(T(1, 6, 1), T(1, 1, 6));
+}
+
+// The model of BeamCards set up to its loads: mesh, section centres and the
+// mass per unit length (0.2 x 0.4 x 7.8 = 0.624), units for a dynamics file.
+struct LoadedModel : BeamModel {
+  explicit LoadedModel(const std::string& loads, const std::string& dynamics = "")
+      : BeamModel(with(&BeamCards::after, loads)) {
+    test::write_file(dir.file("b.din"), dynamics);
+    A.C.CRA.allocate(20);
+    A.C.CRA(5) = dir.file("b.din");
+    A.H.FLEC.allocate(5000, 3);
+    for (auto* v : {&A.H.FACTD, &A.H.FACTDM, &A.H.FACTDT}) v->allocate(5000);
+    INPUB3D(A);
+    GEOCGME(A);
+    section_masses(A);
+    A.C.ILOAD = 1;
+  }
+  double rload(int e, int row) {
+    BASE5O_B3D(A, e);
+    return A.E.RLOAD(row, 1);
+  }
+};
+
+TEST(BeamLoads, GravityOnTheTurnedVertical) {
+  // Element 2 (nodes 2-3, length 1, one Gauss point): half the weight
+  // 0.624 x 10 x 1 at each node, along -Z.
+  LoadedModel m("WEIGHT\n0 1 0 1 0 0 0\n0 0 0 10\nEND OF LOADS\n");
+  LOADPSB3D(m.A);
+  EXPECT_NEAR(m.rload(2, 3), -0.624 * 10 / 2, 1e-13);
+  EXPECT_NEAR(m.rload(2, 9), -0.624 * 10 / 2, 1e-13);
+  EXPECT_EQ(m.rload(2, 1), 0.0);
+  EXPECT_EQ(m.rload(2, 4), 0.0);
+  // Element 1 (two Gauss points) carries the same weight.
+  EXPECT_NEAR(m.rload(1, 3) + m.rload(1, 9), -6.24, 1e-13);
+  EXPECT_EQ(m.A.C.INCRL, 1);
+  EXPECT_NE(m.listing().find(" NUMERO TOTAL DE CARGAS POR ELEMENTO\n\n\n    1     "), std::string::npos);
+
+  // THETA = -90 turns it onto Y; a second interval adds to the first.
+  LoadedModel y("WEIGHT\n0 1 0 1 0 0 0\n0 -90 0 10\nEND OF LOADS\n");
+  LOADPSB3D(y.A);
+  EXPECT_NEAR(y.rload(2, 2), -3.12, 1e-13);
+  EXPECT_NEAR(y.rload(2, 3), 0.0, 1e-13);
+}
+
+TEST(BeamLoads, PointLoadToTheLowestElementHoldingItsNode) {
+  LoadedModel m("POINT\n0 2 1 0 0 0 0\n2\n1 2 3 4 5 6\n3\n0 0 0 0 0 0\nEND OF LOADS\n");
+  LOADPSB3D(m.A);
+  for (int j = 1; j <= 6; ++j) EXPECT_EQ(m.rload(1, 6 + j), j);
+  for (int j = 1; j <= 12; ++j) EXPECT_EQ(m.rload(2, j), 0.0);
+  EXPECT_EQ(m.A.C.INCRL, 2);
+  EXPECT_NE(m.listing().find("            2    0.100000E+01    0.200000E+01"), std::string::npos);
+}
+
+TEST(BeamLoads, DynamicIntervalMarksEveryNsoutStep) {
+  LoadedModel m("DYNAMIC\n0 1 0 0 0 1 0\nEND OF LOADS\n",
+                "0 0.1 2 10 0 0 0 0.25 0.5 0 0 0 0 0 3\n0.5 0.5\n1.0 1.0\n");
+  m.A.H.FLEC(9, 3) = 7.0;
+  LOADPSB3D(m.A);
+  const LoadHistory& H = m.A.H;
+  for (int k = 1; k <= 10; ++k)
+    EXPECT_EQ(H.FLEC(k, 3), (k == 1 || k == 3 || k == 6 || k == 9) ? 1.0 : 0.0) << k;
+  EXPECT_EQ(H.FACTDM(1), 0.5);
+  EXPECT_EQ(H.FACTDM(2), 0.5);
+  EXPECT_EQ(H.FACTDM(3), 0.0);
+  EXPECT_EQ(m.A.C.INCRL, 10);
+}
+
+TEST(BeamLoads, LoadsThatCannotBeFormedStop) {
+  // A section of no density under gravity: the console line, then the stop.
+  BeamCards light = with(&BeamCards::after, "WEIGHT\n0 1 0 1 0 0 0\n0 0 0 10\nEND OF LOADS\n");
+  light.props1 = "200 0.3 0.1 0 10 30 100 4 0 0 50 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0";
+  BeamModel m(light);
+  INPUB3D(m.A);
+  GEOCGME(m.A);
+  section_masses(m.A);
+  m.A.C.ILOAD = 1;
+  const RunStop s = test::stop_of([&] { LOADPSB3D(m.A); });
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NE(test::console_text(m.console).find("NO PUEDO RESOLVER CON DENSIDAD NULA"), std::string::npos);
+
+  LoadedModel side("SIDES\n0 1 0 0 1 0 0\n");
+  const RunStop t = test::stop_of([&] { LOADPSB3D(side.A); });
+  EXPECT_TRUE(t.reported);
+  EXPECT_NE(side.A.C.ERRMSG.find("SIDE LOADS ARE NOT AVAILABLE YET"), std::string::npos);
 }
 
 }  // namespace
