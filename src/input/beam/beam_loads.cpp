@@ -16,6 +16,8 @@
 #include "kinematics/shape_functions.h"
 #include "numeric/euler_rotations.h"
 #include "setup/beam_database.h"
+#include "setup/integration_rules.h"
+#include "setup/side_data.h"
 
 namespace tavro {
 
@@ -92,6 +94,81 @@ void gravity(Analysis& A, LineSource& src) {
   }
 }
 
+// Distributed loads on beam sides: per side node a value normal to the
+// side's projection on the X-Y plane (to the left of its direction), one
+// along it, both per unit of projected length, and for type-1 elements a
+// third along Z per unit of the natural coordinate.
+void side_loads(Analysis& A, LineSource& src) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  if (C.NTYPE == 2 || C.NTYPE == 10 || C.NTYPE == 30) {
+    A.U.write(kUnitListing, "ELEM. DE RETICUL. CON CARGA DISTRIBUIDA ? -- !NO!");
+    plain_stop(A);
+  }
+  const char* card = "CARGA DISTRIBUIDA";
+  read_card(src, card, C.NEDGE);
+  A.U.write(kUnitListing, "0" + fx::X(5) + "NO. DE LADOS CARGAD =" + fx::I(5, C.NEDGE));
+  A.U.write(kUnitListing, "0" + fx::X(5) + "LISTA DE LADOS CARGADOS Y CARGAS APLIC");
+  for (C.IEDGE = 1; C.IEDGE <= C.NEDGE; ++C.IEDGE) {
+    int e = 0;
+    read_card(src, card, e);
+    check_number(card, "ELEMENTO", e, C.NELEM);
+    int n = 0, ng = 0;
+    NODEG1_B3D(A, e, n, ng);
+    if (n < 1 || n > 3) check_number(card, "NODOS DEL LADO", n, 3);
+    std::array<int, 3> NOPRS{};
+    std::array<std::array<double, 3>, 3> PRESS{};
+    read_card_targets(src, card, {Target::each<int>(n, [&](int k) -> int& { return NOPRS.at(k - 1); })});
+    read_card_targets(src, card, {Target::each<double>(3 * n, [&](int k) -> double& {
+                        return PRESS.at((k - 1) / 3).at((k - 1) % 3);
+                      })});
+    std::string nodes = fx::I(10, e) + fx::X(5), values;
+    for (int k = 0; k < n; ++k) {
+      check_number(card, "NODO", NOPRS[k], C.NPOIN);
+      nodes += fx::I(5, NOPRS[k]);
+      for (double v : PRESS[k]) values += fx::F(10, 3, v);
+    }
+    A.U.write(kUnitListing, nodes);
+    A.U.write(kUnitListing, values);
+
+    BASE5O_B3D(A, e);
+    for (int k = 1; k <= n; ++k)
+      for (int d = 1; d <= 3; ++d) E.ELCOD(d, k) = A.M.COORD(NOPRS[k - 1], d);
+    // Position of the side's first node in the element; the side runs on
+    // from there, past the last node back to the first.
+    int p = 1;
+    while (p <= C.NNODE && std::abs(E.LNODS(p)) != A.M.LPNTN(NOPRS[0])) ++p;
+    const int nnodl = C.NNODE;
+    for (int g = 1; g <= ng; ++g) {
+      const int nnode = C.NNODE, ninte = C.NINTE;
+      C.NNODE = n;
+      C.NINTE = 1;
+      INTE_B3D(A, ng);
+      SFR1D(A, E.POSGP(g));
+      const double w = E.WEIGP(g);
+      C.NNODE = nnode;
+      C.NINTE = ninte;
+      double q[3] = {0, 0, 0}, t[3] = {0, 0, 0};
+      for (int c = 0; c < 3; ++c)
+        for (int k = 1; k <= n; ++k) {
+          q[c] = q[c] + PRESS[k - 1][c] * E.SHAPEN(k);
+          t[c] = t[c] + E.ELCOD(c + 1, k) * E.DERIV(1, k);
+        }
+      const double px = t[0] * q[1] - t[1] * q[0], py = t[0] * q[0] + t[1] * q[1];
+      const double pz = C.NTYPE == 1 ? q[2] : 0.0;
+      if (p > nnodl) continue;
+      for (int i = 1; i <= n; ++i) {
+        const int position = p + i - 1;
+        const int b = position > nnodl ? 0 : (position - 1) * C.NDOFN;
+        E.RLOAD(b + 1, 1) += w * px * E.SHAPEN(i);
+        E.RLOAD(b + 2, 1) += w * py * E.SHAPEN(i);
+        if (C.NTYPE == 1) E.RLOAD(b + 3, 1) += w * pz * E.SHAPEN(i);
+      }
+    }
+    BASE5I_B3D(A, e);
+  }
+}
+
 }  // namespace
 
 void LOADPSB3D(Analysis& A) {
@@ -102,8 +179,7 @@ void LOADPSB3D(Analysis& A) {
   write_lines(A, kUnitListing, {"", std::string(80, '-'), ""});
   UnitSource src(A.U, kUnitData);
   if (C.IGRAV != 0) gravity(A, src);
-  if (C.IEDGE != 0)
-    runend(A, kBeam, "*** LOADPSB3D: BEAM SIDE LOADS ARE NOT AVAILABLE YET", C.ILOAD, C.IEDGE);
+  if (C.IEDGE != 0) side_loads(A, src);
   std::string closing;
   if (!read_line(src, closing)) end_of_file_fault(src, "LINEA DE CIERRE DE CARGAS");
   read_dynamic_interval(A, kBeam);

@@ -320,10 +320,38 @@ TEST(BeamLoads, LoadsThatCannotBeFormedStop) {
   EXPECT_EQ(s.status, 1);
   EXPECT_NE(test::console_text(m.console).find("NO PUEDO RESOLVER CON DENSIDAD NULA"), std::string::npos);
 
-  LoadedModel side("SIDES\n0 1 0 0 1 0 0\n");
-  const RunStop t = test::stop_of([&] { LOADPSB3D(side.A); });
-  EXPECT_TRUE(t.reported);
-  EXPECT_NE(side.A.C.ERRMSG.find("SIDE LOADS ARE NOT AVAILABLE YET"), std::string::npos);
+  // Side loads need a current element of type 1.
+  BeamCards frame = with(&BeamCards::after, "SIDES\n0 1 0 0 1 0 0\n");
+  frame.elements = "2 1 0 0.37 2 2 1 1  2 3\n1 1 0 0.0 1 2 2 1  1 2\n";
+  BeamModel f(frame);
+  INPUB3D(f.A);
+  f.A.C.ILOAD = 1;
+  const RunStop t = test::stop_of([&] { LOADPSB3D(f.A); });
+  EXPECT_EQ(t.status, 1);
+  EXPECT_NE(f.listing().find("ELEM. DE RETICUL. CON CARGA DISTRIBUIDA ? -- !NO!"), std::string::npos);
+}
+
+TEST(BeamLoads, SideLoadsNormalAlongAndAcross) {
+  // Element 2 runs along +X from node 2 to node 3, length 1: a first value
+  // of 1 acts along +Y (to the left of the side), a third of 2 along Z per
+  // unit of the natural coordinate (length 2).
+  LoadedModel m("SIDES\n0 1 0 0 1 0 0\n1\n2\n2 3\n1 0 2  1 0 2\nEND OF LOADS\n");
+  LOADPSB3D(m.A);
+  EXPECT_NEAR(m.rload(2, 2), 0.5, 1e-15);
+  EXPECT_NEAR(m.rload(2, 8), 0.5, 1e-15);
+  EXPECT_NEAR(m.rload(2, 3), 2.0, 1e-15);
+  EXPECT_NEAR(m.rload(2, 9), 2.0, 1e-15);
+  EXPECT_EQ(m.rload(2, 1), 0.0);
+  EXPECT_EQ(m.rload(1, 2), 0.0);
+  // A second value acts along the side.
+  LoadedModel a("SIDES\n0 1 0 0 1 0 0\n1\n2\n2 3\n0 3 0  0 3 0\nEND OF LOADS\n");
+  LOADPSB3D(a.A);
+  EXPECT_NEAR(a.rload(2, 1) + a.rload(2, 7), 3.0, 1e-15);
+  EXPECT_NEAR(a.rload(2, 2), 0.0, 1e-15);
+  // A side node outside the mesh stops with the card's diagnostic.
+  LoadedModel bad("SIDES\n0 1 0 0 1 0 0\n1\n2\n2 7\n0 3 0  0 3 0\nEND OF LOADS\n");
+  const RunStop s = test::stop_of([&] { LOADPSB3D(bad.A); });
+  EXPECT_NE(s.detail.find("NODO 7 FUERA DE 1..3"), std::string::npos) << s.detail;
 }
 
 }  // namespace
