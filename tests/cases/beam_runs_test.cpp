@@ -57,6 +57,19 @@ TEST(BeamRuns, ExampleSectionsAreReportedAndTheModelEchoed) {
   EXPECT_NE(r.run.console.find("CALCULATING THE DENSITY MATRIX"), std::string::npos);
 }
 
+// "SUBPROG" reads the same model with six nodes an element at most; the
+// restart word is not looked at in this family.
+TEST(BeamRuns, SubprogAndARestartWordRunAsVigas3d) {
+  std::string data = example("beam_sections.dts");
+  data.replace(0, 7, "SUBPROG");
+  data.replace(data.find("START1"), 6, "START2");
+  BeamRun r(data, example("beam_sections.sec"));
+  EXPECT_EQ(r.run.status, 1);
+  const std::string listing = r.file("b.mec.sal");
+  EXPECT_NE(listing.find("CALCIN_B3D IS NOT AVAILABLE YET"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("    1       0.0000E+00  0.0000E+00 -0.2500E+02"), std::string::npos);
+}
+
 TEST(BeamRuns, BadInputStopsWithItsDiagnostic) {
   const std::string data = example("beam_sections.dts");
   const std::string sec = example("beam_sections.sec");
