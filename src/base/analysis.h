@@ -3,6 +3,7 @@
 // in one process.
 #pragma once
 
+#include "base/beam_data.h"
 #include "base/control.h"
 #include "base/database.h"
 #include "base/dof_arrays.h"
@@ -50,6 +51,7 @@ struct Analysis {
   OutputState OUT;  // what the result output keeps between calls
   HeldMatrices HM;  // element mass matrices held through a dynamic interval (IMASS = 1)
   ExportState EXP;  // secant-stiffness export counters
+  BeamData BM;      // the 3D beam family: stores, sections, local triads
 };
 
 }  // namespace tavro

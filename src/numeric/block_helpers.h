@@ -14,6 +14,11 @@ namespace tavro {
 // nothing. IFULL 0: upper triangle row by row, N(N+1)/2 entries, unpacked to
 // both triangles; other IFULL: all N*N entries row by row. NVECT bounds VECT.
 void COMPON(Vec VECT, Mat DMAT, int NVECT, int IFULL, int MODE, int N);
+// The beam family's packed form of order N = NTENS: MODE 1 unpacks the upper
+// triangle into both triangles, any other MODE packs the upper triangle.
+inline void COMPON_B3D(Vec VECT, Mat DMAT, int MODE, int N) {
+  COMPON(VECT, DMAT, N * (N + 1) / 2, 0, MODE == 1 ? 1 : 2, N);
+}
 
 // B := inverse of A (A destroyed); a vanishing pivot ends the run through ENDSERROR.
 inline void INGAUS(Analysis& A, Mat a, Mat b, int N) {

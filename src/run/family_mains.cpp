@@ -37,6 +37,7 @@
 #include "residual/internal_forces_2d.h"
 #include "residual/internal_forces_3d.h"
 #include "residual/reactions.h"
+#include "run/main_steps.h"
 #include "run/restart.h"
 #include "setup/initial_state.h"
 #include "setup/integration_rules.h"
@@ -136,13 +137,6 @@ void end_resume(Control& C) {
   if (resuming(C)) C.WORDS(2).replace(0, 6, "START1");
 }
 
-// A step bracketed by the clock, its span charged to a category of the run summary.
-template <typename Step>
-void timed(Analysis& A, TimeCat cat, Step&& step) {
-  const double t0 = TIMUSE(A);
-  step();
-  charge(A, cat, t0, TIMUSE(A));
-}
 
 // The model part of the data file: elements, nodes, materials, then the
 // element-card check and the output-curve definitions.
@@ -154,11 +148,6 @@ void model_input(Analysis& A, Family f, void (*input)(Analysis&)) {
   });
 }
 
-// The number of load intervals, after the model.
-void read_interval_count(Analysis& A) {
-  UnitSource src(A.U, kUnitData);
-  read_card(src, "NUMERO DE INTERVALOS DE CARGA", A.C.NLOAD);
-}
 
 // Initial state of a run that starts afresh: mesh file, zeroed database and
 // vectors, renumbered nodes (not for the frontal solver, which numbers its
@@ -375,15 +364,12 @@ void VER2D(Analysis& A, const RunData& D) {
   }
 }
 
-// The shell and beam families are not built yet: their mains end the run
-// with the error block, before any family state exists.
+// The shell family is not built yet: its main ends the run with the error
+// block, before any family state exists.
 
 void VERSHELL(Analysis& A, const RunData&) {
   RUNEND(A, 0, 0, "*** VERSHELL: THE SHELL FAMILY IS NOT AVAILABLE YET");
 }
 
-void BEAM3D(Analysis& A, const RunData&) {
-  RUNEND(A, 0, 0, "*** BEAM3D: THE 3D BEAM FAMILY IS NOT AVAILABLE YET");
-}
 
 }  // namespace tavro

@@ -81,6 +81,14 @@ void ALOKA2(Analysis& A, Family f, int mode) {
   if (mode == 2) provide_band_matrix(A, t);
 }
 
+void ALOKA2_B3D(Analysis& A) {
+  provide_dof_arrays(A, setup_traits(Family::Beam3D));
+  DofArrays& G = A.G;
+  const long ntotv = A.C.NTOTV;
+  provide(G.STIFFG, ntotv, A.C.MBAND);
+  provide(G.ELOADG, size_mul("ELOADG", 10, ntotv));
+}
+
 void EVALMBANDA(Analysis& A, Family f) { measure_band(A, setup_traits(f)); }
 
 namespace {

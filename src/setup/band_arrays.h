@@ -24,6 +24,11 @@ void ALOKA2(Analysis& A, Family f, int mode);
 // than MBAND, so a band the bookkeeping rejects is still rejected.
 int band_columns(int KSOLV, int spread, int MBAND);
 
+// The beam family's one call: the degree-of-freedom arrays and GMRES
+// vectors of mode 1, then STIFFG (NTOTV, MBAND) with the band width preset
+// by the beam layout (500), never measured, and ELOADG of 10 NTOTV entries.
+void ALOKA2_B3D(Analysis& A);
+
 // GMRES work length for n equations and Krylov dimension m:
 // n(m+1) + m(m+1)/2 + 4m + 2 (2n + 7 for m = 1).
 long gmres_work_length(long n, long m);

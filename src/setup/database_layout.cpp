@@ -1,5 +1,6 @@
 #include "setup/database_layout.h"
 
+#include "core/stop.h"
 #include "setup/family_traits.h"
 #include "setup/sizes.h"
 
@@ -39,17 +40,12 @@ void set_element_words(RecordLayout& L, const SetupTraits& t, long mnode, long m
 
 void OTABR01(Analysis& A, Family f) {
   const SetupTraits& t = setup_traits(f);
+  if (t.beam_tables) fatal("THE BEAM FAMILY LAYS OUT ITS OWN DATABASE (OTABR_B3D)");
   Control& C = A.C;
   RecordLayout& L = A.L;
 
   const long mnode = C.MNODE, nelem = C.NELEM, npoin = C.NPOIN;
-  C.MEVAB = word32("MEVAB", size_mul("MEVAB", C.MDOFN, mnode));
-  L.NELE1 = word32("NELE1", nelem + 1);
-  const long pairs = size_mul("MWORK", size_mul("MWORK", mnode, mnode - 1), nelem);
-  L.MWORK = word32("MWORK", size_add("MWORK", size_add("MWORK", size_mul("MWORK", 3, npoin), pairs), 1));
-  L.MCONE = 50;
-  C.MFRON = 100;
-  L.LGSTIF = 10000;
+  set_solver_sizes(A);
   C.MBAND = t.mband_preset;
 
   // Packed and full sizes of a stress-order matrix.
@@ -79,6 +75,25 @@ void OTABR01(Analysis& A, Family f) {
   provide(D.VB6, L.LBAS6);
   provide(D.VBAS6, L.LBAS6, npoin);
 
+  provide_solver_work(A);
+}
+
+void set_solver_sizes(Analysis& A) {
+  Control& C = A.C;
+  RecordLayout& L = A.L;
+  const long mnode = C.MNODE, nelem = C.NELEM, npoin = C.NPOIN;
+  C.MEVAB = word32("MEVAB", size_mul("MEVAB", C.MDOFN, mnode));
+  L.NELE1 = word32("NELE1", nelem + 1);
+  const long pairs = size_mul("MWORK", size_mul("MWORK", mnode, mnode - 1), nelem);
+  L.MWORK = word32("MWORK", size_add("MWORK", size_add("MWORK", size_mul("MWORK", 3, npoin), pairs), 1));
+  L.MCONE = 50;
+  C.MFRON = 100;
+  L.LGSTIF = 10000;
+}
+
+void provide_solver_work(Analysis& A) {
+  const Control& C = A.C;
+  const RecordLayout& L = A.L;
   SolverWork& S = A.S;
   provide(S.GSTIF, L.LGSTIF);
   provide(S.EQRHS, L.NELE1);

@@ -14,4 +14,10 @@ namespace tavro {
 // 3D) NTENS.
 void OTABR01(Analysis& A, Family f);
 
+// The sizes every family's layout step sets alike: MEVAB = MDOFN * MNODE,
+// NELE1, MWORK, MCONE (50), MFRON (100), LGSTIF (10000).
+void set_solver_sizes(Analysis& A);
+// The frontal work arrays and the GMRES vectors as their sizes stand.
+void provide_solver_work(Analysis& A);
+
 }  // namespace tavro

@@ -1,6 +1,7 @@
 #include "setup/element_records.h"
 
 #include "core/fixed.h"
+#include "setup/beam_database.h"
 #include "setup/element_types.h"
 #include "setup/family_traits.h"
 #include "setup/integration_rules.h"
@@ -55,6 +56,7 @@ void unpack_loads(const Array1<double>& VB5, const LoadWords& w, int mevab, Elem
 }  // namespace
 
 void BASE5I(Analysis& A, Family f, int IEL) {
+  if (f == Family::Beam3D) return BASE5I_B3D(A, IEL);  // the beam stores are its own
   const SetupTraits& t = setup_traits(f);
   const Control& C = A.C;
   const RecordLayout& L = A.L;
@@ -98,6 +100,7 @@ void BASE5I(Analysis& A, Family f, int IEL) {
 }
 
 void BASE5O(Analysis& A, Family f, int IEL) {
+  if (f == Family::Beam3D) return BASE5O_B3D(A, IEL);
   const SetupTraits& t = setup_traits(f);
   Control& C = A.C;
   const RecordLayout& L = A.L;
@@ -134,6 +137,7 @@ ElementLoad element_loader(Family f) {
     case Family::Solid2D: return BASE5O_V2D;
     case Family::Solid3D: return BASE5O_V3D;
     case Family::Shell: return BASE5O_SH;
+    case Family::Beam3D: return BASE5O_B3D;
     default: break;
   }
   fatal("NO ELEMENT RECORDS FOR THIS FAMILY");

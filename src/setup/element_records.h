@@ -21,6 +21,8 @@
 
 namespace tavro {
 
+// The beam family's records are its own (BASE5I_B3D, BASE5O_B3D); these two
+// hand them on.
 // Store the current element as record IEL. Words the family does not pack
 // keep the values the record held (the 3D node slots after NNODE, the 2D
 // mechanical words of a coupled-field element, the thermal words outside

@@ -34,6 +34,9 @@ struct SetupTraits {
   bool fibre_tables;        // TYCOM, FIBUCK
   int material_key_extra;   // added to NMATS in the third extent of LCPRO, LOCMA
   int spdflag_width;        // third extent of SPDFLAG, 0 = NTENS
+  bool beam_tables;         // beam composites (LCPRO (NMATC, 10, NMATS), TYCOM; no
+                            // layers, slots or construction steps) and the local
+                            // triads with the large-rotation arrays
   // Degree-of-freedom and band arrays
   int iffix_columns;
   bool band_rows_neq;  // STIFFG, ELOADG have NEQ rows instead of NTOTV
@@ -41,7 +44,8 @@ struct SetupTraits {
   int band_margin;
 };
 
-// The row of a family; the beam family has its own set-up and no row here.
+// The row of a family. The beam family's row serves its first and second
+// allocation; its stores and records are its own (setup/beam_database.h).
 const SetupTraits& setup_traits(Family f);
 
 }  // namespace tavro::setup

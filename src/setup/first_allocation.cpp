@@ -78,8 +78,10 @@ void provide_model_arrays(Analysis& A, const SetupTraits& t) {
   provide(M.IWORK, A.L.MWORK);
 
   // Element tables and construction steps
-  provide(M.FELEM, nelem);
-  provide(M.ACTIV, C.NFASE);
+  if (!t.beam_tables) {
+    provide(M.FELEM, nelem);
+    provide(M.ACTIV, C.NFASE);
+  }
   if (t.solid_tables) {
     provide(M.NGAUSF, nelem);
     provide(M.ELECOMT, nmatc);
@@ -97,8 +99,15 @@ void provide_model_arrays(Analysis& A, const SetupTraits& t) {
 
   // Composite materials
   provide(M.NUCOM, nmatc);
-  provide(M.NULAY, nmatc);
   provide(M.DENSV, nmatc);
+  if (t.beam_tables) {
+    // One layer of at most ten components per beam composite.
+    provide(M.LCPRO, nmatc, 10, nmats);
+    provide(M.TYCOM, nmatc);
+    M.TYCOM.fill(std::string(2, ' '));
+    return;
+  }
+  provide(M.NULAY, nmatc);
   provide(M.LCPRO, nmatc, mcomp, keys);
   provide(M.LOCMA, nmatc, mcomp, keys);
   provide(M.PVLAY, nmatc, mcomp);
@@ -122,12 +131,32 @@ void provide_model_arrays(Analysis& A, const SetupTraits& t) {
   }
 }
 
+// The beam family's local triads at both ends of every element, and the
+// large-rotation state whenever the large-rotation steps run (LARGE = 1,
+// under either beam type word). The nodal rotations start as the identity.
+void provide_beam_arrays(Analysis& A) {
+  const Control& C = A.C;
+  BeamData& B = A.BM;
+  const long nelem = C.NELEM, npoin = C.NPOIN;
+  provide(B.LOCGLOB, nelem, 2, 3, 3, 3);
+  if (C.LARGE != 1) return;
+  provide(B.CURVAT, nelem, 2, 3, 3);
+  provide(B.CSELE, nelem, 2, 3);
+  provide(B.LOCUR, npoin, 3, 3, 2);
+  for (long n = 1; n <= npoin; ++n)
+    for (int i = 1; i <= 3; ++i)
+      for (int s = 1; s <= 2; ++s) B.LOCUR(n, i, i, s) = 1.0;
+  provide(B.DINLAR, nelem, 2, 12, 2);
+  provide(B.GIRO, nelem, 2, 3, 2);
+}
+
 }  // namespace
 
 void ALOKA(Analysis& A, Family f) {
   const SetupTraits& t = setup_traits(f);
   provide_element_work(A, t, rule_extent(A));
   provide_model_arrays(A, t);
+  if (t.beam_tables) provide_beam_arrays(A);
 }
 
 }  // namespace tavro

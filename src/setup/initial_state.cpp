@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "setup/beam_database.h"
 #include "setup/element_records.h"
 #include "setup/point_records.h"
 
@@ -15,6 +16,7 @@ enum class GlobalClear {
   WholeWithBand,        // whole extents, with ELOADG and STIFFG
   ToNtotvBandIfThere,   // rows 1..NTOTV, ELOADG and STIFFG when they exist
   Whole,                // whole extents, no band arrays
+  ToNtotv,              // rows 1..NTOTV, no band arrays
 };
 
 struct ZeroTraits {
@@ -25,12 +27,17 @@ struct ZeroTraits {
   bool slot_in_icomp;      // ICOMP is left at the slot of the last component
   bool whole_element;      // clear the element arrays over MEVAB (else NEVAB)
   GlobalClear global;
+  bool beam_cells;         // beam stores: one record per Gauss point, section cell
+                           // and component, cell 0 a copy of cell 1
+  void (*store)(Analysis&, int);  // the family's element-record store
 };
 
 constexpr ZeroTraits kZero[] = {
-    {Family::Solid2D, false, true, false, true, true, GlobalClear::WholeWithBand},
-    {Family::Solid3D, true, false, true, false, false, GlobalClear::ToNtotvBandIfThere},
-    {Family::Shell, true, true, false, true, true, GlobalClear::Whole},
+    {Family::Solid2D, false, true, false, true, true, GlobalClear::WholeWithBand, false, BASE5I_V2D},
+    {Family::Solid3D, true, false, true, false, false, GlobalClear::ToNtotvBandIfThere, false,
+     BASE5I_V3D},
+    {Family::Shell, true, true, false, true, true, GlobalClear::Whole, false, BASE5I_SH},
+    {Family::Beam3D, false, false, false, true, false, GlobalClear::ToNtotv, true, BASE5I_B3D},
 };
 
 const ZeroTraits& zero_traits(Family f) {
@@ -121,6 +128,36 @@ void initial_points(Analysis& A, const ZeroTraits& t, Array1<double>& work) {
       }
 }
 
+// Beam family: both states of the cell records of every Gauss point, for
+// every cell of the element's section and every component of the cell's
+// material, cell 0 taking the records of cell 1. The work records start
+// clear at every point; the strain and stress records stay clear.
+void initial_cells(Analysis& A, const ZeroTraits& t) {
+  Control& C = A.C;
+  const ModelArrays& M = A.M;
+  BeamData& B = A.BM;
+  const int s = C.MATNE;
+  for (int g = 1; g <= C.NGAUL; ++g) {
+    B.VB2.fill(0.0);
+    if (C.NTYPE != 1 && C.NTYPE != 2 && C.NTYPE != 10 && C.NTYPE != 30) continue;
+    B.VB3.fill(0.0);
+    for (int cell = 1; cell <= B.NTRAP(s); ++cell) {
+      const int m = B.NTPMAT(s, cell);
+      C.NCOMP = M.NUCOM(m);
+      for (C.ICOMP = 1; C.ICOMP <= C.NCOMP; ++C.ICOMP) {
+        C.NUMAT = M.LCPRO(m, 1, C.ICOMP);
+        initial_variables(A, t, m, 1, C.ICOMP, B.VB2);
+        const int copies = cell == 1 ? 2 : 1;  // cell 1, then cell 0
+        for (int state = 1; state <= 2; ++state)
+          for (int k = 0; k < copies; ++k) BASE2_B3D(A, C.IELEM, g, cell - k, C.ICOMP, state, 1);
+        for (int state = 1; state <= 2; ++state)
+          for (int k = 0; k < copies; ++k) BASE3_B3D(A, C.IELEM, g, cell - k, C.ICOMP, state, 1);
+      }
+      C.ICOMP = C.NCOMP;  // the last component processed
+    }
+  }
+}
+
 template <int N>
 void clear_leading(ArrayN<double, N>& a, long rows, long cols) {
   rows = std::min(rows, a.extent(1));
@@ -149,13 +186,14 @@ void clear_element_arrays(Analysis& A, const ZeroTraits& t) {
 
 void clear_solution(Analysis& A, const ZeroTraits& t) {
   DofArrays& G = A.G;
-  if (t.global == GlobalClear::ToNtotvBandIfThere) {
+  if (t.global == GlobalClear::ToNtotvBandIfThere || t.global == GlobalClear::ToNtotv) {
     const long n = A.C.NTOTV;
     clear_leading(G.ASDIS, n, 1);
     for (long j = 1; j <= std::min(2L, G.IFFIX.extent(2)); ++j)
       for (long i = 1; i <= std::min(n, G.IFFIX.extent(1)); ++i) G.IFFIX(i, j) = 1;
     clear_leading(G.DDISP, n, 3);
     clear_leading(G.TDISP, n, 3);
+    if (t.global == GlobalClear::ToNtotv) return;
     if (G.ELOADG.allocated()) clear_leading(G.ELOADG, n, 1);
     if (G.STIFFG.allocated()) clear_leading(G.STIFFG, n, G.STIFFG.extent(2));
     return;
@@ -187,20 +225,28 @@ void ZERO(Analysis& A, Family f) {
   C.DISGL = W.POTDEF = W.POTCIN = C.POTIN = C.ENEIN = C.ENEDI = W.DAMGLO = 0.0;
 
   // Point results, both states of every point.
-  const PointArrays results = point_arrays(A, f, PointRecord::Results);
-  Array1<double>& work = point_arrays(A, f, PointRecord::Variables).work;
-  results.work.fill(0.0);
-  work.fill(0.0);
-  results.store.fill(0.0);
+  Array1<double>* work = nullptr;
+  if (t.beam_cells) {
+    A.BM.BASE1.fill(0.0);
+  } else {
+    const PointArrays results = point_arrays(A, f, PointRecord::Results);
+    work = &point_arrays(A, f, PointRecord::Variables).work;
+    results.work.fill(0.0);
+    work->fill(0.0);
+    results.store.fill(0.0);
+  }
 
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     load(A, C.IELEM);
     C.CLENG = 0.0;
     W.VOLDAM = 0.0;
     C.MATNE = A.E.MATNO(1);
-    initial_points(A, t, work);
+    if (t.beam_cells)
+      initial_cells(A, t);
+    else
+      initial_points(A, t, *work);
     clear_element_arrays(A, t);
-    BASE5I(A, f, C.IELEM);
+    t.store(A, C.IELEM);
   }
 
   clear_solution(A, t);

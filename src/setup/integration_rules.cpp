@@ -47,7 +47,8 @@ constexpr Rule kTrianglePoint3D{1, {static_cast<double>(static_cast<float>(1.0 /
 
 void integration_rule(Analysis& A, Family f, int n) {
   const int kind = A.C.NINTE;
-  if (kind < 1 || kind > 5 || n < 1 || n > 3) return;
+  const int kinds = f == Family::Beam3D ? 3 : 5;  // the beam family has no triangle rules
+  if (kind < 1 || kind > kinds || n < 1 || n > 3) return;
   const Rule* rule = &kKinds[kind - 1][n - 1];
   if (f == Family::Solid3D && n == 1) rule = kind <= 3 ? &kTetraPoint : &kTrianglePoint3D;
   for (int i = 0; i < rule->count; ++i) {

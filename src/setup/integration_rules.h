@@ -1,5 +1,5 @@
 // One-dimensional integration rule of the current element (INTEV2D,
-// INTE_SH, INTEGR3D): positions POSGP and weights WEIGP of the rule kind
+// INTE_SH, INTEGR3D, INTE_B3D): positions POSGP and weights WEIGP of the rule kind
 // NINTE with n points, written from entry 1 upward. Kinds 1 Gauss-Legendre,
 // 2 and 3 closed (end points included), 4 and 5 triangle rules (area
 // coordinates; three entries for n = 2 and 3). Any other kind, or n outside
@@ -19,5 +19,7 @@ void integration_rule(Analysis& A, Family f, int n);
 inline void INTEV2D(Analysis& A, int n) { integration_rule(A, Family::Solid2D, n); }
 inline void INTE_SH(Analysis& A, int n) { integration_rule(A, Family::Shell, n); }
 inline void INTEGR3D(Analysis& A, int n) { integration_rule(A, Family::Solid3D, n); }
+// The beam family knows kinds 1 to 3 only.
+inline void INTE_B3D(Analysis& A, int n) { integration_rule(A, Family::Beam3D, n); }
 
 }  // namespace tavro

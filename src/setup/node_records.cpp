@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "setup/beam_database.h"
 #include "setup/sizes.h"
 
 namespace tavro {
@@ -24,6 +25,8 @@ void BASE6O(Analysis& A, int n) {
   A.C.NGLIB = static_cast<int>(VB6(1));
   A.C.IPOSN = static_cast<int>(VB6(A.L.LENGLIB + 1));
 }
+
+NodeOp node_loader(Family f) { return f == Family::Beam3D ? BASE6O_B3D : BASE6O; }
 
 void NGLIB1(Analysis& A, int IPOIN, ElementLoad load) {
   Control& C = A.C;

@@ -31,6 +31,9 @@ inline void BASE6O_SH(Analysis& A, int n) { BASE6O(A, n); }
 // A node-record operation of some family (BASE6O_V2D, ..., the beam family's).
 using NodeOp = void (*)(Analysis& A, int n);
 
+// The node loader of a family (the beam family's is BASE6O_B3D).
+NodeOp node_loader(Family f);
+
 // NGLIB := degrees of freedom of node IPOIN: with IUNIF not 0 the NDOFN of
 // element 1, else the largest NDOFN among the elements that hold the node
 // (0 when none does; IELEM is left at NELEM + 1). Elements are loaded with

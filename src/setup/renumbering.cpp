@@ -6,6 +6,7 @@
 
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "setup/beam_database.h"
 #include "setup/level_renumbering.h"
 #include "setup/node_records.h"
 
@@ -17,13 +18,18 @@ namespace {
 struct RenumberTraits {
   Family family;
   ElementLoad trials;    // element loader of the breadth-first trials, none for the family
+  Family trial_stop;     // whose stop routine ends the trials
   bool level_structure;  // option 2 numbers by level structures
+  NodeOp load_node, store_node;  // the family's node records
 };
 
+// The beam family runs the 3D trials over its own elements and node
+// records, stopping through the 3D stop routine as the 3D trials do.
 constexpr RenumberTraits kRenumber[] = {
-    {Family::Solid2D, BASE5O_V2D, true},
-    {Family::Solid3D, BASE5O_V3D, false},
-    {Family::Shell, nullptr, false},
+    {Family::Solid2D, BASE5O_V2D, Family::Solid2D, true, BASE6O, BASE6I},
+    {Family::Solid3D, BASE5O_V3D, Family::Solid3D, false, BASE6O, BASE6I},
+    {Family::Shell, nullptr, Family::Shell, false, BASE6O, BASE6I},
+    {Family::Beam3D, BASE5O_B3D, Family::Solid3D, false, BASE6O_B3D, BASE6I_B3D},
 };
 
 const RenumberTraits& renumber_traits(Family f) {
@@ -156,14 +162,14 @@ void RENUMN(Analysis& A, Family f) {
       for (int i = 1; i <= A.C.NPOIN; ++i) M.LPNTN(i) = i;
       break;
     case 1:
-      if (t.trials) SETCON(A, t.trials, f);
+      if (t.trials) SETCON(A, t.trials, t.trial_stop);
       break;
     case 2:
       if (t.level_structure) RENUM0_V2D(A);
       break;
     default: break;
   }
-  rewrite_node_records(A, BASE6O, BASE6I);
+  rewrite_node_records(A, t.load_node, t.store_node);
 }
 
 }  // namespace tavro

@@ -23,6 +23,8 @@ void RENUMN(Analysis& A, Family f);
 inline void RENUMN_V2D(Analysis& A) { RENUMN(A, Family::Solid2D); }
 inline void RENUMN_V3D(Analysis& A) { RENUMN(A, Family::Solid3D); }
 inline void RENUMN_SH(Analysis& A) { RENUMN(A, Family::Shell); }
+// Beams: option 1 runs the 3D trials over the beam elements.
+inline void RENUMN_B3D(Analysis& A) { RENUMN(A, Family::Beam3D); }
 
 // Connection lists from the elements `load` hands out, the band of the old
 // numbering, neighbour lists in ascending degree (exchange sort), the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "setup/beam_database.h"
 #include "setup/element_records.h"
 
 namespace tavro {
@@ -24,6 +25,10 @@ inline void NODEG1_V2D(Analysis& A, int IELEM, int& NNODS, int& NGAUS) {
 }
 inline void NODEG1_SH(Analysis& A, int IELEM, int& NNODS, int& NGAUS) {
   NODEG1(A, BASE5O_SH, false, IELEM, NNODS, NGAUS);
+}
+// Beams: the element's own node and point counts for types 1 and 2.
+inline void NODEG1_B3D(Analysis& A, int IELEM, int& NNODS, int& NGAUS) {
+  NODEG1(A, BASE5O_B3D, true, IELEM, NNODS, NGAUS);
 }
 
 }  // namespace tavro

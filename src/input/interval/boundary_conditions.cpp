@@ -116,7 +116,7 @@ void read_fixities(Analysis& A, const IntervalTraits& t, LineSource& src) {
     }
     const int node = B.NOFIXM(i);
     if (node < 1 || node > C.NPOIN) continue;  // fault 23 of the fixity check
-    BASE6O(A, A.M.LPNTN(node));
+    node_loader(t.family)(A, A.M.LPNTN(node));
     const int base = C.IPOSN - C.NGLIB;
     apply_code(code, C.NDOFN, n, [&](int j, bool restrained) {
       if (j > C.NGLIB) return;  // the node has no such freedom
@@ -138,7 +138,7 @@ void interval_bookkeeping(Analysis& A, Family f, const OldReactions& old) {
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O(A, f, C.IELEM);
     for (int m = 1; m <= C.NNODE; ++m) {
-      BASE6O(A, E.LNODS(m));
+      node_loader(f)(A, E.LNODS(m));
       for (int j = 1; j <= C.NDOFN; ++j) {
         const int k = C.IPOSN - C.NGLIB + j;
         const int e = (m - 1) * C.NDOFN + j;
@@ -177,7 +177,7 @@ int read_free_codes(Analysis& A, const IntervalTraits& t, LineSource& src) {
     A.U.write(2, echo_line(t, interval::truncated(v), code));
     const int node = listed_node(v, C.NPOIN);
     if (node == 0) continue;  // fault 23 of the fixity check
-    BASE6O(A, A.M.LPNTN(node));
+    node_loader(t.family)(A, A.M.LPNTN(node));
     const int base = C.IPOSN - C.NGLIB;
     apply_code(code, C.NDOFN, C.NDOFN, [&](int j, bool freed) {
       if (freed && j <= C.NGLIB) B.IFLIB(base + j) = 1;

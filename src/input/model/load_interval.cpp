@@ -32,10 +32,14 @@ struct SwitchNames {
 }  // namespace
 
 void start_load_block(Analysis& A, Family f) {
-  A.C.INCR1 = 1;
   const std::string heading = solid3d(f) ? "        ECHO OF THERMAL LOADS DATA FOLLOWS :"
                                          : "ECHO OF THERMAL AND MECHANICAL LOADS DATA FOLLOWS :";
   write_lines(A, 2, {"", "", fx::X(10) + heading, fx::X(10) + std::string(49, '='), "", ""});
+  interval_title(A);
+}
+
+void interval_title(Analysis& A) {
+  A.C.INCR1 = 1;
   A.U.write(2, std::string(30, '-') + " LOAD NUMBER:" + fx::X(1) + fx::I(5, A.C.ILOAD) + fx::X(1) +
                    std::string(30, '-'));
   A.U.write(2, "");
@@ -61,7 +65,12 @@ void read_activation(Analysis& A) {
 void read_load_control(Analysis& A, Family f) {
   Control& C = A.C;
   UnitSource src(A.U, 1);
-  if (solid3d(f)) {
+  const bool beam = f == Family::Beam3D;
+  if (beam) {
+    C.IDINA = 0;
+    read_card(src, "TARJETA DE CONTROL DE CARGA", C.KBCON, C.NINCL, C.IPLOD, C.IGRAV, C.IEDGE,
+              C.IDINA, C.INERT);
+  } else if (solid3d(f)) {
     C.IDINA = 0;
     read_card(src, "TARJETA DE CONTROL DE CARGA", C.KBCON, C.NINCL, C.IPLOD, C.IGRAV, C.IEDGE,
               C.IDINA, C.INERT, C.ITPLO, C.ITGEN, C.ITFAC, A.W.TEMPI);
@@ -79,7 +88,7 @@ void read_load_control(Analysis& A, Family f) {
                                     row("POINTS LOADS", T.TASK(C.IPLOD)),
                                     row("GRAVITY LOADS", T.TASK(C.IGRAV)),
                                     row("FACE LOAD", T.TASK(C.IEDGE))};
-  if (!solid3d(f)) {
+  if (!solid3d(f) && !beam) {
     lines.push_back(row("POINTS THERMAL LOADS", T.TASK(C.ITPLO)));
     lines.push_back(row("INTERNAL THERMAL GENERATION ", T.TASK(C.ITGEN)));
     lines.push_back(row("FACE THERMAL LOAD", T.TASK(C.ITFAC)));
@@ -93,7 +102,8 @@ void read_load_control(Analysis& A, Family f) {
 void read_dynamic_interval(Analysis& A, Family f) {
   Control& C = A.C;
   LoadHistory& H = A.H;
-  const int columns = solid3d(f) ? 2 : 3;
+  // The beam family keeps the table as the last dynamic interval left it.
+  const int columns = f == Family::Beam3D ? 0 : solid3d(f) ? 2 : 3;
   for (int i = 1; i <= kHistoryRows; ++i)
     for (int j = 1; j <= columns; ++j) H.FLEC(i, j) = 0.0;
   if (C.IDINA == 0) return;
@@ -111,7 +121,8 @@ void read_dynamic_interval(Analysis& A, Family f) {
   for (int i = 1; i <= C.NSTEP; ++i) {
     H.FACTDM(i) = 0.0;
     H.FACTDT(i) = 0.0;
-    for (int j = 1; j <= 3; ++j) H.FLEC(i, j) = 0.0;
+    if (columns > 0)
+      for (int j = 1; j <= 3; ++j) H.FLEC(i, j) = 0.0;
     if (i <= C.KINTP) H.FACTDM(i) = H.FACTDT(i) = 1.0;
   }
   if (C.IACEL == 0) {
@@ -145,7 +156,8 @@ std::vector<std::string> element_load_lines(Family f, int element, const std::ve
     return lines;
   }
   const bool wide = solid3d(f);
-  return wrap_fields(" " + fx::I(9, element) + fx::X(5), fields, wide ? 12 : 8, wide ? 15 : 10);
+  const int width = f == Family::Beam3D ? 4 : 9;
+  return wrap_fields(" " + fx::I(width, element) + fx::X(5), fields, wide ? 12 : 8, wide ? 15 : 10);
 }
 
 }  // namespace tavro

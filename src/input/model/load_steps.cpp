@@ -52,7 +52,7 @@ void read_node_list(Analysis& A, Family f, const std::string& card,
     read_card(src, card, A.C.NPLOD);
     check_number(card, "NODO", A.C.NPLOD, A.C.NPOIN);
     const int n = A.M.LPNTN(A.C.NPLOD);
-    BASE6O(A, n);
+    node_loader(f)(A, n);
     values(src, n);
     const Holder h = holders[n];
     if (h.element == 0) continue;

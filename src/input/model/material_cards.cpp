@@ -44,6 +44,12 @@ struct MaterialLayout {
   int law_width;            // characters of an INTEC entry
   bool three_angles;        // anisotropy echo with the three rotation angles
   std::vector<int> mapping;  // stress-mapping factors, each must not be 0
+  std::vector<int> thin_types;  // element types whose property 3 is cleared
+  bool xz_yz_rows;          // mapping factors 70, 71 in the echo
+  bool beam_names;          // the beam family's names of criterion 7 and laws 3, 16
+  // Refused instead of dividing by zero: a modulus 40 not positive, a slope
+  // equal to EMAX, a friction or dilatancy angle of 90 degrees.
+  bool strict_checks;
 };
 
 const MaterialLayout& layout_of(Family f) {
@@ -52,20 +58,29 @@ const MaterialLayout& layout_of(Family f) {
       {span(1, 29), join({{30, 31}, span(51, 54), span(93, 100)}),
        join({span(32, 34), span(36, 43), {68, 69}}),
        join({{44, 72, 73}, span(74, 79), span(45, 48), {70, 71}}), {49, 50}, span(55, 64)},
-      true, true, false, false, true, 8, 20, 17, true, {45, 46, 47, 48, 70, 71}};
+      true, true, false, false, true, 8, 20, 17, true, {45, 46, 47, 48, 70, 71}, {}, true,
+      false, false};
   static const MaterialLayout solid2d{
       Family::Solid2D,
       {span(1, 29), join({{30, 31}, span(51, 54)}), span(32, 34), span(36, 50), span(55, 64)},
-      false, false, true, false, false, 6, 50, 14, false, {45, 46, 47, 48}};
+      false, false, true, false, false, 6, 50, 14, false, {45, 46, 47, 48}, {1, 2, 4, 5}, false,
+      false, false};
   // The layer stresses of a shell divide by every stress-mapping factor.
   static const MaterialLayout shell{
       Family::Shell,
       {span(1, 29), join({{30, 31}, span(51, 54)}), span(32, 34), join({span(36, 43), {68, 69}}),
        {44, 72, 73}, join({span(74, 79), span(45, 48), {70, 71}}), {49, 50}, span(55, 64)},
-      false, false, true, true, false, 6, 50, 14, false, {45, 46, 47, 48, 70, 71}};
+      false, false, true, true, false, 6, 50, 14, false, {45, 46, 47, 48, 70, 71}, {1, 2, 4, 5},
+      false, false, false};
+  static const MaterialLayout beam{
+      Family::Beam3D,
+      {span(1, 29), join({{30, 31}, span(51, 54)}), join({span(32, 43), {68, 69}}),
+       join({{44, 72, 73}, span(74, 79), span(45, 48), {70, 71}}), {49, 50}, span(55, 64)},
+      false, true, true, false, true, 7, 17, 16, true, {}, {1, 2, 3, 4}, false, true, true};
   switch (f) {
     case Family::Solid2D: return solid2d;
     case Family::Shell: return shell;
+    case Family::Beam3D: return beam;
     default: return solid3d;
   }
 }
@@ -88,7 +103,11 @@ struct NameTables {
                             "BACK. EURLER",  "BACK. EURLER",  "NUMERIC BACK.",  "VISCO-DAMAGE",
                             "DAMAGE-PLASTIC", "DAMAGE-PLASTIC"};
     for (int k = 0; k <= 13; ++k) INTEC(k) = pad(common[k], L.law_width);
-    if (L.law_names == 20) {
+    if (L.beam_names) {
+      YIELDC(7) = pad("   CRIT. SIMO-JU", 16);
+      INTEC(3) = pad("LUBLINER", L.law_width);
+      INTEC(16) = pad("PLASTICO PMA", L.law_width);
+    } else if (L.law_names == 20) {
       INTEC(15) = pad("USER DEFINED", L.law_width);
       INTEC(16) = pad("DAMAG-FRICTION", L.law_width);
       INTEC(18) = pad("DMDM-MCM", L.law_width);
@@ -204,24 +223,30 @@ void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
   auto P = [&](int k) -> double& { return A.M.PROPS(m, k); };
   P(5) = P(5) * kDegToRad;
   P(6) = P(6) * kDegToRad;
-  if (A.M.NCRIT(m) == 4) {
-    const double s = std::sin(P(6));
-    P(20) = std::abs((s + 3.0) / (3.0 * s - 3.0));
-  }
-  if (A.M.NCRIP(m) == 4) {
-    const double s = std::sin(P(5));
-    P(26) = std::abs((s + 3.0) / (3.0 * s - 3.0));
-  }
+  // The tension-compression ratio of an angle; one whose sine is 1 (90
+  // degrees) has none.
+  auto ratio = [&](int k) {
+    const double s = std::sin(P(k));
+    if (L.strict_checks && 3.0 * s - 3.0 == 0.0)
+      runend(A, L.family, "** MATERIAL CON ANGULO DE 90 GRADOS **", m, k);
+    return std::abs((s + 3.0) / (3.0 * s - 3.0));
+  };
+  if (A.M.NCRIT(m) == 4) P(20) = ratio(6);
+  if (A.M.NCRIP(m) == 4) P(26) = ratio(5);
   if (A.M.NCRIP(m) == 6) P(2) = P(38) = P(41) = 0.0;
   if (P(20) != 0.0 && A.M.NHARD(m) == 1) {
     P(10) = P(10) * P(20);
     P(11) = P(11) * P(20);
   }
-  if (P(1) <= 0.0 || P(37) <= 0.0)
+  if (P(1) <= 0.0 || P(37) <= 0.0 || (L.strict_checks && P(40) <= 0.0))
     runend(A, L.family, "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", m, 0.0);
-  // Tangent slopes become plastic slopes; a slope equal to EMAX stays.
-  for (int k : {11, 17})
+  // Tangent slopes become plastic slopes; a slope equal to EMAX stays (or,
+  // where the checks are strict, is refused: it has no plastic slope).
+  for (int k : {11, 17}) {
     if (P(k) != emax) P(k) = P(k) / (1.0 - P(k) / emax);
+    else if (L.strict_checks)
+      runend(A, L.family, "** MATERIAL CON PENDIENTE IGUAL AL MODULO MAXIMO **", m, k);
+  }
   if (L.damage_scaling && A.M.NCRIT(m) == 7 && A.M.NTINT(m) == 4) P(30) = P(30) / std::sqrt(P(1));
   for (int k : L.mapping)
     if (P(k) == 0.0) runend(A, L.family, "** MATERIAL CON FACTOR DE MAPEO NULO **", m, k);
@@ -288,6 +313,8 @@ void echo_material(Analysis& A, const MaterialLayout& L, const NameTables& T, in
     write_lines(A, 2,
                 {"", "", fx::X(6) + "DAMAGE MODEL", row("DAMAGE STRESS", F(30)),
                  row("RELATION BETWEEN TENSION-COMPRESION", F(31))});
+  if (L.beam_names) A.U.write(2, fx::X(6) + "FRACTION OF TOTAL VOLUME" + std::string(18, '.') +
+                                   ".....:  " + F(35));
   write_lines(A, 2,
               {"", "", fx::X(6) + "ANISOTROPY DATA", fx::X(6) + "---------------",
                row("POISON COEFICIENT IN (y-x) PLANE", F(36) + "(NUyx)"),
@@ -312,19 +339,26 @@ void echo_material(Analysis& A, const MaterialLayout& L, const NameTables& T, in
   write_lines(A, 2,
               {row("XX DIRECTION", F(45)), row("YY DIRECTION", F(46)), row("XY DIRECTION", F(47)),
                row("ZZ DIRECTION", F(48))});
-  if (L.three_angles) write_lines(A, 2, {row("XZ DIRECTION", F(70)), row("YZ DIRECTION", F(71))});
+  if (L.xz_yz_rows) write_lines(A, 2, {row("XZ DIRECTION", F(70)), row("YZ DIRECTION", F(71))});
   if (M.NTINT(m) == 6)
     write_lines(A, 2,
                 {"", "", fx::X(6) + "VISCOELASTIC MODEL", fx::X(6) + "------------------",
                  row("YOUNG MODULUS OF PARALEL SPRING", fx::E(14, 6, P(49))), row("TIME", F(50))});
 }
 
-void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T, LineSource& src) {
+void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T, LineSource& src,
+                       std::vector<char>& seen) {
   ModelArrays& M = A.M;
   std::string title;
   int m = 0;
   read_card(src, "MATERIAL: TITULO", title);
   read_card(src, "MATERIAL: NUMERO", m);
+  if (L.strict_checks) {
+    check_number("MATERIAL: NUMERO", "MATERIAL", m, A.C.NMATS);
+    if (seen[m]) input_fault("*** ERROR DE LECTURA: MATERIAL: NUMERO",
+                             "MATERIAL " + std::to_string(m) + " REPETIDO", m, 0);
+    seen[m] = 1;
+  }
   read_card(src, "MATERIAL: CODIGOS", M.NCRIT(m), M.NCRIP(m), M.NTINT(m), M.NFLUG(m), M.NHARD(m),
             M.NMATX(m));
   for (const std::vector<int>& card : L.cards)
@@ -333,8 +367,9 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
                         return M.PROPS(m, card[k - 1]);
                       })});
   if (L.thickness_by_type) {
-    const int t = A.C.NTYPE;  // the element record loaded last (element NELEM)
-    if (t == 1 || t == 2 || t == 4 || t == 5) M.PROPS(m, 3) = 0.0;
+    const int t = A.C.NTYPE;  // the element record loaded last
+    if (std::find(L.thin_types.begin(), L.thin_types.end(), t) != L.thin_types.end())
+      M.PROPS(m, 3) = 0.0;
   }
   if (L.euler_copy) {
     M.MAEULER(1, m) = M.PROPS(m, 44);
@@ -364,7 +399,8 @@ void read_materials(Analysis& A, Family f) {
     write_lines(A, 2,
                 {"", "", fx::X(6) + " MATERIAL PROPERTIES DEFINITION :",
                  fx::X(6) + "-------------------------------", "", ""});
-  for (int k = 1; k <= A.C.NMATS; ++k) read_one_material(A, L, T, src);
+  std::vector<char> seen(static_cast<std::size_t>(std::max(A.C.NMATS, 0)) + 1, 0);
+  for (int k = 1; k <= A.C.NMATS; ++k) read_one_material(A, L, T, src, seen);
 }
 
 void read_closing_card(Analysis& A) {

@@ -25,14 +25,28 @@ void PROCOM_V(Analysis& A, double& VALUE, int IPROP) {
   }
 }
 
-void PROCOM(Analysis& A, double& VALUE, int IPROP) {
+namespace {
+
+// Components of layer 1 of composite MATNE, each weighted by its property 35;
+// `elastic_adds_nothing`: components of law code 0, 1 or 2 are left out.
+double single_layer_mix(const Analysis& A, int IPROP, bool elastic_adds_nothing) {
   const ModelArrays& M = A.M;
   const int m = A.C.MATNE;
-  VALUE = 0.0;
+  double value = 0.0;
   for (int c = 1; c <= A.C.NCOMP; ++c) {
     const int k = M.LCPRO(m, 1, c);
-    VALUE = VALUE + M.PROPS(k, IPROP) * M.PROPS(k, 35);
+    if (elastic_adds_nothing && M.NTINT(k) >= 0 && M.NTINT(k) <= 2) continue;
+    value = value + M.PROPS(k, IPROP) * M.PROPS(k, 35);
   }
+  return value;
+}
+
+}  // namespace
+
+void PROCOM(Analysis& A, double& VALUE, int IPROP) { VALUE = single_layer_mix(A, IPROP, false); }
+
+void PROCOM_B3D(const Analysis& A, double& VALUE, int IPROP) {
+  VALUE = single_layer_mix(A, IPROP, IPROP == 33);
 }
 
 }  // namespace tavro

@@ -17,5 +17,8 @@ void PROCOM_V(Analysis& A, double& VALUE, int IPROP);
 // MATNE of PROPS(k, IPROP) * PROPS(k, 35), k = LCPRO(MATNE, 1, c): each
 // component weighted by its own property 35.
 void PROCOM(Analysis& A, double& VALUE, int IPROP);
+// The beam family's form: PROCOM, except that for property 33 a component
+// whose law code NTINT is 0, 1 or 2 adds nothing.
+void PROCOM_B3D(const Analysis& A, double& VALUE, int IPROP);
 
 }  // namespace tavro

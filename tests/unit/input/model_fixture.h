@@ -13,6 +13,7 @@
 #include "core/stop.h"
 #include "setup/database_layout.h"
 #include "setup/first_allocation.h"
+#include "stop_of.h"
 #include "test_support.h"
 
 namespace tavro::test {
@@ -66,17 +67,5 @@ struct ModelFile {
     return A.U.read(1, l) ? l : "<end>";
   }
 };
-
-// Runs `f`, which must stop the run; returns the stop.
-template <typename F>
-RunStop stop_of(F&& f) {
-  try {
-    f();
-  } catch (const RunStop& s) {
-    return s;
-  }
-  ADD_FAILURE() << "no stop";
-  return RunStop("none");
-}
 
 }  // namespace tavro::test

@@ -217,7 +217,8 @@ TEST(Program, FamilyMainsNotBuiltEndTheRun) {
     const char* message;
   };
   const Case cases[] = {
-      {"SUBPROG", "*** BEAM3D: THE 3D BEAM FAMILY IS NOT AVAILABLE YET"},
+      // The beam main reads its cross-section file first; this head has none.
+      {"SUBPROG", "*** ERROR DE LECTURA: SECCIONES: TITULO"},
       {"SHELL", "*** VERSHELL: THE SHELL FAMILY IS NOT AVAILABLE YET"},
   };
   for (const Case& c : cases) {

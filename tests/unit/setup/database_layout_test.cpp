@@ -145,7 +145,7 @@ TEST(DatabaseLayout, OverflowingSizeStopsWithAllocationDiagnostic) {
   EXPECT_FALSE(A.DB.VBAS5.allocated());
 }
 
-TEST(DatabaseLayout, BeamFamilyHasNoRow) {
+TEST(DatabaseLayout, BeamFamilyLaysOutItsOwnStores) {
   Analysis A;
   EXPECT_THROW(OTABR01(A, Family::Beam3D), RunStop);
 }

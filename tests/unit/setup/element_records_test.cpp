@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/beam_database.h"
 #include "setup_fixture.h"
 
 namespace tavro {
@@ -233,7 +234,7 @@ TEST(ElementRecords, LoaderOfEachFamily) {
   EXPECT_EQ(A.C.NTYPE, 7);
   EXPECT_EQ(A.C.NDOFN, 6);
   EXPECT_EQ(A.E.POSGP(1), 0.3333333333333333);
-  EXPECT_THROW(element_loader(Family::Beam3D), RunStop);
+  EXPECT_EQ(element_loader(Family::Beam3D), &BASE5O_B3D);
 }
 
 }  // namespace

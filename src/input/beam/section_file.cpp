@@ -1,0 +1,177 @@
+#include "input/beam/section_file.h"
+
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "base/stops.h"
+#include "core/cards.h"
+#include "core/fixed.h"
+#include "setup/sizes.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr const char* kTitleCard = "SECCIONES: TITULO";
+constexpr const char* kHeaderCard = "SECCIONES: CABECERA";
+constexpr const char* kSectionCard = "SECCIONES: SECCION";
+constexpr const char* kVertexCard = "SECCIONES: VERTICE";
+constexpr const char* kCellCard = "SECCIONES: CUADRILATERO";
+
+const std::string kNo = "N\xBA";  // "Nº" in Latin-1
+
+// A number given twice, or a count that cannot hold a mesh.
+[[noreturn]] void refuse(const char* card, const std::string& detail, double v1, double v2) {
+  input_fault(std::string("*** ERROR DE LECTURA: ") + card, detail, v1, v2);
+}
+
+void once(std::vector<char>& seen, int k, const char* card, const char* what) {
+  if (seen[k]) refuse(card, std::string(what) + " " + std::to_string(k) + " REPETIDO", k, 0);
+  seen[k] = 1;
+}
+
+void write_head(Analysis& A, int nsecc) {
+  const int u = kUnitSectionReport;
+  Units& U = A.U;
+  U.write(u, "");
+  U.write(u, "");
+  U.write(u, fx::X(15) + "---- INFORME SECCIONES ----");
+  U.write(u, "");
+  U.write(u, fx::A(80, pad(A.BM.section_title, 80)));
+  U.write(u, std::string(80, '-'));
+  U.write(u, "");
+  U.write(u, "");
+  U.write(u, "NUMERO DE SECCIONES DEL PROBLEMA : ......" + fx::I(5, nsecc));
+  U.write(u, "");
+}
+
+void write_section_head(Analysis& A, int isec, int ntrap, int nvert) {
+  const int u = kUnitSectionReport;
+  Units& U = A.U;
+  U.write(u, "");
+  U.write(u, "SECCION " + kNo + " : " + fx::I(5, isec) + fx::X(5) + kNo + " CUADRILATEROS : " +
+                 fx::I(5, ntrap) + fx::X(5) + kNo + " VERTICES : " + fx::I(5, nvert));
+  U.write(u, "");
+  U.write(u, "");
+  U.write(u, fx::X(10) + kNo + " VERTICE" + fx::X(10) + "COORD. Y" + fx::X(10) + "COORD. Z");
+  U.write(u, std::string(80, '-'));
+  U.write(u, "");
+  U.write(u, "");
+}
+
+void write_cell_heading(Analysis& A) {
+  const int u = kUnitSectionReport;
+  Units& U = A.U;
+  U.write(u, "");
+  U.write(u, "");
+  U.write(u, fx::X(10) + kNo + " TRAPECIO" + fx::X(5) + "NODO. 1" + fx::X(5) + "NODO. 2" + fx::X(5) +
+                 "NODO. 3" + fx::X(5) + "NODO. 4" + fx::X(5) + "MATERIAL,");
+  U.write(u, std::string(80, '-'));
+  U.write(u, "");
+  U.write(u, "");
+}
+
+// A cell's material above NMATC: three listing records, then the stop.
+[[noreturn]] void material_fault(Analysis& A, int mat) {
+  A.U.write(kUnitListing, (ListOut() << "----------> " + kNo + " DE MATERIAL ASIGNADO > NMATC").str());
+  A.U.write(kUnitListing, ListOut().str());
+  A.U.write(kUnitListing, (ListOut() << "----------> FALLO EN RUTINA:.......SECCIV3D").str());
+  runend(A, Family::Beam3D, "*** SECCIV3D: " + kNo + " DE MATERIAL ASIGNADO > NMATC", mat,
+         A.C.NMATC);
+}
+
+void allocate_tables(Analysis& A) {
+  using setup::provide;
+  const long nsecc = A.C.NSECC, ntram = A.C.MTRAP, nverm = A.BM.NVERM;
+  BeamData& B = A.BM;
+  provide(B.NTRAP, nsecc);
+  provide(B.NVERT, nsecc);
+  provide(B.CDVER, nsecc, nverm, 2);
+  provide(B.LVERT, nsecc, ntram, 4);
+  provide(B.NTPMAT, nsecc, ntram);
+  provide(B.YCG, nsecc, ntram);
+  provide(B.ZCG, nsecc, ntram);
+  provide(B.CGY, nsecc);
+  provide(B.CGZ, nsecc);
+  provide(B.AREA, nsecc, ntram);
+  provide(B.SJOUW, nsecc, ntram, 2);
+  provide(B.BASEQ, nsecc, ntram, 2);
+}
+
+}  // namespace
+
+void SECCIV3D(Analysis& A) {
+  Control& C = A.C;
+  BeamData& B = A.BM;
+  UnitSource src(A.U, kUnitSections);
+  const int u = kUnitSectionReport;
+
+  std::string title;
+  if (!read_line(src, title)) end_of_file_fault(src, kTitleCard);
+  B.section_title = pad(title, 80);
+
+  int nsecc = 0, ntram = 0, nverm = 0, reserved = 0, ipsec = 0;
+  read_card(src, kHeaderCard, nsecc, ntram, nverm, reserved, ipsec);
+  if (nsecc < 1) refuse(kHeaderCard, "NUMERO DE SECCIONES " + std::to_string(nsecc), nsecc, 1);
+  if (ntram < 1) refuse(kHeaderCard, "NUMERO DE CUADRILATEROS " + std::to_string(ntram), ntram, 1);
+  if (nverm < 3) refuse(kHeaderCard, "NUMERO DE VERTICES " + std::to_string(nverm), nverm, 3);
+  C.NSECC = nsecc;
+  C.MTRAP = ntram;
+  C.MVERT = nverm;
+  B.NVERM = nverm;
+  B.IPSEC = ipsec;
+
+  write_head(A, nsecc);
+  allocate_tables(A);
+
+  std::vector<char> section_seen(static_cast<std::size_t>(nsecc) + 1, 0);
+  for (int block = 1; block <= nsecc; ++block) {
+    int isec = 0, ntrap = 0, nvert = 0;
+    read_card(src, kSectionCard, isec, ntrap, nvert);
+    check_number(kSectionCard, "SECCION", isec, nsecc);
+    once(section_seen, isec, kSectionCard, "SECCION");
+    check_number(kSectionCard, "NUMERO DE CUADRILATEROS", ntrap, ntram);
+    check_number(kSectionCard, "NUMERO DE VERTICES", nvert, nverm);
+    B.NTRAP(isec) = ntrap;
+    B.NVERT(isec) = nvert;
+    write_section_head(A, isec, ntrap, nvert);
+
+    std::vector<char> vertex_seen(static_cast<std::size_t>(nverm) + 1, 0);
+    for (int k = 1; k <= nvert; ++k) {
+      int ivert = 0;
+      double y = 0, z = 0;
+      read_card(src, kVertexCard, ivert, y, z);
+      check_number(kVertexCard, "VERTICE", ivert, nverm);
+      once(vertex_seen, ivert, kVertexCard, "VERTICE");
+      B.CDVER(isec, ivert, 1) = y;
+      B.CDVER(isec, ivert, 2) = z;
+      A.U.write(u, fx::X(10) + fx::I(5, ivert) + fx::X(10) + fx::F(12, 6, y) + fx::X(10) +
+                       fx::F(12, 6, z));
+    }
+
+    write_cell_heading(A);
+    std::vector<char> cell_seen(static_cast<std::size_t>(ntrap) + 1, 0);
+    for (int k = 1; k <= ntrap; ++k) {
+      int itrap = 0, mat = 0;
+      int n[4] = {0, 0, 0, 0};
+      read_card(src, kCellCard, itrap, n[0], n[1], n[2], n[3], mat);
+      check_number(kCellCard, "CUADRILATERO", itrap, ntrap);
+      once(cell_seen, itrap, kCellCard, "CUADRILATERO");
+      for (int v : n) {
+        check_number(kCellCard, "VERTICE", v, nverm);
+        if (!vertex_seen[v])
+          refuse(kCellCard, "VERTICE " + std::to_string(v) + " NO DEFINIDO EN LA SECCION", v, isec);
+      }
+      if (mat > C.NMATC) material_fault(A, mat);
+      check_number(kCellCard, "MATERIAL", mat, C.NMATC);
+      for (int j = 1; j <= 4; ++j) B.LVERT(isec, itrap, j) = n[j - 1];
+      B.NTPMAT(isec, itrap) = mat;
+      std::string line;
+      for (int v : {itrap, n[0], n[1], n[2], n[3]}) line += fx::X(9) + fx::I(5, v);
+      A.U.write(u, line + fx::X(5) + fx::I(5, mat));
+    }
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,329 @@
+#include "input/beam/section_geometry.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "base/stops.h"
+#include "core/fixed.h"
+#include "input/model/mixture_values.h"
+
+namespace tavro {
+
+namespace {
+
+using Shape = std::array<double, 4>;
+using Deriv = std::array<std::array<double, 4>, 2>;
+
+// The cell rule's abscissae: 1/sqrt(3) held in single precision.
+constexpr double kGauss = static_cast<double>(0.57735026918962576f);
+constexpr double kAbscissa[2] = {-kGauss, kGauss};
+
+// The four vertices of cell c of section s.
+Piece vertices(const BeamData& B, int s, int c) {
+  Piece P{};
+  for (int k = 1; k <= 4; ++k) {
+    const int v = B.LVERT(s, c, k);
+    P[k - 1] = {B.CDVER(s, v, 1), B.CDVER(s, v, 2)};
+  }
+  return P;
+}
+
+// Determinant of the Jacobian of the points P for the local derivatives D
+// over n points.
+double jacobian(const Deriv& D, const Piece& P, int n) {
+  double J[2][2];
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      J[i][j] = 0.0;
+      for (int k = 0; k < n; ++k) J[i][j] = J[i][j] + D[i][k] * P[k][j];
+    }
+  return J[0][0] * J[1][1] - J[0][1] * J[1][0];
+}
+
+// The point of the piece at the shape values N over n points.
+std::array<double, 2> point(const Shape& N, const Piece& P, int n) {
+  std::array<double, 2> x{0.0, 0.0};
+  for (int k = 0; k < n; ++k) {
+    x[0] = x[0] + N[k] * P[k][0];
+    x[1] = x[1] + N[k] * P[k][1];
+  }
+  return x;
+}
+
+// Visits the four points of the cell rule over the quadrilateral P (CCHI
+// outer, CETA inner) with the determinant and the point.
+template <typename Visit>
+void cell_rule(const Piece& P, Visit&& visit) {
+  Shape N;
+  Deriv D;
+  for (double s : kAbscissa)
+    for (double t : kAbscissa) {
+      GEODERI(s, t, N, D);
+      visit(jacobian(D, P, 4), point(N, P, 4));
+    }
+}
+
+void write_rule(Analysis& A, int dashes) {
+  A.U.write(kUnitSectionReport, fx::X(20) + std::string(dashes, '='));
+}
+
+void write_closing(Analysis& A) {
+  A.U.write(kUnitSectionReport, "");
+  A.U.write(kUnitSectionReport, std::string(95, '-'));
+  A.U.write(kUnitSectionReport, "");
+  A.U.write(kUnitSectionReport, "");
+}
+
+// Which vertices of a cell lie on the positive side of a cut: their count,
+// the first of them and the adjacency flags of the second and third.
+struct Side {
+  int m = 0, a = 0, f1 = 0, f2 = 0;
+  bool positive[4] = {false, false, false, false};
+};
+
+Side classify(const Piece& P, int axis, double cg, double d) {
+  Side s;
+  for (int k = 1; k <= 4; ++k) {
+    if ((P[k - 1][axis] - cg) - d < 0.0) continue;
+    s.positive[k - 1] = true;
+    ++s.m;
+    if (s.m == 1) s.a = k;
+    if (s.m == 2) s.f1 = k == s.a + 1 ? 1 : 0;
+    if (s.m == 3) s.f2 = k == s.a + 2 ? 1 : 0;
+  }
+  return s;
+}
+
+// The part of cell P on the positive side of the cut through `cut` across
+// `axis` (0: the line y = cut, 1: z = cut): its static moments and the width
+// of the cut inside the cell.
+void cut_piece(Analysis& A, int s, int cell, const Piece& P, int axis, double cut, double& SM1,
+               double& SM2, std::array<double, 2>& BASE) {
+  const BeamData& B = A.BM;
+  const double cgy = B.CGY(s), cgz = B.CGZ(s);
+  const double cg = axis == 0 ? cgy : cgz;
+  const Side side = classify(P, axis, cg, cut - cg);
+  const int other = 1 - axis;
+  // Where the edge from positive vertex a to vertex b meets the cut.
+  auto I = [&](int a, int b) {
+    const auto& pa = P[a - 1];
+    const auto& pb = P[b - 1];
+    std::array<double, 2> x;
+    x[axis] = cut;
+    x[other] = pa[other] - (pa[axis] - cut) * (pa[other] - pb[other]) / (pa[axis] - pb[axis]);
+    return x;
+  };
+  auto V = [&](int a) { return P[a - 1]; };
+  SM1 = SM2 = 0.0;
+  BASE = {0.0, 0.0};
+  int A1 = side.a, A2 = 0, A3 = 0, A4 = 0;
+  switch (side.m) {
+    case 0: return;
+    case 1:
+      GEONODO(A1, A2, A3, A4, 1, side.f1, side.f2);
+      GEOMESTT(cgy, cgz, Piece{I(A1, A2), I(A1, A3), V(A1), {}}, 1, SM1, SM2, BASE);
+      return;
+    case 2: {
+      // Two opposite vertices (1 and 3, or 2 and 4) leave no piece: only a
+      // non-convex or folded cell is cut so.
+      if (side.positive[0] == side.positive[2])
+        runend(A, Family::Beam3D, "*** GEOJOUR: CUADRILATERO NO CONVEXO", s, cell);
+      GEONODO(A1, A2, A3, A4, 2, side.f1, side.f2);
+      GEOMEST(cgy, cgz, Piece{V(A1), V(A2), I(A2, A3), I(A1, A4)}, 1, SM1, SM2, BASE);
+      return;
+    }
+    case 3: {
+      GEONODO(A1, A2, A3, A4, 3, side.f1, side.f2);
+      double t1 = 0, t2 = 0;
+      std::array<double, 2> tb{};
+      GEOMESTT(cgy, cgz, Piece{V(A3), V(A1), V(A2), {}}, 2, t1, t2, tb);
+      GEOMEST(cgy, cgz, Piece{V(A1), V(A3), I(A3, A4), I(A1, A4)}, 1, SM1, SM2, BASE);
+      SM1 = SM1 + t1;
+      SM2 = SM2 + t2;
+      BASE = {BASE[0] + tb[0], BASE[1] + tb[1]};
+      return;
+    }
+    default: GEOMEST(cgy, cgz, P, 2, SM1, SM2, BASE); return;
+  }
+}
+
+}  // namespace
+
+void GEODERI(double S, double T, Shape& SHAPE, Deriv& DERIV) {
+  SHAPE = {(1.0 - S) * (1.0 - T) / 4.0, (1.0 - S) * (1.0 + T) / 4.0, (1.0 + S) * (1.0 + T) / 4.0,
+           (1.0 + S) * (1.0 - T) / 4.0};
+  DERIV[0] = {(S - 1.0) / 4.0, (1.0 - S) / 4.0, (1.0 + S) / 4.0, (-1.0 - S) / 4.0};
+  DERIV[1] = {(T - 1.0) / 4.0, (-1.0 - T) / 4.0, (1.0 + T) / 4.0, (1.0 - T) / 4.0};
+}
+
+void GEOAREA(BeamData& B, int s, int c) {
+  const Piece P = vertices(B, s, c);
+  B.AREA(s, c) = 0.0;
+  cell_rule(P, [&](double det, const std::array<double, 2>&) { B.AREA(s, c) = B.AREA(s, c) + det; });
+  Shape N;
+  Deriv D;
+  GEODERI(0.0, 0.0, N, D);
+  const std::array<double, 2> centre = point(N, P, 4);
+  B.YCG(s, c) = centre[0];
+  B.ZCG(s, c) = centre[1];
+}
+
+void GEOCGME(Analysis& A) {
+  Control& C = A.C;
+  BeamData& B = A.BM;
+  const ModelArrays& M = A.M;
+  Units& U = A.U;
+  const int u = kUnitSectionReport;
+  U.write(u, "");
+  U.write(u, std::string(95, '-'));
+  U.write(u, "");
+  U.write(u, fx::X(20) + "COORDENADAS DEL CENTRO DE GRAVEDAD MECANICO :");
+  U.write(u, "");
+  U.write(u, fx::X(20) + "SECCION" + fx::X(10) + "CG. Y" + fx::X(10) + "CG. Z");
+  write_rule(A, 38);
+  for (int s = 1; s <= C.NSECC; ++s) {
+    double W = 0.0, WY = 0.0, WZ = 0.0;
+    for (int c = 1; c <= B.NTRAP(s); ++c) {
+      C.MATNE = B.NTPMAT(s, c);
+      C.NCOMP = M.NUCOM(C.MATNE);
+      GEOAREA(B, s, c);
+      for (C.ICOMP = 1; C.ICOMP <= C.NCOMP; ++C.ICOMP) {
+        C.NUMAT = M.LCPRO(C.MATNE, 1, C.ICOMP);
+        const double E = M.PROPS(C.NUMAT, 1), f = M.PROPS(C.NUMAT, 35), a = B.AREA(s, c);
+        W = W + E * f * a;
+        WY = WY + E * f * a * B.YCG(s, c);
+        WZ = WZ + E * f * a * B.ZCG(s, c);
+      }
+    }
+    if (W == 0.0) runend(A, Family::Beam3D, "*** GEOCGME: SECCION DE RIGIDEZ NULA", s, 0);
+    B.CGY(s) = WY / W;
+    B.CGZ(s) = WZ / W;
+    U.write(u, fx::X(21) + fx::I(5, s) + fx::X(4) + fx::F(12, 6, B.CGY(s)) + fx::X(4) +
+                   fx::F(12, 6, B.CGZ(s)));
+  }
+  write_closing(A);
+}
+
+void GEOINER(const BeamData& B, int s, int c, double& IZ, double& IY) {
+  const double cgy = B.CGY(s), cgz = B.CGZ(s);
+  cell_rule(vertices(B, s, c), [&](double det, const std::array<double, 2>& x) {
+    IZ = IZ + det * ((x[0] - cgy) * (x[0] - cgy));
+    IY = IY + det * ((x[1] - cgz) * (x[1] - cgz));
+  });
+}
+
+void GEOMEST(double cgy, double cgz, const Piece& P, int KFLAG, double& SM1, double& SM2,
+             std::array<double, 2>& BASE) {
+  SM1 = SM2 = 0.0;
+  BASE = {0.0, 0.0};
+  cell_rule(P, [&](double det, const std::array<double, 2>& x) {
+    SM1 = SM1 + det * (x[0] - cgy);
+    SM2 = SM2 + det * (x[1] - cgz);
+  });
+  if (KFLAG == 1) BASE = {std::abs(P[2][0] - P[3][0]), std::abs(P[2][1] - P[3][1])};
+}
+
+void GEOMESTT(double cgy, double cgz, const Piece& P, int KFLAG, double& SM1, double& SM2,
+              std::array<double, 2>& BASE) {
+  // Three mid-side points of the reference triangle, each of weight 1/6.
+  constexpr double kS[3] = {0.5, 0.0, 0.5}, kT[3] = {0.5, 0.5, 0.0};
+  constexpr double kWeight = 1.0 / 6.0;
+  const Deriv D{{{-1.0, 1.0, 0.0, 0.0}, {-1.0, 0.0, 1.0, 0.0}}};
+  SM1 = SM2 = 0.0;
+  BASE = {0.0, 0.0};
+  for (int g = 0; g < 3; ++g) {
+    const Shape N{1.0 - kS[g] - kT[g], kT[g], kS[g], 0.0};
+    const double det = jacobian(D, P, 3);
+    const std::array<double, 2> x = point(N, P, 3);
+    SM1 = SM1 + det * kWeight * (x[0] - cgy);
+    SM2 = SM2 + det * kWeight * (x[1] - cgz);
+  }
+  if (KFLAG == 1) BASE = {std::abs(P[0][0] - P[1][0]), std::abs(P[0][1] - P[1][1])};
+}
+
+void GEONODO(int& A1, int& A2, int& A3, int& A4, int NCASE, int F1, int F2) {
+  auto order = [&](int a, int b, int c, int d) { A1 = a, A2 = b, A3 = c, A4 = d; };
+  auto next = [](int k) { return k % 4 + 1; };
+  switch (NCASE) {
+    case 1: order(A1, next(A1), (A1 + 2) % 4 + 1, 0); return;
+    case 2:
+      if (F1 == 1)
+        order(A1, next(A1), next(next(A1)), next(next(next(A1))));
+      else
+        order(4, 1, 2, 3);
+      return;
+    case 3:
+      if (F2 == 1)
+        A1 == 1 ? order(1, 2, 3, 4) : order(2, 3, 4, 1);
+      else
+        F1 == 1 ? order(4, 1, 2, 3) : order(3, 4, 1, 2);
+      return;
+    default: return;
+  }
+}
+
+void GEOJOUR(Analysis& A) {
+  BeamData& B = A.BM;
+  for (int s = 1; s <= A.C.NSECC; ++s)
+    for (int L = 1; L <= B.NTRAP(s); ++L) {
+      const double yc = B.YCG(s, L), zc = B.ZCG(s, L);
+      B.SJOUW(s, L, 1) = B.SJOUW(s, L, 2) = 0.0;
+      for (int J = 1; J <= B.NTRAP(s); ++J) {
+        const Piece P = vertices(B, s, J);
+        double SM1 = 0, SM2 = 0;
+        std::array<double, 2> BASE{};
+        cut_piece(A, s, J, P, 0, yc, SM1, SM2, BASE);
+        B.SJOUW(s, L, 1) = B.SJOUW(s, L, 1) + SM1;
+        B.BASEQ(s, L, 2) = B.BASEQ(s, L, 2) + BASE[1];
+        cut_piece(A, s, J, P, 1, zc, SM1, SM2, BASE);
+        B.SJOUW(s, L, 2) = B.SJOUW(s, L, 2) + SM2;
+        B.BASEQ(s, L, 1) = B.BASEQ(s, L, 1) + BASE[0];
+      }
+    }
+}
+
+void GEODIST(Analysis& A) {
+  Control& C = A.C;
+  BeamData& B = A.BM;
+  Units& U = A.U;
+  const int u = kUnitSectionReport;
+  const int nsecc = C.NSECC;
+  U.write(u, fx::X(20) + "FACTORES DE        DISTORCION GEOMETRICA PARA EL CORTE :");
+  U.write(u, "");
+  U.write(u, fx::X(20) + "SECCION" + fx::X(10) + "FACTOR Y" + fx::X(10) + "FACTOR Z" + fx::X(10) +
+                 "AREA MECANICA");
+  write_rule(A, 67);
+  B.GAMAY.allocate(nsecc);
+  B.GAMAZ.allocate(nsecc);
+  for (int s = 1; s <= nsecc; ++s) {
+    double ATOT = 0.0, INZZ = 0.0, INYY = 0.0, S1 = 0.0, S2 = 0.0;
+    for (int c = 1; c <= B.NTRAP(s); ++c) {
+      C.MATNE = B.NTPMAT(s, c);
+      C.NCOMP = A.M.NUCOM(C.MATNE);
+      double E = 0.0;
+      PROCOM_B3D(A, E, 1);
+      ATOT = ATOT + E * B.AREA(s, c);
+      double IZ = 0.0, IY = 0.0;
+      GEOINER(B, s, c, IZ, IY);
+      INZZ = INZZ + IZ * E;
+      INYY = INYY + IY * E;
+      if (B.BASEQ(s, c, 2) == 0.0 || B.BASEQ(s, c, 1) == 0.0)
+        runend(A, Family::Beam3D, "*** GEODIST: ANCHO DE CORTE NULO", s, c);
+      const double qy = B.SJOUW(s, c, 1) / B.BASEQ(s, c, 2);
+      const double qz = B.SJOUW(s, c, 2) / B.BASEQ(s, c, 1);
+      S1 = S1 + E * (qy * qy) * B.AREA(s, c);
+      S2 = S2 + E * (qz * qz) * B.AREA(s, c);
+    }
+    if (S1 == 0.0 || S2 == 0.0 || ATOT == 0.0)
+      runend(A, Family::Beam3D, "*** GEODIST: FACTOR DE CORTE INDEFINIDO", s, 0);
+    B.GAMAY(s) = INZZ * INZZ / S1 / ATOT;
+    B.GAMAZ(s) = INYY * INYY / S2 / ATOT;
+    U.write(u, fx::X(21) + fx::I(5, s) + fx::X(6) + fx::F(12, 8, B.GAMAY(s)) + fx::X(4) +
+                   fx::F(12, 8, B.GAMAZ(s)) + fx::X(4) + fx::F(20, 5, ATOT));
+  }
+  write_closing(A);
+}
+
+}  // namespace tavro

@@ -1,0 +1,56 @@
+// Geometry of the beam cross-sections: areas and centres of the cells, the
+// mechanical centre of gravity of each section (GEOCGME), second moments of
+// a cell (GEOINER), the Jourawski static moments and cut widths at every
+// cell centre (GEOJOUR) and the shear factors with the mechanical area
+// (GEODIST).
+//
+// Cells are bilinear quadrilaterals over their four vertices in card order
+// (counter-clockwise gives a positive area), integrated by the 2 x 2 Gauss
+// rule whose abscissa is the single-precision 1/sqrt(3) and whose weights are
+// 1, so the reports print the digits this rule gives. A cell's centre is the
+// mean of its vertices.
+#pragma once
+
+#include <array>
+
+#include "base/analysis.h"
+
+namespace tavro {
+
+// Bilinear shape functions at (S, T): vertex 1 at (-1, -1), 2 at (-1, 1),
+// 3 at (1, 1), 4 at (1, -1). DERIV[0] by T, DERIV[1] by S.
+void GEODERI(double S, double T, std::array<double, 4>& SHAPE,
+             std::array<std::array<double, 4>, 2>& DERIV);
+
+// Area and centre of cell c of section s.
+void GEOAREA(BeamData& B, int s, int c);
+// Every cell's area and centre and every section's centre of gravity, the
+// cells weighted by area times the mixed modulus of their material; the
+// block of the section report. A section whose weights sum to zero stops.
+void GEOCGME(Analysis& A);
+// Adds the integrals of (y - CGY)^2 and (z - CGZ)^2 over cell c of section s
+// to IZ and IY.
+void GEOINER(const BeamData& B, int s, int c, double& IZ, double& IY);
+
+// A piece of a cell: the (y, z) of four points (a triangle uses three).
+using Piece = std::array<std::array<double, 2>, 4>;
+// Static moments of a quadrilateral piece about the centre of gravity (cgy,
+// cgz); KFLAG 1 gives the width of side 3-4, else (0, 0).
+void GEOMEST(double cgy, double cgz, const Piece& P, int KFLAG, double& SM1, double& SM2,
+             std::array<double, 2>& BASE);
+// The same for the triangle of points 1-3; KFLAG 1 gives the width of side 1-2.
+void GEOMESTT(double cgy, double cgz, const Piece& P, int KFLAG, double& SM1, double& SM2,
+              std::array<double, 2>& BASE);
+// Vertex order of a cut cell from the count of positive vertices NCASE, the
+// first positive vertex A1 and the adjacency flags F1, F2.
+void GEONODO(int& A1, int& A2, int& A3, int& A4, int NCASE, int F1, int F2);
+// SJOUW and BASEQ at the centre of every cell, both cuts. A cell whose
+// positive vertices of a cut are two opposite ones (a non-convex or folded
+// cell) stops the run.
+void GEOJOUR(Analysis& A);
+// Mechanical area ATOT, second moments and the shear factors GAMAY, GAMAZ of
+// every section; the block of the section report. A zero cut width or a zero
+// sum of the shear factor stops the run.
+void GEODIST(Analysis& A);
+
+}  // namespace tavro

@@ -1,0 +1,101 @@
+// Whole runs of the 3D beam family: the set-up from the data file and the
+// cross-section file (section report, mesh and material echo, local axes,
+// GiD mesh), and the stops of bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case_results.h"
+#include "test_support.h"
+
+namespace tavro::cases {
+namespace {
+
+struct BeamRun {
+  test::TempDir dir;
+  RunResult run;
+  BeamRun(const std::string& data, const std::string& sections) {
+    test::write_file(dir.file("b.sec"), sections);
+    run = run_case(dir.path().string(), "b.dts", data);
+  }
+  std::string file(const std::string& name) { return test::read_file(dir.file(name)); }
+};
+
+std::string example(const std::string& name) {
+  return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/" + name);
+}
+
+TEST(BeamRuns, ExampleSectionsAreReportedAndTheModelEchoed) {
+  BeamRun r(example("beam_sections.dts"), example("beam_sections.sec"));
+  // The set-up and the first interval's input are complete; the run stops
+  // where the section constitutive data of the beam mechanics are due.
+  EXPECT_EQ(r.run.status, 1);
+  const std::string listing = r.file("b.mec.sal");
+  EXPECT_NE(listing.find("CALCIN_B3D IS NOT AVAILABLE YET"), std::string::npos) << listing;
+  // Self-weight g = 10 of density 2.5 on members of length 1: half of
+  // 2 x 2.5 x 10 (rectangle) and of 1.12 x 2.5 x 10 (I section) at each node.
+  EXPECT_NE(listing.find("    1       0.0000E+00  0.0000E+00 -0.2500E+02"), std::string::npos);
+  EXPECT_NE(listing.find("           -0.1400E+02"), std::string::npos);
+  EXPECT_NE(listing.find("     2      2      0.000     1    2    2    1      2    3"), std::string::npos);
+  EXPECT_NE(listing.find("YOUNG MODULUS FOR OTHOTROPY"), std::string::npos);
+  EXPECT_NE(listing.find(" LOCZ: "), std::string::npos);
+
+  // Rectangle 1 x 2 of modulus 30: centre (0.5, 1), E A = 60, shear factors
+  // of two and four cells across the shear direction (64/81 sampled).
+  const std::string report = r.file("b.mec.sec");
+  EXPECT_NE(report.find("    1        0.500000        1.000000"), std::string::npos) << report;
+  EXPECT_NE(report.find("    1        0.79012344      0.83049472                60.00000"),
+            std::string::npos)
+      << report;
+  // The I section: centre on its axis of symmetry, E A = 30 (0.4 + 0.32 + 0.4) = 33.6.
+  EXPECT_NE(report.find("    2        0.000000        1.000000"), std::string::npos);
+  EXPECT_NE(report.find("                33.60000"), std::string::npos);
+
+  const std::string mesh = r.file("b.post.msh");
+  EXPECT_NE(mesh.find("        2        2        3        2"), std::string::npos) << mesh;
+  EXPECT_NE(r.file("b.post.res").find("Local Axes Beam1G"), std::string::npos);
+  EXPECT_NE(r.run.console.find("CALCULATING THE DENSITY MATRIX"), std::string::npos);
+}
+
+// "SUBPROG" reads the same model with six nodes an element at most; the
+// restart word is not looked at in this family.
+TEST(BeamRuns, SubprogAndARestartWordRunAsVigas3d) {
+  std::string data = example("beam_sections.dts");
+  data.replace(0, 7, "SUBPROG");
+  data.replace(data.find("START1"), 6, "START2");
+  BeamRun r(data, example("beam_sections.sec"));
+  EXPECT_EQ(r.run.status, 1);
+  const std::string listing = r.file("b.mec.sal");
+  EXPECT_NE(listing.find("CALCIN_B3D IS NOT AVAILABLE YET"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("    1       0.0000E+00  0.0000E+00 -0.2500E+02"), std::string::npos);
+}
+
+TEST(BeamRuns, BadInputStopsWithItsDiagnostic) {
+  const std::string data = example("beam_sections.dts");
+  const std::string sec = example("beam_sections.sec");
+  struct Case {
+    const char* what;
+    std::string data, sections, text;
+  };
+  std::string bad_node = data;
+  bad_node.replace(bad_node.find("2 2 0 0.0 1 2 2 1  2 3"), 22, "2 2 0 0.0 1 2 2 1  2 4");
+  std::string bad_large = data;
+  bad_large.replace(bad_large.find("1 0 1\n"), 6, "1 2 1\n");
+  std::string bad_material = sec;
+  bad_material.replace(bad_material.find("3 9 10 11 12 2"), 14, "3 9 10 11 12 3");
+  const Case cases[] = {
+      {"node of an element", bad_node, sec, "NODO 4 FUERA DE 1..3"},
+      {"LARGE", bad_large, sec, "LARGE DEBE SER 0 O 1"},
+      {"cell material", data, bad_material, "DE MATERIAL ASIGNADO > NMATC"},
+      {"no section file", data, "", "FIN DEL ARCHIVO (UNIDAD 10)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeamRun r(c.data, c.sections);
+    EXPECT_EQ(r.run.status, 1);
+    EXPECT_NE(r.file("b.mec.sal").find(c.text), std::string::npos) << r.file("b.mec.sal");
+  }
+}
+
+}  // namespace
+}  // namespace tavro::cases
