@@ -1,0 +1,72 @@
+// libFuzzer target over the whole input road: the bytes are a data file,
+// run in this process from the head through the model, the load intervals
+// and the increments, as the executable runs it. A stop is the run's normal
+// answer to bad input; a crash, a sanitizer report, a hang or a memory
+// blow-up is a fault of ours.
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <fenv.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <stdlib.h>
+
+#include "core/array.h"
+#include "core/fpmode.h"
+#include "run/start.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One folder per fuzzing process holds the run's files; it is emptied
+// before every input.
+const std::string& run_folder() {
+  static const std::string folder = [] {
+    std::string t = (fs::temp_directory_path() / "tavro-fuzz-XXXXXX").string();
+    if (!mkdtemp(t.data())) std::abort();
+    return t;
+  }();
+  return folder;
+}
+
+// A floating-point trap ends a run of the executable with its report; here
+// the report's hook returns to the input loop.
+sigjmp_buf trap_return;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // A small machine: one array may take at most 256 MiB, well inside the
+  // campaign's memory limit.
+  tavro::set_allocation_ceiling(std::size_t{256} << 20);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string& folder = run_folder();
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) fs::remove_all(e.path(), ec);
+  const std::string name = folder + "/f.dts";
+  {
+    std::ofstream f(name, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  std::FILE* console = std::fopen("/dev/null", "w");
+  {
+    tavro::Analysis A;
+    A.U.set_workdir(folder);
+    A.U.set_console(console);
+    tavro::set_floating_point_mode();
+    tavro::set_trap_report_hook([](const char*) { siglongjmp(trap_return, 1); });
+    if (sigsetjmp(trap_return, 1) == 0) tavro::run_analysis(A, name);
+    tavro::set_trap_report_hook(nullptr);
+    fedisableexcept(FE_ALL_EXCEPT);
+    feclearexcept(FE_ALL_EXCEPT);
+    A.U.set_console(stdout);
+  }
+  std::fclose(console);
+  return 0;
+}
