@@ -117,7 +117,7 @@ struct Point {
 
 // The numerical form of a Von Mises point: symmetric, close to the analytic
 // one (a zero shear component among the stresses takes the small step),
-// the caller's normals untouched.
+// the caller's normals untouched, whatever the flow type.
 TEST(SurfacesReturn, NumericalSecondDerivatives) {
   for (bool plane : {false, true}) {
     Point p(plane, plane ? 5 : 6);
@@ -127,6 +127,10 @@ TEST(SurfacesReturn, NumericalSecondDerivatives) {
     yield_package_reduced(p.A, S, y);
     const V6 vg = p.vg, vf = p.vf;
     const double f = y.YIELD;
+    // A constant flow type after the first iteration: the perturbed
+    // evaluations still form their flow vectors.
+    y.KFLUX = 1;
+    p.A.GB.ITER = p.A.C.ITER = 2;
     M6 num{}, ana{};
     numerical_second_derivatives(p.A, S, y, CVec(s.data(), p.n, "S"), y.VECTG,
                                  Mat(num.data(), p.n, p.n, "H"));
