@@ -60,12 +60,13 @@ void material(std::ostringstream& d, const Model& m, int number, const Material&
       << nu << ' ' << G(0, 1) << ' ' << G(0, 2) << ' ' << G(1, 2) << '\n';  // 32..34 36..43 68 69
     d << num(mat.angles[1]) << ' ' << num(mat.angles[0]) << ' ' << num(mat.angles[2])
       << " 0 0 0 0 0 0 1 1 1 1 1 1\n";                                       // 44 72 73 74..79 45..48 70 71
-    d << "0 0\n";                                                             // 49 50
+    d << run({49, 50}) << '\n';                                               // 49 50
   } else {
     d << run({30, 31, 51, 52, 53, 54}) << '\n';
     d << "0 0 0\n";                                                           // 32..34
     d << nu << ' ' << E2 << ' ' << nu << ' ' << nu << ' ' << E3 << ' ' << nu << ' ' << nu << ' '
-      << G(0, 1) << ' ' << num(mat.angles[0]) << " 1 1 1 1 0 0\n";           // 36..50
+      << G(0, 1) << ' ' << num(mat.angles[0]) << " 1 1 1 1 " << run({49, 50})
+    << '\n';                                                                   // 36..50
   }
   d << "0 0 0 0 0 0 0 0 0 " << num(mat.reference_temperature) << '\n';  // 55..64
   // 65, 66, 67: the point counts of the modulus, Poisson and strength

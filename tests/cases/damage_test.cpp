@@ -217,8 +217,8 @@ TEST(DamageCases, PlaneStressSquare) {
   }
 }
 
-// Damage data the laws cannot use stop the input with the material and
-// the property.
+// Damage and visco-elastic data the laws cannot use stop the input with the
+// material and the property.
 TEST(DamageCases, RejectedDamageData) {
   struct Case {
     std::string codes;
@@ -234,6 +234,11 @@ TEST(DamageCases, RejectedDamageData) {
       {"2 1 18 1 1 1", {{31, 0.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.3100E+02"},
       {"2 1 19 1 1 1", {{10, 0.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.1000E+02"},
       {"6 1 4 1 1 1", {{51, 1}, {52, 1000}, {53, 1}}, "MATERIAL DE DANO CON PENDIENTE NO MENOR QUE E", "0.5200E+02"},
+      {"2 1 6 1 1 1", {{50, 0.0}}, "MATERIAL VISCOELASTICO CON TIEMPO NULO O NEGATIVO", "0.5000E+02"},
+      {"2 1 6 1 1 1", {{50, -1.0}}, "MATERIAL VISCOELASTICO CON TIEMPO NULO O NEGATIVO", "0.5000E+02"},
+      {"6 1 11 1 1 1", {{50, 0.0}}, "MATERIAL VISCOELASTICO CON TIEMPO NULO O NEGATIVO", "0.5000E+02"},
+      {"6 1 11 1 1 1", {{50, 1.0}, {30, 0.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.3000E+02"},
+      {"6 1 11 1 1 1", {{50, 1.0}, {31, -2.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.3100E+02"},
       {"2 1 5 1 1 1", {{7, 0.0}}, "MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA", "0.7000E+01"},
       {"2 1 5 1 1 1", {{8, 3}}, "MATERIAL DE DANO CON TIPO DE CURVA NO DEFINIDO", "0.8000E+01"},
       {"2 1 5 1 1 1", {{8, 1}, {14, 0}}, "MATERIAL DE DANO CON TIPO DE CURVA NO DEFINIDO", "0.1400E+02"},

@@ -189,5 +189,30 @@ TEST(Examples, FrequencyExportWritesTheElasticRecord) {
   EXPECT_EQ(text_lines(test::read_file(ex.dir.file("fort.38"))).size(), 1u);
 }
 
+TEST(Examples, RelaxationFollowsTheViscousRecurrence) {
+  Example ex("relaxation_3d");
+  ASSERT_EQ(ex.run.status, 0);
+  // E = 1000, Ep = 400, tau = 1, top face at eps0 = 0.001 in one increment
+  // with no time, then held over 20 increments of dt = 0.1:
+  // sigma_k = s* + (E eps0 - s*) exp(-k dt / tau),
+  // s* = E eps0 (1 - (Ep / E) (dt / 2 tau) coth(dt / 2 tau)).
+  const double E = 1000, Ep = 400, tau = 1, dt = 0.1, eps0 = 0.001, listed = 4e-6;
+  const double h = dt / (2 * tau), sstar = E * eps0 * (1 - (Ep / E) * h / std::tanh(h));
+  const auto tables = listing_reaction_tables(test::read_file(ex.dir.file("relaxation_3d.mec.sal")));
+  ASSERT_EQ(tables.size(), 21u);
+  for (int k = 0; k <= 20; ++k) {
+    double R = 0;
+    for (int node : {5, 6, 7, 8}) R += tables[static_cast<std::size_t>(k)].at(node).at(2);
+    const double closed = sstar + (E * eps0 - sstar) * std::exp(-k * dt / tau);
+    const double continuous = (E - Ep) * eps0 + Ep * eps0 * std::exp(-k * dt / tau);
+    EXPECT_NEAR(R, closed, listed) << "increment " << k + 1;
+    EXPECT_NEAR(R, continuous, 1e-3 * continuous) << "increment " << k + 1;
+  }
+  // Uniaxial stress throughout: the free side faces contract by nu eps0.
+  const GidBlock& u = last_block(ex.gid, "DISPLACEMENTS");
+  EXPECT_NEAR(u.rows.at(8)[0][0], -0.2 * eps0, 1e-12);
+  EXPECT_NEAR(u.rows.at(8)[0][1], -0.2 * eps0, 1e-12);
+}
+
 }  // namespace
 }  // namespace tavro::cases

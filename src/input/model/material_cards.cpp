@@ -178,7 +178,7 @@ void read_point_curve(Analysis& A, LineSource& src, int imats) {
   }
 }
 
-// Damage data the laws would divide by or read undefined: each fault stops
+// Damage and visco-elastic data the laws would divide by or read undefined: each fault stops
 // with the material number and the property (or, for the criterion, its code).
 void check_damage_data(Analysis& A, Family f, int m) {
   const ModelArrays& M = A.M;
@@ -206,6 +206,11 @@ void check_damage_data(Analysis& A, Family f, int m) {
           if (P(k) == 0.0) runend(A, f, "** MATERIAL DE DANO CON PARAMETRO DE CURVA NULO **", m, k);
   }
   if (law == 19) positive({10, 30});
+  // The visco-elastic step of laws 6 and 11 divides by the relaxation time;
+  // law 11 also softens as law 4 does.
+  if ((law == 6 || law == 11) && P(50) <= 0.0)
+    runend(A, f, "** MATERIAL VISCOELASTICO CON TIEMPO NULO O NEGATIVO **", m, 50);
+  if (law == 11) positive({30, 31});
   // Law 5 divides by its curves' strength, the 2D law also by the ratio
   // that scales the tension curve.
   if (law == 5) positive({7});

@@ -9,6 +9,7 @@
 #include "material/laws/law_call.h"
 #include "material/laws/plastic_damage.h"
 #include "material/laws/substep_return.h"
+#include "material/laws/visco_elastic.h"
 
 namespace tavro {
 
@@ -31,7 +32,7 @@ constexpr LawEntry kBlockRows[] = {
     {5, "DEGRAB", DEGRAB},
     {18, "DEGRA18", DEGRA18},
     {19, "DEGRAC", DEGRAC},
-    {6, "VISCOE", nullptr},
+    {6, "VISCOE", VISCOE},
     {7, "VISCOK", nullptr, true},
     {11, "VISDAM", nullptr},
 };
@@ -53,7 +54,7 @@ constexpr LawEntry kRows2D[] = {
     {13, "ECUAH_V2D", ECUAH_V2D},
     {14, "ECUAI_V2D", ECUAI_V2D},
     {15, "ECUAJ_V2D", ECUAJ_V2D},
-    {6, "VISCOE_V2D", nullptr},
+    {6, "VISCOE_V2D", VISCOE_V2D},
     {7, "VISCOK_V2D", nullptr, true},
 };
 
