@@ -6,6 +6,7 @@
 #include "core/fixed.h"
 #include "material/composite/curved_beam.h"
 #include "material/driver/layer_rotations.h"
+#include "material/driver/records_2d.h"
 #include "material/driver/work_arrays.h"
 
 namespace tavro {
@@ -65,6 +66,26 @@ void HASBUCKLED(Analysis& A, double PCR, double WLH, Vec LSTRES, CVec STRAT, CVe
   copy_matrix(LCFIB, CFIB_T, N);
   CFIB_T(1, 1) = (1.0 - X) * LCFIB(1, 1);
   X = -X;
+}
+
+void set_component_words(Analysis& A, PointRecords2D& P, int ICOMP, int state,
+                         std::initializer_list<RecordWord> words) {
+  A.C.NUMAT = A.M.LCPRO(A.C.MATNE, A.FC.ILAYC, ICOMP);
+  const int slot = component_slot(A, ICOMP);
+  load_ivars_2d(A, P, slot, state);
+  for (const RecordWord& w : words) A.DB.VB2_V2D(w.word) = w.value;
+  store_ivars_2d(A, P, slot, state);
+}
+
+void BUCK_SAVE_DB2(Analysis& A, PointRecords2D& P, double a, double WL, double X, double S) {
+  if (S >= 0.0) set_component_words(A, P, 1, 2, {{17, S}});
+  set_component_words(A, P, 2, 1, {{13, a}, {14, WL}, {15, X}});
+}
+
+void STRAI_CONV(Analysis& A, PointRecords2D& P) {
+  buckling_event(A, "Curved fibres are now straight fibres", 37);
+  set_component_words(A, P, 1, 2, {{13, 0.0}, {14, 0.0}, {17, 0.0}});
+  set_component_words(A, P, 2, 1, {{13, 0.0}, {14, 0.0}, {15, 0.0}});
 }
 
 }  // namespace tavro

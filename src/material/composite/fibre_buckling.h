@@ -4,6 +4,8 @@
 // the curved-fibre solution then carries (material/composite/curved_beam.h).
 #pragma once
 
+#include <initializer_list>
+
 #include "base/analysis.h"
 #include "numeric/dense_ref.h"
 
@@ -27,5 +29,27 @@ int NEWFIBSHAPE(Analysis& A, double WLH, double EPS, double k, double E, double 
 void HASBUCKLED(Analysis& A, double PCR, double WLH, Vec LSTRES, CVec STRAT, CVec STRAN, CMat R,
                 CMat CFIB, CMat CFIBI, double DM, double AREA, double E, double I, double k,
                 Mat CFIB_T, double& a, double& L, double& X, double DF, Vec CRVSTR);
+
+// Words of a component's internal-variable record at the point: component
+// ICOMP (1 matrix, 2 fibre) of the current layer, state 1 (converged) or 2
+// (current), each pair (word, value) set; NUMAT is left at the component's
+// simple material.
+struct RecordWord {
+  int word;
+  double value;
+};
+void set_component_words(Analysis& A, PointRecords2D& P, int ICOMP, int state,
+                         std::initializer_list<RecordWord> words);
+
+// The buckling variables of the point: the fibre's amplitude, wavelength and
+// reduction (words 13 to 15) into its converged record, from which the
+// fibre's law carries them; the half-wave arc length S into the matrix's
+// current record (word 17) when S is not negative.
+void BUCK_SAVE_DB2(Analysis& A, PointRecords2D& P, double a, double WL, double X, double S);
+
+// A curved fibre no longer compressed is straight again: the event on unit
+// 72, the matrix's words 13, 14 and 17 cleared in its current record and the
+// fibre's 13 to 15 in its converged one.
+void STRAI_CONV(Analysis& A, PointRecords2D& P);
 
 }  // namespace tavro
