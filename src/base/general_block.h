@@ -123,6 +123,26 @@ struct SurfaceKeep {
   double HFAC = 0;
 };
 
+// The one circular arc of fibre on an elastic foundation being solved (the
+// half-wave of a curved fibre): its data, the exponents of the closed-form
+// solution and its integration constants. Filled by CUBEF and INTCON, read by
+// the displacement functions.
+struct CurvedArc {
+  CurvedArc() { CINT.allocate(3); }
+  double RFIB = 0;   // fibre radius r
+  double PHIA = 0;   // half-angle of the arc, radians
+  double RARC = 0;   // arc radius R
+  double EFOUND = 0; // foundation modulus k
+  double POISM = 0;  // Poisson's ratio of the matrix
+  double EFIBR = 0;  // fibre modulus E (damaged)
+  double INERF = 0;  // second moment of area of the fibre
+  // Exponents: s = sqrt(k R^4 / (E I) + 1), BETA1 = sqrt((s + 1) / 2) (the
+  // trigonometric one), BETA2 = sqrt((s - 1) / 2) (the hyperbolic one).
+  double BETA1 = 0, BETA2 = 0;
+  Array1<double> CINT{"CINT"};  // integration constants C1, C2, C3
+  double CVERT = 0;             // constant term of the displacement across the chord
+};
+
 // What the constitutive routines of the family roads keep between calls,
 // zero at the start of a run.
 struct FamilyConstitutive {
@@ -131,6 +151,7 @@ struct FamilyConstitutive {
     DSHELL.allocate(6, 6);
     SPROT.allocate(3, 3);
     CRVPAIR.allocate(2);
+    DISEND.allocate(2);
   }
   // The plasticity toolkit's kept values: general block and 2D family.
   SurfaceKeep KEEP_BLOCK, KEEP_2D;
@@ -154,6 +175,10 @@ struct FamilyConstitutive {
   // curved-fibre pair handed to the matrix's law.
   Array2<double> SPROT{"SPROT"};
   Array1<double> CRVPAIR{"CRVPAIR"};
+  // The curved-fibre solution: the arc being solved and the displacements of
+  // its last solve (1 along the chord at the arc's end, 2 across it at the crown).
+  CurvedArc ARC;
+  Array1<double> DISEND{"DISEND"};
 };
 
 }  // namespace tavro

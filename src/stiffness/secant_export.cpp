@@ -10,6 +10,7 @@
 #include "base/stops.h"
 #include "core/fixed.h"
 #include "core/records.h"
+#include "material/composite/sp_mixing.h"
 #include "material/driver/block_component.h"
 #include "numeric/block_helpers.h"
 #include "numeric/euler_rotations.h"
@@ -25,11 +26,6 @@ constexpr int kKelvinLaw = 7;
 constexpr std::size_t kSecantRecordBytes = 5 * 4 + 36 * 8;
 
 using Matrix6 = std::array<double, 36>;
-
-// The mix of the serial-parallel layers: the composite mixing's CCOMP_SP,
-// wired in when that kernel is part of this program; until then a
-// serial-parallel layer stops the export.
-constexpr SerialParallelMix kSerialParallelMix = nullptr;
 
 int point_key(int I, int J, int K) { return I * 100 + J * 10 + K; }
 
@@ -117,24 +113,21 @@ void MODCSEC_V3D(Analysis& A, Mat DMANX, Mat AUX2, double& RHO, int IELEM, int I
   }
 }
 
-void CLAY_SP3DSEC(Analysis& A, Mat DMANX, Mat CVISCO, double& RHO, int IELEM, int I, int J, int K,
-                  SerialParallelMix mix) {
+void CLAY_SP3DSEC(Analysis& A, Mat DMANX, Mat CVISCO, double& RHO, int IELEM, int I, int J, int K) {
   const int n = A.C.NTENS;
   clear(CVISCO);
   RHO = 0.0;
-  const Component fibre = damaged_component(A, 1, IELEM, I, J, K);
-  RHO += fibre.fraction * fibre.density;
-  const Component matrix = damaged_component(A, 2, IELEM, I, J, K);
+  const Component matrix = damaged_component(A, 1, IELEM, I, J, K);
   RHO += matrix.fraction * matrix.density;
-  if (mix == nullptr)
-    runend(A, " >>>> CAPA SP: MEZCLA SERIE-PARALELO NO DISPONIBLE", IELEM, A.FC.ILAYC);
-  const CMat DF(fibre.d, n, n, "DFIBRE"), DM(matrix.d, n, n, "DMATRIX");
-  mix(fibre.fraction, DF, matrix.fraction, DM, n, DMANX);
-  if (fibre.kelvin || matrix.kelvin)
-    mix(fibre.eta * fibre.fraction, DF, matrix.eta * matrix.fraction, DM, n, CVISCO);
+  const Component fibre = damaged_component(A, 2, IELEM, I, J, K);
+  RHO += fibre.fraction * fibre.density;
+  const CMat DM(matrix.d, n, n, "DMATRIX"), DF(fibre.d, n, n, "DFIBRE");
+  CCOMP_SP(A, matrix.fraction, DM, fibre.fraction, DF, n, DMANX);
+  if (matrix.kelvin || fibre.kelvin)
+    CCOMP_SP(A, matrix.eta * matrix.fraction, DM, fibre.eta * fibre.fraction, DF, n, CVISCO);
 }
 
-void CALCSEC(Analysis& A, int IELEM, int I, int J, int K, Mat CSEC, SerialParallelMix mix) {
+void CALCSEC_V3D(Analysis& A, int IELEM, int I, int J, int K, Mat CSEC) {
   Control& C = A.C;
   const ModelArrays& M = A.M;
   const int n = C.NTENS;
@@ -148,7 +141,7 @@ void CALCSEC(Analysis& A, int IELEM, int I, int J, int K, Mat CSEC, SerialParall
     if (text_equal(type, "P")) {
       MODCSEC_V3D(A, DMANX, CVISC, rho, IELEM, I, J, K);
     } else if (text_equal(type, "SP")) {
-      CLAY_SP3DSEC(A, DMANX, CVISC, rho, IELEM, I, J, K, mix);
+      CLAY_SP3DSEC(A, DMANX, CVISC, rho, IELEM, I, J, K);
     } else {
       // No secant matrix of its own: the layer adds nothing.
       if (!A.EXP.nt_noted)
@@ -170,10 +163,6 @@ void CALCSEC(Analysis& A, int IELEM, int I, int J, int K, Mat CSEC, SerialParall
   }
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) CSEC(i, j) = AUX1(i, j);
-}
-
-void CALCSEC_V3D(Analysis& A, int IELEM, int I, int J, int K, Mat CSEC) {
-  CALCSEC(A, IELEM, I, J, K, CSEC, kSerialParallelMix);
 }
 
 void EXCSEC(Analysis& A, int IELEM, int I, int J, int K, CMat CSEC) {

@@ -20,28 +20,21 @@
 
 namespace tavro {
 
-// The serial-parallel mix DC of a fibre matrix CF (fraction F1) and a matrix
-// material CM (fraction F2), N x N (CCOMP_SP of the composite mixing).
-using SerialParallelMix = void (*)(double F1, CMat CF, double F2, CMat CM, int N, Mat DC);
-
 // Secant matrix of the committed point (I, J, K) of element IELEM of the
 // composite MATNE: every layer's matrix (classical mixing of the components'
 // elastic matrices reduced by their damage, word 7 of their current point
-// records; serial-parallel layers through `mix`) turned to the element axes
-// and summed by layer fraction. An "NT" layer has no secant matrix: it adds
-// nothing (noted once in the listing). A serial-parallel layer without its
-// mix stops the run.
-void CALCSEC(Analysis& A, int IELEM, int I, int J, int K, Mat CSEC, SerialParallelMix mix);
+// records; serial-parallel layers by the serial-parallel mix CCOMP_SP)
+// turned to the element axes and summed by layer fraction. An "NT" layer has
+// no secant matrix: it adds nothing (noted once in the listing).
 void CALCSEC_V3D(Analysis& A, int IELEM, int I, int J, int K, Mat CSEC);
 
 // Layer ILAYC of type "P": secant DMANX and viscous AUX2 (component matrices
 // times the Kelvin viscosity, property 50 of law 7) in the layer's axes; the
 // fraction-weighted densities are added to RHO.
 void MODCSEC_V3D(Analysis& A, Mat DMANX, Mat AUX2, double& RHO, int IELEM, int I, int J, int K);
-// Layer of type "SP" (component 1 the fibre, 2 the matrix): the same through
-// the serial-parallel mix; RHO is set.
-void CLAY_SP3DSEC(Analysis& A, Mat DMANX, Mat CVISCO, double& RHO, int IELEM, int I, int J, int K,
-                  SerialParallelMix mix);
+// Layer of type "SP" (component 1 the matrix, 2 the fibre): the same through
+// the serial-parallel mix CCOMP_SP; RHO is set.
+void CLAY_SP3DSEC(Analysis& A, Mat DMANX, Mat CVISCO, double& RHO, int IELEM, int I, int J, int K);
 
 // The record writers.
 void EXCSEC(Analysis& A, int IELEM, int I, int J, int K, CMat CSEC);

@@ -10,6 +10,7 @@
 #include "core/stop.h"
 #include "driver_2d_fixture.h"
 #include "driver_fixture.h"
+#include "material/composite/fibre_buckling.h"
 #include "material/composite/sp_layer_2d.h"
 #include "material/composite/sp_mixing.h"
 
@@ -203,6 +204,41 @@ TEST(SerialParallel2D, ComponentCallStagesTheCurvedFibrePair) {
   B.U.flush_all();
   EXPECT_NE(read_file(dir.file("fort.2")).find("PANDEO DE FIBRAS NO DISPONIBLE"), std::string::npos);
   EXPECT_EQ(q.P.VB1(5, 2, 1), 0.0);
+}
+
+// The buckling variables go to the fibre's converged record and the matrix's
+// current one; straightening clears them and reports the event.
+TEST(SerialParallel2D, BucklingVariablesOfThePoint) {
+  TempDir dir;
+  Analysis A;
+  A.U.set_workdir(dir.path().string());
+  SpPoint pt(A, 4, plane_strain4(kEm, 0.0), plane_strain4(kEf, 0.0));
+  const int ms = A.M.LOCMA(1, 1, 1), fs = A.M.LOCMA(1, 1, 2);
+  for (int k = 1; k <= Point2D::L2; ++k)
+    for (int st = 1; st <= 2; ++st) {
+      pt.P.VB2(k, st, ms) = 1.0;
+      pt.P.VB2(k, st, fs) = 1.0;
+    }
+  BUCK_SAVE_DB2(A, pt.P, 0.004, 0.05, -0.3, -1.0);  // no arc length: matrix untouched
+  EXPECT_EQ(pt.P.VB2(17, 2, ms), 1.0);
+  EXPECT_EQ(pt.P.VB2(13, 1, fs), 0.004);
+  EXPECT_EQ(pt.P.VB2(14, 1, fs), 0.05);
+  EXPECT_EQ(pt.P.VB2(15, 1, fs), -0.3);
+  EXPECT_EQ(pt.P.VB2(13, 2, fs), 1.0);
+  BUCK_SAVE_DB2(A, pt.P, 0.004, 0.05, -0.3, 0.026);
+  EXPECT_EQ(pt.P.VB2(17, 2, ms), 0.026);
+  EXPECT_EQ(pt.P.VB2(17, 1, ms), 1.0);
+  EXPECT_EQ(A.C.NUMAT, A.M.LCPRO(1, 1, 2));
+  A.C.INCR = 2;
+  A.C.ITER = 1;
+  A.C.IELEM = 1;
+  STRAI_CONV(A, pt.P);
+  for (int w : {13, 14, 17}) EXPECT_EQ(pt.P.VB2(w, 2, ms), 0.0) << w;
+  for (int w : {13, 14, 15}) EXPECT_EQ(pt.P.VB2(w, 1, fs), 0.0) << w;
+  EXPECT_EQ(pt.P.VB2(15, 2, fs), 1.0);
+  A.U.flush_all();
+  EXPECT_EQ(read_file(dir.file("fort.72")),
+            "  Curved fibres are now straight fibres\n    IINCS:   2  IITER:   1  IELEM:   1\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/stop.h"
+#include "material/composite/sp_mixing.h"
 #include "setup/point_records.h"
 #include "solid_model.h"
 #include "stiffness/secant_export.h"
@@ -94,25 +95,29 @@ TEST(SecantExport, LayerWithoutSecantMatrixAddsNothing) {
   EXPECT_EQ(l.find(note, l.find(note) + 1), std::string::npos);
 }
 
-// A serial-parallel layer needs the serial-parallel mix of the composite
-// mixing; without it the export stops.
-TEST(SecantExport, SerialParallelLayerWithoutItsMixStops) {
+// A serial-parallel layer mixes its matrix (component 1) and fibre
+// (component 2) by the serial-parallel mix: two equal undamaged components
+// give their own matrix back, and a damaged matrix enters the mix reduced.
+TEST(SecantExport, SerialParallelLayerMixesItsComponents) {
   DamagedCube c(0.0, 2);
   c.A.M.TYLAY(1, 1) = "SP";
-  EXPECT_THROW(c.secant(), RunStop);
-  EXPECT_NE(c.listing().find("CAPA SP: MEZCLA SERIE-PARALELO NO DISPONIBLE"), std::string::npos);
-  // With a mix (here the plain fraction-weighted sum) the layer is formed:
-  // the fibre (component 1) damaged by half, the matrix intact.
+  const std::array<double, 36> w = c.secant();
+  const Dense D = sample_matrix();
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) EXPECT_NEAR(w[static_cast<std::size_t>(i + 6 * j)], D[i][j], 1e-9);
+
   DamagedCube d(0.5, 2);
   d.A.M.TYLAY(1, 1) = "SP";
   d.A.M.PARTV(1, 1, 1) = 0.25, d.A.M.PARTV(1, 1, 2) = 0.75;
-  std::array<double, 36> w{};
-  CALCSEC(d.A, 1, 1, 1, 1, Mat(w, 6, 6, "CSEC"),
-          [](double f1, CMat a, double f2, CMat b, int n, Mat dc) {
-            for (int i = 1; i <= n; ++i)
-              for (int j = 1; j <= n; ++j) dc(i, j) = f1 * a(i, j) + f2 * b(i, j);
-          });
-  EXPECT_NEAR(w[0], (0.25 * 0.5 + 0.75) * 100.0, 1e-12);
+  const std::array<double, 36> v = d.secant();
+  std::array<double, 36> half{}, full{}, expect{};
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      full[static_cast<std::size_t>(i + 6 * j)] = D[i][j];
+      half[static_cast<std::size_t>(i + 6 * j)] = 0.5 * D[i][j];
+    }
+  CCOMP_SP(d.A, 0.25, CMat(half, 6, 6, "M"), 0.75, CMat(full, 6, 6, "F"), 6, Mat(expect, 6, 6, "C"));
+  for (std::size_t k = 0; k < 36; ++k) EXPECT_NEAR(v[k], expect[k], 1e-9) << k;
 }
 
 // Two components of a classical layer mix by fraction, each reduced by its
