@@ -170,6 +170,12 @@ TEST(CompositeLayers, LayerCardsThatCannotWorkStop) {
        "CAPA NT CON FRACCION DE FIBRA O DE MATRIZ NULA"},
       {"nt_cube_3d", "0.004 0.5 0", "0.004 0.0001 0", "CAPA NT: COSH(BETA*H) < 3"},
       {"nt_cube_3d", "0.004 0.5 0", "0 0.5 0", "CAPA NT: RADIO, LONGITUD O MODULO DE FIBRA NULOS"},
+      {"sp_strip_2d", "0.6 0 0 0 0 0", "0.6 -0.004 0 0 0 0",
+       "CAPA SP: RADIO O AMPLITUD DE ONDULACION NEGATIVOS"},
+      {"sp_strip_2d", "0.6 0 0 0 0 0", "0.6 0.004 -0.001 0.05 0 0",
+       "CAPA SP: RADIO O AMPLITUD DE ONDULACION NEGATIVOS"},
+      {"sp_strip_2d", "0.6 0 0 0 0 0", "0.6 0.004 0.001 0 0 0",
+       "CAPA SP: ONDULACION SIN LONGITUD DE ONDA POSITIVA"},
   };
   for (const Case& c : cases) {
     LayerRun r(replaced(example_text(c.example), c.from, c.to));

@@ -105,6 +105,12 @@ void read_2d_composites(Analysis& A) {
         read_card_targets(src, "COMPUESTO: CAPA SP", std::move(t));
         check_fibre_fraction(A, Family::Solid2D, c, l);
         auto B = [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); };
+        // The wavy-fibre geometry needs a real radius and amplitude, and a
+        // wavelength wherever there is an amplitude.
+        if (B(1) < 0.0 || B(2) < 0.0)
+          runend(A, Family::Solid2D, "** CAPA SP: RADIO O AMPLITUD DE ONDULACION NEGATIVOS **", c, l);
+        if (B(2) != 0.0 && !(B(3) > 0.0))
+          runend(A, Family::Solid2D, "** CAPA SP: ONDULACION SIN LONGITUD DE ONDA POSITIVA **", c, l);
         if (B(4) == 0.0 && B(1) != 0.0) AFF_MATRX(B(4), B(1), B(2), M.PARTV(c, l, 1));
         if (B(5) == 0.0 && B(1) != 0.0 && B(2) != 0.0) FRAC_LEN(B(5), B(2), B(3));
       }
