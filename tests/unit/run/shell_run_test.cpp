@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "run/family_mains.h"
 #include "run/restart.h"
+#include "setup/point_records.h"
 #include "shell_model.h"
 
 namespace tavro {
@@ -292,6 +294,67 @@ TEST(ShellRun, TheAssemblyReportsItsProgressOnTheConsole) {
                    "\r   --- Global Stiffness Matrix... Done!" + std::string(27, ' ')),
             std::string::npos)
       << c;
+}
+
+// The cantilever strip L = 10, b = 1, h = 0.1, nu = 0, EI = 100, clamped at
+// x = 0, through the whole shell main: under an end moment M = 1 about y the
+// tip deflects w = -M L^2 / (2 EI) = -0.5 and turns M L / EI = 0.1, Mxx is
+// -M / b in every element, and the linear run converges at its first
+// iteration (the layer forces equal the stiffness times the displacements).
+TEST(ShellRun, CantileverStripUnderEndMomentThroughTheShellMain) {
+  ShellModel m = grid(10, 1, 10.0, 1.0);
+  m.materials = test::shell_material(1, 1.2e6, 0.0);
+  m.composites = "1 1\nP 0.1 0 0 0\n1 1 1.0\n";
+  m.loads = "11\n0 0 0 0 0.5 0\n22\n0 0 0 0 0.5 0\n";
+  m.fixity = "2 0\n1 111111 0 0 0 0 0 0\n12 111111 0 0 0 0 0 0\n";
+  ShellRun r(m.file(), VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  EXPECT_EQ(r.A.C.ITER, 1);
+  for (int n : {11, 22}) {
+    EXPECT_NEAR(r.u(n, 3), -0.5, 1e-8);
+    EXPECT_NEAR(r.u(n, 5), 0.1, 1e-8);
+  }
+  for (int e = 1; e <= 20; ++e) {
+    BASE1_SH(r.A, e, 1, 1, 0, 1, 2);  // the committed section record
+    EXPECT_NEAR(r.A.DB.VB1_SH(4), -1.0, 1e-8) << e;
+    EXPECT_NEAR(r.A.DB.VB1_SH(20), -1.0, 1e-8) << e;
+  }
+  EXPECT_NE(r.console_text().find(" + Successfully Evaluated Cooplanar nodes"), std::string::npos);
+}
+
+// The same strip as two half layers under a tip load split over the two
+// tip nodes: the deflection of the one-layer strip to 1e-10, within 1% of
+// P L^3 / (3 EI) = 10/3.
+TEST(ShellRun, TwoHalfLayersGiveTheDeflectionOfOneLayer) {
+  double w[2] = {};
+  for (int layers = 1; layers <= 2; ++layers) {
+    ShellModel m = grid(20, 2, 10.0, 1.0);
+    m.materials = test::shell_material(1, 1.2e6, 0.0);
+    m.composites = layers == 1 ? "1 1\nP 0.1 0 0 0\n1 1 1.0\n" : "1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 1 1.0\n";
+    m.mcomp = 2;
+    m.loads = "21\n0 0 -0.25 0 0 0\n42\n0 0 -0.5 0 0 0\n63\n0 0 -0.25 0 0 0\n";
+    m.fixity = "3 0\n1 111111 0 0 0 0 0 0\n22 111111 0 0 0 0 0 0\n43 111111 0 0 0 0 0 0\n";
+    ShellRun r(m.file(), VERSHELL);
+    ASSERT_EQ(r.status, 0) << r.listing();
+    EXPECT_LE(r.A.C.ITER, 2);
+    w[layers - 1] = r.u(42, 3);
+  }
+  EXPECT_NEAR(w[1], w[0], 1e-10);
+  EXPECT_NEAR(w[0], -10.0 / 3.0, 0.01 * 10.0 / 3.0);
+}
+
+// Shells cannot be resumed: START2 ends the run with the restart refusal,
+// writing no restart record.
+TEST(ShellRun, RestartWordIsRefused) {
+  ShellModel m = grid(2, 1, 2.0, 1.0);
+  m.loads = no_point_loads(m);
+  m.fixity = "2 0\n1 111111 0 0 0 0 0 0\n4 111111 0 0 0 0 0 0\n";
+  std::string data = m.file();
+  data.replace(data.find("START1"), 6, "START2");
+  ShellRun r(data, VERSHELL);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.listing().find("*** DIAGNOSTICO DE VER2D, START2 NO APLICA"), std::string::npos) << r.listing();
+  EXPECT_EQ(r.A.C.NINCS, 0);
 }
 
 }  // namespace
