@@ -30,6 +30,7 @@
 #include "output/gid_results_2d.h"
 #include "output/gid_results_3d.h"
 #include "output/listing.h"
+#include "output/listing_shell.h"
 #include "residual/commit.h"
 #include "residual/internal_forces_2d.h"
 #include "residual/internal_forces_3d.h"
@@ -117,7 +118,7 @@ const SolidRoad kRoadShell{
     [](Analysis& A) { RESIDU_SH(A, A.W.TEMPI); },
     [](Analysis& A) { FINISH_SH(A); },
     REACT_SH,
-    nullptr,
+    OUTPUT_SH,
     RIGI_SH,
     nullptr,
     nullptr,

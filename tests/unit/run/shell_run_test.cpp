@@ -301,12 +301,17 @@ TEST(ShellRun, TheAssemblyReportsItsProgressOnTheConsole) {
 // tip deflects w = -M L^2 / (2 EI) = -0.5 and turns M L / EI = 0.1, Mxx is
 // -M / b in every element, and the linear run converges at its first
 // iteration (the layer forces equal the stiffness times the displacements).
-TEST(ShellRun, CantileverStripUnderEndMomentThroughTheShellMain) {
+ShellModel end_moment_strip(const std::string& composites) {
   ShellModel m = grid(10, 1, 10.0, 1.0);
   m.materials = test::shell_material(1, 1.2e6, 0.0);
-  m.composites = "1 1\nP 0.1 0 0 0\n1 1 1.0\n";
+  m.composites = composites;
   m.loads = "11\n0 0 0 0 0.5 0\n22\n0 0 0 0 0.5 0\n";
   m.fixity = "2 0\n1 111111 0 0 0 0 0 0\n12 111111 0 0 0 0 0 0\n";
+  return m;
+}
+
+TEST(ShellRun, CantileverStripUnderEndMomentThroughTheShellMain) {
+  const ShellModel m = end_moment_strip("1 1\nP 0.1 0 0 0\n1 1 1.0\n");
   ShellRun r(m.file(), VERSHELL);
   ASSERT_EQ(r.status, 0) << r.listing();
   EXPECT_EQ(r.A.C.ITER, 1);
@@ -355,6 +360,48 @@ TEST(ShellRun, RestartWordIsRefused) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.listing().find("*** DIAGNOSTICO DE VER2D, START2 NO APLICA"), std::string::npos) << r.listing();
   EXPECT_EQ(r.A.C.NINCS, 0);
+}
+
+// The listing of a linear increment (NOUTP = 1, 3, 1: the iteration's call
+// at level 3 with the layer records, the increment converging at once): the
+// heading in the listing, then in "fort.29" the nodes (translations,
+// rotations on a continuation line), the reactions title and per point one
+// stress line of the section and one per layer component, then one strain
+// line of the section.
+TEST(ShellRun, ListingOfTheConvergedIncrement) {
+  const ShellModel m = end_moment_strip("1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 1 1.0\n");
+  std::string data = m.file();
+  data.replace(data.find(" 1e-6 5 0 0 0 0 "), 16, " 1e-6 5 1 3 1 0 ");
+  ShellRun r(data, VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  EXPECT_NE(r.listing().find(" CODE2   :\n           RESULTADOS EN LA SALIDA =   1.00000\n           " +
+                             std::string(35, '*') + "\n"),
+            std::string::npos);
+  const std::string out = test::read_file(r.file("fort.29"));
+  std::istringstream lines(out);
+  std::vector<std::string> l;
+  for (std::string x; std::getline(lines, x);) l.push_back(x);
+  // The tables follow the increment echo, which goes to the same unit.
+  std::size_t b = 0;
+  while (b < l.size() && l[b].rfind("         1  ", 0) != 0) ++b;
+  ASSERT_EQ(l.size(), b + 44 + 2 + 20 * 4 + 20 * 2) << out;
+  // Node 11: u, v, w = -0.5, then the rotations with theta_y = 0.1.
+  EXPECT_EQ(l[b + 20].substr(0, 10), "        11");
+  EXPECT_NEAR(std::stod(l[b + 20].substr(38, 14)), -0.5, 1e-6);
+  EXPECT_EQ(l[b + 21].substr(0, 10), std::string(10, ' '));
+  EXPECT_NEAR(std::stod(l[b + 21].substr(24, 14)), 0.1, 1e-6);
+  EXPECT_EQ(l[b + 44], "0     REACTIONS");
+  EXPECT_EQ(l[b + 45], " CODE3   :");
+  EXPECT_EQ(l[b + 46], "0     ------> ELEMENT NO. =    1");
+  // Section record, then the component of each layer (slots 1 and 2).
+  EXPECT_EQ(l[b + 47].substr(0, 13), "    1  1  0  ");
+  EXPECT_EQ(l[b + 48].substr(0, 13), "    1  1  1  ");
+  EXPECT_EQ(l[b + 49].substr(0, 13), "    1  1  2  ");
+  EXPECT_EQ(l[b + 47].size(), 13u + 4 * 14);
+  // Strains: one line per point, the section record only.
+  EXPECT_EQ(l[b + 46 + 20 * 4], "0     ------> ELEMENT NO. =    1");
+  EXPECT_EQ(l[b + 46 + 20 * 4 + 1].substr(0, 13), "    1  1  0  ");
+  EXPECT_EQ(l.back().substr(0, 13), "    1  1  0  ");
 }
 
 }  // namespace
