@@ -343,6 +343,10 @@ TEST(ShellRun, TwoHalfLayersGiveTheDeflectionOfOneLayer) {
     ASSERT_EQ(r.status, 0) << r.listing();
     EXPECT_LE(r.A.C.ITER, 2);
     w[layers - 1] = r.u(42, 3);
+    // The reactions of the clamped end balance the tip load of 1.
+    double rz = 0.0;
+    for (int i = 1; i <= r.A.C.NVFIX; ++i) rz += r.A.B.TREACM(i, 3);
+    EXPECT_NEAR(std::abs(rz), 1.0, 1e-8);
   }
   EXPECT_NEAR(w[1], w[0], 1e-10);
   EXPECT_NEAR(w[0], -10.0 / 3.0, 0.01 * 10.0 / 3.0);
