@@ -408,5 +408,20 @@ TEST(ShellRun, ListingOfTheConvergedIncrement) {
   EXPECT_EQ(l.back().substr(0, 13), "    1  1  0  ");
 }
 
+// The energy and damage steps after convergence read each layer's own
+// components (two materials, one per layer) and print nothing for the shell
+// element; the force measure of damage of a linear run is zero.
+TEST(ShellRun, ReportsOfALayerPerMaterial) {
+  ShellModel m = end_moment_strip("1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 2 1.0\n");
+  m.nmats = 2;
+  m.materials += test::shell_material(2, 1.2e6, 0.0);
+  ShellRun r(m.file(), VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  EXPECT_NEAR(r.u(22, 3), -0.5, 1e-8);
+  EXPECT_NEAR(r.A.EN.DANFOR, 0.0, 1e-10);
+  EXPECT_EQ(r.listing().find("DANO GLOBAL"), std::string::npos);
+  EXPECT_EQ(r.listing().find("Pot. deformativa"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavro
