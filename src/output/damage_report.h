@@ -15,6 +15,7 @@ namespace tavro {
 void DAMAGE(Analysis& A, Family f);
 inline void DAMAGE_V3D(Analysis& A) { DAMAGE(A, Family::Solid3D); }
 inline void DAMAGE_V2D(Analysis& A) { DAMAGE(A, Family::Solid2D); }
+inline void DAMAGE_SH(Analysis& A) { DAMAGE(A, Family::Shell); }
 
 // Unit of "Danyo.txt".
 inline constexpr int kUnitDamageHistory = 175;

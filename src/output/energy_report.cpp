@@ -13,14 +13,17 @@ constexpr int kKelvinLaw = 7;
 
 // Components of the loaded element's composite whose law is not the Kelvin
 // law; in 3D an "NT" layer's components 4 and 5 are its components 2 and 3.
+// 3D and shell layers count their own components (a shell's NUCOM is the
+// number of materials, beyond the layer's components).
 int damped_components(Analysis& A, Family f) {
   Control& C = A.C;
   const ModelArrays& M = A.M;
   const bool three = f == Family::Solid3D;
+  const bool own = three || f == Family::Shell;
   C.MATNE = A.E.MATNO(1);
   int count = 0;
   for (int l = 1; l <= M.NULAY(C.MATNE); ++l) {
-    const int n = three ? M.NUCOMF(C.MATNE, l) : M.NUCOM(C.MATNE);
+    const int n = own ? M.NUCOMF(C.MATNE, l) : M.NUCOM(C.MATNE);
     const bool nt = three && text_equal(M.TYLAY(C.MATNE, l), "NT");
     for (int j = 1; j <= n; ++j) {
       const int k = nt && j == 4 ? 2 : nt && j == 5 ? 3 : j;

@@ -29,5 +29,8 @@ inline void MENERG_V3D(Analysis& A, const ElementStiffness& RIGIV3D) {
 inline void MENERG_V2D(Analysis& A, const ElementStiffness& RIGI_V2D) {
   MENERG(A, Family::Solid2D, RIGI_V2D);
 }
+inline void MENERG_SH(Analysis& A, const ElementStiffness& RIGI_SH) {
+  MENERG(A, Family::Shell, RIGI_SH);
+}
 
 }  // namespace tavro

@@ -15,14 +15,16 @@ namespace {
 struct CommitTraits {
   Family family;
   bool three_indices;     // points (I, J, K) over NGAUSF of the element, else (I, J) over NGAUS
+  bool plane_points;      // points (I, J) over NGAUL x NGAUE (the shell triangle's one point)
   bool layer_components;  // slots 1 + components over the layers (FER), else NULAY x NUCOM + 1
   bool exports;           // frequency exports of the composite records
   bool sets_matne;        // MATNE := MATNO(1) of every element
 };
 
 constexpr CommitTraits kCommits[] = {
-    {Family::Solid2D, false, false, false, false},
-    {Family::Solid3D, true, true, true, true},
+    {Family::Solid2D, false, false, false, false, false},
+    {Family::Solid3D, true, false, true, true, true},
+    {Family::Shell, false, true, false, false, false},
 };
 
 const CommitTraits& commit_traits(Family f) {
@@ -65,8 +67,9 @@ void FINISH(Analysis& A, Family f, const ResidualServices& S) {
     const int slots = t.layer_components ? M.FER(m) : M.NULAY(m) * M.NUCOM(m) + 1;
     const int points = t.three_indices ? M.NGAUSF(e) : std::max(1, C.NGAUS);
     const int third = t.three_indices ? points : 1;
-    for (int i = 1; i <= points; ++i)
-      for (int j = 1; j <= points; ++j)
+    const int first = t.plane_points ? C.NGAUL : points, second = t.plane_points ? C.NGAUE : points;
+    for (int i = 1; i <= first; ++i)
+      for (int j = 1; j <= second; ++j)
         for (int k = 1; k <= third; ++k)
           for (int s = 1; s <= slots; ++s) {
             copy_state(A, f, PointRecord::Results, e, i, j, k, s - 1);

@@ -22,5 +22,9 @@ void FINISH(Analysis& A, Family f, const ResidualServices& S);
 
 inline void FINISH_V3D(Analysis& A, const ResidualServices& S) { FINISH(A, Family::Solid3D, S); }
 inline void FINISH_V2D(Analysis& A) { FINISH(A, Family::Solid2D, ResidualServices{}); }
+// The shells: every slot of the element's composite (NULAY x NUCOM + 1,
+// the section record first) at its point; the energy sums are those the
+// layer stresses of RESIDU_SH filled.
+inline void FINISH_SH(Analysis& A) { FINISH(A, Family::Shell, ResidualServices{}); }
 
 }  // namespace tavro

@@ -25,6 +25,9 @@
 #include "input/model/side_nodes.h"
 #include "kinematics/shape_functions.h"
 #include "material/composite/sp_layer_2d.h"
+#include "kinematics/shell_frames.h"
+#include "material/elastic/shell_sections.h"
+#include "output/gid_shell.h"
 #include "material/elastic/composite_2d.h"
 #include "material/elastic/composite_3d.h"
 #include "output/damage_report.h"
@@ -33,9 +36,11 @@
 #include "output/gid_results_2d.h"
 #include "output/gid_results_3d.h"
 #include "output/listing.h"
+#include "output/listing_shell.h"
 #include "residual/commit.h"
 #include "residual/internal_forces_2d.h"
 #include "residual/internal_forces_3d.h"
+#include "residual/internal_forces_shell.h"
 #include "residual/reactions.h"
 #include "run/main_steps.h"
 #include "run/restart.h"
@@ -53,6 +58,7 @@
 #include "stiffness/secant_export.h"
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/stiffness_3d.h"
+#include "stiffness/stiffness_shell.h"
 
 namespace tavro {
 
@@ -73,6 +79,8 @@ ResidualServices residual_services(const Analysis& A) {
 }
 
 // --- What the 2D and 3D solid roads call under their own names.
+// A step a family does not have (the shells' reports and result files) is
+// left null and skipped.
 struct SolidRoad {
   Family family;
   void (*RESIDU)(Analysis&);
@@ -85,6 +93,8 @@ struct SolidRoad {
   void (*POSPRO)(Analysis&, int mode);
   bool (*gid_results_due)(const Control&);  // when POSPRO runs after convergence
   void (*CALMAT1)(Analysis&);                // all-elements matrices (IMASS = 1), if any
+  bool (*listing_due)(const Control&);      // when OUTPUT runs after convergence
+  bool restart_record;                      // a record follows converged increments
 };
 
 int sum(const Array1<int>& a) { return std::accumulate(a.storage().begin(), a.storage().end(), 0); }
@@ -100,7 +110,9 @@ const SolidRoad kRoad2D{
     DAMAGE_V2D,
     POSPRO_V2D,
     [](const Control& C) { return C.IFEMV > 0; },
-    CALMAT1_V2D};
+    CALMAT1_V2D,
+    [](const Control& C) { return C.NOUTP(1) == 0; },
+    true};
 const SolidRoad kRoad3D{
     Family::Solid3D,
     [](Analysis& A) { RESIDU_V3D(A, residual_services(A)); },
@@ -112,7 +124,24 @@ const SolidRoad kRoad3D{
     DAMAGE_V3D,
     POSPRO_V3D,
     [](const Control& C) { return sum(C.IPOST3D) > 0 || sum(C.IIFLAG) > 0; },
-    nullptr};
+    nullptr,
+    [](const Control& C) { return C.NOUTP(1) == 0; },
+    true};
+// Shells cannot be resumed: no restart record.
+const SolidRoad kRoadShell{
+    Family::Shell,
+    [](Analysis& A) { RESIDU_SH(A, A.W.TEMPI); },
+    [](Analysis& A) { FINISH_SH(A); },
+    REACT_SH,
+    OUTPUT_SH,
+    RIGI_SH,
+    MENERG_SH,
+    DAMAGE_SH,
+    nullptr,
+    [](const Control& C) { return C.NOUTP(2) > 1; },
+    nullptr,
+    [](const Control& C) { return C.NOUTP(2) == 0; },
+    false};
 
 // The element routines and services of a solid road, alive for the whole analysis.
 struct RoadRoutines {
@@ -193,7 +222,7 @@ void iterate(Analysis& A, const SolidRoad& s, const RoadRoutines& road) {
   timed(A, TimeCat::Convergence,
         [&] { CONVER(A, f, road.R, [&](Analysis& B) { s.REACT(B, transfer); }); });
   if (C.IPATH == 2) s.FINISH(A);
-  if (C.NOUTP(1) > 0) timed(A, TimeCat::Output, [&] { s.OUTPUT(A, 2); });
+  if (C.NOUTP(1) > 0 && s.OUTPUT) timed(A, TimeCat::Output, [&] { s.OUTPUT(A, 2); });
   MAKINA(A, 5);
 }
 
@@ -204,16 +233,39 @@ void converged(Analysis& A, const SolidRoad& s, const RoadRoutines& road, int& s
   Control& C = A.C;
   if (C.KSOLV == 6) STARTENDPARDISO(A, road.R, 0);
   if (C.IPATH == 1) s.FINISH(A);
-  s.MENERG(A, [&](Analysis& B, int e) { s.RIGI(B, e, 2, road.services); });
-  s.DAMAGE(A);
-  if (C.NOUTP(1) == 0) timed(A, TimeCat::Output, [&] { s.OUTPUT(A, 1); });
-  if (s.gid_results_due(C)) timed(A, TimeCat::Output, [&] { s.POSPRO(A, 1); });
+  if (s.MENERG) s.MENERG(A, [&](Analysis& B, int e) { s.RIGI(B, e, 2, road.services); });
+  if (s.DAMAGE) s.DAMAGE(A);
+  if (s.listing_due(C) && s.OUTPUT) timed(A, TimeCat::Output, [&] { s.OUTPUT(A, 1); });
+  if (s.gid_results_due(C) && s.POSPRO) timed(A, TimeCat::Output, [&] { s.POSPRO(A, 1); });
   int keep = 2;
   TERMEC(A, keep);
   // The write resets the counter, so the record follows every converged increment.
-  if (save == 1 || C.INCR == C.INCRL) SAVE_START(A, s.family, save);
+  if (s.restart_record && (save == 1 || C.INCR == C.INCRL)) SAVE_START(A, s.family, save);
   save = save + 1;
 }
+
+// The iterations of an increment of the 2D and shell mains, at most MITER
+// of them, then the converged steps; false when MITER <= 0 ends the analysis.
+bool increment(Analysis& A, const SolidRoad& s, const RoadRoutines& road, int& save) {
+  Control& C = A.C;
+  preset_iteration_results(C);
+  if (C.MITER <= 0) return false;
+  const int miter = C.MITER;
+  for (C.ITER = 1; C.ITER <= miter; C.ITER = C.ITER + 1) {
+    iterate(A, s, road);
+    if (C.NCHEK == 0) break;
+  }
+  converged(A, s, road, save);
+  return true;
+}
+
+// Shells have no effective dynamic forces nor inertial loads: a dynamic
+// interval of a shell stops before its first increment.
+constexpr const char* kNoShellDynamicsText = "  >>>> DYNAMIC ANALYSIS OF SHELLS IS NOT AVAILABLE YET";
+void refuse_shell_dynamics(Analysis& A) {
+  if (A.C.IDINA != 0) runend(A, kNoShellDynamicsText, A.C.ILOAD, A.C.IDINA);
+}
+void shell_inertial_loads(Analysis& A) { runend(A, kNoShellDynamicsText, A.C.ILOAD, A.C.IACEL); }
 
 // The face steps of the 3D thermal boundary input.
 const FaceServices kFaces3D{NODEG1_V3D, PROCOM_V, INTEGR3D, SFR1D};
@@ -351,24 +403,57 @@ void VER2D(Analysis& A, const RunData& D) {
         data_ended = true;
         break;
       }
-      preset_iteration_results(C);
-      if (C.MITER <= 0) return;
-      const int miter = C.MITER;
-      for (C.ITER = 1; C.ITER <= miter; C.ITER = C.ITER + 1) {
-        iterate(A, kRoad2D, road);
-        if (C.NCHEK == 0) break;
-      }
-      converged(A, kRoad2D, road, save);
+      if (!increment(A, kRoad2D, road, save)) return;
     }
     if (!data_ended) end_resume(C);
   }
 }
 
-// The shell family is not built yet: its main ends the run with the error
-// block, before any family state exists.
+void VERSHELL(Analysis& A, const RunData& D) {
+  Control& C = A.C;
+  const Family f = Family::Shell;
 
-void VERSHELL(Analysis& A, const RunData&) {
-  RUNEND(A, 0, 0, "*** VERSHELL: THE SHELL FAMILY IS NOT AVAILABLE YET");
+  BEGINS_SH(A, D);
+  MAKINA(A, 4);
+  C.NINCS = 0;
+  C.INCR = C.INCR1;
+
+  model_input(A, f, INPU_SH);
+  A.U.write(Units::kConsole, "  + Start - Evaluating Cooplanar nodes");
+  COOPNODES(A);
+  A.U.write(Units::kConsole, "  + Successfully Evaluated Cooplanar nodes");
+  ALLOCAUNO(A);
+  read_interval_count(A);
+  if (resuming(C)) CHKCON_V2D(A);  // shells cannot be resumed: ends the run
+  initial_state(A, f, GEOPOST_SH);
+  const RoadRoutines road(f);
+
+  const int nload = C.NLOAD;
+  for (C.ILOAD = C.ILOAD1; C.ILOAD <= nload; ++C.ILOAD) {
+    C.DFACT = 0.0;
+    LOADPS_SH(A);
+    MAKINA(A, 6);
+    INPU3_SH(A);
+    C.NCALL = 1;
+    C.ICOUP = 1;
+
+    const int incrl = C.INCRL;
+    int save = 1;
+    for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
+      if (C.INCR > C.NINCM) break;  // ends this interval only
+      refuse_shell_dynamics(A);
+      if (C.ICOUP == 2 || C.NCALL == 1) {
+        CALCIN_SH(A);
+        C.NCALL = C.NCALL + 1;
+        ELASTICDB2(A);
+      }
+      int restore = 1;
+      TERMEC(A, restore);
+      interval_equations(A, f, road);
+      if (INCREM_SH(A, shell_inertial_loads) == 1) break;
+      if (!increment(A, kRoadShell, road, save)) return;
+    }
+  }
 }
 
 

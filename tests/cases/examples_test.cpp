@@ -214,5 +214,21 @@ TEST(Examples, RelaxationFollowsTheViscousRecurrence) {
   EXPECT_NEAR(u.rows.at(8)[0][1], -0.2 * eps0, 1e-12);
 }
 
+TEST(Examples, SimplySupportedPlateMatchesNavier) {
+  test::TempDir dir;
+  const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plate_shell.dts");
+  const RunResult run = run_case(dir.path().string(), "plate_shell.dts", data);
+  ASSERT_EQ(run.status, 0);
+  // a = 10, D = 1, q a^4 / D = 100 on 8 x 8 squares: Navier's centre
+  // deflection 0.00406235 q a^4 / D = 0.406235, within 6%; the linear run
+  // converges at its first iteration.
+  EXPECT_NE(test::read_file(dir.file("plate_shell.mec.sal")).find("IITER.=  1  COD. DE CONVERG.=   0"),
+            std::string::npos);
+  double w = 0.0;
+  for (const std::string& line : text_lines(test::read_file(dir.file("fort.29"))))
+    if (line.rfind("        41  ", 0) == 0) w = std::stod(line.substr(38, 14));
+  EXPECT_NEAR(-w, 0.406235, 0.06 * 0.406235);
+}
+
 }  // namespace
 }  // namespace tavro::cases

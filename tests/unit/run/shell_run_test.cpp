@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "run/family_mains.h"
 #include "run/restart.h"
+#include "setup/point_records.h"
 #include "shell_model.h"
 
 namespace tavro {
@@ -292,6 +294,133 @@ TEST(ShellRun, TheAssemblyReportsItsProgressOnTheConsole) {
                    "\r   --- Global Stiffness Matrix... Done!" + std::string(27, ' ')),
             std::string::npos)
       << c;
+}
+
+// The cantilever strip L = 10, b = 1, h = 0.1, nu = 0, EI = 100, clamped at
+// x = 0, through the whole shell main: under an end moment M = 1 about y the
+// tip deflects w = -M L^2 / (2 EI) = -0.5 and turns M L / EI = 0.1, Mxx is
+// -M / b in every element, and the linear run converges at its first
+// iteration (the layer forces equal the stiffness times the displacements).
+ShellModel end_moment_strip(const std::string& composites) {
+  ShellModel m = grid(10, 1, 10.0, 1.0);
+  m.materials = test::shell_material(1, 1.2e6, 0.0);
+  m.composites = composites;
+  m.loads = "11\n0 0 0 0 0.5 0\n22\n0 0 0 0 0.5 0\n";
+  m.fixity = "2 0\n1 111111 0 0 0 0 0 0\n12 111111 0 0 0 0 0 0\n";
+  return m;
+}
+
+TEST(ShellRun, CantileverStripUnderEndMomentThroughTheShellMain) {
+  const ShellModel m = end_moment_strip("1 1\nP 0.1 0 0 0\n1 1 1.0\n");
+  ShellRun r(m.file(), VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  EXPECT_EQ(r.A.C.ITER, 1);
+  for (int n : {11, 22}) {
+    EXPECT_NEAR(r.u(n, 3), -0.5, 1e-8);
+    EXPECT_NEAR(r.u(n, 5), 0.1, 1e-8);
+  }
+  for (int e = 1; e <= 20; ++e) {
+    BASE1_SH(r.A, e, 1, 1, 0, 1, 2);  // the committed section record
+    EXPECT_NEAR(r.A.DB.VB1_SH(4), -1.0, 1e-8) << e;
+    EXPECT_NEAR(r.A.DB.VB1_SH(20), -1.0, 1e-8) << e;
+  }
+  EXPECT_NE(r.console_text().find(" + Successfully Evaluated Cooplanar nodes"), std::string::npos);
+}
+
+// The same strip as two half layers under a tip load split over the two
+// tip nodes: the deflection of the one-layer strip to 1e-10, within 1% of
+// P L^3 / (3 EI) = 10/3.
+TEST(ShellRun, TwoHalfLayersGiveTheDeflectionOfOneLayer) {
+  double w[2] = {};
+  for (int layers = 1; layers <= 2; ++layers) {
+    ShellModel m = grid(20, 2, 10.0, 1.0);
+    m.materials = test::shell_material(1, 1.2e6, 0.0);
+    m.composites = layers == 1 ? "1 1\nP 0.1 0 0 0\n1 1 1.0\n" : "1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 1 1.0\n";
+    m.mcomp = 2;
+    m.loads = "21\n0 0 -0.25 0 0 0\n42\n0 0 -0.5 0 0 0\n63\n0 0 -0.25 0 0 0\n";
+    m.fixity = "3 0\n1 111111 0 0 0 0 0 0\n22 111111 0 0 0 0 0 0\n43 111111 0 0 0 0 0 0\n";
+    ShellRun r(m.file(), VERSHELL);
+    ASSERT_EQ(r.status, 0) << r.listing();
+    EXPECT_LE(r.A.C.ITER, 2);
+    w[layers - 1] = r.u(42, 3);
+    // The reactions of the clamped end balance the tip load of 1.
+    double rz = 0.0;
+    for (int i = 1; i <= r.A.C.NVFIX; ++i) rz += r.A.B.TREACM(i, 3);
+    EXPECT_NEAR(std::abs(rz), 1.0, 1e-8);
+  }
+  EXPECT_NEAR(w[1], w[0], 1e-10);
+  EXPECT_NEAR(w[0], -10.0 / 3.0, 0.01 * 10.0 / 3.0);
+}
+
+// Shells cannot be resumed: START2 ends the run with the restart refusal,
+// writing no restart record.
+TEST(ShellRun, RestartWordIsRefused) {
+  ShellModel m = grid(2, 1, 2.0, 1.0);
+  m.loads = no_point_loads(m);
+  m.fixity = "2 0\n1 111111 0 0 0 0 0 0\n4 111111 0 0 0 0 0 0\n";
+  std::string data = m.file();
+  data.replace(data.find("START1"), 6, "START2");
+  ShellRun r(data, VERSHELL);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.listing().find("*** DIAGNOSTICO DE VER2D, START2 NO APLICA"), std::string::npos) << r.listing();
+  EXPECT_EQ(r.A.C.NINCS, 0);
+}
+
+// The listing of a linear increment (NOUTP = 1, 3, 1: the iteration's call
+// at level 3 with the layer records, the increment converging at once): the
+// heading in the listing, then in "fort.29" the nodes (translations,
+// rotations on a continuation line), the reactions title and per point one
+// stress line of the section and one per layer component, then one strain
+// line of the section.
+TEST(ShellRun, ListingOfTheConvergedIncrement) {
+  const ShellModel m = end_moment_strip("1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 1 1.0\n");
+  std::string data = m.file();
+  data.replace(data.find(" 1e-6 5 0 0 0 0 "), 16, " 1e-6 5 1 3 1 0 ");
+  ShellRun r(data, VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  EXPECT_NE(r.listing().find(" CODE2   :\n           RESULTADOS EN LA SALIDA =   1.00000\n           " +
+                             std::string(35, '*') + "\n"),
+            std::string::npos);
+  const std::string out = test::read_file(r.file("fort.29"));
+  std::istringstream lines(out);
+  std::vector<std::string> l;
+  for (std::string x; std::getline(lines, x);) l.push_back(x);
+  // The tables follow the increment echo, which goes to the same unit.
+  std::size_t b = 0;
+  while (b < l.size() && l[b].rfind("         1  ", 0) != 0) ++b;
+  ASSERT_EQ(l.size(), b + 44 + 2 + 20 * 4 + 20 * 2) << out;
+  // Node 11: u, v, w = -0.5, then the rotations with theta_y = 0.1.
+  EXPECT_EQ(l[b + 20].substr(0, 10), "        11");
+  EXPECT_NEAR(std::stod(l[b + 20].substr(38, 14)), -0.5, 1e-6);
+  EXPECT_EQ(l[b + 21].substr(0, 10), std::string(10, ' '));
+  EXPECT_NEAR(std::stod(l[b + 21].substr(24, 14)), 0.1, 1e-6);
+  EXPECT_EQ(l[b + 44], "0     REACTIONS");
+  EXPECT_EQ(l[b + 45], " CODE3   :");
+  EXPECT_EQ(l[b + 46], "0     ------> ELEMENT NO. =    1");
+  // Section record, then the component of each layer (slots 1 and 2).
+  EXPECT_EQ(l[b + 47].substr(0, 13), "    1  1  0  ");
+  EXPECT_EQ(l[b + 48].substr(0, 13), "    1  1  1  ");
+  EXPECT_EQ(l[b + 49].substr(0, 13), "    1  1  2  ");
+  EXPECT_EQ(l[b + 47].size(), 13u + 4 * 14);
+  // Strains: one line per point, the section record only.
+  EXPECT_EQ(l[b + 46 + 20 * 4], "0     ------> ELEMENT NO. =    1");
+  EXPECT_EQ(l[b + 46 + 20 * 4 + 1].substr(0, 13), "    1  1  0  ");
+  EXPECT_EQ(l.back().substr(0, 13), "    1  1  0  ");
+}
+
+// The energy and damage steps after convergence read each layer's own
+// components (two materials, one per layer) and print nothing for the shell
+// element; the force measure of damage of a linear run is zero.
+TEST(ShellRun, ReportsOfALayerPerMaterial) {
+  ShellModel m = end_moment_strip("1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 2 1.0\n");
+  m.nmats = 2;
+  m.materials += test::shell_material(2, 1.2e6, 0.0);
+  ShellRun r(m.file(), VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  EXPECT_NEAR(r.u(22, 3), -0.5, 1e-8);
+  EXPECT_NEAR(r.A.EN.DANFOR, 0.0, 1e-10);
+  EXPECT_EQ(r.listing().find("DANO GLOBAL"), std::string::npos);
+  EXPECT_EQ(r.listing().find("Pot. deformativa"), std::string::npos);
 }
 
 }  // namespace

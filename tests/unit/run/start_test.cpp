@@ -219,7 +219,6 @@ TEST(Program, FamilyMainsNotBuiltEndTheRun) {
   const Case cases[] = {
       // The beam main reads its cross-section file first; this head has none.
       {"SUBPROG", "*** ERROR DE LECTURA: SECCIONES: TITULO"},
-      {"SHELL", "*** VERSHELL: THE SHELL FAMILY IS NOT AVAILABLE YET"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -303,12 +302,14 @@ TEST(Program, SuccessiveRunsAppendToListingAndLog) {
   TempDir d;
   write_file(d.file("p.dts"), head("SHELL"));
   EXPECT_EQ(run_tavro(d.path().string(), "p.dts"), 1);
+  const std::size_t once = lines_of(read_file(d.file("p.mec.log"))).size();
+  EXPECT_GT(once, 0u);
   EXPECT_EQ(run_tavro(d.path().string(), "p.dts"), 1);
   const std::string listing = read_file(d.file("p.mec.sal"));
   int heads = 0;
   for (const auto& line : lines_of(listing)) heads += line == "     PROBLEM TYPE TO SOLVE : SHELL     ";
   EXPECT_EQ(heads, 2);
-  EXPECT_EQ(lines_of(read_file(d.file("p.mec.log"))).size(), 2u * 33u);
+  EXPECT_EQ(lines_of(read_file(d.file("p.mec.log"))).size(), 2u * once);
 }
 
 TEST(Program, UnopenableFilesEndTheRunWithoutAListing) {

@@ -1,0 +1,122 @@
+#include "output/listing_shell.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/fixed.h"
+#include "output/listing_parts.h"
+#include "setup/element_records.h"
+#include "setup/node_records.h"
+#include "setup/point_records.h"
+
+namespace tavro {
+
+namespace {
+
+using namespace listing;
+
+constexpr int kListing = 2;
+constexpr int kFieldListing = 29;
+constexpr int kStressAt = 29, kStrainAt = 35;  // first words of STRSGT and STRATT
+constexpr int kValues = 4;                     // NSTR1 of the shell triangle
+
+// Lines of `per_line` values, the first after `first`, the rest after `indent` blanks.
+void value_lines(Analysis& A, const std::string& first, const std::vector<double>& v, std::size_t per_line,
+                 int indent) {
+  for (std::size_t k = 0; k < v.size() || k == 0; k += per_line) {
+    const std::vector<double> part(v.begin() + static_cast<long>(k),
+                                   v.begin() + static_cast<long>(std::min(v.size(), k + per_line)));
+    A.U.write(kFieldListing, (k == 0 ? first : fx::X(indent)) + e14(part));
+  }
+}
+
+std::vector<double> record_values(const Analysis& A, int first) {
+  std::vector<double> v;
+  for (int k = 0; k < kValues; ++k) v.push_back(A.DB.VB1_SH(first + k));
+  return v;
+}
+
+void stress_section(Analysis& A, int ISTATE) {
+  Control& C = A.C;
+  const ModelArrays& M = A.M;
+  C.KGAUS = 0;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O_SH(A, C.IELEM);
+    C.MATNE = A.E.MATNO(1);
+    C.NCOMP = M.NUCOM(C.MATNE);
+    const int groups = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) + 1 : 1;
+    A.U.write(kFieldListing, element_line(C.IELEM));
+    int p = 0;
+    for (int IG = 1; IG <= C.NGAUL; ++IG)
+      for (int JG = 1; JG <= C.NGAUE; ++JG) {
+        ++C.KGAUS;
+        ++p;
+        if (C.NCOMP < 1) continue;
+        for (int g = 1; g <= groups; ++g) {
+          const int L = g - 1;
+          // The layer's own components, by their index in the layer.
+          for (int K = 1; K <= (g == 1 ? 1 : M.NUCOMF(C.MATNE, L)); ++K) {
+            C.ICOMP = g == 1 ? 0 : M.LOCMA(C.MATNE, L, K);
+            BASE1_SH(A, C.IELEM, IG, JG, C.ICOMP, ISTATE, 2);
+            A.U.write(kFieldListing, point_row(p, C.NCOMP, C.ICOMP, record_values(A, kStressAt)));
+          }
+        }
+      }
+  }
+}
+
+void strain_section(Analysis& A, int ISTATE) {
+  Control& C = A.C;
+  C.KGAUS = 0;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O_SH(A, C.IELEM);
+    C.MATNE = A.E.MATNO(1);
+    C.NCOMP = C.NOUTP(3) != 0 ? A.M.NUCOM(C.MATNE) : 0;
+    A.U.write(kFieldListing, element_line(C.IELEM));
+    int p = 0;
+    for (int IG = 1; IG <= C.NGAUL; ++IG)
+      for (int JG = 1; JG <= C.NGAUE; ++JG) {
+        C.ICOMP = 0;
+        ++C.KGAUS;
+        ++p;
+        BASE1_SH(A, C.IELEM, IG, JG, 0, ISTATE, 2);
+        A.U.write(kFieldListing, point_row(p, C.NCOMP, 0, record_values(A, kStrainAt)));
+      }
+  }
+}
+
+}  // namespace
+
+void OUTPUT_SH(Analysis& A, int ISTATE) {
+  Control& C = A.C;
+  if (!listed_step(A)) return;
+  const int level = output_level(C);
+  C.LUSAL = kListing;
+  A.U.write(kListing, " CODE2   :");
+  write_title(A, kListing);
+  if (level < 1) return;
+
+  C.LUSAL = kFieldListing;
+  for (int j = 1; j <= C.NPOIN; ++j) {
+    BASE6O_SH(A, A.M.LPNTN(j));
+    value_lines(A, fx::I(10, j), node_values(A, 1), 3, 10);
+  }
+  if (C.IDINA != 0) {
+    A.U.write(kFieldListing, "0" + fx::X(5) + "VELOCIDAD Y ACELERACION");
+    for (int j = 1; j <= C.NPOIN; ++j) {
+      BASE6O_SH(A, A.M.LPNTN(j));
+      std::vector<double> v = node_values(A, 2);
+      const std::vector<double> acc = node_values(A, 3);
+      v.insert(v.end(), acc.begin(), acc.end());
+      value_lines(A, fx::I(7, j) + fx::X(5), v, 6, 12);
+    }
+  }
+  if (level >= 2) A.U.write(kFieldListing, "0" + fx::X(5) + "REACTIONS");
+  if (level >= 3) {
+    A.U.write(kFieldListing, " CODE3   :");
+    stress_section(A, ISTATE);
+    strain_section(A, ISTATE);
+  }
+}
+
+}  // namespace tavro
