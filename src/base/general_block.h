@@ -159,6 +159,9 @@ struct FamilyConstitutive {
   // composite's layer count around the classical-mixing step).
   int ILAYC = 0;
   FatigueHistory2D fatigue;
+  // The fatigue step's results of the 2D point in process: the strength
+  // factor and the stress level it read on the S-N curve.
+  double FATFAC = 1.0, FATSA = 0;
   // Run accumulators of the 2D laws over one internal-force pass: dissipation
   // index, dissipated energy and dissipating volume, each weighted by DETF
   // times the point volume (the general block's laws receive the 3D

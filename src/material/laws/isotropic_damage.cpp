@@ -10,6 +10,7 @@
 #include "material/laws/principal_stresses.h"
 #include "material/surfaces/damage_measures.h"
 #include "material/surfaces/damage_tangents.h"
+#include "material/surfaces/fatigue.h"
 #include "material/surfaces/flow_vectors.h"
 #include "material/surfaces/yield_package.h"
 #include "numeric/block_helpers.h"
@@ -133,9 +134,21 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
   std::array<double, 6> vectf{};
   const Vec VECTF(vectf.data(), n, "VECTF");
   double tau = equivalent_stress(A, road, L, ratio, VECTF);
-  // Strength factor: no fatigue reduction; in 2D the temperature step when
-  // the material asks for it in a coupled run.
+  // Strength factor: the fatigue step when the interval's fatigue switch is
+  // on (threshold (1 - d) f0, mean stress of the effective stress); in 2D
+  // then the temperature step when the material asks for it in a coupled run.
   double strength = 1.0;
+  if (road.block ? B.FATDAT(1) != 0.0 : C.TCYCL != 0.0) {
+    double mean = 0.0;
+    for (int i : {1, 2, 4})
+      if (i <= n) mean += L.SIGMA(i) / 3.0;
+    if (road.block) {
+      STRFAT(A, (1.0 - d) * f0, tau, f0, mean, strength);
+    } else {
+      STRFAT_V2D(A, (1.0 - d) * f0, tau, f0, mean);
+      strength = A.FC.FATFAC;
+    }
+  }
   if (!road.block && static_cast<int>(P(66)) != 0 && C.ICOUP == 2)
     strength = MATTEMP1_V2D(A, L.ETAGP, L.XIGP, 30);  // the point located as (eta, xi)
   tau = tau / strength;

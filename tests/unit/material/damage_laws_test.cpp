@@ -12,6 +12,7 @@
 #include "material/laws/damage_on_curves.h"
 #include "material/laws/isotropic_damage.h"
 #include "material/laws/tension_compression_damage.h"
+#include "material/surfaces/fatigue.h"
 
 namespace tavro::test {
 namespace {
@@ -135,6 +136,38 @@ TEST(DamageLaw4, LinearLawBeyondItsLimit) {
 // The length stops: lc >= 2 E n^2 (Gf/lc)/f0^2 as written, and an element
 // too large for its fracture energy (softening constant infinite or
 // negative) with lc and the largest admissible length.
+// Fatigue on (R = 0 imposed, 1e7 cycles): the law divides its equivalent
+// stress by the factor, so damage starts at FATFAC f0. Below the endurance
+// limit e f0 (e = 1/1.26) the factor is 1 - 0.26 s / f0 and the point stays
+// elastic; just above it the S-N road gives s^((7 / log10 NF)^8) and the point
+// damages on the exponential law with tau = s / FATFAC.
+TEST(DamageLaw4, FatigueLowersTheDamageStress) {
+  struct Case {
+    double s;
+    bool fatigue, damaged;
+  };
+  for (bool block : {true, false})
+    for (const Case c : {Case{0.78, true, false}, Case{0.80, true, true}, Case{0.80, false, false}}) {
+      DamagePoint p = law4(block);
+      const double on = c.fatigue ? 1.0 : 0.0;
+      p.A.GB.FATDAT(1) = p.A.C.TCYCL = on;
+      p.A.GB.FATDAT(2) = p.A.C.CYCLE = 1.0e7;
+      p.A.GB.FATDAT(3) = p.A.C.FATR = 0.0;
+      p.A.GB.ITER = p.A.C.ITER = 2;
+      p.run(block ? DEGRAA : DEGRAA_V2D, block ? uniaxial(c.s) : uniaxial_2d(c.s));
+      const double nf = cycles_to_failure(1.0, c.s, 0.0);
+      const double phi = !c.fatigue ? 1.0
+                         : c.s <= 1 / 1.26 ? 1 - 0.26 * c.s
+                                            : std::pow(c.s, std::pow(7.0 / std::log10(nf), 8.0));
+      const double tau = c.s / phi;
+      EXPECT_EQ(p.slot(6) > 0.0, c.damaged) << block << ' ' << c.s;
+      const double d = c.damaged ? 1 - std::exp(0.5 * (1 - tau)) / tau : 0.0;
+      EXPECT_NEAR(p.slot(6), d, 1e-10) << block << ' ' << c.s;
+      EXPECT_NEAR(p.slot(4), (1 - d) * tau, 1e-10) << block << ' ' << c.s;
+      EXPECT_NEAR(p.slot(12), phi * p.slot(4), 1e-12) << block << ' ' << c.s;
+    }
+}
+
 TEST(DamageLaw4, LengthStops) {
   struct Case {
     double lc, Gf;
