@@ -24,10 +24,13 @@ const ElementServices& dynamic_services(Family f) {
   // Constant tables, built once: the steps hold no state of a run.
   static const DynamicSteps kSolid2D = make(Family::Solid2D);
   static const DynamicSteps kSolid3D = make(Family::Solid3D);
+  static const DynamicSteps kShell = make(Family::Shell);
   static const ElementServices kServices2D{&kSolid2D};
   static const ElementServices kServices3D{&kSolid3D};
+  static const ElementServices kServicesShell{&kShell};
   if (f == Family::Solid2D) return kServices2D;
   if (f == Family::Solid3D) return kServices3D;
+  if (f == Family::Shell) return kServicesShell;
   fatal("NO DYNAMIC ELEMENT STEPS FOR THIS FAMILY");
 }
 
