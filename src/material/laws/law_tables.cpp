@@ -33,7 +33,7 @@ constexpr LawEntry kBlockRows[] = {
     {18, "DEGRA18", DEGRA18},
     {19, "DEGRAC", DEGRAC},
     {6, "VISCOE", VISCOE},
-    {7, "VISCOK", nullptr, true},
+    {7, "VISCOK", VISCOK, true},
     {11, "VISDAM", nullptr},
 };
 
@@ -55,7 +55,7 @@ constexpr LawEntry kRows2D[] = {
     {14, "ECUAI_V2D", ECUAI_V2D},
     {15, "ECUAJ_V2D", ECUAJ_V2D},
     {6, "VISCOE_V2D", VISCOE_V2D},
-    {7, "VISCOK_V2D", nullptr, true},
+    {7, "VISCOK_V2D", VISCOK_V2D, true},
 };
 
 constexpr LawTable kBlockTable{kBlockRows, static_cast<int>(std::size(kBlockRows))};

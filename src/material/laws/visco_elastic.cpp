@@ -37,7 +37,33 @@ void visco_elastic(const Analysis& A, const ViscoRoad& road, LawCall& L) {
                road.prop(A, 50), road.dtime(A), 1.0, L.SGTOT);
 }
 
+// Kelvin: elastic stress of the strain plus the viscous stress eta D rate;
+// the viscous power integrated by the trapezoidal rule over the step, times
+// the point's current volume, goes to the dissipation accumulator.
+void kelvin(const Analysis& A, const ViscoRoad& road, LawCall& L) {
+  L.flag() = 1.0;
+  const double eta = road.prop(A, 50), dt = road.dtime(A);
+  const double V = L.DETF * L.GPVOL;
+  const int n = L.n;
+  for (int i = 1; i <= n; ++i) {
+    double s = 0.0;
+    for (int j = 1; j <= n; ++j) s += L.DMATX(i, j) * (eta * L.VSTRAT(j) + L.STRAT(j));
+    L.SGTOT(i) = s;
+  }
+  for (int i = 1; i <= n; ++i) {
+    double start = 0.0, now = 0.0;
+    for (int j = 1; j <= n; ++j) {
+      start += L.DMATX(i, j) * eta * (L.VSTRAT(j) - L.VSTRAN(j));
+      now += L.DMATX(i, j) * eta * L.VSTRAT(j);
+    }
+    L.PLWORK += dt * 0.5 * V * ((L.VSTRAT(i) - L.VSTRAN(i)) * start + now * L.VSTRAT(i));
+  }
+}
+
 }  // namespace
+
+void VISCOK(Analysis& A, LawCall& L) { kelvin(A, kBlockRoad, L); }
+void VISCOK_V2D(Analysis& A, LawCall& L) { kelvin(A, k2DRoad, L); }
 
 void VISCOE(Analysis& A, LawCall& L) { visco_elastic(A, kBlockRoad, L); }
 void VISCOE_V2D(Analysis& A, LawCall& L) { visco_elastic(A, k2DRoad, L); }

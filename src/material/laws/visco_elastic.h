@@ -1,7 +1,7 @@
-// Linear visco-elasticity with one exponential relaxation time (code 6): the
-// stress of a point over one time step from its stored stress, its stored
-// total strain and its total strain now. No internal variables: the history
-// is the stored stress and strain the driver hands in.
+// Linear visco-elasticity: one exponential relaxation time (code 6) and the
+// Kelvin law (code 7). Code 6 updates the stress of a point over one time
+// step from its stored stress, its stored total strain and its total strain
+// now; its history is the stored stress and strain the driver hands in.
 #pragma once
 
 #include "material/laws/law_call.h"
@@ -21,5 +21,12 @@ void viscous_step(int n, CVec STRSG, CVec STRAT, CVec STRAN, CMat DMATX, double 
 // properties 1, 49 and 50 and the road's time step; tangent flag 1.0.
 void VISCOE(Analysis& A, LawCall& L);
 void VISCOE_V2D(Analysis& A, LawCall& L);
+
+// Code 7 (Kelvin), for dynamic intervals (the dispatchers refuse it in
+// static ones): SGTOT = DMATX (STRAT + eta VSTRAT), eta = property 50; the
+// viscous work of the step (trapezoidal in time, times DETF GPVOL) is added
+// to PLWORK; tangent flag 1.0.
+void VISCOK(Analysis& A, LawCall& L);
+void VISCOK_V2D(Analysis& A, LawCall& L);
 
 }  // namespace tavro

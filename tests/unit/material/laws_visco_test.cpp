@@ -127,5 +127,51 @@ TEST(ViscoElasticLaw, NoParallelSpringDecaysTowardsElastic) {
   }
 }
 
+// Kelvin: elastic plus viscous stress; a constant rate v adds
+// dt V (v . eta D v) to the dissipation; no rate (or eta 0) is elasticity.
+TEST(KelvinLaw, StressAndViscousWork) {
+  const double eta = 0.3, dt = 0.05;
+  const V6 eps = {1e-3, -2e-4, 5e-4, 3e-4, -1e-4, 2e-4}, v = {2e-2, 1e-2, -3e-2, 5e-3, 0, 1e-2};
+  for (bool plane : {false, true}) {
+    ViscoPoint K(plane, 0.0);
+    K.P.A.GB.MATPROPS(50, 1) = K.P.A.M.PROPS(1, 50) = eta;
+    K.set_dt(dt);
+    K.P.strat = eps;
+    K.P.vstrat = v;
+    K.P.vstran = {};
+    K.P.plwork = 1.5;
+    K.P.rec[8] = 0.0;
+    K.P.run(7);
+    const int n = K.P.n;
+    double work = 0;
+    for (int i = 0; i < n; ++i) {
+      double s = 0, dv = 0;
+      for (int j = 0; j < n; ++j) {
+        s += K.P.D[j * n + i] * (eps[j] + eta * v[j]);
+        dv += K.P.D[j * n + i] * eta * v[j];
+      }
+      EXPECT_NEAR(K.P.sgtot[i], s, 1e-9) << plane << ' ' << i;
+      work += v[i] * dv;
+    }
+    EXPECT_EQ(K.P.rec[8], 1.0);
+    EXPECT_NEAR(K.P.plwork - 1.5, dt * 2.0 * work, 1e-12 * dt * 2.0 * work);  // V = GPVOL DETF = 2
+    // Rate from zero to v over the step: half the work (trapezoid ends 0 and v).
+    K.P.plwork = 0;
+    K.P.vstran = v;
+    K.P.run(7);
+    EXPECT_NEAR(K.P.plwork, dt * work, 1e-12 * dt * work);
+    // No rate: elastic stress, no work.
+    K.P.plwork = 0;
+    K.P.vstrat = K.P.vstran = {};
+    K.P.run(7);
+    EXPECT_EQ(K.P.plwork, 0.0);
+    for (int i = 0; i < n; ++i) {
+      double s = 0;
+      for (int j = 0; j < n; ++j) s += K.P.D[j * n + i] * eps[j];
+      EXPECT_NEAR(K.P.sgtot[i], s, 1e-9);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro
