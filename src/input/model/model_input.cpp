@@ -197,20 +197,28 @@ void check_shell_materials(Analysis& A) {
 
 void console(Analysis& A, const std::string& text) { A.U.write(Units::kConsole, text); }
 
+// The opening of every family's model input: the model must fit the data
+// file, the database layout and first allocation, the mesh heading of the
+// listing (not when resuming) and the identity node numbering.
+void start_model_input(Analysis& A, Family f, bool echo, const std::string& heading) {
+  check_model_fits_file(A, f);
+  OTABR01(A, f);
+  ALOKA(A, f);
+  if (echo) mesh_heading(A, heading);
+  for (int i = 1; i <= A.C.NPOIN; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
+}
+
+
 }  // namespace
 
 void INPU_SH(Analysis& A) {
   Control& C = A.C;
   const Family f = Family::Shell;
   const bool echo = !restarting(A);
-  check_model_fits_file(A, f);
-  OTABR01(A, f);
-  ALOKA(A, f);
-  if (echo)
-    mesh_heading(A, fx::X(1) + "ELEMENT " + fx::X(1) + "MATNO " + fx::X(3) + "FRACL " + fx::X(2) +
+  start_model_input(A, f, echo,
+                    fx::X(1) + "ELEMENT " + fx::X(1) + "MATNO " + fx::X(3) + "FRACL " + fx::X(2) +
                         "NTYPE," + fx::X(1) + "NFASE" + fx::X(1) + "NNODE" + fx::X(1) + "NGAUS" +
                         fx::X(1) + "NINTE," + fx::X(4) + "NODE NUMBERS");
-  for (int i = 1; i <= C.NPOIN; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
   console(A, "");
   console(A, " + Starts Reading Data On Elements");
   read_element_cards(A, f, [&] { write_lines(A, 2, element_echo_shell(A)); },
@@ -269,15 +277,11 @@ void INPUV3D(Analysis& A) {
     A.U.write(kFrequencyUnit, (ListOut() << pad(C.WORDS(1), 64)).str());
     A.U.write(kFrequencyUnit, (ListOut() << C.NPOIN << C.NELEM << C.NMATC << C.LARGE).str());
   }
-  check_model_fits_file(A, f);
-  OTABR01(A, f);
-  ALOKA(A, f);
-  if (echo)
-    mesh_heading(A, fx::X(1) + "ELEMENT " + fx::X(1) + "MATNO " + fx::X(3) + "FRACL " + fx::X(2) +
+  start_model_input(A, f, echo,
+                    fx::X(1) + "ELEMENT " + fx::X(1) + "MATNO " + fx::X(3) + "FRACL " + fx::X(2) +
                         "NTYPE," + fx::X(1) + "NFASE" + fx::X(1) + "NNODE" + fx::X(1) + "NGAUS" +
                         fx::X(1) + "NINTE," + fx::X(4) + " NODE   NUMBERS" + fx::X(53) +
                         "\xC1NGULOS");
-  for (int i = 1; i <= C.NPOIN; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
   read_element_cards(
       A, f,
       [&] {
@@ -323,14 +327,10 @@ void INPUV2D(Analysis& A) {
   Control& C = A.C;
   const Family f = Family::Solid2D;
   const bool echo = !restarting(A);
-  check_model_fits_file(A, f);
-  OTABR01(A, f);
-  ALOKA(A, f);
-  if (echo)
-    mesh_heading(A, fx::X(6) + "ELEMENT" + fx::X(1) + "MATNO " + fx::X(3) + "FRACL " + fx::X(2) +
+  start_model_input(A, f, echo,
+                    fx::X(6) + "ELEMENT" + fx::X(1) + "MATNO " + fx::X(3) + "FRACL " + fx::X(2) +
                         "NTYPE," + fx::X(1) + "NFASE" + fx::X(1) + "NNODE" + fx::X(1) + "NGAUS" +
                         fx::X(1) + "NINTE," + fx::X(14) + "NODE NUMBERS");
-  for (int i = 1; i <= C.NPOIN; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
   read_element_cards(A, f, [&] { write_lines(A, 2, element_echo_2d(A)); },
                      [&] { GEOMESH(A, 1); });
   node_records(A, f);
