@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "base/analysis.h"
+#include "base/newmark_constants.h"
 #include "core/array.h"
 #include "solvers/element_routines.h"
 
@@ -66,7 +67,5 @@ inline void SML_UPDAT(Analysis& A) { update_displacements(A); }
 
 // Mode 2.
 void update_reactions(Analysis& A, Family f, const ElementRoutines& R, const ReactionArrays& rx);
-
-inline constexpr const char* kZeroTimeStepText = " >>>> REVISAR INCREMENTO DE TIEMPO DTIME=0.0 ";
 
 }  // namespace tavro
