@@ -13,6 +13,21 @@
 
 namespace tavro {
 
+// The internal-force pass of the family (once per iteration): every element's
+// ELOAD (all three columns alike) rebuilt from zero as the integral along
+// its axis of B^T times the section forces of its points. Each point starts
+// from its converged record (state 1): strains from the current nodal
+// values (small rotations: B u with the reference triad; large: the
+// updated triad and curvature of the point, its triad stored as current),
+// section forces D times the total strains through the section law with the
+// elastic section stiffness D of the element's section; the record goes to
+// state 2 (indicators 19, 20 cleared, plastic and further vectors carried
+// over). In a dynamic interval the strain rates follow under small
+// rotations. The energy sums of the pass (A.FC) are cleared; the beam
+// section adds nothing to them. A type other than 1, 2, 30 stops the run
+// at its first point ("ERROR      : NTYPE BAD DEFINED").
+void RESIDU_B3D(Analysis& A);
+
 // --- Section transforms, for a cell-by-cell section law (the analysis uses
 // the elastic section stiffness instead and calls neither).
 
