@@ -25,7 +25,7 @@ struct BuildTraits {
   void (*assemble)(Analysis&, int IELEM, int ISOLVE, int IMODE);
   bool mass_first;  // the element mass ahead of the stiffness (dynamic intervals)
   bool progress;    // console lines of the assembly
-  bool beam;        // beams: no point counters, no inactive elements, no sparse
+  bool beam;        // beams: no point counters, no construction steps, no sparse
                     // path, and the band cleared over the columns its solver uses
 };
 
@@ -51,6 +51,8 @@ void scale_by_largest(Array2<double>& M) {
 }  // namespace
 
 void weaken_inactive_element(Analysis& A) {
+  // A family without construction steps (the beams) has every element active.
+  if (A.M.FELEM.extent() == 0) return;
   if (A.M.ACTIV(A.M.FELEM(A.C.IELEM)) == 1) return;
   scale_by_largest(A.E.ESTIF);
   scale_by_largest(A.E.EDAMP);
@@ -104,7 +106,7 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
     }
     t1 = TIMUSE(A);
     t.element(A, C.IELEM, 1, S);
-    if (!t.beam) weaken_inactive_element(A);
+    weaken_inactive_element(A);
     t2 = TIMUSE(A);
     charge(A, TimeCat::StiffnessMatrix, t1, t2);
     t1 = TIMUSE(A);

@@ -58,7 +58,8 @@ inline void KGLOB_V3D(Analysis& A, int ISOLVE, const ElementServices& S = {},
 // An element of an inactive construction step (ACTIV(FELEM(IELEM)) not 1)
 // keeps its place in the system with ESTIF, then EDAMP, then EMASA each
 // multiplied in full by (its own largest signed entry times 1.0E-29 in
-// single precision). An active element is left as it is.
+// single precision). An active element is left as it is, and so is every
+// element of a family without construction steps (FELEM empty: the beams).
 void weaken_inactive_element(Analysis& A);
 
 }  // namespace tavro

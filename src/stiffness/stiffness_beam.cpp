@@ -122,6 +122,7 @@ void RIGIB3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   ElementWork& E = A.E;
   StiffnessWork& W = A.SK;
 
+  C.IELEM = IELEM;
   BASE5O_B3D(A, IELEM);
   C.ISECT = E.MATNO(1);
   C.MATNE = E.MATNO(1);

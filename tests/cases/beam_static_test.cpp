@@ -36,7 +36,7 @@ struct Member {
 struct BeamData {
   std::vector<Vec3> nodes;
   std::vector<Member> members;
-  int large = 0, ngaus = 1, ksolv = 2;
+  int large = 0, ngaus = 1, ksolv = 2, ipath = 1, isime = 1;
   std::map<int, std::array<double, 6>> loads;  // node -> forces and moments
   std::map<int, std::string> fixed{{1, "111111"}};  // node -> fixity code
   int increments = 1;
@@ -48,8 +48,9 @@ struct BeamData {
     std::ostringstream s;
     s.precision(17);
     const int npoin = static_cast<int>(nodes.size()), nelem = static_cast<int>(members.size());
-    s << "VIGAS3D\n1 " << large << " 1\nSTART1\n'BEAM TEST'\n";
+    s << "VIGAS3D\n" << ipath << " " << large << " " << isime << "\nSTART1\n'BEAM TEST'\n";
     s << npoin << " " << nelem << " 1 1 " << increments << " 0 " << ksolv << " 0 0\n";
+    if (ksolv == 3) s << "60 2000 0 0\n";  // Krylov dimension, iteration limit
     for (int e = 1; e <= nelem; ++e) {
       const Member& m = members[static_cast<std::size_t>(e - 1)];
       s << e << " 1 0 0.0 " << m.type << " 2 " << ngaus << " 1 " << m.n1 << " " << m.n2 << "\n";
@@ -151,6 +152,23 @@ BeamData cantilever(int n, double L, const std::array<double, 6>& tip) {
   for (int e = 1; e <= n; ++e) d.members.push_back({e, e + 1});
   d.loads[n + 1] = tip;
   return d;
+}
+
+// Every solver of the family, and the commit of every iteration (IPATH 2),
+// give the same cantilever.
+TEST(BeamStatic, CantileverWithEverySolver) {
+  struct Case {
+    int ksolv, ipath, isime;
+  };
+  for (const Case c : {Case{1, 1, 1}, Case{3, 1, 0}, Case{4, 1, 0}, Case{5, 2, 0}, Case{10, 1, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "KSOLV " << c.ksolv << " IPATH " << c.ipath);
+    BeamData d = cantilever(4, 10.0, {0, 0, -1, 0, 0, 0});
+    d.ksolv = c.ksolv, d.ipath = c.ipath, d.isime = c.isime;
+    BeamRun r(d.text());
+    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+    EXPECT_NEAR(r.node(5)[2], -0.05203125, 1e-6);
+    EXPECT_NEAR(r.node(5)[4], 0.0075, 1e-6);
+  }
 }
 
 // Timoshenko elements of one Gauss point, tip load P along -Z:

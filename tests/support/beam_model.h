@@ -9,6 +9,8 @@
 #include <string>
 
 #include "base/analysis.h"
+#include "material/elastic/beam_elastic.h"
+#include "numeric/block_helpers.h"
 #include "setup/band_arrays.h"
 #include "setup/beam_database.h"
 #include "setup/first_allocation.h"
@@ -65,6 +67,20 @@ struct BeamRow {
   ~BeamRow() {
     A.U.set_console(stdout);
     std::fclose(console);
+  }
+  // Section 1 of composite 1 (one component, material 1 of law NTINT 0),
+  // its section record holding the section stiffness diag(D).
+  void section_stiffness(const std::array<double, 6>& D) {
+    A.M.NUCOM.allocate(1);
+    A.M.NUCOM(1) = 1;
+    A.M.LCPRO.allocate(1, 1, 1);
+    A.M.LCPRO(1, 1, 1) = 1;
+    A.M.NTINT.allocate(1);
+    std::array<double, 36> d{};
+    for (int i = 0; i < 6; ++i) d[static_cast<std::size_t>(7 * i)] = D[static_cast<std::size_t>(i)];
+    COMPON_B3D(vector_at(A.BM.VB4, section_slots(A.BM.L).VDMANX, kPacked6), Mat(d, 6, 6), 2, 6);
+    int slot = 0;
+    BASE4_B3D(A, 1, 0, slot, 1);
   }
   std::string listing() {
     A.U.close(2);

@@ -6,6 +6,8 @@
 #include "beam_model.h"
 #include "core/fixed.h"
 #include "output/damage_report.h"
+#include "output/energy_report.h"
+#include "stiffness/stiffness_beam.h"
 #include "output/listing_beam.h"
 
 namespace tavro {
@@ -120,6 +122,26 @@ TEST(BeamDamageReport, ForceMeasure) {
     EXPECT_TRUE(has(s, "********  DANO GLOBAL -medida energetica--: " + fx::E(15, 6, 0.125) + "\n"));
     EXPECT_TRUE(has(s, "********  DANO GLOBAL -medida en fuerza-- : " + fx::E(15, 6, c.danof) + "\n"));
   }
+}
+
+// The Rayleigh damping power of each element takes its own stiffness:
+// members of lengths 1 and 3 along X stretched at the rate v = c x carry
+// v^T K v = EA c^2 L_e each, so POTDI = RAYLB EA c^2 (1 + 3).
+TEST(BeamEnergyReport, RayleighPowerOfEachElementsOwnStiffness) {
+  test::BeamRow m(2, 2.0);
+  Analysis& A = m.A;
+  const double EA = 20.0, c = 0.5, RAYLB = 0.1;
+  m.section_stiffness({EA, 3, 5, 7, 11, 13});
+  A.BM.MDENSY.allocate(1, 6, 6);
+  A.M.COORD(2, 1) = 1.0, A.M.COORD(3, 1) = 4.0;
+  A.G.TDISP(7, 2) = c * 1.0, A.G.TDISP(13, 2) = c * 4.0;
+  A.C.RAYLB = RAYLB, A.C.DTIME = 2.0;
+  MENERG(A, Family::Beam3D, [](Analysis& B, int e) { RIGIB3D(B, e, 2); });
+  EXPECT_NEAR(A.C.POTDI, RAYLB * EA * c * c * 4.0, 1e-13);
+  EXPECT_NEAR(A.C.ENEDI, 0.5 * 2.0 * A.C.POTDI, 1e-13);
+  EXPECT_EQ(A.EN.POTCIN, 0.0);
+  const std::string s = m.listing();
+  EXPECT_TRUE(has(s, " Pot. disipada              :  " + fx::E(14, 6, RAYLB * EA * c * c * 4.0)));
 }
 
 }  // namespace

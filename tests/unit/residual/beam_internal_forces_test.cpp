@@ -5,8 +5,6 @@
 #include <array>
 
 #include "beam_model.h"
-#include "material/elastic/beam_elastic.h"
-#include "numeric/block_helpers.h"
 #include "residual/internal_forces_beam.h"
 
 namespace tavro {
@@ -17,13 +15,7 @@ namespace {
 struct Member : test::BeamRow {
   std::array<double, 6> D{20.0, 3.0, 5.0, 7.0, 11.0, 13.0};
   explicit Member(int ntype = 1) : BeamRow(1, 2.0, test::identity_triad(), ntype) {
-    A.M.NUCOM.allocate(1);
-    A.M.NUCOM(1) = 1;
-    std::array<double, 36> d{};
-    for (int i = 0; i < 6; ++i) d[static_cast<std::size_t>(7 * i)] = D[static_cast<std::size_t>(i)];
-    COMPON_B3D(vector_at(A.BM.VB4, section_slots(A.BM.L).VDMANX, kPacked6), Mat(d, 6, 6), 2, 6);
-    int slot = 0;
-    BASE4_B3D(A, 1, 0, slot, 1);
+    section_stiffness(D);
     // Node 1 at rest; node 2 moved and turned.
     const std::array<double, 6> u2{0.02, 0.03, -0.04, 0.05, 0.06, -0.07};
     for (int k = 1; k <= 6; ++k) A.G.TDISP(6 + k, 1) = u2[static_cast<std::size_t>(k - 1)];

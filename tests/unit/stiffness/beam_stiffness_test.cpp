@@ -7,6 +7,7 @@
 
 #include "beam_model.h"
 #include "stiffness/band_assembly.h"
+#include "stiffness/global_build.h"
 #include "stiffness/stiffness_beam.h"
 
 namespace tavro {
@@ -143,6 +144,62 @@ TEST(BeamAssembly, BandOfTwoMembers) {
     EXPECT_EQ(A.G.STIFFG(1, 18), ksolv == 2 ? -1.0 : 0.0);
     // -K x prescribed value of the root.
     EXPECT_DOUBLE_EQ(A.G.ELOADG(1), 0.1);
+  }
+}
+
+// One member of length 2 along X, one Gauss point at its middle:
+// K(u1, u1) = EA / L, K(w1, w1) = GAz / L, K(w1, th_y1) = -GAz / 2 (shear w' + th_y),
+// K(th_y1, th_y1) = EIy / L + GAz L / 4; the length is measured into CLENG
+// at the first iteration of an interval (1 for type 30, whose point weighs
+// 1: K(u1, u1) = E / L^2).
+TEST(BeamElementStiffness, OnePointMember) {
+  for (int ntype : {1, 30}) {
+    SCOPED_TRACE(ntype);
+    test::BeamRow m(1, 2.0, test::identity_triad(), ntype);
+    Analysis& A = m.A;
+    m.section_stiffness({20, 3, 5, 7, 11, 13});
+    A.C.INCR = A.C.ITER = A.C.IFIRST = 1;
+    RIGIB3D(A, 1, 1);
+    if (ntype == 1) {
+      EXPECT_DOUBLE_EQ(A.E.ESTIF(1, 1), 10.0);
+      EXPECT_DOUBLE_EQ(A.E.ESTIF(3, 3), 6.5);
+      EXPECT_DOUBLE_EQ(A.E.ESTIF(3, 5), -6.5);
+      EXPECT_DOUBLE_EQ(A.E.ESTIF(5, 5), 1.5 + 6.5);
+      EXPECT_DOUBLE_EQ(A.E.ESTIF(4, 10), -3.5);  // twist: -GJ / L
+    } else {
+      EXPECT_DOUBLE_EQ(A.E.ESTIF(1, 1), 5.0);
+      EXPECT_EQ(A.E.ESTIF(3, 3), 0.0);
+    }
+    BASE5O_B3D(A, 1);
+    EXPECT_DOUBLE_EQ(A.C.CLENG, ntype == 1 ? 2.0 : 1.0);
+    // After the first iteration the stored length is kept.
+    A.C.ITER = 2;
+    A.C.CLENG = 0.25;
+    BASE5I_B3D(A, 1);
+    RIGIB3D(A, 1, 1);
+    BASE5O_B3D(A, 1);
+    EXPECT_DOUBLE_EQ(A.C.CLENG, ntype == 1 ? 0.25 : 1.0);
+  }
+}
+
+// The beam build clears the band columns of its solver only (2 NBAND for
+// LU, NBAND for Cholesky), then assembles every member.
+TEST(BeamElementStiffness, GlobalBuildClearsTheColumnsOfItsSolver) {
+  for (int ksolv : {2, 4}) {
+    SCOPED_TRACE(ksolv);
+    test::BeamRow m(1, 2.0);
+    Analysis& A = m.A;
+    m.section_stiffness({20, 3, 5, 7, 11, 13});
+    Control& C = A.C;
+    C.KSOLV = ksolv, C.KSTIF = 1, C.NBAND = 6;
+    for (int d = 1; d <= 12; ++d) A.G.IPERM(d) = d <= 6 ? 0 : d - 6;
+    A.G.STIFFG.fill(7.0);
+    KGLOB_B3D(A, 1);
+    const int nb = ksolv == 2 ? 12 : 6;
+    EXPECT_DOUBLE_EQ(A.G.STIFFG(1, 6), 10.0);  // EA / L of the free end
+    EXPECT_EQ(A.G.STIFFG(2, nb), ksolv == 2 ? 0.0 : 5.5);  // beyond the last equation, or GAy / L
+    EXPECT_EQ(A.G.STIFFG(12, nb + 1), 7.0);
+    EXPECT_EQ(C.ISECT, 1);
   }
 }
 
