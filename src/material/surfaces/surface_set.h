@@ -22,8 +22,8 @@ struct SurfaceSet {
   // Components of the flow vectors (block NSTRM; 2D NSTR1) and of the sums
   // of the flow products (block NSTRM; 2D NSTRE).
   int nvec = 0, nsum = 0;
-  // Fatigue switch and factor of the point (the fatigue step is not run:
-  // the factor stays 1).
+  // Fatigue switch and factor of the point: the flow vectors are divided by
+  // the factor when the switch is on (the yield package sets both).
   int fatsw = 0;
   double fatfac = 1.0;
   InversionStop stop = nullptr;  // how an inversion of the set ends the run
