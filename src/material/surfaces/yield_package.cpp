@@ -36,7 +36,6 @@ double yield_and_flow(Analysis& A, const SurfaceSet& S, YieldCall& y, bool form,
   double anorm = 0.0;
   if (!form) return anorm;
   SurfaceSet F = S;
-  F.fatsw = fatigue_on(A, S.is2d()) ? 1 : 0;
   F.fatfac = fatfac;
   flow_vector(F, yield_shape(S, iv(2)), y.I, y.FGRAD, y.VECTF, anorm);
   const bool same = S.ncrit == S.ncrip && std::fabs(iv(2) - iv(3)) <= tol &&
