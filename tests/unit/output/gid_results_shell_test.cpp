@@ -14,6 +14,7 @@
 
 #include "gid_reader.h"
 #include "numeric/euler_rotations.h"
+#include "output/gid_results_shell.h"
 #include "run/family_mains.h"
 #include "shell_model.h"
 
@@ -283,6 +284,51 @@ TEST(ShellGidResults, LinesAreLaidOutInTheirFields) {
             " ComponentNames \"CAPAP-Mat01-Lay01\" ");
   EXPECT_EQ(after(" Result \"VARINT//CAPAPMat01-Lay02\"  STEP    0.500000 Scalar OnGaussPoints \"G1T3\"", 4),
             "    2          0.00000000");
+}
+
+// Two increments of time steps 0.5 and 0.25 write their blocks at the total
+// times 0.5 and 0.75.
+TEST(ShellGidResults, StepsAreTheTotalTime) {
+  ShellModel m = strip(false);
+  std::string data = with_switches(m, 0, {1, 1, 0, 0}, {});
+  const std::size_t card = data.rfind("1 1 0.5 1e-6 5 ");
+  std::string second = data.substr(card, data.find('\n', card) - card);
+  second.replace(0, 7, "1 1 0.25");
+  data.insert(data.find('\n', card) + 1, second + "\n");
+  const std::string control = "0 1 1 0 0 0 0 1 0 0 0 20.0";
+  data.replace(data.find(control), 3, "0 2");
+  ShellRun r(data, VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  const gid::Results res = results_of(r);
+  std::vector<double> steps;
+  for (const gid::Block& b : res.blocks)
+    if (b.name == "GenStresses//Bending") {
+      steps.push_back(b.step);
+      EXPECT_EQ(b.rows.size(), 8u);
+    }
+  EXPECT_EQ(steps, (std::vector<double>{0.5, 0.75}));
+}
+
+// The set of the step: the first in table order that the mesh marks; G1T3
+// when it marks none.
+TEST(ShellGidResults, GaussPointSetOfTheStep) {
+  Analysis A;
+  POST_PARAM_SH(A);
+  EXPECT_EQ(A.OUT.TYPGAUS, "\"G1T3\"");
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(A.OUT.XGAUS(k) * A.OUT.YGAUS(k), 1);
+  A.OUT.INGRAF.allocate(3, 6, 7);
+  A.OUT.INGRAF.fill(0);
+  A.OUT.INGRAF(3, 3, 4) = 1;
+  POST_PARAM_SH(A);
+  EXPECT_EQ(A.OUT.TYPGAUS, "\"G4C4\"");
+  const std::array<int, 9> x{1, 2, 2, 1, 1, 1, 1, 1, 1}, y{1, 1, 2, 2, 1, 1, 1, 1, 1};
+  for (int k = 1; k <= 9; ++k) {
+    EXPECT_EQ(A.OUT.XGAUS(k), x[static_cast<std::size_t>(k - 1)]);
+    EXPECT_EQ(A.OUT.YGAUS(k), y[static_cast<std::size_t>(k - 1)]);
+  }
+  A.OUT.INGRAF(2, 2, 1) = 1;
+  POST_PARAM_SH(A);
+  EXPECT_EQ(A.OUT.TYPGAUS, "\"G1T3\"");
 }
 
 }  // namespace
