@@ -45,12 +45,14 @@ ShellModel strip(bool descending_fixity) {
 }
 
 // The data file with its increment card replaced: time step 0.5, NOUTP =
-// (0, 2, noutp3, 0), the four result switches and the internal-variable flags.
+// (0, noutp2, noutp3, 0), the four result switches and the internal-variable
+// flags.
 std::string with_switches(const ShellModel& m, int noutp3, const std::array<int, 4>& post,
-                          const std::vector<int>& flags) {
+                          const std::vector<int>& flags, int noutp2 = 2) {
   std::string data = m.file();
   const std::size_t at = data.rfind("1 1 0 1e-6 5 ");
-  std::string card = "1 1 0.5 1e-6 5 0 2 " + std::to_string(noutp3) + " 0 1 0 0 0 0 0";
+  std::string card = "1 1 0.5 1e-6 5 0 " + std::to_string(noutp2) + " " + std::to_string(noutp3) +
+                     " 0 1 0 0 0 0 0";
   for (int p : post) card += " " + std::to_string(p);
   for (int k = 1; k <= 17; ++k) {
     bool on = false;
@@ -184,10 +186,11 @@ TEST(ShellGidResults, ReactionsOfAnUnsortedFixityList) {
 }
 
 // The switches choose the blocks and their order; layer blocks run over
-// components (all of them with NOUTP(3) = 1) and layers.
+// components (all of them with NOUTP(3) = 1) and layers; NOUTP(2) = 1 writes
+// no results.
 TEST(ShellGidResults, BlocksFollowTheSwitches) {
   struct Case {
-    int noutp3;
+    int noutp2, noutp3;
     std::array<int, 4> post;
     std::vector<int> flags;
     std::vector<std::string> names;
@@ -195,9 +198,11 @@ TEST(ShellGidResults, BlocksFollowTheSwitches) {
   const std::vector<std::string> node_blocks{"Displ//Displacements", "Displ//Rotations", "Reactions//Forces",
                                              "Reactions//Momentus"};
   const Case cases[] = {
-      {0, {1, 0, 0, 0}, {}, node_blocks},
-      {0, {2, 2, 2, 2}, {}, {}},
-      {0,
+      {2, 0, {1, 0, 0, 0}, {}, node_blocks},
+      {2, 0, {2, 2, 2, 2}, {}, {}},
+      {1, 1, {1, 1, 1, 1}, {1}, {}},
+      {2,
+       0,
        {0, 0, 1, 1},
        {4, 10, 17},
        {"GenStrain//Membrane", "GenStrain//Bending", "GenStrain//Shear", "LayerStain//Stra-M01-L01//Membrane",
@@ -209,7 +214,8 @@ TEST(ShellGidResults, BlocksFollowTheSwitches) {
         "PlLayerStain//Stra-M02-L02//Tangen", "VARINT//PREYSMat01-Lay01", "VARINT//PREYSMat01-Lay02",
         "VARINT//KAPADMat01-Lay01", "VARINT//KAPADMat01-Lay02", "VARINT//VAR17Mat01-Lay01",
         "VARINT//VAR17Mat01-Lay02"}},
-      {1,
+      {2,
+       1,
        {0, 1, 0, 0},
        {1},
        {"GenStresses//Membrane", "GenStresses//Bending", "GenStresses//Shear",
@@ -226,7 +232,7 @@ TEST(ShellGidResults, BlocksFollowTheSwitches) {
     m.nmats = 2;
     m.materials += test::shell_material(2, 1.2e6, 0.0);
     m.composites = "1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 2 1.0\n";
-    ShellRun r(with_switches(m, c.noutp3, c.post, c.flags), VERSHELL);
+    ShellRun r(with_switches(m, c.noutp3, c.post, c.flags, c.noutp2), VERSHELL);
     ASSERT_EQ(r.status, 0) << r.listing();
     const gid::Results res = results_of(r);
     EXPECT_EQ(names_after_axes(res), c.names) << c.post[0] << c.post[1] << c.post[2] << c.post[3];
