@@ -191,8 +191,11 @@ void RESIDU_SH(Analysis& A, double TEMPL) {
       }
     BASE5O_SH(A, e);
     IMPORTINFON2(A, e, 1, m, 6, shell_layout(A.L));
+    // An element of an inactive construction step keeps its state and adds
+    // no forces, as its stiffness is weakened away.
+    const bool active = A.M.ACTIV(A.M.FELEM(e)) == 1;
     std::array<double, 8> sums{};
-    for (int L = 1; L <= A.M.NULAY(m); ++L) {
+    for (int L = 1; active && L <= A.M.NULAY(m); ++L) {
       C.IGAUS = 0;
       for (int I = 1; I <= C.NGAUL; ++I)
         for (int J = 1; J <= C.NGAUE; ++J) {

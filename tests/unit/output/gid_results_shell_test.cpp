@@ -315,6 +315,41 @@ TEST(ShellGidResults, StepsAreTheTotalTime) {
   EXPECT_EQ(steps, (std::vector<double>{0.5, 0.75}));
 }
 
+// An element of a construction step the interval leaves inactive gets no
+// rows in the Gauss-point blocks; every node keeps its row. The strip of
+// 4 x 2 squares, clamped at x = 0, without its element 9 (inside).
+TEST(ShellGidResults, InactiveElementsHaveNoRows) {
+  ShellModel m;
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 4; ++i) m.nodes.push_back({1.0 * i, 0.5 * j, 0.0});
+  for (int j = 0; j < 2; ++j)
+    for (int i = 1; i <= 4; ++i) {
+      const int n = 5 * j + i;
+      m.elements.push_back({n, n + 1, n + 6});
+      m.elements.push_back({n, n + 6, n + 5});
+    }
+  m.materials = test::shell_material(1, 1.2e6, 0.0);
+  m.loads = "15\n0 0 -0.01 0 0 0\n";
+  m.fixity = "3 0\n1 111111 0 0 0 0 0 0\n6 111111 0 0 0 0 0 0\n11 111111 0 0 0 0 0 0\n";
+  std::string data = with_switches(m, 0, {1, 1, 0, 0}, {});
+  // Two construction steps (sixth item of the model's control card); the
+  // interval activates step 1 only, element 9 is of step 2.
+  const std::size_t head = data.find("SHELL MODEL\n") + 12;
+  data.replace(head, data.find('\n', head) - head, "15 16 1 2 1 2 10 0 4 0 0 1 0 0");
+  const std::string card = "9 1 0 0.0 7 1 3";
+  data.replace(data.find(card), card.size(), "9 1 0 0.0 7 2 3");
+  ShellRun r(data, VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  EXPECT_EQ(r.A.C.ITER, 1);  // the inactive element adds no forces
+  const gid::Results res = results_of(r);
+  const gid::Block& b = block(res, "GenStresses//Bending");
+  std::vector<long> expected;
+  for (long e = 1; e <= 16; ++e)
+    if (e != 9) expected.push_back(e);
+  EXPECT_EQ(b.ids, expected);
+  EXPECT_EQ(block(res, "Displ//Displacements").rows.size(), 15u);
+}
+
 // The set of the step: the first in table order that the mesh marks; G1T3
 // when it marks none.
 TEST(ShellGidResults, GaussPointSetOfTheStep) {
