@@ -43,6 +43,7 @@ struct BeamData {
   double toler = 1.0e-8;
   int miter = 20;
   int ifemv = 0;
+  int idina = 0;
 
   std::string text() const {
     std::ostringstream s;
@@ -64,7 +65,7 @@ struct BeamData {
          "1.0E4 0.25 0 1.0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
          "0 0 0 0 0 0\n0 0 0 1.0 0.25 1.0E4 0.25 0.25 1.0E4 0.25 0.25 4000 4000 4000\n"
          "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\nCURV,    0\n";
-    s << "1\n'LOADS'\n0 " << increments << " 1 0 0 0 0\n";
+    s << "1\n'LOADS'\n0 " << increments << " 1 0 0 " << idina << " 1\n";
     // The point-load list ends with the last node.
     std::map<int, std::array<double, 6>> list = loads;
     list.try_emplace(npoin, std::array<double, 6>{});
@@ -134,8 +135,10 @@ struct BeamRun {
   test::TempDir dir;
   RunResult run;
   std::string listing;
-  explicit BeamRun(const std::string& data, const std::string& section = kSection) {
+  explicit BeamRun(const std::string& data, const std::string& section = kSection,
+                   const std::string& dynamics = "") {
     test::write_file(dir.file("b.sec"), section);
+    if (!dynamics.empty()) test::write_file(dir.file("b.din"), dynamics);
     run = run_case(dir.path().string(), "b.dts", data);
     listing = test::read_file(dir.file("b.mec.sal"));
   }
@@ -333,6 +336,17 @@ TEST(BeamStatic, GidResultsAreNotAvailableYet) {
   EXPECT_EQ(r.run.status, 1);
   EXPECT_NE(r.listing.find("*** BEAM3D: POSPRO_B3D (GID RESULTS) IS NOT AVAILABLE YET"), std::string::npos);
   EXPECT_NE(r.listing.find("RESULTADOS EN LA SALIDA"), std::string::npos);
+}
+
+// Beam dynamics are not built yet: a dynamic interval stops once its loads
+// and supports are read, naming the step.
+TEST(BeamStatic, DynamicIntervalsAreNotAvailableYet) {
+  BeamData d = cantilever(1, 10.0, {0, 0, -1, 0, 0, 0});
+  d.idina = 1;
+  BeamRun r(d.text(), kSection, "0 1.0 1 1 0 0 0 0.25 0.5 0 0 0 0 0 1\n1.0 0\n");
+  EXPECT_EQ(r.run.status, 1);
+  EXPECT_NE(r.listing.find("*** BEAM3D: DYNAMIC ANALYSIS IS NOT AVAILABLE YET"), std::string::npos)
+      << r.listing.substr(r.listing.size() - 1500);
 }
 
 // The example of the README: four elements, the tip at -0.05203125 turned
