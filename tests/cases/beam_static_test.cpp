@@ -44,6 +44,7 @@ struct BeamData {
   int miter = 20;
   int ifemv = 0;
   int idina = 0;
+  std::string curves = "CURV,    0\n";
 
   std::string text() const {
     std::ostringstream s;
@@ -64,7 +65,7 @@ struct BeamData {
     s << "'ELASTIC'\n1\n2 2 0 1 1 1\n"
          "1.0E4 0.25 0 1.0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
          "0 0 0 0 0 0\n0 0 0 1.0 0.25 1.0E4 0.25 0.25 1.0E4 0.25 0.25 4000 4000 4000\n"
-         "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\nCURV,    0\n";
+         "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\n" << curves;
     s << "1\n'LOADS'\n0 " << increments << " 1 0 0 " << idina << " 1\n";
     // The point-load list ends with the last node.
     std::map<int, std::array<double, 6>> list = loads;
@@ -336,6 +337,18 @@ TEST(BeamStatic, GidResultsAreNotAvailableYet) {
   EXPECT_EQ(r.run.status, 1);
   EXPECT_NE(r.listing.find("*** BEAM3D: POSPRO_B3D (GID RESULTS) IS NOT AVAILABLE YET"), std::string::npos);
   EXPECT_NE(r.listing.find("RESULTADOS EN LA SALIDA"), std::string::npos);
+}
+
+// Output curves of beams belong to the beam output, not built yet: a model
+// that defines one stops before its first interval.
+TEST(BeamStatic, OutputCurvesAreNotAvailableYet) {
+  BeamData d = cantilever(1, 10.0, {0, 0, -1, 0, 0, 0});
+  d.curves = "CURV,    1\nTIP DEFLECTION\nX IINCS \nY DISPL     2    3    0    0    0\n";
+  BeamRun r(d.text());
+  EXPECT_EQ(r.run.status, 1);
+  EXPECT_NE(r.listing.find("*** BEAM3D: OUTCU_B3D (OUTPUT CURVES) IS NOT AVAILABLE YET"), std::string::npos)
+      << r.listing.substr(r.listing.size() - 1500);
+  EXPECT_EQ(r.listing.find("RESULTADOS EN LA SALIDA"), std::string::npos);
 }
 
 // Beam dynamics are not built yet: a dynamic interval stops once its loads
