@@ -226,6 +226,15 @@ TEST(BeamStatic, EndMomentRollsTheMemberUp) {
     EXPECT_NEAR(tip[2], c.z, 0.005 * L);
     EXPECT_NEAR(tip[1], 0.0, 1e-9);
     EXPECT_NEAR(std::sqrt(tip[3] * tip[3] + tip[4] * tip[4] + tip[5] * tip[5]), c.angle, 0.005 * kPi);
+    // With the section forces turned by the current triad the tangent is
+    // consistent: every increment converges in a few iterations.
+    int increments = 0;
+    for (const std::string& line : text_lines(r.listing))
+      if (const auto at = line.find("IITER.="); at != std::string::npos) {
+        ++increments;
+        EXPECT_LE(std::stoi(line.substr(at + 7)), 7) << line;
+      }
+    EXPECT_EQ(increments, c.increments);
   }
 }
 
