@@ -15,6 +15,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "material/laws/law_call.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {
@@ -54,6 +55,12 @@ void MODULP_V2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRES, Vec STRAP,
                 Mat DMATX, double DVOLU, double& IND2, double& IND1, Vec STRAT, Vec STRAN,
                 CMat AEMX, CMat ASMT, Mat DMANX, CMat RMATC, CMat AEMXI, CMat ASMTI, Vec VSTRAN,
                 Vec VSTRAT, CMat FGRAD, Vec W4, int& NUMREQ, double XIGP, double ETAGP);
+
+// The law of the component's code in `table`; a code without a row runs
+// none, a row without a law stops the run. The first indicator is taken
+// from the record before the rate-type laws 6 and 7 and after every other
+// law.
+void run_law_2d(Analysis& A, LawCall& L, double& IND1, const LawTable& table);
 
 // Law 14 with potential 6: internal variable 11 of the component (the work
 // record VB2_V2D, reloaded from state 1 of `slot`) is capped by XMIN / V(4),

@@ -8,6 +8,8 @@
 #include "core/stop.h"
 #include "driver_2d_fixture.h"
 #include "driver_fixture.h"
+#include "law_point_fixture.h"
+#include "material/driver/component_2d.h"
 #include "material/laws/stress_product.h"
 
 namespace tavro::test {
@@ -181,7 +183,6 @@ TEST(Driver2D, StopsThroughTheFamilyRoutine) {
   };
   const Case cases[] = {{7, " >>> ERROR !!- Este modelo no anda en prob.estaticos"},
                         {15, "  >>>>  >>>>  DETENIDO EN -ECUAJ- "},
-                        {3, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: ECUAC_V2D"},
                         {11, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: VISDAM_V2D"}};
   for (const Case& c : cases) {
     TempDir dir;
@@ -196,6 +197,15 @@ TEST(Driver2D, StopsThroughTheFamilyRoutine) {
     EXPECT_NE(read_file(dir.file("fort.2")).find(c.text), std::string::npos) << c.code;
     EXPECT_EQ(pt.P.VB1(1, 2, 1), 0.0) << c.code;  // nothing stored for the point
   }
+  // A known code whose row has no law (a table made for the test).
+  LawPoint p(true, {.ntint = 3}, {});
+  constexpr LawEntry rows[] = {{3, "ECUAC_V2D", nullptr}};
+  const LawTable table{rows, 1};
+  LawCall L = p.call();
+  double ind1 = 0.0;
+  const std::string text = stop_text(p.A, [&] { run_law_2d(p.A, L, ind1, table); });
+  EXPECT_EQ(p.A.C.ERRMSG, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: ECUAC_V2D");
+  EXPECT_NE(text.find(" >>>> LEY CONSTITUTIVA NO DISPONIBLE: ECUAC_V2D"), std::string::npos);
 }
 
 // A code without a law keeps the trial stress and the converged flag.
