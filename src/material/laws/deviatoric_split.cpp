@@ -85,7 +85,10 @@ void deviatoric_split_return(Analysis& A, const SurfaceSet& S, LawCall& L,
 
   for (int pass = 1;; ++pass) {
     L.flag() = 0.0;
-    const double h = plane ? iv(5) : h0;
+    // Both families keep the slope of the entry for the whole call: a
+    // slope re-read every pass would compound its own update (by 2^(1/4)
+    // a pass in pure shear) and make kappa depend on the pass count.
+    const double h = h0;
     const double H = k32 + h;
     PointInvariants I;
     invariants(A, S, L.SIGMA, L.STRAP, L.F, iv(2), I);

@@ -15,8 +15,11 @@
 // plastic state do not vanish (r tends to kappa - kappa at entry), and an
 // unloading state adds nothing at all: a pass is therefore accepted when
 // W <= 1.0e-4 or when the excess lies within |TOLER 1.0e-4 kappa|, the
-// tolerance of the other return laws. A return still open after
-// kSplitPassLimit passes stops the run ("-ECUAC-").
+// tolerance of the other return laws. The excess shrinks by a fixed
+// fraction per pass, a small one for small increments (the fraction goes
+// with the increment of f over K34 H^2), so a tight TOLER takes a few
+// thousand passes; a return still open after kSplitPassLimit passes stops
+// the run ("-ECUAC-").
 #pragma once
 
 #include "material/laws/law_call.h"
@@ -24,7 +27,7 @@
 
 namespace tavro {
 
-constexpr int kSplitPassLimit = 1000;
+constexpr int kSplitPassLimit = 10000;
 
 // The invariant routine of the return (tests hand a double).
 using SplitInvariantsFn = void (*)(Analysis& A, const SurfaceSet& S, CVec SIGMA, CVec STRAP,
@@ -34,9 +37,8 @@ using SplitInvariantsFn = void (*)(Analysis& A, const SurfaceSet& S, CVec SIGMA,
 void split_invariants(Analysis& A, const SurfaceSet& S, CVec SIGMA, CVec STRAP, CMat F,
                       double FRICA, PointInvariants& I);
 
-// The return of one component at one point. The general block keeps the
-// hardening slope h of the entry for the whole call; the 2D family reads it
-// anew every pass.
+// The return of one component at one point; h is slot 5 at entry for the
+// whole call (slot 5 itself is rewritten by every plastic pass).
 void deviatoric_split_return(Analysis& A, const SurfaceSet& S, LawCall& L,
                              SplitInvariantsFn invariants = split_invariants);
 

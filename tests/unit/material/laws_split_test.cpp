@@ -81,8 +81,7 @@ TEST(LawsSplit, UniaxialStrainPathIsTheRadialReturn) {
         const double slack = 1.01 * tol / (3 * kG + hd.k32 + h);
         EXPECT_NEAR(eq_plastic(p) - ep_n, dep, slack) << plane << hd.h;
         EXPECT_NEAR(p.rec[0], eq_plastic(p), 1e-15);
-        // 2D re-reads the slope, which drifts by rounding from pass to pass.
-        EXPECT_NEAR(p.rec[3], kS0 + h * p.rec[0], (plane ? 1e-6 : 1e-12) * kappa);
+        EXPECT_NEAR(p.rec[3], kS0 + h * p.rec[0], 1e-12 * kappa);
         EXPECT_NEAR(shifted_von_mises(p, hd.k32), kappa, 1.01 * tol) << plane << hd.h;
         // Volumetric part elastic; the deviator loses 3G dep on sigma11 - sigma22.
         EXPECT_NEAR(p.sgtot[0] + p.sgtot[1] + p.sgtot[3], sigma[0] + sigma[1] + sigma[3], 1e-9);
@@ -147,10 +146,10 @@ TEST(LawsSplit, IncrementBelowTheThresholdIsElastic) {
   }
 }
 
-// In the general block the slope of the entry drives the whole call: slot
-// 4 = eps_p h0 + sigma0 although a shear stress changes slot 5 on every
-// pass. A path with every shear component ends on the threshold with
-// finite values, in both families, and leaves the plastic tangent.
+// The slope of the entry drives the whole call in both families: slot 4 =
+// eps_p h0 + sigma0 although a shear stress changes slot 5 on every pass.
+// A path with every shear component ends on the threshold with finite
+// values and leaves the plastic tangent.
 TEST(LawsSplit, MixedPathEndsOnTheThreshold) {
   for (bool plane : {false, true}) {
     SplitPoint p(plane, {20000, 0}, 0.25);
@@ -163,10 +162,8 @@ TEST(LawsSplit, MixedPathEndsOnTheThreshold) {
       p.run(3);
       for (int i = 0; i < p.n; ++i)
         EXPECT_TRUE(std::isfinite(p.sgtot[i]) && std::isfinite(p.strap[i])) << plane << i;
-      if (!plane) {
-        EXPECT_NEAR(p.rec[3], p.rec[0] * h0 + kS0, 1e-12 * p.rec[3]);
-        EXPECT_NE(p.rec[4], h0);
-      }
+      EXPECT_NEAR(p.rec[3], p.rec[0] * h0 + kS0, 1e-12 * p.rec[3]) << plane;
+      EXPECT_GT(std::fabs(p.rec[4] - h0), 1e-3 * h0) << plane;
       EXPECT_GT(p.rec[0], 0.0);
       EXPECT_GT(p.rec[p.nvar()], 0.0) << plane;  // D11 of the plastic tangent
       if (p.n == 4) {
