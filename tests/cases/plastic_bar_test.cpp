@@ -291,25 +291,29 @@ std::string strip_data(int ntype, const std::string& codes, const std::map<int, 
   return with_material(data_file(m), "1 1 0 1 1 1", codes, all);
 }
 
-TEST(PlasticBar, AxisymmetricRod) {
-  for (bool hardening : {true, false}) {
-    Bar bar(strip_data(5, "2 2 1 2 3 1", {{8, hardening ? 1.0 : 3.0}}));
-    ASSERT_EQ(bar.run.status, 0) << bar.run.console;
-    const auto stresses = blocks_named(bar.gid, "STRESSES");
-    ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
-    for (int k = 1; k <= kSteps; ++k) {
-      const double sig = axial_stress(axial_strain(k), hardening);
-      for (const auto& [e, rows] : stresses[k - 1]->rows)
-        for (const auto& r : rows) {
-          EXPECT_NEAR(r.at(1), sig, 1e-8) << "step " << k << " element " << e;
-          EXPECT_NEAR(r.at(0), 0.0, 1e-8) << k;
-        }
-    }
-    const double sig = axial_stress(axial_strain(kSteps), hardening);
-    const double ep = axial_strain(kSteps) - sig / kE;
-    for (const auto& [e, rows] : listing_point_table(bar.listing, "XX-STRESS"))
-      for (const auto& r : rows) EXPECT_NEAR(r.back(), ep, 1e-8) << e;
+// The rod's answers: axial stress on the uniaxial curve, no radial stress,
+// and the equivalent plastic strain of the last increment in the listing.
+void check_rod(const Bar& rod, bool hardening, double tol) {
+  ASSERT_EQ(rod.run.status, 0) << rod.run.console;
+  const auto stresses = blocks_named(rod.gid, "STRESSES");
+  ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
+  for (int k = 1; k <= kSteps; ++k) {
+    const double sig = axial_stress(axial_strain(k), hardening);
+    for (const auto& [e, rows] : stresses[k - 1]->rows)
+      for (const auto& r : rows) {
+        EXPECT_NEAR(r.at(1), sig, tol) << "step " << k << " element " << e;
+        EXPECT_NEAR(r.at(0), 0.0, tol) << k;
+      }
   }
+  const double sig = axial_stress(axial_strain(kSteps), hardening);
+  const double ep = axial_strain(kSteps) - sig / kE;
+  for (const auto& [e, rows] : listing_point_table(rod.listing, "XX-STRESS"))
+    for (const auto& r : rows) EXPECT_NEAR(r.back(), ep, 1e-8) << e;
+}
+
+TEST(PlasticBar, AxisymmetricRod) {
+  for (bool hardening : {true, false})
+    check_rod(Bar(strip_data(5, "2 2 1 2 3 1", {{8, hardening ? 1.0 : 3.0}})), hardening, 1e-8);
 }
 
 TEST(PlasticBar, PlaneStressStrip) {
@@ -327,21 +331,12 @@ TEST(PlasticBar, PlaneStressStrip) {
 }
 
 // Law 3 on the axisymmetric rod, with the bar's TOLER (the passes stall on
-// rounding before an excess of 1e-14 kappa).
+// rounding before an excess of 1e-14 kappa); the equilibrium of the radial
+// stress is held to that TOLER.
 TEST(PlasticBar, DeviatoricSplitRod) {
-  Bar rod(with_split_card(strip_data(5, kSplitCodes, {}, 1e-6), kSplitCodes, 0.0,
-                          kE * kEt / (kE - kEt), 0.1));
-  ASSERT_EQ(rod.run.status, 0) << rod.run.console;
-  const auto stresses = blocks_named(rod.gid, "STRESSES");
-  ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
-  for (int k = 1; k <= kSteps; ++k) {
-    const double sig = axial_stress(axial_strain(k), true);
-    for (const auto& [e, rows] : stresses[k - 1]->rows)
-      for (const auto& r : rows) {
-        EXPECT_NEAR(r.at(1), sig, 2e-5) << "step " << k << " element " << e;
-        EXPECT_NEAR(r.at(0), 0.0, 2e-5) << k;  // equilibrium to TOLER
-      }
-  }
+  check_rod(Bar(with_split_card(strip_data(5, kSplitCodes, {}, 1e-6), kSplitCodes, 0.0,
+                                kE * kEt / (kE - kEt), 0.1)),
+            true, 2e-5);
 }
 
 }  // namespace
