@@ -146,6 +146,24 @@ TEST(LawsSplit, IncrementBelowTheThresholdIsElastic) {
   }
 }
 
+// Fatigue on (R = 0 imposed, 1e7 cycles): below the endurance limit the
+// strength factor is c = 1 - 0.26 f / sigma0, and an accepted state keeps
+// c kappa in slot 12.
+TEST(LawsSplit, FatigueFactorScalesSlot12) {
+  for (bool plane : {false, true}) {
+    SplitPoint p(plane, {20000, 0}, 0.25);
+    p.A.GB.FATDAT(1) = p.A.C.TCYCL = 1.0;
+    p.A.GB.FATDAT(2) = p.A.C.CYCLE = 1.0e7;
+    p.A.GB.FATDAT(3) = p.A.C.FATR = 0.0;
+    p.A.GB.ITER = p.A.C.ITER = 2;
+    increment(p, {0.5 * kS0 / (2 * kG), 0, 0, 0, 0, 0});  // f = 125
+    const double f = p.von_mises(p.sigma);
+    p.run(3);
+    EXPECT_NEAR(p.rec[11], (1 - 0.26 * f / kS0) * kS0, 1e-9) << plane;
+    EXPECT_EQ(p.strap, V6{});
+  }
+}
+
 // The slope of the entry drives the whole call in both families: slot 4 =
 // eps_p h0 + sigma0 although a shear stress changes slot 5 on every pass.
 // A path with every shear component ends on the threshold with finite
