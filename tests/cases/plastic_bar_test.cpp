@@ -187,13 +187,16 @@ TEST(PlasticBar, PlateauOfEachCriterion) {
   }
 }
 
-// Law 3 on the same bar: its slope h = E Et / (E - Et) on the equivalent
-// plastic strain gives the example's hardening curve. The return stops
-// within |TOLER 1e-4 kappa| of it (TOLER = 1e-6); the slope that slot 5
-// carries from step to step loses about 1e-8 of itself by rounding in each
-// step, which leaves the last stress some 1e-5 below the curve.
+// Law 3 on the same bar (the example deviatoric_bar_3d.dts): its slope
+// h = P33 = E Et / (E - Et) on the equivalent plastic strain gives the
+// hardening curve of the law-1 example. The return stops within
+// |TOLER 1e-4 kappa| of it (TOLER = 1e-6); the slope that slot 5 carries
+// from step to step loses about 1e-8 of itself by rounding in each step,
+// which leaves the last stress some 1e-5 below the curve.
 TEST(PlasticBar, DeviatoricSplitBar) {
-  Bar bar(split_variant(0.0, kE * kEt / (kE - kEt), 0.1));
+  const std::string data =
+      test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/deviatoric_bar_3d.dts");
+  Bar bar(data);
   check_bar(bar, true, 2e-5);
 }
 
