@@ -69,11 +69,16 @@ void deviatoric_split_return(Analysis& A, const SurfaceSet& S, LawCall& L,
   Vec iv = L.ivars;
   const double G = 0.5 * S.prop(1) / (S.prop(2) + 1.0);
   const double sigma0 = S.prop(7), k32 = S.prop(32), k34 = S.prop(34);
-  const double h0 = iv(5), kappa0 = iv(4);
+  // Both families keep the slope of the entry for the whole call: a slope
+  // re-read every pass would compound its own update (by 2^(1/4) a pass in
+  // pure shear) and make kappa depend on the pass count.
+  const double h = iv(5), kappa0 = iv(4);
+  const double H = k32 + h;
   const double tol_factor = std::fabs((plane ? A.C.TOLER : A.GB.TOLER) * 1.0e-4);
 
   V6 depre{}, delte{}, sdev{}, desig{}, vf{}, vg{}, dv{}, deepp_local{};
   deviator(L.PRESG, n, depre);
+  deviator(L.STRAN, n, delte);
   const Vec DEEPP = plane ? L.DEEPP : Vec(deepp_local.data(), n, "DEEPP");
   for (int i = 1; i <= n; ++i) {
     DEEPP(i) = 0.0;
@@ -85,11 +90,6 @@ void deviatoric_split_return(Analysis& A, const SurfaceSet& S, LawCall& L,
 
   for (int pass = 1;; ++pass) {
     L.flag() = 0.0;
-    // Both families keep the slope of the entry for the whole call: a
-    // slope re-read every pass would compound its own update (by 2^(1/4)
-    // a pass in pure shear) and make kappa depend on the pass count.
-    const double h = h0;
-    const double H = k32 + h;
     PointInvariants I;
     invariants(A, S, L.SIGMA, L.STRAP, L.F, iv(2), I);
     double f = I.YIELD;
@@ -101,7 +101,6 @@ void deviatoric_split_return(Analysis& A, const SurfaceSet& S, LawCall& L,
     const double excess = f - kappa;
     const bool reached = excess < tol_factor * std::fabs(kappa);
     const double e = H != 0.0 ? excess / H : 0.0;
-    deviator(L.STRAN, n, delte);
     double s = 0.0;
     for (int i = 1; i <= n; ++i) s += I.DEVIA[i - 1] * delte[i - 1];
     // d and q share their denominator; q = 3G d s / e is formed without
