@@ -53,26 +53,31 @@ void cap_by_weakest_component(Analysis& A, PointRecords2D& P, int slot) {
   if (W(4) != 0.0 && W(11) > xmin / W(4)) W(11) = xmin / W(4);
 }
 
-void run_law_2d(Analysis& A, LawCall& L, double& IND1, const LawTable& table) {
-  const int code = A.M.NTINT(A.C.NUMAT);
-  const LawEntry* row = table.find(code);
-  const bool rate_type = code == 6 || code == 7;
-  if (rate_type) IND1 = A.DB.VB2_V2D(1);
-  if (row != nullptr) {
-    if (row->dynamic_only && A.C.IDINA != 1) {
-      A.C.ERRMSG = kStaticLaw;
-      RUNEND_V2D(A, 0.0, 0.0);
-    }
-    if (row->run == nullptr) {
-      A.C.ERRMSG = std::string(" >>>> LEY CONSTITUTIVA NO DISPONIBLE: ") + row->name;
-      RUNEND_V2D(A, code, A.C.NUMAT);
-    }
-    row->run(A, L);
+void run_law_row_2d(Analysis& A, const LawEntry& row, LawCall& L) {
+  if (row.dynamic_only && A.C.IDINA != 1) {
+    A.C.ERRMSG = kStaticLaw;
+    RUNEND_V2D(A, 0.0, 0.0);
   }
-  if (!rate_type) IND1 = A.DB.VB2_V2D(1);
+  if (row.run == nullptr) {
+    A.C.ERRMSG = std::string(" >>>> LEY CONSTITUTIVA NO DISPONIBLE: ") + row.name;
+    RUNEND_V2D(A, row.code, A.C.NUMAT);
+  }
+  row.run(A, L);
 }
 
 namespace {
+
+// The law of the component's code; a code without a row runs none. The
+// first indicator is taken from the record before the rate-type laws 6 and
+// 7 and after every other law.
+void run_law_2d(Analysis& A, LawCall& L, double& IND1) {
+  const int code = A.M.NTINT(A.C.NUMAT);
+  const LawEntry* row = laws_2d().find(code);
+  const bool rate_type = code == 6 || code == 7;
+  if (rate_type) IND1 = A.DB.VB2_V2D(1);
+  if (row != nullptr) run_law_row_2d(A, *row, L);
+  if (!rate_type) IND1 = A.DB.VB2_V2D(1);
+}
 
 // The composite's current internal-variable record plus w times the
 // component's: every word but the tangent flag, which becomes the running
@@ -244,7 +249,7 @@ void MODULP_V2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRES, Vec STRAP,
   const bool shear_only = A.M.NCRIP(C.NUMAT) == 7;
   ShearOnlySave saved;
   if (shear_only) saved.hold(STRES, SIGMA, SGTOT, ns, 4);
-  run_law_2d(A, L, IND1, laws_2d());
+  run_law_2d(A, L, IND1);
   if (shear_only) saved.restore(STRES, SIGMA, SGTOT, 4);
 
   // The tangent back out, pulled back with the stresses on the finite-strain path.

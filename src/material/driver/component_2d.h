@@ -20,6 +20,11 @@
 
 namespace tavro {
 
+// One row of the 2D law table run for the component NUMAT: a law for
+// dynamic intervals stops in a static one, a row whose law is not built
+// stops (with the code and NUMAT), any other runs its law.
+void run_law_row_2d(Analysis& A, const LawEntry& row, LawCall& L);
+
 // The point's records from the point store of element IELEM, point (IGAUS,
 // JGAUS) of the composite MATNE: every slot, both states, and the slots'
 // constitutive records.
@@ -55,12 +60,6 @@ void MODULP_V2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRES, Vec STRAP,
                 Mat DMATX, double DVOLU, double& IND2, double& IND1, Vec STRAT, Vec STRAN,
                 CMat AEMX, CMat ASMT, Mat DMANX, CMat RMATC, CMat AEMXI, CMat ASMTI, Vec VSTRAN,
                 Vec VSTRAT, CMat FGRAD, Vec W4, int& NUMREQ, double XIGP, double ETAGP);
-
-// The law of the component's code in `table`; a code without a row runs
-// none, a row without a law stops the run. The first indicator is taken
-// from the record before the rate-type laws 6 and 7 and after every other
-// law.
-void run_law_2d(Analysis& A, LawCall& L, double& IND1, const LawTable& table);
 
 // Law 14 with potential 6: internal variable 11 of the component (the work
 // record VB2_V2D, reloaded from state 1 of `slot`) is capped by XMIN / V(4),
