@@ -36,24 +36,6 @@ void deviator(CVec x, int n, V6& out) {
 // counts half).
 double weight(int i) { return i == 3 ? 0.5 : 1.0; }
 
-// Strength factor of the pass: the fatigue step when the interval asks for
-// it, then in 2D the temperature of the point in a coupled run.
-double strength_factor(Analysis& A, const SurfaceSet& S, const LawCall& L, double kappa,
-                       double& f, double sigma0, double mean) {
-  double c = 1.0;
-  if (!S.is2d()) {
-    if (A.GB.FATDAT(1) != 0.0) STRFAT(A, kappa, f, sigma0, mean, c);
-    return c;
-  }
-  if (A.C.TCYCL != 0.0) {
-    STRFAT_V2D(A, kappa, f, sigma0, mean);
-    c = A.FC.FATFAC;
-  }
-  if (static_cast<int>(S.prop(66)) != 0 && A.C.ICOUP == 2)
-    c = c * MATTEMP1_V2D(A, L.ETAGP, L.XIGP, 7);  // the point located as (eta, xi)
-  return c;
-}
-
 }  // namespace
 
 void split_invariants(Analysis& A, const SurfaceSet& S, CVec SIGMA, CVec STRAP, CMat F,
@@ -94,7 +76,7 @@ void deviatoric_split_return(Analysis& A, const SurfaceSet& S, LawCall& L,
     invariants(A, S, L.SIGMA, L.STRAP, L.F, iv(2), I);
     double f = I.YIELD;
     const double kappa = iv(4);
-    const double c = strength_factor(A, S, L, kappa, f, sigma0, I.SMEAN);
+    const double c = strength_factor(A, S.is2d(), kappa, f, sigma0, I.SMEAN, 7, L.ETAGP, L.XIGP);
     f = f / c;
 
     // Residuals of the pass and their energy norm.
