@@ -46,7 +46,9 @@ void RESI1D_B3D(Analysis& A, int IGAUL, double s, Mat3& W) {
   std::array<double, 3> tranf{};
   double DJACB = 0.0;
   JACOB1D(A, Family::Beam3D, DJACB, Mat(gpcod, 3, 12, "GPCOD"), Vec(tranf));
-  const double DVOLU = DJACB * E.WEIGP(IGAUL);
+  // Type 30 weighs its points by 1, as its stiffness does: a point weighed
+  // by its length would make the forces disagree with the tangent.
+  const double DVOLU = C.NTYPE == 30 ? 1.0 : DJACB * E.WEIGP(IGAUL);
 
   const Mat BMATX(SK.BMATXB);
   if (C.LARGE == 0) {

@@ -28,8 +28,10 @@ std::string example(const std::string& name) {
 TEST(BeamRuns, ExampleSectionsAreReportedAndTheModelEchoed) {
   BeamRun r(example("beam_sections.dts"), example("beam_sections.sec"));
   // The set-up and the first interval's input are complete (the file holds
-  // no increment card).
+  // no increment card), the sections of several cells formed on the way.
   const std::string listing = r.file("b.mec.sal");
+  EXPECT_EQ(r.run.status, 0) << listing.substr(listing.size() > 1500 ? listing.size() - 1500 : 0);
+  EXPECT_EQ(listing.find("AN ERROR HAS BEEN DETECTED"), std::string::npos);
   EXPECT_NE(listing.find("ECHO OF FIXITY DATA FOLLOWS"), std::string::npos) << listing;
   // Self-weight g = 10 of density 2.5 on members of length 1: half of
   // 2 x 2.5 x 10 (rectangle) and of 1.12 x 2.5 x 10 (I section) at each node.

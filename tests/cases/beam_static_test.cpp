@@ -175,30 +175,46 @@ TEST(BeamStatic, CantileverWithEverySolver) {
   }
 }
 
+// The same rectangle as two 1 x 1 cells stacked in z: the section stiffness
+// is the cells' sum, and the shear factor along z is sampled at two cell
+// centres, z = 0.5 and 1.5, where Q = 0.375 over the width 1:
+// gz = I^2 / (A sum (Q/b)^2 A_c) = (4/9) / (2 (0.375^2 + 0.375^2)) = 64/81.
+const std::string kTwoCells =
+    "RECTANGLE B = 1 BY H = 2 IN TWO CELLS\n1 2 6 0 0\n1 2 6\n1 0.0 0.0\n2 1.0 0.0\n"
+    "3 1.0 1.0\n4 0.0 1.0\n5 1.0 2.0\n6 0.0 2.0\n1 1 2 3 4 1\n2 4 3 5 6 1\n";
+
 // Timoshenko elements of one Gauss point, tip load P along -Z:
-// w = -P [L^3/(3EI)(1 - 1/(4 N^2)) + L/(gz G A)], rotation about Y P L^2/(2EI).
+// w = -P [L^3/(3EI)(1 - 1/(4 N^2)) + L/(gz G A)], rotation about Y P L^2/(2EI),
+// on the rectangle in one cell and in two.
 TEST(BeamStatic, CantileverTipLoad) {
+  struct Case {
+    const char* what;
+    const std::string& section;
+    double gz;
+  };
   const double L = 10.0, P = 1.0;
-  for (int n : {1, 2, 4}) {
-    SCOPED_TRACE(n);
-    BeamRun r(cantilever(n, L, {0, 0, -P, 0, 0, 0}).text());
-    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
-    const double w = -P * (L * L * L / (3 * kE * kI) * (1 - 1.0 / (4.0 * n * n)) + L / (kGammaZ * kG * kA));
-    const Values tip = r.node(n + 1);
-    EXPECT_NEAR(tip[2], w, 1e-6);
-    EXPECT_NEAR(tip[4], P * L * L / (2 * kE * kI), 1e-6);
-    for (int k : {0, 1, 3, 5}) EXPECT_NEAR(tip[static_cast<std::size_t>(k)], 0.0, 1e-12);
-    // Root reactions: the load and its moment P L about Y.
-    const Values R = r.reaction(1);
-    EXPECT_NEAR(R[2], P, 1e-9);
-    EXPECT_NEAR(R[4], -P * L, 1e-9);
-    // Section forces at each element's midpoint x: M-YY = P (L - x), V-Z = -P.
-    for (int e = 1; e <= n; ++e) {
-      const Values s = r.point(e, "M-YY");
-      const double x = (e - 0.5) * L / n;
-      EXPECT_NEAR(s[1], P * (L - x), 1e-9);
-      EXPECT_NEAR(s[5], -P, 1e-9);
-      EXPECT_NEAR(s[0], 0.0, 1e-9);
+  for (const Case& c : {Case{"one cell", kSection, kGammaZ}, Case{"two cells", kTwoCells, 64.0 / 81.0}}) {
+    for (int n : {1, 2, 4}) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", " << n << " elements");
+      BeamRun r(cantilever(n, L, {0, 0, -P, 0, 0, 0}).text(), c.section);
+      ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+      const double w = -P * (L * L * L / (3 * kE * kI) * (1 - 1.0 / (4.0 * n * n)) + L / (c.gz * kG * kA));
+      const Values tip = r.node(n + 1);
+      EXPECT_NEAR(tip[2], w, 1e-6);
+      EXPECT_NEAR(tip[4], P * L * L / (2 * kE * kI), 1e-6);
+      for (int k : {0, 1, 3, 5}) EXPECT_NEAR(tip[static_cast<std::size_t>(k)], 0.0, 1e-12);
+      // Root reactions: the load and its moment P L about Y.
+      const Values R = r.reaction(1);
+      EXPECT_NEAR(R[2], P, 1e-9);
+      EXPECT_NEAR(R[4], -P * L, 1e-9);
+      // Section forces at each element's midpoint x: M-YY = P (L - x), V-Z = -P.
+      for (int e = 1; e <= n; ++e) {
+        const Values s = r.point(e, "M-YY");
+        const double x = (e - 0.5) * L / n;
+        EXPECT_NEAR(s[1], P * (L - x), 1e-9);
+        EXPECT_NEAR(s[5], -P, 1e-9);
+        EXPECT_NEAR(s[0], 0.0, 1e-9);
+      }
     }
   }
 }
@@ -320,6 +336,30 @@ TEST(BeamStatic, AxialMembersCarryEAOverL) {
       EXPECT_NEAR(r.node(2)[0], type == 2 ? 1.0 / (kE * kA) : 1.0 / kE, 1e-12);
       EXPECT_NEAR(r.point(1, "M-YY")[0], 1.0, 1e-9);
       EXPECT_NEAR(r.reaction(1)[0], -1.0, 1e-9);
+    }
+}
+
+// A type-30 member weighs its point by 1, in its stiffness E B^T B and in
+// its internal force alike, whatever its length: one point, B = 1/L on the
+// axial freedom, so u = P L^2 / E and the point's force E u / L = P L. The
+// member is linear: one iteration (MITER 1) must converge.
+TEST(BeamStatic, LongUnitMeasureMemberConvergesAtOnce) {
+  for (int large : {0, 1})
+    for (int type : {30, 2}) {
+      SCOPED_TRACE(::testing::Message() << "type " << type << " large " << large);
+      const double L = 5.0, P = 1.0;
+      BeamData d;
+      d.nodes = {{0, 0, 0}, {L, 0, 0}};
+      d.members = {{1, 2, type}};
+      d.large = large;
+      d.miter = 1;
+      d.fixed[2] = "011111";
+      d.loads[2] = {P, 0, 0, 0, 0, 0};
+      BeamRun r(d.text());
+      ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+      EXPECT_NEAR(r.node(2)[0], type == 30 ? P * L * L / kE : P * L / (kE * kA), 1e-12);
+      EXPECT_NEAR(r.point(1, "M-YY")[0], type == 30 ? P * L : P, 1e-9);
+      EXPECT_NEAR(r.reaction(1)[0], -P, 1e-9);
     }
 }
 

@@ -189,8 +189,16 @@ void MODPS_B3D(Analysis& A, Mat X, Mat B, Mat XI, Mat BI) {
   // Strain mapping tensors AEMX = DMATX^-1 ASMT X, AEMB = DMATB^-1 ASMT B.
   const Matrix6 AEMX = product(product(DMATXI, ASMT), Xm);
   const Matrix6 AEMB = product(product(DMATBI, ASMT), Bm);
-  const Matrix6 AEMXI = inverse6(A, AEMX);
-  const Matrix6 AEMBI = axial_only ? axial_inverse(A, AEMB, m, 45) : inverse6(A, AEMB);
+  // Their inverses X^-1 ASMT^-1 DMATX and B^-1 ASMT^-1 DMATB, formed from the
+  // factors for a full section matrix: a mapping factor of 0 makes ASMT, and
+  // so the products, singular. ASMTI carries the small-pivot replacement of
+  // that factor; inverting the product instead only works while the singular
+  // rows stay zero (a cell on the section's centre), and stops the run on an
+  // exact zero pivot for a cell off it (every cell of a multi-cell section).
+  const Matrix6 AEMXI =
+      type == 1 ? product(product(XIm, ASMTI), DMATX) : inverse6(A, AEMX);
+  const Matrix6 AEMBI = axial_only ? axial_inverse(A, AEMB, m, 45)
+                                   : product(product(BIm, ASMTI), DMATB);
 
   Packed sx{}, sb{}, sxi{}, sbi{};
   const Matrix6 Xp = packed_back(Xm, Vec(sx)), Bp = packed_back(Bm, Vec(sb));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,6 +36,24 @@ void expect_rel(double got, double want, double tol = 1e-6) {
   EXPECT_NEAR(got, want, tol * std::abs(want)) << "want " << want;
 }
 
+// Section record 1: a diagonal stiffness `want` and its inverse.
+void expect_diagonal_section(BeamSectionModel& m, const double (&want)[6]) {
+  const SectionSlots s = section_slots(m.A.BM.L);
+  for (int i = 1; i <= 6; ++i)
+    for (int j = i; j <= 6; ++j) {
+      SCOPED_TRACE("entry " + std::to_string(i) + "," + std::to_string(j));
+      const double x = m.packed(1, 0, 0, s.VDMANX, i, j);
+      const double xi = m.packed(1, 0, 0, s.VDMANXI, i, j);
+      if (i == j) {
+        expect_rel(x, want[i - 1]);
+        expect_rel(xi, 1.0 / want[i - 1]);
+      } else {
+        EXPECT_NEAR(x, 0.0, 1e-9 * want[0]);
+        EXPECT_NEAR(xi, 0.0, 1e-12);
+      }
+    }
+}
+
 TEST(BeamElastic, RectangleSectionStiffnessOfTheCantilever) {
   BeamSectionModel m = rectangle_model();
   Analysis& A = m.A;
@@ -52,19 +71,7 @@ TEST(BeamElastic, RectangleSectionStiffnessOfTheCantilever) {
                           G * (g * kH * kB * kB * kB + g * kB * kH * kH * kH) / 12.0,
                           g * G * area,
                           g * G * area};
-  for (int i = 1; i <= 6; ++i)
-    for (int j = i; j <= 6; ++j) {
-      SCOPED_TRACE("entry " + std::to_string(i) + "," + std::to_string(j));
-      const double x = m.packed(1, 0, 0, s.VDMANX, i, j);
-      const double xi = m.packed(1, 0, 0, s.VDMANXI, i, j);
-      if (i == j) {
-        expect_rel(x, want[i - 1]);
-        expect_rel(xi, 1.0 / want[i - 1]);
-      } else {
-        EXPECT_NEAR(x, 0.0, 1e-9 * want[0]);
-        EXPECT_NEAR(xi, 0.0, 1e-12);
-      }
-    }
+  expect_diagonal_section(m, want);
   // The averaged material matrix: isotropic 3D elasticity.
   const double lam = kE * kNu / ((1 + kNu) * (1 - 2 * kNu));
   expect_rel(m.packed(1, 0, 0, s.VDMANB, 1, 1), lam + 2 * G, 1e-14);
@@ -264,6 +271,87 @@ TEST(BeamElastic, ZeroMappingFactorTakesTheSmallPivotRule) {
   const SectionSlots s = section_slots(m.A.BM.L);
   expect_rel(m.full(1, 1, 1, s.ASMTI, 2, 2), 1.0 / double(1.0e-15f), 1e-12);
   EXPECT_EQ(m.full(1, 1, 1, s.ASMTI, 1, 1), 1.0);
+}
+
+// The cantilever's rectangle b = 1 (y) by h = 2 (z) as two 1 x 1 cells
+// stacked in z, centres 0.5 below and above the section centre.
+const std::string kTwoCells = section_text(
+    1, 2, 6, "1 2 6\n1 0 0\n2 1 0\n3 1 1\n4 0 1\n5 1 2\n6 0 2\n1 1 2 3 4 1\n2 4 3 5 6 1\n");
+
+// A section of several cells, with any mapping factors: the section
+// stiffness is the sum of the cells' (the parallel-axis rule for the second
+// moments), and each off-centre cell gets its mapping tensors and their
+// inverses. A mapping factor of 0 (the examples' shear factors 70, 71) used
+// to stop the run on an exact zero pivot.
+TEST(BeamElastic, TwoCellRectangleSumsItsCells) {
+  struct Case {
+    const char* what;
+    std::map<int, double> mapping;
+  };
+  const Case cases[] = {{"unit factors", {}},
+                        {"shear factors 0", {{70, 0.0}, {71, 0.0}}},
+                        {"uneven factors", {{48, 0.5}, {70, 2.0}, {71, 4.0}}}};
+  const double G = kE / (2.0 * (1.0 + kNu)), area = kB * kH;
+  // Shear factors sampled at the cell centres (I^2 / (A sum (Q/b)^2 A_c)):
+  // along z the cuts z = 0.5 and 1.5 keep Q = 0.375 with b = 1 in each cell,
+  // I = 2/3: gz = (4/9) / (2 (0.375^2)) = 64/81; along y both cuts are
+  // y = 0.5 through the centre, Q = 0.25 over b = 2, I = 1/6:
+  // gy = (1/36) / (2 (0.125^2) 2) = 4/9.
+  const double gz = 64.0 / 81.0, gy = 4.0 / 9.0;
+  // Second moments: two cells b x 1 at z = -0.5, +0.5, and the whole width.
+  const double Szz = 2.0 * (kB / 12.0 + kB * 0.25), Syy = kH * kB * kB * kB / 12.0;
+  EXPECT_DOUBLE_EQ(Szz, kB * kH * kH * kH / 12.0);
+  const double want[6] = {kE * area, kE * Szz, kE * Syy, G * (gz * Syy + gy * Szz),
+                          gy * G * area, gz * G * area};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeamMaterial mat{kE, kNu, 0.0};
+    mat.extra = c.mapping;
+    BeamSectionModel m(kTwoCells, {mat}, {{1}}, kTwoNodes, {BeamElement{}});
+    expect_rel(m.A.BM.GAMAZ(1), gz);
+    expect_rel(m.A.BM.GAMAY(1), gy);
+    CALCIN_B3D(m.A);
+    const SectionSlots s = section_slots(m.A.BM.L);
+    expect_diagonal_section(m, want);
+    // The lower cell on its own carries its offset: E A zbar and the
+    // torsion-shear coupling -G gy zbar A.
+    expect_rel(m.packed(1, 1, 1, s.VDMANX, 1, 2), -0.5 * kE * kB);
+    expect_rel(m.packed(1, 1, 1, s.VDMANX, 4, 5), 0.5 * G * gy * kB);
+    if (c.mapping.empty() || c.mapping.begin()->second != 0.0) {
+      // Regular mapping: the stored inverses invert the stored tensors.
+      for (int cell = 1; cell <= 2; ++cell)
+        for (int i = 1; i <= 6; ++i)
+          for (int j = 1; j <= 6; ++j) {
+            double x = 0.0, b = 0.0;
+            for (int k = 1; k <= 6; ++k) {
+              x += m.full(1, cell, 1, s.AEMX, i, k) * m.full(1, cell, 1, s.AEMXI, k, j);
+              b += m.full(1, cell, 1, s.AEMB, i, k) * m.full(1, cell, 1, s.AEMBI, k, j);
+            }
+            EXPECT_NEAR(x, i == j ? 1.0 : 0.0, 1e-9) << cell << " " << i << j;
+            EXPECT_NEAR(b, i == j ? 1.0 : 0.0, 1e-9) << cell << " " << i << j;
+          }
+    } else {
+      // Singular mapping: AEMX has no inverse. The stored one is that of the
+      // factors with the small-pivot replacement in ASMTI: X AEMXI =
+      // ASMTI DMATX, and the bending rows, which no shear factor touches,
+      // map back unchanged.
+      for (int cell = 1; cell <= 2; ++cell)
+        for (int i = 1; i <= 6; ++i)
+          for (int j = 1; j <= 6; ++j) {
+            double x = 0.0, size = 0.0;  // the sum and the size of its terms
+            for (int k = 1; k <= 6; ++k) {
+              const double t = m.packed(1, cell, 1, s.VDMANX, i, k) * m.full(1, cell, 1, s.AEMXI, k, j);
+              x += t, size += std::abs(t);
+            }
+            const double want_x =
+                m.full(1, cell, 1, s.ASMTI, i, i) * m.packed(1, cell, 1, s.VDMATX, i, j);
+            EXPECT_NEAR(x, want_x, 1e-12 * size + 1e-9 * kE) << cell << " " << i << j;
+            if (i <= 3) {
+              EXPECT_NEAR(m.full(1, cell, 1, s.AEMXI, i, j), i == j ? 1.0 : 0.0, 1e-12);
+            }
+          }
+    }
+  }
 }
 
 TEST(BeamElastic, ComponentsCellsAndViscosityMix) {
