@@ -59,7 +59,9 @@ TEST(BeamInternalForces, SectionForcesOfThePointAndTheirNodalForces) {
   for (int e = 1; e <= 12; ++e) EXPECT_EQ(A.E.ELOAD(e, 1), first[static_cast<std::size_t>(e - 1)]);
 }
 
-// An axial member carries its normal force alone.
+// An axial member carries its normal force alone: N = 0.2 times B = 1/L
+// (L = 2) at each end, weighed by the length (type 2) or by 1 (type 30, as
+// its stiffness weighs it).
 TEST(BeamInternalForces, AxialMembersCarryTheNormalForce) {
   for (int ntype : {2, 30}) {
     SCOPED_TRACE(ntype);
@@ -70,7 +72,8 @@ TEST(BeamInternalForces, AxialMembersCarryTheNormalForce) {
     for (int i = 2; i <= 6; ++i) EXPECT_EQ(m.A.BM.VB1(6 + i), 0.0);
     BASE5O_B3D(m.A, 1);
     for (int e = 1; e <= 12; ++e) {
-      const double f = e == 1 ? -0.2 : e == 7 ? 0.2 : 0.0;
+      const double end = ntype == 30 ? 0.2 / 2.0 : 0.2;
+      const double f = e == 1 ? -end : e == 7 ? end : 0.0;
       EXPECT_NEAR(m.A.E.ELOAD(e, 1), f, 1e-14) << e;
     }
   }
