@@ -169,7 +169,8 @@ TEST(SerialParallel2D, BalanceTest) {
 
 // With the buckling model on (a fibre radius), the matrix's call hands the
 // curved-fibre pair to its law through the converged record, put back
-// afterwards; the fibre's call (the buckling model) stops the run.
+// afterwards; the fibre's call runs the model (a straight fibre in tension:
+// nothing to do) and leaves its converged record as it was too.
 TEST(SerialParallel2D, ComponentCallStagesTheCurvedFibrePair) {
   TempDir dir;
   Analysis A;
@@ -184,26 +185,25 @@ TEST(SerialParallel2D, ComponentCallStagesTheCurvedFibrePair) {
   M4 c{};
   A.C.ICOMP = 1;
   MODUCO_SP2D(A, pt.P, Vec(s), Vec(p), CVec(e), CVec(e), w1, w2, 1.0, CVec(pt.zero), CVec(pt.zero),
-              CMat(pt.fgrad, 3, 3, "FGRAD"), 0.0, 0.0, mode, CMat(c, 4, 4), CVec(pair));
+              CMat(pt.fgrad, 3, 3, "FGRAD"), 0.0, 0.0, mode, Mat(c, 4, 4), CVec(pair));
   EXPECT_EQ(pt.P.VB2(13, 2, 1), 3.0);
   EXPECT_EQ(pt.P.VB2(14, 2, 1), 4.0);
   for (int k = 1; k <= Point2D::L2; ++k) EXPECT_EQ(pt.P.VB2(k, 1, 1), converged[static_cast<std::size_t>(k - 1)]);
   EXPECT_EQ(mode, std::max(pt.P.VB2(6, 2, 1), pt.P.VB2(15, 2, 1)));
   A.C.ICOMP = 2;
-  mode = -1.0;
-  EXPECT_THROW(MODUCO_SP2D(A, pt.P, Vec(s), Vec(p), CVec(e), CVec(e), w1, w2, 1.0, CVec(pt.zero),
-                           CVec(pt.zero), CMat(pt.fgrad, 3, 3, "FGRAD"), 0.0, 0.0, mode,
-                           CMat(c, 4, 4), CVec(pair)),
-               RunStop);
-  // The manager refuses such a layer before evaluating it.
+  mode = 0.0;
+  const std::vector<double> fibre(&pt.P.VB2(1, 1, 2), &pt.P.VB2(1, 1, 2) + Point2D::L2);
+  MODUCO_SP2D(A, pt.P, Vec(s), Vec(p), CVec(e), CVec(e), w1, w2, 1.0, CVec(pt.zero), CVec(pt.zero),
+              CMat(pt.fgrad, 3, 3, "FGRAD"), 0.0, 0.0, mode, Mat(c, 4, 4), CVec(pair));
+  EXPECT_NEAR(s[0], kEf * 1e-3, 1e-9);
+  for (int k = 1; k <= Point2D::L2; ++k) EXPECT_EQ(pt.P.VB2(k, 1, 2), fibre[static_cast<std::size_t>(k - 1)]);
+  // The manager runs such a layer: Voigt along the fibre in tension.
   Analysis B;
   B.U.set_workdir(dir.path().string());
   SpPoint q(B, 4, plane_strain4(kEm, 0.0), plane_strain4(kEf, 0.0));
   B.M.FIBUCK(1, 1, 1) = 0.004;
-  EXPECT_THROW(q.run_sp({1e-3, 0, 0, 0}), RunStop);
-  B.U.flush_all();
-  EXPECT_NE(read_file(dir.file("fort.2")).find("PANDEO DE FIBRAS NO DISPONIBLE"), std::string::npos);
-  EXPECT_EQ(q.P.VB1(5, 2, 1), 0.0);
+  q.run_sp({1e-3, 0, 0, 0});
+  EXPECT_NEAR(q.stress[0], (kKm * kEm + kKf * kEf) * 1e-3, 1e-9);
 }
 
 // The buckling variables go to the fibre's converged record and the matrix's
