@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "core/stop.h"
@@ -204,6 +205,50 @@ TEST(SerialParallel2D, ComponentCallStagesTheCurvedFibrePair) {
   B.M.FIBUCK(1, 1, 1) = 0.004;
   q.run_sp({1e-3, 0, 0, 0});
   EXPECT_NEAR(q.stress[0], (kKm * kEm + kKf * kEf) * 1e-3, 1e-9);
+}
+
+// A layer shortened along the fibre past the onset strain -sqrt(Em / (pi
+// Ef)) (fibre radius 0.004, nu = 0): the fibres buckle, the layer's stress
+// along the fibre falls short of the Voigt value, the fibre's current record
+// (which the commit makes the converged one) holds the new wave and the
+// reduction stored negative, its converged record is untouched, and the
+// composite's tangent flag asks for the stored tangent. Above the onset the
+// layer stays on the Voigt line.
+TEST(SerialParallel2D, FibresBuckleBeyondTheOnsetStrain) {
+  const double onset = std::sqrt(kEm / (std::numbers::pi * kEf));
+  for (double f : {0.98, 1.02}) {
+    TempDir dir;
+    Analysis A;
+    A.U.set_workdir(dir.path().string());
+    SpPoint pt(A, 4, plane_strain4(kEm, 0.0), plane_strain4(kEf, 0.0));
+    A.M.PROPS(1, 1) = kEm;
+    A.M.PROPS(2, 1) = kEf;
+    A.M.PROPS(1, 2) = A.M.PROPS(2, 2) = 0.0;
+    A.M.FIBUCK(1, 1, 1) = 0.004;
+    A.M.FIBUCK(1, 1, 6) = kEf;
+    // The compliances (VDMANXI, row by row) the buckling model reads.
+    for (int c = 1; c <= 2; ++c) {
+      const M4 ci = plane_strain_compliance4(c == 1 ? kEm : kEf, 0.0);
+      for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) pt.P.VB4(67 + (i - 1) * 4 + j, c) = at4(ci, i, j);
+    }
+    const double e = -f * onset, voigt = (kKm * kEm + kKf * kEf) * e;
+    pt.run_sp({e, 0, 0, 0});
+    const int fs = A.M.LOCMA(1, 1, 2);
+    if (f < 1.0) {
+      EXPECT_NEAR(pt.stress[0], voigt, 1e-9 * std::fabs(voigt));
+      EXPECT_EQ(pt.P.VB2(13, 2, fs), 0.0);
+      continue;
+    }
+    EXPECT_GT(pt.stress[0], 0.9 * voigt);  // compression: less in size
+    EXPECT_GT(pt.P.VB2(13, 2, fs), 0.0);
+    EXPECT_GT(pt.P.VB2(14, 2, fs), 0.0);
+    EXPECT_LT(pt.P.VB2(15, 2, fs), 0.0);
+    for (int w : {13, 14, 15}) EXPECT_EQ(pt.P.VB2(w, 1, fs), 0.0) << w;
+    EXPECT_EQ(pt.P.VB2(9, 2, 0), 0.0);
+    A.U.flush_all();
+    EXPECT_NE(read_file(dir.file("fort.72")).find("Straight fibres have buckled"), std::string::npos);
+  }
 }
 
 // The buckling variables go to the fibre's converged record and the matrix's
