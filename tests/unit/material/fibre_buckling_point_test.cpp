@@ -23,6 +23,9 @@ constexpr double kPi = std::numbers::pi;
 // pi (E I / k)^(1/4) = 6.613134342.
 constexpr double kR = 1.0, kEm = 4.0, kEf = 100.0, kVm = 0.4;
 
+// A wave of amplitude 0.3 and wavelength 16 (the misalignment of the layer).
+constexpr double kA0 = 0.3, kWL0 = 16.0;
+
 double critical_stress() {
   const double I = 0.25 * kPi * kR * kR * kR * kR;
   return (0.0 - 2.0 * std::sqrt(kEm * kEf * I)) / (kPi * kR * kR);
@@ -194,8 +197,34 @@ TEST(FibreBucklingPoint, LayerDataSetOnceOrKept) {
   EXPECT_EQ(B.M.FIBUCK(1, 1, 4), 0.25);
 }
 
-// A wave of amplitude 0.3 and wavelength 16 (the misalignment of the layer).
-constexpr double kA0 = 0.3, kWL0 = 16.0;
+// The fibre's shape and the strain along it choose the action: the state
+// table, row by row (shape before, strain and stress along the fibre; the
+// event written and the shape the fibre's record then holds).
+TEST(FibreBucklingPoint, ShapeTable) {
+  const double sc = critical_stress();
+  struct Case {
+    const char* what;
+    double a0, wl0, s11;
+    const char* event;  // nullptr: none
+    bool curved_after;
+  };
+  const Case cases[] = {
+      {"straight, tension", 0, 0, -sc, nullptr, false},
+      {"straight, compression below P_cr", 0, 0, 0.5 * sc, nullptr, false},
+      {"straight, compression beyond P_cr", 0, 0, 1.1 * sc, "Straight fibres have buckled", true},
+      {"curved, compression", kA0, kWL0, 0.5 * sc, nullptr, true},
+      {"curved, tension", kA0, kWL0, -sc, "Curved fibres are now straight fibres", false},
+      {"curved, zero strain", kA0, kWL0, 0.0, "Curved fibres are now straight fibres", false},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    BucklingPoint& pt = scene.pt;
+    pt.shape(c.a0, c.wl0, 0.0);
+    pt.run({c.s11 / kEf, 0, 0, 0}, {c.s11, 0, 0, 0});
+    EXPECT_EQ(pt.events(), c.event ? event(c.event) : "") << c.what;
+    EXPECT_EQ(pt.P.VB2(13, 1, 2) != 0.0, c.curved_after) << c.what;
+  }
+}
 
 // A curved fibre: compressed, its wave moves as the curved-beam update
 // says and the stress along the fibre drops by the reduction; not
