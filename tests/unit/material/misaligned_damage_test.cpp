@@ -155,6 +155,9 @@ TEST(DamageLaw21, StopsWithTheirNumbers) {
       // Exponential law with lambda = 0.9 < 1 over lc = 0.5: A < 0.
       {"hardening", {{51, 2}, {54, 2.25e-4}}, 0.0, 0.5, 1.5,
        "  >>>> ENERGIA FRACT MUY BAJA -> SE GENERARA ENDURECIMIENTO", 7.0, 3.0},
+      // lambda = 1 exactly: an infinite exponent, stopped the same way.
+      {"hardening limit", {{51, 2}, {54, 2.5e-4}}, 0.0, 0.5, 1.5,
+       "  >>>> ENERGIA FRACT MUY BAJA -> SE GENERARA ENDURECIMIENTO", 7.0, 3.0},
   };
   for (const Case& c : cases) {
     Law21Point p(0.5, 1, kNu, c.props);
