@@ -26,10 +26,9 @@ enum Code { kPrincipalNorm = 6, kEnergyNorm = 7, kShearNorm = 8 };
 // What differs between the general block and the 2D family.
 struct DamageRoad {
   bool block;
-  const char* length_text;
 };
-constexpr DamageRoad kBlockRoad{true, "  >>>> CHARACTERISTIC LENGTH OF THE ELEMENT BEYOND LIMIT"};
-constexpr DamageRoad k2DRoad{false, " >>>> LONG. CARCTERISTICA DEL ELEMENTO MAYOR QUE EL LIMITE"};
+constexpr DamageRoad kBlockRoad{true};
+constexpr DamageRoad k2DRoad{false};
 
 [[noreturn]] void stop(Analysis& A, const DamageRoad& road, const std::string& text, double v1,
                        double v2) {
@@ -115,14 +114,18 @@ void damage_zone(Analysis& A, const DamageRoad& road, LawCall& L,
   // Specific fracture energy and its limits.
   const double lc = z.lc, g = Gf / lc;
   const double lambda = 2.0 * E * ratio * ratio * g / (f0 * f0);
-  if (lc >= lambda) stop(A, road, z.length_text, lc, lambda);
+  auto length_stop = [&](double v1, double v2) {
+    if (z.length_text != nullptr) stop(A, road, z.length_text, v1, v2);
+    length_limit_stop(A, road.block, v1, v2);
+  };
+  if (lc >= lambda) length_stop(lc, lambda);
   // The energy norm's threshold already carries E.
   const double modulus = road.block && code == kEnergyNorm ? 1.0 : E;
   // An element too large for its fracture energy would soften with an
   // infinite or negative constant: the length must stay below 2 E n^2 Gf / f0^2.
   const double twice = 2.0 * modulus * g * ratio * ratio / (f0 * f0);
   const bool hardening = !(linear && user_slope) && twice <= 1.0;
-  if (hardening && !z.energy_stop) stop(A, road, z.length_text, lc, lc * twice);
+  if (hardening && !z.energy_stop) length_stop(lc, lc * twice);
 
   std::array<double, 6> vectf{};
   const Vec VECTF(vectf.data(), n, "VECTF");
@@ -138,23 +141,13 @@ void damage_zone(Analysis& A, const DamageRoad& road, LawCall& L,
     first = false;
   }
   if (z.at_least_zero) tau = std::max(tau, 0.0);
-  // Strength factor: the fatigue step when the interval's fatigue switch is
-  // on (threshold (1 - d) f0, mean stress of the governing state); in 2D
-  // then the temperature step when the material asks for it in a coupled run.
-  double strength = 1.0;
-  if (road.block ? B.FATDAT(1) != 0.0 : C.TCYCL != 0.0) {
-    double mean = 0.0;
-    for (int i : {1, 2, 4})
-      if (i <= n) mean += S(i) / 3.0;
-    if (road.block) {
-      STRFAT(A, (1.0 - z.d) * f0, tau, f0, mean, strength);
-    } else {
-      STRFAT_V2D(A, (1.0 - z.d) * f0, tau, f0, mean);
-      strength = A.FC.FATFAC;
-    }
-  }
-  if (!road.block && static_cast<int>(P(66)) != 0 && C.ICOUP == 2)
-    strength = MATTEMP1_V2D(A, L.ETAGP, L.XIGP, 30);  // the point located as (eta, xi)
+  // Strength factor: the fatigue step (threshold (1 - d) f0, mean stress of
+  // the governing state), in 2D then the temperature step.
+  double mean = 0.0;
+  for (int i : {1, 2, 4})
+    if (i <= n) mean += S(i) / 3.0;
+  const double strength =
+      strength_factor(A, !road.block, (1.0 - z.d) * f0, tau, f0, mean, 30, L.ETAGP, L.XIGP);
   tau = tau / strength;
   z.strength = strength;
 
@@ -217,7 +210,6 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
     z.lc = B.ELVAR(1) != 0.0 ? B.ELVAR(1) : std::cbrt(V);
   else
     z.lc = damage_length_2d(A);
-  z.length_text = road.length_text;
   z.d = d_old;
   z.r = iv(8);
   damage_zone(A, road, L, {CVec(L.SIGMA)}, z);
@@ -228,15 +220,7 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
     L.SGTOT(i) = (1.0 - d) * L.SIGMA(i);
     L.SIGMA(i) = L.SGTOT(i);
   }
-  L.PLWORK = L.PLWORK + V * dpsi;
-  L.EPSVOL = L.EPSVOL + d * V;
-  if (d > 0.0) L.PLVOL = L.PLVOL + V;
-
-  iv(4) = (1.0 - d) * z.tau;
-  iv(12) = z.strength * iv(4);
-  iv(6) = d;
-  iv(7) = iv(7) + dpsi;
-  iv(8) = z.r;
+  close_scalar_damage(L, V, {d, iv(7) + dpsi, z.r, z.tau, z.strength, dpsi});
 }
 
 }  // namespace

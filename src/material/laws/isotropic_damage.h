@@ -24,7 +24,8 @@ void DEGRAA_V2D(Analysis& A, LawCall& L);
 // threshold r (in/out), and how it differs from law 4's own zone.
 struct DamageZone {
   double lc = 0;
-  const char* length_text = "";  // the stop of a length at or beyond the limit
+  // The stop of a length at or beyond the limit; nullptr: the road's own.
+  const char* length_text = nullptr;
   bool strict = false;           // loading only when tau > r (law 4: r <= tau)
   // An exponent of the exponential law that would harden stops on loading
   // with its own text (law 4 stops at once with the length text).

@@ -34,7 +34,6 @@ void DEGRAM_V2D(Analysis& A, LawCall& L) {
   // Unaffected zone: the stress itself, never below 0 in measure.
   DamageZone z2;
   z2.lc = element;
-  z2.length_text = " >>>> LONG. CARCTERISTICA DEL ELEMENTO MAYOR QUE EL LIMITE";
   z2.strict = z2.energy_stop = z2.at_least_zero = true;
   z2.d = iv(1);
   z2.r = iv(8);
