@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/stops.h"
 #include "core/fixed.h"
 #include "input/model/fibre_geometry.h"
 #include "material/composite/curved_beam.h"
@@ -120,11 +121,19 @@ void BUCK_STRAI(Analysis& A, PointRecords2D& P, CMat CE, CMat CEI, CMat R, CVec 
   const double Em = M.PROPS(M.LCPRO(C.MATNE, l, 1), 1), Ef = M.PROPS(M.LCPRO(C.MATNE, l, 2), 1);
   const double k = (1.0 - DM) * Em, I = 0.25 * kPi * r * r * r * r, AREA = kPi * r * r;
   const double E = (1.0 - DF) * Ef;
-  const double WLH = kPi * std::sqrt(std::sqrt(E * I / k));
   WorkVector<6> s_s;
   const Vec LSTRES = s_s.view(N, "LSTRES");
   into_fibre_axes(STRES, LSTRES, R, N, 2);
-  const double PCR = 0.0 - 2.0 * std::sqrt(k * E * I), PAX = AREA * LSTRES(1);
+  const double PAX = AREA * LSTRES(1);
+  // A fully damaged matrix is no foundation: the critical load tends to 0
+  // and the half-wave to an infinite length, so a compressed fibre has no
+  // post-buckling shape to take.
+  if (!(k > 0.0)) {
+    if (PAX < 0.0) runend(A, Family::Solid2D, " >>>> FIBRE BUCKLING WITHOUT MATRIX FOUNDATION", C.IELEM, l);
+    return;
+  }
+  const double WLH = kPi * std::sqrt(std::sqrt(E * I / k));
+  const double PCR = 0.0 - 2.0 * std::sqrt(k * E * I);
   if (!(PAX < 0.0 && PAX <= PCR)) return;
   buckling_event(A, "Straight fibres have buckled", 37);
   HASBUCKLED(A, PCR, WLH, LSTRES, STRAT, STRAN, R, CE, CEI, DM, AREA, E, I, k, CFIB_T, a, WL, X, DF,

@@ -65,6 +65,7 @@ void STRAI_CONV(Analysis& A, PointRecords2D& P);
 // the event on unit 72, the post-buckling stress and shape, the layer's
 // affected matrix fraction (FIBUCK slot 4) when not yet set, and the
 // half-wave arc length into the matrix when the layer does not give one.
+// A compressed fibre in a fully damaged matrix (no foundation) stops the run.
 void BUCK_STRAI(Analysis& A, PointRecords2D& P, CMat CE, CMat CEI, CMat R, CVec STRAT, CVec STRAN,
                 Vec STRES, double DM, Mat CFIB_T, double r, double& a, double& WL, double& X,
                 double DF);

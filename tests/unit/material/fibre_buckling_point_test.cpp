@@ -9,6 +9,8 @@
 #include <numbers>
 #include <string>
 
+#include "core/fixed.h"
+#include "core/stop.h"
 #include "driver_2d_fixture.h"
 #include "input/model/fibre_geometry.h"
 #include "material/composite/curved_beam.h"
@@ -151,6 +153,27 @@ TEST(FibreBucklingPoint, StraightFibreBranchesByStrainAndLoad) {
     AFF_MATRX(f, kR, pt.a, kVm);
     EXPECT_EQ(A.M.FIBUCK(1, 1, 4), f);
   }
+}
+
+// A fully damaged matrix is no foundation: a compressed fibre stops the run
+// with the element and the layer; a fibre whose stress along it is not
+// compressive is left alone.
+TEST(FibreBucklingPoint, NoFoundationStops) {
+  Scene scene;
+  BucklingPoint& pt = scene.pt;
+  const V4 s{0.2, 0, 0, 0};
+  pt.run({-1e-3, 0, 0, 0}, s, 1.0);
+  EXPECT_EQ(pt.stress, s);
+  scene.A.U.open(2, scene.dir.file("listing.txt"));
+  EXPECT_THROW(pt.run({-1e-3, 0, 0, 0}, {-0.1, 0, 0, 0}, 1.0), RunStop);
+  const std::string lst = read_file(scene.dir.file("listing.txt"));
+  EXPECT_NE(lst.find(" >>>> FIBRE BUCKLING WITHOUT MATRIX FOUNDATION"), std::string::npos) << lst;
+  EXPECT_NE(lst.find(fx::X(13) + fx::E(12, 4, 7.0) + fx::X(3) + fx::E(12, 4, 1.0)), std::string::npos)
+      << lst;
+  // A curved fibre there: the curved beam without foundation has no
+  // solution (a zero pivot), which stops the run too.
+  pt.shape(kA0, kWL0, 0.0);
+  EXPECT_THROW(pt.run({-1e-3, 0, 0, 0}, {-0.1, 0, 0, 0}, 1.0), RunStop);
 }
 
 // At the onset itself all the strain is the onset's: the wave keeps the
