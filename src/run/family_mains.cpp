@@ -318,7 +318,6 @@ void BEAM3D(Analysis& A, const RunData& D) {
   const Family f = Family::Beam3D;
 
   beam_set_up(A, D);
-  if (C.NCURV >= 1) beam_not_available(A, "OUTCU_B3D (OUTPUT CURVES)");
   const RoadRoutines road(kRoadBeam);
 
   const int nload = C.NLOAD;

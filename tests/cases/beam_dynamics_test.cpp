@@ -30,6 +30,7 @@ std::string example(const std::string& ext) {
 struct Variant {
   int large = 0, inert = 1, steps = 110;
   double P = 1.0, betnw = 0.25, rayla = 0.0, toler = 1.0e-8;
+  std::string curve_axis;  // when given, the second axis record of the curve
 };
 
 struct VibrationRun {
@@ -39,6 +40,7 @@ struct VibrationRun {
   explicit VibrationRun(const Variant& v) {
     std::vector<std::string> lines = text_lines(example(".dts"));
     for (std::string& line : lines) {
+      if (line == "Y DISPL    11    3    1" && !v.curve_axis.empty()) line = v.curve_axis;
       if (line == "1 0 1") line = "1 " + std::to_string(v.large) + " 1";
       if (line == "21 20 1 1 110 0 2 0 0") line = "21 20 1 1 " + std::to_string(v.steps) + " 0 2 0 0";
       if (line == "0 110 1 0 0 1 1") line = "0 110 1 0 0 1 " + std::to_string(v.inert);
@@ -57,10 +59,27 @@ struct VibrationRun {
     for (const std::string& l : lines) data += l + "\n";
     std::ostringstream din;
     din << "0 2.0 1 " << v.steps << " 1 " << v.rayla << " 0 " << v.betnw << " 0.5 0 0 0 0 0 0\n1.0 0.0 0.0\n";
+    data_text = data;
     test::write_file(dir.file("b.sec"), example(".sec"));
     test::write_file(dir.file("b.din"), din.str());
     run = run_case(dir.path().string(), "b.dts", data);
     listing = test::read_file(dir.file("b.mec.sal"));
+  }
+  std::string data_text;
+  std::vector<std::string> file_lines(const std::string& name) const {
+    return text_lines(test::read_file(dir.file(name)));
+  }
+  // The numbers of the lines of a curve file that are not header lines.
+  std::vector<std::vector<double>> points(const std::string& name) const {
+    std::vector<std::vector<double>> p;
+    for (const std::string& line : file_lines(name)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream s(line);
+      std::vector<double> row;
+      for (double x; s >> x;) row.push_back(x);
+      p.push_back(row);
+    }
+    return p;
   }
   // Mid-span deflection (node 11, Z) after every step.
   std::vector<double> midspan() const {
@@ -114,8 +133,17 @@ double static_midspan(double P) {
 TEST(BeamDynamics, SuddenLoadSwingsToTwiceTheStaticDeflectionAtTheFirstPeriod) {
   VibrationRun r{Variant{}};
   ASSERT_EQ(r.run.status, 0) << r.run.console.substr(r.run.console.size() > 2000 ? r.run.console.size() - 2000 : 0);
-  const std::vector<double> w = r.midspan();
-  ASSERT_EQ(w.size(), 110u);
+  // The curve of the example: time and mid-span deflection, from the origin.
+  const std::vector<std::vector<double>> curve = r.points("b.AA");
+  ASSERT_EQ(curve.size(), 111u);
+  std::vector<double> w;
+  for (std::size_t k = 1; k < curve.size(); ++k) {
+    EXPECT_NEAR(curve[k][0], kDt * static_cast<double>(k), 1e-9);
+    w.push_back(curve[k][1]);
+  }
+  const std::vector<double> listed = r.midspan();
+  ASSERT_EQ(listed.size(), 110u);
+  for (std::size_t k = 0; k < w.size(); ++k) EXPECT_NEAR(w[k], listed[k], 6e-6 * std::fabs(listed[k]) + 1e-12);  // the listing: six digits
   const auto [lo, hi] = std::minmax_element(w.begin(), w.end());
   const double ws = static_midspan(1.0);
   EXPECT_NEAR(*lo, -2.0 * ws, 0.02 * ws);
@@ -209,6 +237,62 @@ TEST(BeamDynamics, ZeroNewmarkBeta) {
   const std::vector<double> w = first_order.midspan();
   ASSERT_EQ(w.size(), 3u);
   for (double x : w) EXPECT_NEAR(x, -static_midspan(1.0), 1e-5);
+}
+
+// The curve files: AA the curve, AB the damage file with time and the two
+// damage indices; a second run with the same name appends its header and
+// points.
+TEST(BeamDynamics, CurveFilesNamesHeadersAndAppending) {
+  Variant v;
+  v.steps = 3;
+  VibrationRun r(v);
+  ASSERT_EQ(r.run.status, 0);
+  const std::vector<std::string> aa = r.file_lines("b.AA");
+  ASSERT_EQ(aa.size(), 9u);
+  EXPECT_EQ(aa[0], "#    1 (2E20.8)");
+  EXPECT_EQ(aa[1], "#    1    0");
+  EXPECT_EQ(aa[2], "#MID-SPAN DEFLECT");
+  EXPECT_EQ(aa[3], "#X IINCS            0   0   0   0   0");
+  EXPECT_EQ(aa[4], "#Y DISPL           11   3   1   0   0");
+  EXPECT_EQ(aa[5], "      0.00000000E+00      0.00000000E+00");
+  const std::vector<std::vector<double>> ab = r.points("b.AB");
+  ASSERT_EQ(ab.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    ASSERT_EQ(ab[k].size(), 3u);
+    EXPECT_NEAR(ab[k][0], kDt * static_cast<double>(k + 1), 1e-12);
+    EXPECT_EQ(ab[k][1], 0.0);
+    EXPECT_EQ(ab[k][2], 0.0);
+  }
+  ASSERT_EQ(run_case(r.dir.path().string(), "b.dts", r.data_text).status, 0);
+  const std::vector<std::string> again = r.file_lines("b.AA");
+  ASSERT_EQ(again.size(), 18u);
+  EXPECT_EQ(again[9], aa[0]);
+  EXPECT_EQ(again[17], aa[8]);
+  EXPECT_EQ(r.points("b.AB").size(), 6u);
+}
+
+// Curve items that point nowhere stop the run: a reaction of a node
+// without support, and items outside the arrays they index.
+TEST(BeamDynamics, CurveItemsOutsideTheModelStop) {
+  struct Case {
+    const char* axis;
+    const char* text;
+  };
+  for (const Case c : {Case{"Y TREAC    11    3", "ERROR EN BUSCUR: NO ENCUENTRO IPOIN ="},
+                       Case{"Y DISPL    22    3    1", "ERROR EN BUSCUR: DATO DE CURVA FUERA DE RANGO"},
+                       Case{"Y DISPL    11    7    1", "ERROR EN BUSCUR: DATO DE CURVA FUERA DE RANGO"},
+                       Case{"Y DISPL    11    3    4", "ERROR EN BUSCUR: DATO DE CURVA FUERA DE RANGO"},
+                       Case{"Y STRES    21    1    1    0    1", "ERROR EN BUSCUR: DATO DE CURVA FUERA DE RANGO"},
+                       Case{"Y STRES     1    1    7    0    1", "ERROR EN BUSCUR: DATO DE CURVA FUERA DE RANGO"},
+                       Case{"Y STRES     1    1    1    0    9", "ERROR EN BUSCUR: DATO DE CURVA FUERA DE RANGO"}}) {
+    SCOPED_TRACE(c.axis);
+    Variant v;
+    v.steps = 2;
+    v.curve_axis = c.axis;
+    VibrationRun r(v);
+    EXPECT_EQ(r.run.status, 1);
+    EXPECT_NE(r.listing.find(c.text), std::string::npos);
+  }
 }
 
 }  // namespace
