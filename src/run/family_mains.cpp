@@ -31,6 +31,7 @@
 #include "output/gid_shell.h"
 #include "material/elastic/composite_2d.h"
 #include "material/elastic/composite_3d.h"
+#include "output/beam_gid_results.h"
 #include "output/damage_report.h"
 #include "output/energy_report.h"
 #include "output/gid_mesh.h"
@@ -153,8 +154,7 @@ const SolidRoad kRoadShell{
     false};
 
 // The beams: no restart record; the large-rotation update composes the
-// nodal rotations. Their GiD results belong to the beam output, not built
-// yet: a request for them stops the run.
+// nodal rotations.
 const SolidRoad kRoadBeam{
     Family::Beam3D,
     RESIDU_B3D,
@@ -164,7 +164,7 @@ const SolidRoad kRoadBeam{
     RIGIB3D,
     [](Analysis& A, const ElementStiffness& RIGIB3D) { MENERG(A, Family::Beam3D, RIGIB3D); },
     DAMAGE_B3D,
-    [](Analysis& A, int) { beam_not_available(A, "POSPRO_B3D (GID RESULTS)"); },
+    POSPRO_B3D,
     [](const Control& C) { return C.IFEMV > 0; },
     nullptr,
     [](const Control& C) { return C.NOUTP(1) == 0; },

@@ -31,6 +31,8 @@ struct Variant {
   int large = 0, inert = 1, steps = 110;
   double P = 1.0, betnw = 0.25, rayla = 0.0, toler = 1.0e-8;
   std::string curve_axis;  // when given, the second axis record of the curve
+  int ifemv = 0;
+  double mark = 0.0;  // output mark of the first step (load table, column 3)
 };
 
 struct VibrationRun {
@@ -51,14 +53,14 @@ struct VibrationRun {
       }
       if (line.rfind("1 1.0 2.0 1.0E-8", 0) == 0) {
         std::ostringstream s;
-        s << "1 1.0 2.0 " << v.toler << " 20 0 3 0 0 2 0 0 0 0 0";
+        s << "1 1.0 2.0 " << v.toler << " 20 0 3 0 0 2 0 0 0 0 " << v.ifemv;
         line = s.str();
       }
     }
     std::string data;
     for (const std::string& l : lines) data += l + "\n";
     std::ostringstream din;
-    din << "0 2.0 1 " << v.steps << " 1 " << v.rayla << " 0 " << v.betnw << " 0.5 0 0 0 0 0 0\n1.0 0.0 0.0\n";
+    din << "0 2.0 1 " << v.steps << " 1 " << v.rayla << " 0 " << v.betnw << " 0.5 0 0 0 0 0 0\n1.0 0.0 " << v.mark << "\n";
     data_text = data;
     test::write_file(dir.file("b.sec"), example(".sec"));
     test::write_file(dir.file("b.din"), din.str());
@@ -293,6 +295,21 @@ TEST(BeamDynamics, CurveItemsOutsideTheModelStop) {
     EXPECT_EQ(r.run.status, 1);
     EXPECT_NE(r.listing.find(c.text), std::string::npos);
   }
+}
+
+// GiD results of a dynamic interval: only the marked step (here the first,
+// at time 2) writes its blocks, with the time as step value.
+TEST(BeamDynamics, GidResultsOnlyAtMarkedSteps) {
+  Variant v;
+  v.steps = 3, v.ifemv = 2, v.mark = 1.0;
+  VibrationRun r(v);
+  ASSERT_EQ(r.run.status, 0);
+  const std::string res = test::read_file(r.dir.file("b.post.res"));
+  const std::vector<GidBlock> gid = read_gid_results(r.dir.file("b.post.res"));
+  ASSERT_EQ(blocks_named(gid, "DISPLACEMETS").size(), 1u);
+  ASSERT_EQ(blocks_named(gid, "DISPLA").size(), 1u);
+  EXPECT_NE(res.find("Result \"DISPLA\" \"DISP11\"    2.00000 Vector"), std::string::npos);
+  EXPECT_NEAR(last_block(gid, "DISPLACEMETS").at(11)[2], r.midspan()[0], 1e-6);
 }
 
 }  // namespace
