@@ -105,7 +105,14 @@ void write_beam_curves(Analysis& A) {
 }  // namespace
 
 std::string curve_file_name(const Control& C, int c) {
-  const std::string base = pad(C.CB, static_cast<std::size_t>(std::max(C.LBASE, 0)));
+  // The whole base name: a dot in it or in a folder name does not cut it.
+  const std::string listing_suffix = ".mec.sal";
+  std::string base = rtrim(C.CB);
+  if (base.size() > listing_suffix.size() &&
+      base.compare(base.size() - listing_suffix.size(), listing_suffix.size(), listing_suffix) == 0)
+    base.resize(base.size() - listing_suffix.size());
+  else
+    base = pad(C.CB, static_cast<std::size_t>(std::max(C.LBASE, 0)));
   const char first = static_cast<char>('A' + (c - 1) / 25);
   const char second = static_cast<char>('A' + (c - 1) % 25);
   return base + "." + first + second;

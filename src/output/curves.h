@@ -21,8 +21,8 @@ void OUTCU_V2D(Analysis& A);
 // the first output of every dynamic interval (its input resets NOUTC).
 void OUTCU_B3D(Analysis& A);
 
-// Name of curve file c (1..NCURV + 1): the first LBASE characters of CB,
-// ".", then "A" + (c - 1) div 25 and "A" + (c - 1) mod 25. Units 36..50
+// Name of curve file c (1..NCURV + 1): the whole base name (CB without its
+// ".mec.sal"; a CB of another form gives its first LBASE characters), ".", then "A" + (c - 1) div 25 and "A" + (c - 1) mod 25. Units 36..50
 // for the first 15 files, then units of their own beyond every other file
 // (units 51 onward belong to the beams' section-point files).
 std::string curve_file_name(const Control& C, int c);

@@ -273,6 +273,19 @@ TEST(BeamDynamics, CurveFilesNamesHeadersAndAppending) {
   EXPECT_EQ(r.points("b.AB").size(), 6u);
 }
 
+// Curve files take the whole base name, dots and all.
+TEST(BeamDynamics, CurveNamesTakeTheWholeBaseName) {
+  Variant v;
+  v.steps = 2;
+  VibrationRun r(v);
+  ASSERT_EQ(r.run.status, 0);
+  test::write_file(r.dir.file("run.v2.sec"), example(".sec"));
+  test::write_file(r.dir.file("run.v2.din"), test::read_file(r.dir.file("b.din")));
+  ASSERT_EQ(run_case(r.dir.path().string(), "run.v2.dts", r.data_text).status, 0);
+  EXPECT_EQ(text_lines(test::read_file(r.dir.file("run.v2.AA"))).size(), 8u);
+  EXPECT_EQ(text_lines(test::read_file(r.dir.file("run.v2.AB"))).size(), 2u);
+}
+
 // Curve items that point nowhere stop the run: a reaction of a node
 // without support, and items outside the arrays they index.
 TEST(BeamDynamics, CurveItemsOutsideTheModelStop) {
