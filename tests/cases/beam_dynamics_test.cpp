@@ -33,6 +33,7 @@ struct Variant {
   std::string curve_axis;  // when given, the second axis record of the curve
   int ifemv = 0;
   double mark = 0.0;  // output mark of the first step (load table, column 3)
+  bool as_is = false;  // the example's own three files
 };
 
 struct VibrationRun {
@@ -61,9 +62,10 @@ struct VibrationRun {
     for (const std::string& l : lines) data += l + "\n";
     std::ostringstream din;
     din << "0 2.0 1 " << v.steps << " 1 " << v.rayla << " 0 " << v.betnw << " 0.5 0 0 0 0 0 0\n1.0 0.0 " << v.mark << "\n";
+    if (v.as_is) data = example(".dts");
     data_text = data;
     test::write_file(dir.file("b.sec"), example(".sec"));
-    test::write_file(dir.file("b.din"), din.str());
+    test::write_file(dir.file("b.din"), v.as_is ? example(".din") : din.str());
     run = run_case(dir.path().string(), "b.dts", data);
     listing = test::read_file(dir.file("b.mec.sal"));
   }
@@ -132,8 +134,11 @@ double static_midspan(double P) {
          P * kL / (4.0 * (4.0 / 9.0) * 4000.0 * kA);
 }
 
+// The example as it stands.
 TEST(BeamDynamics, SuddenLoadSwingsToTwiceTheStaticDeflectionAtTheFirstPeriod) {
-  VibrationRun r{Variant{}};
+  Variant example_files;
+  example_files.as_is = true;
+  VibrationRun r(example_files);
   ASSERT_EQ(r.run.status, 0) << r.run.console.substr(r.run.console.size() > 2000 ? r.run.console.size() - 2000 : 0);
   // The curve of the example: time and mid-span deflection, from the origin.
   const std::vector<std::vector<double>> curve = r.points("b.AA");
