@@ -34,6 +34,7 @@ struct Variant {
   int ifemv = 0;
   double mark = 0.0;  // output mark of the first step (load table, column 3)
   bool as_is = false;  // the example's own three files
+  std::string din;     // when given, the whole dynamics file
 };
 
 struct VibrationRun {
@@ -65,7 +66,7 @@ struct VibrationRun {
     if (v.as_is) data = example(".dts");
     data_text = data;
     test::write_file(dir.file("b.sec"), example(".sec"));
-    test::write_file(dir.file("b.din"), v.as_is ? example(".din") : din.str());
+    test::write_file(dir.file("b.din"), v.as_is ? example(".din") : v.din.empty() ? din.str() : v.din);
     run = run_case(dir.path().string(), "b.dts", data);
     listing = test::read_file(dir.file("b.mec.sal"));
   }
@@ -276,6 +277,29 @@ TEST(BeamDynamics, CurveFilesNamesHeadersAndAppending) {
   EXPECT_EQ(again[9], aa[0]);
   EXPECT_EQ(again[17], aa[8]);
   EXPECT_EQ(r.points("b.AB").size(), 6u);
+}
+
+// A ground accelerogram along Y (no load factor table; mid-span load 0):
+// the beam moves with the ground's inertial load, +Y for a positive
+// acceleration, and the supports carry it.
+TEST(BeamDynamics, GroundAccelerogramMovesTheBeam) {
+  Variant v;
+  v.steps = 3, v.P = 0.0;
+  v.din = "1 2.0 3 3 1 0 0 0.25 0.5 0 0 0 0 0 0\n3 1.0 0\nSTEADY 0.001 ALONG Y\n0 0 0.001\n2 0 0.001\n4 0 0.001\n";
+  VibrationRun r(v);
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 2000 ? r.listing.size() - 2000 : 0);
+  std::vector<double> y;
+  bool inside = false;
+  for (const std::string& line : text_lines(r.listing)) {
+    if (line.find("X-DESP.") != std::string::npos) inside = true;
+    std::istringstream s(line);
+    int node = 0;
+    double a = 0, b = 0;
+    if (inside && (s >> node >> a >> b) && node == 11) y.push_back(b), inside = false;
+  }
+  ASSERT_EQ(y.size(), 3u);
+  EXPECT_GT(y[0], 0.0);
+  EXPECT_GT(y[2], y[0]);
 }
 
 // Curve files take the whole base name, dots and all.
