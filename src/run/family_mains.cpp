@@ -26,8 +26,10 @@
 #include "input/model/side_nodes.h"
 #include "kinematics/shape_functions.h"
 #include "material/composite/sp_layer_2d.h"
+#include "material/elastic/beam_elastic.h"
 #include "kinematics/shell_frames.h"
 #include "material/elastic/shell_sections.h"
+#include "output/gid_results_shell.h"
 #include "output/gid_shell.h"
 #include "material/elastic/composite_2d.h"
 #include "material/elastic/composite_3d.h"
@@ -49,11 +51,13 @@
 #include "run/beam_setup.h"
 #include "run/main_steps.h"
 #include "run/restart.h"
+#include "setup/beam_database.h"
 #include "setup/initial_state.h"
 #include "setup/integration_rules.h"
 #include "setup/load_history.h"
 #include "setup/renumbering.h"
 #include "solution/arc_length.h"
+#include "solution/beam_rotation_update.h"
 #include "solution/convergence.h"
 #include "solution/family_routines.h"
 #include "solution/solver_dispatch.h"
@@ -62,9 +66,6 @@
 #include "solvers/sparse_direct.h"
 #include "stiffness/secant_export.h"
 #include "stiffness/stiffness_2d.h"
-#include "setup/beam_database.h"
-#include "solution/beam_rotation_update.h"
-#include "material/elastic/beam_elastic.h"
 #include "stiffness/stiffness_3d.h"
 #include "stiffness/stiffness_beam.h"
 #include "stiffness/stiffness_shell.h"
@@ -147,7 +148,7 @@ const SolidRoad kRoadShell{
     RIGI_SH,
     MENERG_SH,
     DAMAGE_SH,
-    nullptr,
+    POSPRO_SH,
     [](const Control& C) { return C.NOUTP(2) > 1; },
     nullptr,
     [](const Control& C) { return C.NOUTP(2) == 0; },

@@ -34,11 +34,11 @@ void DMATRI_B3D(Analysis& A, CMat BMATX, double DVOLU, CMat CVISC) {
 
 void bad_type_stop_B3D(Analysis& A) {
   const std::string dashes(32, '-');
+  const std::string line = fx::X(10) + "BAD NTYPE --> : " + fx::I(5, A.C.NTYPE) + " ";
+  // Console records start with their line-control character.
   for (int u : {Units::kConsole, static_cast<int>(kUnitListing)}) {
-    A.U.write(u, "");
-    A.U.write(u, dashes);
-    A.U.write(u, fx::X(10) + "BAD NTYPE --> : " + fx::I(5, A.C.NTYPE) + " ");
-    A.U.write(u, dashes);
+    const std::string lead = u == Units::kConsole ? " " : "";
+    for (const std::string& r : {std::string(), dashes, line, dashes}) A.U.write(u, lead + r);
   }
   plain_stop(A);
 }

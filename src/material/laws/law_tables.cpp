@@ -10,6 +10,7 @@
 #include "material/laws/law_call.h"
 #include "material/laws/plastic_damage.h"
 #include "material/laws/substep_return.h"
+#include "material/laws/visco_damage.h"
 #include "material/laws/visco_elastic.h"
 
 namespace tavro {
@@ -35,7 +36,7 @@ constexpr LawEntry kBlockRows[] = {
     {19, "DEGRAC", DEGRAC},
     {6, "VISCOE", VISCOE},
     {7, "VISCOK", VISCOK, true},
-    {11, "VISDAM", nullptr},
+    {11, "VISDAM", VISDAM},
 };
 
 // 2D family, in the order MODULP_V2D tests the codes.
@@ -50,7 +51,7 @@ constexpr LawEntry kRows2D[] = {
     {8, "ECUAD_V2D", ECUAD_V2D},
     {9, "ECUAE_V2D", ECUAE_V2D},
     {10, "ECUAF_V2D", ECUAF_V2D},
-    {11, "VISDAM_V2D", nullptr},
+    {11, "VISDAM_V2D", VISDAM_V2D},
     {12, "ECUAG_V2D", ECUAG_V2D},
     {13, "ECUAH_V2D", ECUAH_V2D},
     {14, "ECUAI_V2D", ECUAI_V2D},

@@ -38,8 +38,8 @@ void expect_rel(double got, double want, double tol = 1e-6) {
 TEST(BeamElastic, RectangleSectionStiffnessOfTheCantilever) {
   BeamSectionModel m = rectangle_model();
   Analysis& A = m.A;
-  // Shear factor of one cell: Jourawski at the centre, Q/b = h^2/8 per
-  // unit width, gamma = I^2 / ((Q/b)^2 A I... ) = 64/144 in both planes.
+  // Shear factor of one cell, sampled at its centre: with I = b h^3/12 and
+  // Q/b = h^2/8 there, gamma = I^2 / (A (Q/b)^2 A) = 64/144, in both planes.
   expect_rel(A.BM.GAMAY(1), 4.0 / 9.0, 1e-6);
   expect_rel(A.BM.GAMAZ(1), 4.0 / 9.0, 1e-6);
 
@@ -121,6 +121,21 @@ TEST(BeamElastic, CellStiffnessTable) {
       EXPECT_EQ(vb[11], E / 2);
     }
   }
+}
+
+TEST(BeamElastic, ParallelogramCellHasExactMomentsAndNoProductMoment) {
+  // Base 2 along y, height 1, top shifted by 1: Syy = b h (b^2 + a^2)/12,
+  // Szz = b h^3/12, product moment a b h^2/12 (left out of entry (2,3)).
+  BeamSectionModel m(section_text(1, 1, 4, "1 1 4\n1 0 0\n2 2 0\n3 3 1\n4 1 1\n1 1 2 3 4 1\n"),
+                     {BeamMaterial{kE, kNu, 1.0}}, {{1}}, kTwoNodes, {BeamElement{}});
+  Control& C = m.A.C;
+  C.NTYPE = 1, C.ISECC = 1, C.ITRAP = 1, C.EMODU = 1.0, C.GMODXY = C.GMODXZ = 0.0;
+  std::array<double, 21> vx{}, vb{};
+  MODAN_B3D(m.A, Vec(vx), Vec(vb), isotropic_constants(1.0, 0.0));
+  expect_rel(vx[0], 2.0, 1e-14);
+  expect_rel(vx[6], 2.0 / 12.0);
+  expect_rel(vx[11], 10.0 / 12.0);
+  EXPECT_NEAR(vx[7], 0.0, 1e-15);
 }
 
 TEST(BeamElastic, OrthotropicMaterialMatrix) {
@@ -235,6 +250,20 @@ TEST(BeamElastic, UnitMeasureComponent) {
     }
   // AEMB(1,1) = P45 E1 / Emax.
   EXPECT_NEAR(m.full(1, 1, 1, s.AEMB, 1, 1), 2.0 * 50.0 / 80.0, 1e-15);
+  // Per unit volume: the section mass is fraction times density, no area.
+  m.A.M.PROPS(1, 4) = 7.0;
+  CALCIN_B3D(m.A);
+  EXPECT_EQ(m.A.M.DENSV(1), 7.0);
+}
+
+TEST(BeamElastic, ZeroMappingFactorTakesTheSmallPivotRule) {
+  BeamMaterial mat{kE, kNu, 0.0};
+  mat.extra = {{46, 0.0}};
+  BeamSectionModel m = rectangle_model({BeamElement{}}, mat);
+  component(m, 1);
+  const SectionSlots s = section_slots(m.A.BM.L);
+  expect_rel(m.full(1, 1, 1, s.ASMTI, 2, 2), 1.0 / double(1.0e-15f), 1e-12);
+  EXPECT_EQ(m.full(1, 1, 1, s.ASMTI, 1, 1), 1.0);
 }
 
 TEST(BeamElastic, ComponentsCellsAndViscosityMix) {

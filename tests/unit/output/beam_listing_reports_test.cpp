@@ -80,6 +80,27 @@ TEST(BeamListing, ConvergedStateAndComponents) {
   EXPECT_TRUE(has(s, "    1  1  1  " + fx::E(14, 6, 0.0)));
 }
 
+// A dynamic interval adds the translational velocities and accelerations of
+// every node; a step the time scale leaves out writes nothing.
+TEST(BeamListing, VelocitiesAndAccelerationsOfADynamicInterval) {
+  Listed m;
+  Control& C = m.A.C;
+  C.ITER = 2, C.NCHEK = 0, C.NOUTP(2) = 1, C.IDINA = 1;
+  for (int d = 1; d <= C.NTOTV; ++d) m.A.G.TDISP(d, 2) = -d, m.A.G.TDISP(d, 3) = 2 * d;
+  OUTPUT_B3D(m.A, 1);
+  C.TCYCL = 1.0, C.INCR = 1;
+  m.A.H.FLEC.allocate(5000, 3);
+  OUTPUT_B3D(m.A, 1);
+  const std::string s = m.listing();
+  EXPECT_TRUE(has(s, "          VELOCIDAD Y ACELERACION\n          -----------------------\n"));
+  EXPECT_TRUE(has(s, "    NODO    X-VELO        Y-VELO        Z-VELO\n"));
+  EXPECT_TRUE(has(s, "      2     " + fx::E(14, 6, -7) + fx::E(14, 6, -8) + fx::E(14, 6, -9) + "\n"));
+  EXPECT_TRUE(has(s, "      3     " + fx::E(14, 6, 26) + fx::E(14, 6, 28) + fx::E(14, 6, 30) + "\n"));
+  EXPECT_FALSE(has(s, "REACTIONS"));
+  // One listing only: the second call is outside the time scale's output marks.
+  EXPECT_EQ(s.find("RESULTADOS EN LA SALIDA"), s.rfind("RESULTADOS EN LA SALIDA"));
+}
+
 // A mesh of a type without beam columns lists its values without headings.
 TEST(BeamListing, TypeTenHasNoColumns) {
   Listed m;
