@@ -2,6 +2,7 @@
 // whose law is not built yet; the dispatchers stop the run on it.
 #include "material/laws/beam_dissipators.h"
 #include "material/laws/damage_on_curves.h"
+#include "material/laws/deviatoric_split.h"
 #include "material/laws/elastic_laws.h"
 #include "material/laws/implicit_return.h"
 #include "material/laws/isotropic_damage.h"
@@ -22,7 +23,7 @@ constexpr LawEntry kBlockRows[] = {
     {0, "ECUA0", ECUA0},
     {1, "ECUAA", ECUAA},
     {2, "ECUAB", ECUAB},
-    {3, "ECUAC", nullptr},
+    {3, "ECUAC", ECUAC},
     {8, "ECUAD", ECUAD},
     {9, "ECUAE", ECUAE},
     {10, "ECUAF", ECUAF},
@@ -47,7 +48,7 @@ constexpr LawEntry kRows2D[] = {
     {21, "DEGRAM_V2D", nullptr},
     {1, "ECUAA_V2D", ECUAA_V2D},
     {2, "ECUAB_V2D", ECUAB_V2D},
-    {3, "ECUAC_V2D", nullptr},
+    {3, "ECUAC_V2D", ECUAC_V2D},
     {8, "ECUAD_V2D", ECUAD_V2D},
     {9, "ECUAE_V2D", ECUAE_V2D},
     {10, "ECUAF_V2D", ECUAF_V2D},
