@@ -315,6 +315,32 @@ TEST(BeamDynamics, CurveNamesTakeTheWholeBaseName) {
   EXPECT_EQ(text_lines(test::read_file(r.dir.file("run.v2.AB"))).size(), 2u);
 }
 
+// A second dynamic interval: every curve file gets a second header, with
+// its origin line, before that interval's first point; the damage file
+// none.
+TEST(BeamDynamics, EveryDynamicIntervalStartsItsCurveHeaderAgain) {
+  Variant v;
+  v.steps = 4;
+  v.din = "0 2.0 1 2 1 0 0 0.25 0.5 0 0 0 0 0 0\n1.0 0.0 0.0\n0 2.0 1 2 1 0 0 0.25 0.5 0 0 0 0 0 0\n0.0 0.0 0.0\n";
+  std::string data = example(".dts");
+  const std::size_t first = data.find("'SUDDEN LOAD");
+  const std::string interval = data.substr(first);
+  data.replace(data.find("\n1\n'SUDDEN LOAD"), 3, "\n2\n");
+  data.replace(data.find("21 20 1 1 110 0 2 0 0"), 21, "21 20 1 1 4 0 2 0 0");
+  data += interval;
+  test::TempDir dir;
+  test::write_file(dir.file("b.sec"), example(".sec"));
+  test::write_file(dir.file("b.din"), v.din);
+  const RunResult run = run_case(dir.path().string(), "b.dts", data);
+  ASSERT_EQ(run.status, 0) << run.console.substr(run.console.size() > 2000 ? run.console.size() - 2000 : 0);
+  const std::vector<std::string> aa = text_lines(test::read_file(dir.file("b.AA")));
+  ASSERT_EQ(aa.size(), 16u);  // header, two points, header, two points
+  EXPECT_EQ(aa[0], "#    1 (2E20.8)");
+  EXPECT_EQ(aa[8], "#    1 (2E20.8)");
+  EXPECT_EQ(aa[13], "      0.00000000E+00      0.00000000E+00");
+  EXPECT_EQ(text_lines(test::read_file(dir.file("b.AB"))).size(), 4u);
+}
+
 // Curve items that point nowhere stop the run: a reaction of a node
 // without support, and items outside the arrays they index.
 TEST(BeamDynamics, CurveItemsOutsideTheModelStop) {
