@@ -43,6 +43,8 @@ struct BeamData {
   double toler = 1.0e-8;
   int miter = 20;
   int ifemv = 0;
+  int idina = 0;
+  std::string curves = "CURV,    0\n";
 
   std::string text() const {
     std::ostringstream s;
@@ -63,8 +65,8 @@ struct BeamData {
     s << "'ELASTIC'\n1\n2 2 0 1 1 1\n"
          "1.0E4 0.25 0 1.0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
          "0 0 0 0 0 0\n0 0 0 1.0 0.25 1.0E4 0.25 0.25 1.0E4 0.25 0.25 4000 4000 4000\n"
-         "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\nCURV,    0\n";
-    s << "1\n'LOADS'\n0 " << increments << " 1 0 0 0 0\n";
+         "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\n" << curves;
+    s << "1\n'LOADS'\n0 " << increments << " 1 0 0 " << idina << " 1\n";
     // The point-load list ends with the last node.
     std::map<int, std::array<double, 6>> list = loads;
     list.try_emplace(npoin, std::array<double, 6>{});
@@ -134,8 +136,10 @@ struct BeamRun {
   test::TempDir dir;
   RunResult run;
   std::string listing;
-  explicit BeamRun(const std::string& data, const std::string& section = kSection) {
+  explicit BeamRun(const std::string& data, const std::string& section = kSection,
+                   const std::string& dynamics = "") {
     test::write_file(dir.file("b.sec"), section);
+    if (!dynamics.empty()) test::write_file(dir.file("b.din"), dynamics);
     run = run_case(dir.path().string(), "b.dts", data);
     listing = test::read_file(dir.file("b.mec.sal"));
   }
@@ -222,6 +226,15 @@ TEST(BeamStatic, EndMomentRollsTheMemberUp) {
     EXPECT_NEAR(tip[2], c.z, 0.005 * L);
     EXPECT_NEAR(tip[1], 0.0, 1e-9);
     EXPECT_NEAR(std::sqrt(tip[3] * tip[3] + tip[4] * tip[4] + tip[5] * tip[5]), c.angle, 0.005 * kPi);
+    // With the section forces turned by the current triad the tangent is
+    // consistent: every increment converges in a few iterations.
+    int increments = 0;
+    for (const std::string& line : text_lines(r.listing))
+      if (const auto at = line.find("IITER.="); at != std::string::npos) {
+        ++increments;
+        EXPECT_LE(std::stoi(line.substr(at + 7)), 7) << line;
+      }
+    EXPECT_EQ(increments, c.increments);
   }
 }
 
@@ -378,6 +391,35 @@ TEST(BeamStatic, GidResultsFollowTheListing) {
   const std::vector<GidBlock> none = read_gid_results(quiet.dir.file("b.post.res"));
   for (const char* name : {"DISPLACEMETS", "DISPLA", "FUERZAS", "FLECTOR"})
     EXPECT_TRUE(blocks_named(none, name).empty()) << name;
+}
+
+// An output curve of a static run: its header, then the time and the tip
+// deflection of the one increment, w = -P [L^3/(3EI)(1 - 1/4) + L/(gz G A)].
+TEST(BeamStatic, OutputCurveOfAStaticRun) {
+  BeamData d = cantilever(1, 10.0, {0, 0, -1, 0, 0, 0});
+  d.curves = "CURV,    1\nTIP DEFLECTION\nX IINCS \nY DISPL     2    3    1    0    0\n";
+  BeamRun r(d.text());
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+  const std::vector<std::string> aa = text_lines(test::read_file(r.dir.file("b.AA")));
+  ASSERT_EQ(aa.size(), 7u);
+  EXPECT_EQ(aa[2], "#TIP DEFLECTION  ");  // the title in 16 columns
+  std::istringstream point(aa[6]);
+  double t = 0.0, w = 0.0;
+  point >> t >> w;
+  EXPECT_DOUBLE_EQ(t, 1.0);
+  const double L = 10.0;
+  EXPECT_NEAR(w, -(L * L * L / (3 * kE * kI) * 0.75 + L / (kGammaZ * kG * kA)), 1e-8);
+}
+
+// A dynamic interval of a beam runs: one Newmark step from rest, the
+// listing with the velocities and accelerations of the nodes.
+TEST(BeamStatic, DynamicIntervalRuns) {
+  BeamData d = cantilever(1, 10.0, {0, 0, -1, 0, 0, 0});
+  d.idina = 1;
+  BeamRun r(d.text(), kSection, "0 1.0 1 1 0 0 0 0.25 0.5 0 0 0 0 0 1\n1.0 0\n");
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+  EXPECT_NE(r.listing.find("VELOCIDAD Y ACELERACION"), std::string::npos);
+  EXPECT_LT(r.node(2)[2], 0.0);
 }
 
 // The example of the README: four elements, the tip at -0.05203125 turned
