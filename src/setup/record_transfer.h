@@ -3,6 +3,7 @@
 // (the others). Flag 1 stores the work vector; any other value loads.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -25,6 +26,16 @@ inline void transfer_record(Array2<double>& store, Array1<double>& work, bool by
   } else {
     for (long k = 0; k < length; ++k) w[k] = first[k * step];
   }
+}
+
+// `n` words from the word `from` on to the word `to` on, once the caller's
+// checked accessors have reached the last word of each (`from_last`,
+// `to_last`), so that the whole run lies in range; n < 1 moves nothing.
+inline void copy_words(const double* from, const double* from_last, double* to,
+                       const double* to_last, long n) {
+  (void)from_last;
+  (void)to_last;
+  if (n > 0) std::copy_n(from, n, to);
 }
 
 // A numbering table entry of 0 names no record of the store: the key lies
