@@ -25,12 +25,21 @@ void add_point_mass(Analysis& A, double dm) {
   const Array1<double>& N = A.E.SHAPEN;
   Array2<double>& EMASA = A.E.EMASA;
   const bool consistent = C.IMCON == 1;
-  for (int k = 1; k <= C.NNODE; ++k)
-    for (int l = 1; l <= C.NNODE; ++l)
-      for (int m = 1; m <= C.NDOFN; ++m) {
-        const int row = (k - 1) * C.NDOFN + m;
-        const int col = consistent ? (l - 1) * C.NDOFN + m : row;
-        EMASA(row, col) += (dm * N(k)) * N(l);
+  const int nnode = C.NNODE, ndofn = C.NDOFN;
+  if (nnode < 1 || ndofn < 1) return;
+  // Extents checked at the far corner, then the entries added on the storage.
+  const long last = static_cast<long>(nnode) * ndofn;
+  (void)EMASA(last, last);
+  (void)N(nnode);
+  const long ld = EMASA.extent(1);
+  double* mass = &EMASA(1, 1);
+  const double* n = &N(1);
+  for (int k = 0; k < nnode; ++k)
+    for (int l = 0; l < nnode; ++l)
+      for (int m = 0; m < ndofn; ++m) {
+        const long row = static_cast<long>(k) * ndofn + m;
+        const long col = consistent ? static_cast<long>(l) * ndofn + m : row;
+        mass[row + col * ld] += (dm * n[k]) * n[l];
       }
 }
 
