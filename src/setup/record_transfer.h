@@ -19,8 +19,15 @@ inline void transfer_record(Array2<double>& store, Array1<double>& work, bool by
   double* first = by_rows ? &store(record, 1) : &store(1, record);
   (void)(by_rows ? store(record, length) : store(length, record));
   (void)work(length);
-  const long step = by_rows ? store.extent(1) : 1;
   double* w = &work(1);
+  if (!by_rows) {
+    if (flag == 1)
+      std::copy_n(w, length, first);
+    else
+      std::copy_n(first, length, w);
+    return;
+  }
+  const long step = store.extent(1);
   if (flag == 1) {
     for (long k = 0; k < length; ++k) first[k * step] = w[k];
   } else {
