@@ -197,9 +197,17 @@ void MASMAT1V3D(Analysis& A) {
 void DAMPM(Analysis& A) {
   const Control& C = A.C;
   ElementWork& E = A.E;
-  for (int j = 1; j <= C.NEVAB; ++j)
-    for (int i = 1; i <= C.NEVAB; ++i)
-      E.EDAMP(i, j) = (C.RAYLA * E.EMASA(i, j) + C.RAYLB * E.ESTIF(i, j)) + E.EDAMP(i, j);
+  const int n = C.NEVAB;
+  if (n < 1) return;
+  // Extents checked at the far corners, then the entries formed on the storage.
+  (void)E.EDAMP(n, n), (void)E.EMASA(n, n), (void)E.ESTIF(n, n);
+  const long ld = E.EDAMP.extent(1), lm = E.EMASA.extent(1), lk = E.ESTIF.extent(1);
+  double* d = &E.EDAMP(1, 1);
+  const double* m = &E.EMASA(1, 1);
+  const double* k = &E.ESTIF(1, 1);
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i)
+      d[i + j * ld] = (C.RAYLA * m[i + j * lm] + C.RAYLB * k[i + j * lk]) + d[i + j * ld];
 }
 
 }  // namespace tavro
