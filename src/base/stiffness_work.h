@@ -12,6 +12,11 @@ struct StiffnessWork {
   Array3<double> ELDIS{"ELDIS"};  // (dofs, nodes, 2) nodal values of the element
   Array1<double> TEMNOD{"TEMNOD"};  // (MNODE) nodal temperatures (scalar-field types)
   Array2<double> CONVK{"CONVK"};    // (MEVAB, MEVAB) convection matrix of one face
+  // 3D beams, for the stiffness and the internal forces of an element.
+  Array3<double> ELDISB{"ELDIS"};  // (MDOFN, MNODE, 3) total, velocity, acceleration
+  Array2<double> DEINC{"DEINC"};   // (3, MNODE) rotation corrections of the iteration
+  Array2<double> INPDE{"INPDE"};   // (3, MNODE) translation corrections of the iteration
+  Array2<double> BMATXB{"BMATX"};  // (NTENS, MEVAB) strain-displacement matrix of a point
 };
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "dynamics/beam_mass.h"
 #include "input/model/mixture_values.h"
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
@@ -141,7 +142,9 @@ void MASMAT_SH(Analysis& A, int IELEM) { mass_plane(A, Family::Shell, IELEM, tru
 void MASMATV3D(Analysis& A, int IELEM) { mass_3d(A, IELEM); }
 
 void MASMAT(Analysis& A, Family f, int IELEM) {
-  if (f == Family::Solid3D)
+  if (f == Family::Beam3D)
+    MASMATB3D(A, IELEM);
+  else if (f == Family::Solid3D)
     MASMATV3D(A, IELEM);
   else
     mass_plane(A, f, IELEM, true);

@@ -27,7 +27,7 @@ void MASMAT_SH(Analysis& A, int IELEM);
 // 3D: only element type 6 receives mass (any other type gets a zero
 // matrix); EMASA is cleared whole.
 void MASMATV3D(Analysis& A, int IELEM);
-// The mass routine of a solid family.
+// The mass routine of a family (the beams' MASMATB3D).
 void MASMAT(Analysis& A, Family f, int IELEM);
 
 // All-elements forms: KGAUS := 0, then every element's mass into the one

@@ -17,7 +17,7 @@ void DAMAGE(Analysis& A, Family f) {
 
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O(A, f, C.IELEM);
-    for_element_dofs(A, [&](int e, int k) {
+    for_element_dofs(A, f, [&](int e, int k) {
       G.STFOR(k) += A.E.ELOAD(e, 2);
       G.TOFOR(k) += A.E.ELOAD(e, 3);
     });
@@ -29,7 +29,7 @@ void DAMAGE(Analysis& A, Family f) {
   }
   EN.DANFOR = b == 0.0 ? 0.0 : 1.0 - std::sqrt(a) / std::sqrt(b);
 
-  const bool printed = C.NTYPE < (three ? 20 : 6);
+  const bool printed = C.NTYPE < report_type_limit(f);
   if (printed) {
     A.U.write(2, "********  DANO GLOBAL -medida energetica--: " + fx::E(15, 6, EN.DAMGLO));
     A.U.write(2, "********  DANO GLOBAL -medida en fuerza-- : " + fx::E(15, 6, EN.DANFOR));

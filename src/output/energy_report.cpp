@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "dynamics/mass_matrices.h"
+#include "output/damage_report.h"
 #include "output/element_dofs.h"
 #include "setup/element_records.h"
 
@@ -14,10 +15,21 @@ constexpr int kKelvinLaw = 7;
 // Components of the loaded element's composite whose law is not the Kelvin
 // law; in 3D an "NT" layer's components 4 and 5 are its components 2 and 3.
 // 3D and shell layers count their own components (a shell's NUCOM is the
-// number of materials, beyond the layer's components).
+// number of materials, beyond the layer's components). A beam section's
+// composite is the one layer of its components.
 int damped_components(Analysis& A, Family f) {
   Control& C = A.C;
   const ModelArrays& M = A.M;
+  if (f == Family::Beam3D) {
+    C.MATNE = A.E.MATNO(1);
+    C.NCOMP = M.NUCOM(C.MATNE);
+    int count = 0;
+    for (C.ICOMP = 1; C.ICOMP <= C.NCOMP; ++C.ICOMP) {
+      C.NUMAT = M.LCPRO(C.MATNE, 1, C.ICOMP);
+      if (M.NTINT(C.NUMAT) != kKelvinLaw) ++count;
+    }
+    return count;
+  }
   const bool three = f == Family::Solid3D;
   const bool own = three || f == Family::Shell;
   C.MATNE = A.E.MATNO(1);
@@ -67,7 +79,7 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
   // Assembled element loads and internal forces.
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O(A, f, C.IELEM);
-    for_element_dofs(A, [&](int e, int k) {
+    for_element_dofs(A, f, [&](int e, int k) {
       G.STFOR(k) += E.TLOAD(e);
       G.TOFOR(k) += E.ELOAD(e, 2);
     });
@@ -86,7 +98,7 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
     for (int j = 1; j <= C.NEVAB; ++j)
       for (int i = 1; i <= C.NEVAB; ++i) E.EDAMP(i, j) = 0.0;
     DAMPM(A);
-    for_element_dofs(A, [&](int e, int k) {
+    for_element_dofs(A, f, [&](int e, int k) {
       E.EDISP(e, 1) = G.DDISP(k, 2);
       E.EDISP(e, 2) = G.TDISP(k, 2);
       E.EDISP(e, 3) = G.TDISP(k, 3);
@@ -110,7 +122,7 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
   }
   C.ENEDI += C.DTIME * 0.5 * (PDISI + D0);
 
-  if (C.NTYPE < (f == Family::Solid3D ? 20 : 6)) write_report(A);
+  if (C.NTYPE < report_type_limit(f)) write_report(A);
 }
 
 }  // namespace tavro

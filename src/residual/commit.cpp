@@ -52,9 +52,49 @@ void export_point(Analysis& A, const ResidualServices& S, int e, int i, int j, i
     required(S.EXGRANDEF, "EXGRANDEF")(A, e, i, j, k, vector_at(A.DB.VB1_V3D, 1, 6));
 }
 
+// Copies state `from` of a whole store onto state `to`, the state being
+// subscript `dim` of the store.
+template <int N>
+void copy_store_state(ArrayN<double, N>& a, int dim, long from, long to) {
+  long below = 1;
+  for (int d = 1; d < dim; ++d) below *= a.extent(d);
+  const long ext = a.extent(dim);
+  if (below * ext == 0) return;
+  const long above = static_cast<long>(a.size()) / (below * ext);
+  const long f = from - a.lower(dim), t = to - a.lower(dim);
+  if (f < 0 || f >= ext || t < 0 || t >= ext) fatal("STATE OUTSIDE THE STORE " + a.name());
+  double* p = a.data();
+  for (long k = 0; k < above; ++k)
+    for (long i = 0; i < below; ++i) p[i + below * (t + ext * k)] = p[i + below * (f + ext * k)];
+}
+
+// The energy sums of the last internal-force pass: the dissipation is
+// accumulated, the damage index (energy measure) follows their ratio.
+void commit_energy(Analysis& A) {
+  A.C.DISGL += A.FC.PLWORK;
+  if (A.FC.PLVOL != 0.0) A.EN.DAMGLO = A.FC.EPSVOL / A.FC.PLVOL;
+}
+
 }  // namespace
 
+void FINISH_B3D(Analysis& A) {
+  const Control& C = A.C;
+  BeamData& B = A.BM;
+  if (C.NTYPE == 1 || C.NTYPE == 2 || C.NTYPE == 30) {
+    copy_store_state(B.BASE1, 4, 2, 1);
+    copy_store_state(B.BASE2, 5, 2, 1);
+    copy_store_state(B.BASE3, 5, 2, 1);
+    copy_store_state(B.LOCGLOB, 5, 2, 3);
+    if (C.LARGE == 1) {
+      copy_store_state(B.LOCUR, 4, 1, 2);
+      copy_store_state(B.DINLAR, 4, 1, 2);
+    }
+  }
+  commit_energy(A);
+}
+
 void FINISH(Analysis& A, Family f, const ResidualServices& S) {
+  if (f == Family::Beam3D) return FINISH_B3D(A);
   const CommitTraits& t = commit_traits(f);
   Control& C = A.C;
   const ModelArrays& M = A.M;
@@ -77,8 +117,7 @@ void FINISH(Analysis& A, Family f, const ResidualServices& S) {
             if (t.exports && s == 1) export_point(A, S, e, i, j, k);
           }
   }
-  A.C.DISGL += A.FC.PLWORK;
-  if (A.FC.PLVOL != 0.0) A.EN.DAMGLO = A.FC.EPSVOL / A.FC.PLVOL;
+  commit_energy(A);
 }
 
 }  // namespace tavro

@@ -20,6 +20,14 @@ namespace tavro {
 
 void FINISH(Analysis& A, Family f, const ResidualServices& S);
 
+// The 3D beams, when the element loaded last is of a beam type (1, 2, 30):
+// whole stores at once, every element, point, cell and slot: the point,
+// internal-variable and section-point records (state 2 onto 1), the local
+// triads (current, copy 2, onto the committed copy 3) and, with LARGE = 1,
+// the nodal rotations LOCUR and the large-rotation dynamic data DINLAR
+// (current, 1, onto committed, 2). The energy step runs in any case.
+void FINISH_B3D(Analysis& A);
+
 inline void FINISH_V3D(Analysis& A, const ResidualServices& S) { FINISH(A, Family::Solid3D, S); }
 inline void FINISH_V2D(Analysis& A) { FINISH(A, Family::Solid2D, ResidualServices{}); }
 // The shells: every slot of the element's composite (NULAY x NUCOM + 1,

@@ -1,4 +1,5 @@
-// The 3D beam family main (BEAM3D) and its set-up driver (GEOSECY).
+// The set-up of the 3D beam family main: its driver GEOSECY, the first pass
+// of the main and the input of a load interval.
 #include <string>
 
 #include "base/files.h"
@@ -28,13 +29,6 @@
 namespace tavro {
 
 namespace {
-
-// The steps of the beam analysis that this program does not have yet stop
-// the run where they are due, naming the step.
-[[noreturn]] void not_available(Analysis& A, const char* step) {
-  runend(A, Family::Beam3D, std::string("*** BEAM3D: ") + step + " IS NOT AVAILABLE YET", A.C.ILOAD,
-         A.C.INCR);
-}
 
 // The side steps of the beam boundary input.
 void mixture_b3d(Analysis& A, double& value, int prop) { PROCOM_B3D(A, value, prop); }
@@ -89,7 +83,7 @@ void GEOSECY(Analysis& A) {
   A.U.write(Units::kConsole, "");
 }
 
-void BEAM3D(Analysis& A, const RunData& D) {
+void beam_set_up(Analysis& A, const RunData& D) {
   Control& C = A.C;
 
   // Control area. The large-rotation steps know LARGE 0 and 1 only.
@@ -114,18 +108,16 @@ void BEAM3D(Analysis& A, const RunData& D) {
   if (first_pass) read_interval_count(A);
   C.FACTO = 0.0;
   C.NCALL = 1;  // the restart word is not looked at: beams always start afresh
+}
 
-  // Load intervals: loads and supports, then, once per run, the section
-  // constitutive data, which the beam mechanics provide.
-  for (C.ILOAD = C.ILOAD1; C.ILOAD <= C.NLOAD; ++C.ILOAD) {
-    C.DFACT = 0.0;
-    LOADPSB3D(A);
-    INPU3_B3D(A, kFacesB3D);
-    if (C.NCALL == 1) {
-      C.NCALL = 2;
-      not_available(A, "CALCIN_B3D");
-    }
-  }
+void beam_interval_input(Analysis& A) {
+  LOADPSB3D(A);
+  INPU3_B3D(A, kFacesB3D);
+}
+
+void beam_not_available(Analysis& A, const char* step) {
+  runend(A, Family::Beam3D, std::string("*** BEAM3D: ") + step + " IS NOT AVAILABLE YET", A.C.ILOAD,
+         A.C.INCR);
 }
 
 }  // namespace tavro

@@ -1,4 +1,5 @@
-// The set-up driver of the 3D beam family (GEOSECY) and its console stamps.
+// The set-up of the 3D beam family main: the set-up driver (GEOSECY) and
+// its console stamps, the first pass and the input of a load interval.
 #pragma once
 
 #include <string>
@@ -19,5 +20,18 @@ std::string GEOTIME_line(int K, double elapsed);
 
 // The shear-centre step: nothing is done.
 void GEOSHEAR();
+
+// The set-up of the beam main: the control area (LARGE 0 or 1, NTENS 6)
+// and, on the first pass (NCALL 1), the model with its sections (GEOSECY)
+// and the zeroed database; the renumbering unless the frontal solver runs;
+// the number of load intervals; FACTO 0 and NCALL 1.
+void beam_set_up(Analysis& A, const RunData& D);
+
+// Loads (LOADPSB3D) and supports (INPU3_B3D) of a load interval.
+void beam_interval_input(Analysis& A);
+
+// A step of the beam analysis this program does not have yet stops the run
+// where it is due, naming the step: "*** BEAM3D: <step> IS NOT AVAILABLE YET".
+[[noreturn]] void beam_not_available(Analysis& A, const char* step);
 
 }  // namespace tavro

@@ -25,8 +25,10 @@
 #include "input/model/side_nodes.h"
 #include "kinematics/shape_functions.h"
 #include "material/composite/sp_layer_2d.h"
+#include "material/elastic/beam_elastic.h"
 #include "kinematics/shell_frames.h"
 #include "material/elastic/shell_sections.h"
+#include "output/gid_results_shell.h"
 #include "output/gid_shell.h"
 #include "material/elastic/composite_2d.h"
 #include "material/elastic/composite_3d.h"
@@ -36,19 +38,24 @@
 #include "output/gid_results_2d.h"
 #include "output/gid_results_3d.h"
 #include "output/listing.h"
+#include "output/listing_beam.h"
 #include "output/listing_shell.h"
 #include "residual/commit.h"
 #include "residual/internal_forces_2d.h"
 #include "residual/internal_forces_3d.h"
+#include "residual/internal_forces_beam.h"
 #include "residual/internal_forces_shell.h"
 #include "residual/reactions.h"
+#include "run/beam_setup.h"
 #include "run/main_steps.h"
 #include "run/restart.h"
+#include "setup/beam_database.h"
 #include "setup/initial_state.h"
 #include "setup/integration_rules.h"
 #include "setup/load_history.h"
 #include "setup/renumbering.h"
 #include "solution/arc_length.h"
+#include "solution/beam_rotation_update.h"
 #include "solution/convergence.h"
 #include "solution/family_routines.h"
 #include "solution/solver_dispatch.h"
@@ -58,6 +65,7 @@
 #include "stiffness/secant_export.h"
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/stiffness_3d.h"
+#include "stiffness/stiffness_beam.h"
 #include "stiffness/stiffness_shell.h"
 
 namespace tavro {
@@ -95,6 +103,8 @@ struct SolidRoad {
   void (*CALMAT1)(Analysis&);                // all-elements matrices (IMASS = 1), if any
   bool (*listing_due)(const Control&);      // when OUTPUT runs after convergence
   bool restart_record;                      // a record follows converged increments
+  void (*RLG_UPDAT)(Analysis&) = nullptr;   // the update under large rotations (beams)
+  bool dynamic_steps = true;                // the element steps of dynamic intervals exist
 };
 
 int sum(const Array1<int>& a) { return std::accumulate(a.storage().begin(), a.storage().end(), 0); }
@@ -137,10 +147,30 @@ const SolidRoad kRoadShell{
     RIGI_SH,
     MENERG_SH,
     DAMAGE_SH,
-    nullptr,
+    POSPRO_SH,
     [](const Control& C) { return C.NOUTP(2) > 1; },
     nullptr,
     [](const Control& C) { return C.NOUTP(2) == 0; },
+    false};
+
+// The beams: no restart record; the large-rotation update composes the
+// nodal rotations. Their GiD results and dynamic steps belong to the beam
+// output and dynamics, not built yet: a request for them stops the run.
+const SolidRoad kRoadBeam{
+    Family::Beam3D,
+    RESIDU_B3D,
+    FINISH_B3D,
+    [](Analysis& A, const ReactionTransfer& t) { REACT_B3D(A, BASE5O_B3D, BASE6O_B3D, t); },
+    OUTPUT_B3D,
+    RIGIB3D,
+    [](Analysis& A, const ElementStiffness& RIGIB3D) { MENERG(A, Family::Beam3D, RIGIB3D); },
+    DAMAGE_B3D,
+    [](Analysis& A, int) { beam_not_available(A, "POSPRO_B3D (GID RESULTS)"); },
+    [](const Control& C) { return C.IFEMV > 0; },
+    nullptr,
+    [](const Control& C) { return C.NOUTP(1) == 0; },
+    false,
+    RLG_UPDAT,
     false};
 
 // The element routines and services of a solid road, alive for the whole analysis.
@@ -148,10 +178,10 @@ struct RoadRoutines {
   ElementServices services;
   ElementRoutines R;
   SolveDispatch solve;
-  explicit RoadRoutines(Family f)
-      : services(dynamic_services(f)),
-        R(solid_routines(f, services)),
-        solve(solver_dispatch(f, R)) {}
+  explicit RoadRoutines(const SolidRoad& s)
+      : services(s.dynamic_steps ? dynamic_services(s.family) : ElementServices{}),
+        R(solid_routines(s.family, services)),
+        solve(solver_dispatch(s.family, R)) {}
   RoadRoutines(const RoadRoutines&) = delete;
   RoadRoutines& operator=(const RoadRoutines&) = delete;
 };
@@ -194,6 +224,16 @@ void interval_equations(Analysis& A, Family f, const RoadRoutines& road) {
   timed(A, TimeCat::InitialComputations, [&] { number_interval_equations(A, f, road.R); });
 }
 
+// The opening of an increment of the 3D mains: the boundary arrays
+// restored, the interval's equations at its first increment, the increment
+// card; true when the data file ends there (no further increment card).
+bool data_ends_at_increment(Analysis& A, Family f, const RoadRoutines& road, InertialLoads loads) {
+  int restore = 1;
+  TERMEC(A, restore);
+  interval_equations(A, f, road);
+  return INCREM(A, f, loads) == 1;
+}
+
 // Presets of an increment's iterations.
 void preset_iteration_results(Control& C) { C.RATIO = C.REMAX = 9.999e98; }
 
@@ -210,7 +250,7 @@ void iterate(Analysis& A, const SolidRoad& s, const RoadRoutines& road) {
   SOLVER(A, f, road.R, 1);
   if (C.KARCL != 0) ARCLE(A, road.R, road.solve);
   timed(A, TimeCat::UpdateDisplacements, [&] {
-    UPDAT(A, f, road.R, 1, ReactionArrays{A.B.TREACM, A.B.TREACT, C.NCONV});
+    UPDAT(A, f, road.R, 1, ReactionArrays{A.B.TREACM, A.B.TREACT, C.NCONV}, s.RLG_UPDAT);
   });
   timed(A, TimeCat::ResidualForces, [&] { s.RESIDU(A); });
   if (dynamic) EQFOR1(A, f);
@@ -259,6 +299,12 @@ bool increment(Analysis& A, const SolidRoad& s, const RoadRoutines& road, int& s
   return true;
 }
 
+// Beam dynamics (effective forces, inertial loads) are not built yet.
+void refuse_beam_dynamics(Analysis& A) {
+  if (A.C.IDINA != 0) beam_not_available(A, "DYNAMIC ANALYSIS");
+}
+void beam_inertial_loads(Analysis& A) { beam_not_available(A, "FMASICB3D (INERTIAL LOADS)"); }
+
 // Shells have no effective dynamic forces nor inertial loads: a dynamic
 // interval of a shell stops before its first increment.
 constexpr const char* kNoShellDynamicsText = "  >>>> DYNAMIC ANALYSIS OF SHELLS IS NOT AVAILABLE YET";
@@ -271,6 +317,41 @@ void shell_inertial_loads(Analysis& A) { runend(A, kNoShellDynamicsText, A.C.ILO
 const FaceServices kFaces3D{NODEG1_V3D, PROCOM_V, INTEGR3D, SFR1D};
 
 }  // namespace
+
+void BEAM3D(Analysis& A, const RunData& D) {
+  Control& C = A.C;
+  const Family f = Family::Beam3D;
+
+  beam_set_up(A, D);
+  if (C.NCURV >= 1) beam_not_available(A, "OUTCU_B3D (OUTPUT CURVES)");
+  const RoadRoutines road(kRoadBeam);
+
+  const int nload = C.NLOAD;
+  for (C.ILOAD = C.ILOAD1; C.ILOAD <= nload; ++C.ILOAD) {
+    C.DFACT = 0.0;
+    beam_interval_input(A);
+    refuse_beam_dynamics(A);
+    // The section constitutive data, once per run.
+    if (C.NCALL == 1) {
+      C.NCALL = 2;
+      timed(A, TimeCat::InitialComputations, [&] { CALCIN_B3D(A); });
+    }
+
+    const int incrl = C.INCRL;
+    int save = 1;
+    bool data_ended = false;
+    for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
+      if (C.INCR > C.NINCM) return;  // the analysis ends here
+      if (data_ends_at_increment(A, f, road, beam_inertial_loads)) {
+        data_ended = true;  // the next interval starts at once
+        break;
+      }
+      if (!increment(A, kRoadBeam, road, save)) return;
+    }
+    // The supports of the next interval come with its own input.
+    if (!data_ended) A.B.NOFIX.deallocate();
+  }
+}
 
 void VER3D(Analysis& A, const RunData& D) {
   Control& C = A.C;
@@ -296,7 +377,7 @@ void VER3D(Analysis& A, const RunData& D) {
   } else {
     initial_state(A, f, GEOPOST_V3D);
   }
-  const RoadRoutines road(f);
+  const RoadRoutines road(kRoad3D);
 
   const int nload = C.NLOAD;
   for (C.ILOAD = C.ILOAD1; C.ILOAD <= nload; ++C.ILOAD) {
@@ -321,10 +402,7 @@ void VER3D(Analysis& A, const RunData& D) {
     bool data_ended = false;
     for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
       if (C.INCR > C.NINCM) return;  // the analysis ends here
-      int restore = 1;
-      TERMEC(A, restore);
-      interval_equations(A, f, road);
-      if (INCREMV3D(A, FMASICV3D) == 1) {
+      if (data_ends_at_increment(A, f, road, FMASICV3D)) {
         data_ended = true;  // no further increment card: the interval ends
         break;
       }
@@ -371,7 +449,7 @@ void VER2D(Analysis& A, const RunData& D) {
   } else {
     initial_state(A, f, GEOPOST_V2D);
   }
-  const RoadRoutines road(f);
+  const RoadRoutines road(kRoad2D);
 
   const int nload = C.NLOAD;
   for (C.ILOAD = C.ILOAD1; C.ILOAD <= nload; ++C.ILOAD) {
@@ -426,7 +504,7 @@ void VERSHELL(Analysis& A, const RunData& D) {
   read_interval_count(A);
   if (resuming(C)) CHKCON_V2D(A);  // shells cannot be resumed: ends the run
   initial_state(A, f, GEOPOST_SH);
-  const RoadRoutines road(f);
+  const RoadRoutines road(kRoadShell);
 
   const int nload = C.NLOAD;
   for (C.ILOAD = C.ILOAD1; C.ILOAD <= nload; ++C.ILOAD) {

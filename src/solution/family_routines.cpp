@@ -11,6 +11,8 @@
 #include "stiffness/global_build.h"
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/stiffness_3d.h"
+#include "setup/beam_database.h"
+#include "stiffness/stiffness_beam.h"
 #include "stiffness/stiffness_shell.h"
 
 namespace tavro {
@@ -29,12 +31,13 @@ constexpr SolidFamily kSolids[] = {
     {Family::Solid2D, BASE5O_V2D, BASE5I_V2D, BASE6O_V2D, RIGI_V2D, ENSAMB_V2D},
     {Family::Solid3D, BASE5O_V3D, BASE5I_V3D, BASE6O_V3D, RIGIV3D, ENSAMB_V3D},
     {Family::Shell, BASE5O_SH, BASE5I_SH, BASE6O_SH, RIGI_SH, ENSAMB_SH},
+    {Family::Beam3D, BASE5O_B3D, BASE5I_B3D, BASE6O_B3D, RIGIB3D, ENSAMB_B3D},
 };
 
 const SolidFamily& solid_family(Family f) {
   for (const SolidFamily& s : kSolids)
     if (s.family == f) return s;
-  fatal("NO ELEMENT ROUTINES OF A SOLID FAMILY FOR THIS PROBLEM");
+  fatal("NO ELEMENT ROUTINES OF A FAMILY FOR THIS PROBLEM");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The element routines of the 2D, 3D solid and shell families for the solvers and
+// The element routines of the 2D, 3D solid, shell and 3D beam families for the solvers and
 // the solution-control steps: the element and node records of the element
 // database, the element stiffness (with the boundary data and dynamic steps
 // of the load interval in `S`), the band assembly and the global build,
@@ -15,6 +15,9 @@
 namespace tavro {
 
 ElementRoutines solid_routines(Family f, const ElementServices& S);
+// The beams' bundle: BASE5O_B3D, BASE5I_B3D, BASE6O_B3D, RIGIB3D,
+// ENSAMB_B3D and KGLOB_B3D (no sparse path).
+inline ElementRoutines beam_routines(const ElementServices& S) { return solid_routines(Family::Beam3D, S); }
 
 // The dispatch of family f over the routines R, as the arc-length step
 // calls it.

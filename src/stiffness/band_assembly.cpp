@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/stop.h"
+#include "setup/beam_database.h"
 
 namespace tavro {
 
@@ -58,6 +59,10 @@ void ENSAMB_V3D(Analysis& A, int, int ISOLVE, int IMODE) {
 
 void ENSAMB_SH(Analysis& A, int, int ISOLVE, int IMODE) {
   band_assembly(A, BASE6O_SH, A.C.KSOLV == 4 || A.C.KSOLV == 5, ISOLVE, IMODE);
+}
+
+void ENSAMB_B3D(Analysis& A, int, int ISOLVE, int IMODE) {
+  band_assembly(A, BASE6O_B3D, A.C.KSOLV >= 4, ISOLVE, IMODE);
 }
 
 }  // namespace tavro

@@ -36,5 +36,7 @@ void ENSAMB_V2D(Analysis& A, int IELEM, int ISOLVE, int IMODE);
 void ENSAMB_V3D(Analysis& A, int IELEM, int ISOLVE, int IMODE);
 // Half storage for KSOLV 4 and 5 only.
 void ENSAMB_SH(Analysis& A, int IELEM, int ISOLVE, int IMODE);
+// The beam node records; half storage from KSOLV 4 on.
+void ENSAMB_B3D(Analysis& A, int IELEM, int ISOLVE, int IMODE);
 
 }  // namespace tavro

@@ -9,7 +9,9 @@
 #include "setup/element_records.h"
 #include "stiffness/band_assembly.h"
 #include "stiffness/stiffness_2d.h"
+#include "setup/beam_database.h"
 #include "stiffness/stiffness_3d.h"
+#include "stiffness/stiffness_beam.h"
 #include "stiffness/stiffness_shell.h"
 
 namespace tavro {
@@ -23,12 +25,15 @@ struct BuildTraits {
   void (*assemble)(Analysis&, int IELEM, int ISOLVE, int IMODE);
   bool mass_first;  // the element mass ahead of the stiffness (dynamic intervals)
   bool progress;    // console lines of the assembly
+  bool beam;        // beams: no point counters, no construction steps, no sparse
+                    // path, and the band cleared over the columns its solver uses
 };
 
 constexpr BuildTraits kBuilds[] = {
-    {Family::Solid2D, BASE5O_V2D, RIGI_V2D, ENSAMB_V2D, true, false},
-    {Family::Solid3D, BASE5O_V3D, RIGIV3D, ENSAMB_V3D, false, false},
-    {Family::Shell, BASE5O_SH, RIGI_SH, ENSAMB_SH, true, true},
+    {Family::Solid2D, BASE5O_V2D, RIGI_V2D, ENSAMB_V2D, true, false, false},
+    {Family::Solid3D, BASE5O_V3D, RIGIV3D, ENSAMB_V3D, false, false, false},
+    {Family::Shell, BASE5O_SH, RIGI_SH, ENSAMB_SH, true, true, false},
+    {Family::Beam3D, BASE5O_B3D, RIGIB3D, ENSAMB_B3D, false, false, true},
 };
 
 const BuildTraits& build_traits(Family f) {
@@ -46,6 +51,8 @@ void scale_by_largest(Array2<double>& M) {
 }  // namespace
 
 void weaken_inactive_element(Analysis& A) {
+  // A family without construction steps (the beams) has every element active.
+  if (A.M.FELEM.extent() == 0) return;
   if (A.M.ACTIV(A.M.FELEM(A.C.IELEM)) == 1) return;
   scale_by_largest(A.E.ESTIF);
   scale_by_largest(A.E.EDAMP);
@@ -70,16 +77,28 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
       G.DISPM(d, 1) = 0.0;
     }
   }
-  if ((C.KSTIF < 2 || C.ICOUP == 2) && !sparse_path) G.STIFFG.fill(0.0);
+  if ((C.KSTIF < 2 || C.ICOUP == 2) && !sparse_path) {
+    if (t.beam) {
+      // Cholesky and LDL-transpose use NBAND columns, the others 2 NBAND.
+      const int nb = C.KSOLV == 4 || C.KSOLV == 5 ? C.NBAND : 2 * C.NBAND;
+      for (int i = 1; i <= nb; ++i)
+        for (int j = 1; j <= C.NTOTV; ++j) G.STIFFG(j, i) = 0.0;
+    } else {
+      G.STIFFG.fill(0.0);
+    }
+  }
   double t2 = TIMUSE(A);
   charge(A, TimeCat::Assembly, t1, t2);
 
-  C.KGAUS = 0;
-  C.KGAUT = 0;
+  if (!t.beam) {
+    C.KGAUS = 0;
+    C.KGAUT = 0;
+  }
   const int nelem = C.NELEM;
   for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
     const int kgaus = C.KGAUS, kgaut = C.KGAUT;
     t.load_element(A, C.IELEM);
+    if (t.beam) C.ISECT = A.E.MATNO(1);
     if (t.mass_first && C.IDINA == 1) {
       dynamic_steps(S).MASMAT(A, C.IELEM);
       C.KGAUS = kgaus;

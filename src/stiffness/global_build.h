@@ -1,4 +1,4 @@
-// Global build of one solve (KGLOB_V2D, KGLOB_V3D, KGLOB_SH): clears the right-hand
+// Global build of one solve (KGLOB_V2D, KGLOB_V3D, KGLOB_SH, KGLOB_B3D): clears the right-hand
 // side ELOADG, the solution target of the solve (ASDIS for ISOLVE 1, column
 // 1 of DISPM otherwise) and, while the matrix is formed anew, the band
 // matrix STIFFG; then loads every element in turn (IELEM is the loop
@@ -43,6 +43,13 @@ inline void KGLOB_SH(Analysis& A, int ISOLVE, const ElementServices& S = {},
                      const SparseAssembly& sparse = {}) {
   KGLOB(A, Family::Shell, ISOLVE, S, sparse);
 }
+// Beams: the point counters are left as they are, no element is weakened,
+// the sparse path does not exist, ELOADG is always cleared and the band over
+// the columns of the solver (NBAND for KSOLV 4 and 5, else 2 NBAND);
+// ISECT is the section of each element.
+inline void KGLOB_B3D(Analysis& A, int ISOLVE, const ElementServices& S = {}) {
+  KGLOB(A, Family::Beam3D, ISOLVE, S);
+}
 inline void KGLOB_V3D(Analysis& A, int ISOLVE, const ElementServices& S = {},
                       const SparseAssembly& sparse = {}) {
   KGLOB(A, Family::Solid3D, ISOLVE, S, sparse);
@@ -51,7 +58,8 @@ inline void KGLOB_V3D(Analysis& A, int ISOLVE, const ElementServices& S = {},
 // An element of an inactive construction step (ACTIV(FELEM(IELEM)) not 1)
 // keeps its place in the system with ESTIF, then EDAMP, then EMASA each
 // multiplied in full by (its own largest signed entry times 1.0E-29 in
-// single precision). An active element is left as it is.
+// single precision). An active element is left as it is, and so is every
+// element of a family without construction steps (FELEM empty: the beams).
 void weaken_inactive_element(Analysis& A);
 
 }  // namespace tavro

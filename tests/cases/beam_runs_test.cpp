@@ -27,11 +27,10 @@ std::string example(const std::string& name) {
 
 TEST(BeamRuns, ExampleSectionsAreReportedAndTheModelEchoed) {
   BeamRun r(example("beam_sections.dts"), example("beam_sections.sec"));
-  // The set-up and the first interval's input are complete; the run stops
-  // where the section constitutive data of the beam mechanics are due.
-  EXPECT_EQ(r.run.status, 1);
+  // The set-up and the first interval's input are complete (the file holds
+  // no increment card).
   const std::string listing = r.file("b.mec.sal");
-  EXPECT_NE(listing.find("CALCIN_B3D IS NOT AVAILABLE YET"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("ECHO OF FIXITY DATA FOLLOWS"), std::string::npos) << listing;
   // Self-weight g = 10 of density 2.5 on members of length 1: half of
   // 2 x 2.5 x 10 (rectangle) and of 1.12 x 2.5 x 10 (I section) at each node.
   EXPECT_NE(listing.find("    1       0.0000E+00  0.0000E+00 -0.2500E+02"), std::string::npos);
@@ -64,9 +63,8 @@ TEST(BeamRuns, SubprogAndARestartWordRunAsVigas3d) {
   data.replace(0, 7, "SUBPROG");
   data.replace(data.find("START1"), 6, "START2");
   BeamRun r(data, example("beam_sections.sec"));
-  EXPECT_EQ(r.run.status, 1);
   const std::string listing = r.file("b.mec.sal");
-  EXPECT_NE(listing.find("CALCIN_B3D IS NOT AVAILABLE YET"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("ECHO OF FIXITY DATA FOLLOWS"), std::string::npos) << listing;
   EXPECT_NE(listing.find("    1       0.0000E+00  0.0000E+00 -0.2500E+02"), std::string::npos);
 }
 

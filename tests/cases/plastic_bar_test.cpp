@@ -55,6 +55,36 @@ std::string variant(const std::string& codes, const std::map<int, double>& props
   return with_material(example_text(), "2 2 1 2 3 1", codes, props);
 }
 
+// `data` whose material has the law codes `codes`, with properties 32, 33
+// and 34 (the first three values of its third card, in the 3D and in the
+// 2D layout) set to K32, h and K34 of law 3.
+std::string with_split_card(const std::string& data, const std::string& codes, double k32,
+                            double h, double k34) {
+  std::vector<std::string> lines = text_lines(data);
+  std::ostringstream out;
+  out.precision(17);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i >= 3 && lines[i - 3] == codes) {
+      std::istringstream s(lines[i]);
+      std::vector<double> v;
+      for (double x; s >> x;) v.push_back(x);
+      v.at(0) = k32;
+      v.at(1) = h;
+      v.at(2) = k34;
+      for (double x : v) out << x << ' ';
+      out << '\n';
+    } else {
+      out << lines[i] << '\n';
+    }
+  }
+  return out.str();
+}
+
+constexpr char kSplitCodes[] = "2 2 3 2 3 1";
+std::string split_variant(double k32, double h, double k34) {
+  return with_split_card(variant(kSplitCodes, {}), kSplitCodes, k32, h, k34);
+}
+
 struct Bar {
   test::TempDir dir;
   RunResult run;
@@ -157,6 +187,19 @@ TEST(PlasticBar, PlateauOfEachCriterion) {
   }
 }
 
+// Law 3 on the same bar (the example deviatoric_bar_3d.dts): its slope
+// h = P33 = E Et / (E - Et) on the equivalent plastic strain gives the
+// hardening curve of the law-1 example. The return stops within
+// |TOLER 1e-4 kappa| of it (TOLER = 1e-6); the slope that slot 5 carries
+// from step to step loses about 1e-8 of itself by rounding in each step,
+// which leaves the last stress some 1e-5 below the curve.
+TEST(PlasticBar, DeviatoricSplitBar) {
+  const std::string data =
+      test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/deviatoric_bar_3d.dts");
+  Bar bar(data);
+  check_bar(bar, true, 2e-5);
+}
+
 // Faults of plastic data: the input check (a power law whose exponent
 // divides by a zero strength ratio), and the stops of the hardening of the
 // dissipation road (a point beyond the length limit, an imposed slope
@@ -181,12 +224,20 @@ TEST(PlasticBar, Diagnostics) {
       {"2 2 1 2 1 1", {{8, 7}, {14, 2}}, "CURVA DE ENDURECIMIENTO INVALIDA", "0.8000E+01"},
       {"2 2 1 2 1 1", {{8, 4}, {9, 1.5}, {14, 2}}, "CURVA DE ENDURECIMIENTO INVALIDA", "0.9000E+01"},
       {"2 2 1 2 0 1", {{8, 5}, {9, 3}}, "CURVA DE ENDURECIMIENTO INVALIDA", "0.9000E+01"},
+      {"2 2 3 2 3 1", {}, "PROPIEDAD NULA O NEGATIVA", "0.3400E+02"},  // law 3, K34 = 0
   };
   for (const Fault& f : faults) {
     Bar bar(variant(f.codes, f.props));
     EXPECT_EQ(bar.run.status, 1) << f.text;
     EXPECT_NE(bar.listing.find(f.text), std::string::npos) << f.text;
     EXPECT_NE(bar.listing.find(f.numbers), std::string::npos) << f.text;
+  }
+  {
+    // Law 3 with K32 + h = 0.
+    Bar bar(split_variant(5.0, -5.0, 0.1));
+    EXPECT_EQ(bar.run.status, 1);
+    EXPECT_NE(bar.listing.find("PROPIEDAD NULA O NEGATIVA"), std::string::npos);
+    EXPECT_NE(bar.listing.find("0.3300E+02"), std::string::npos);
   }
   {
     // Point volume 1/8: CHLEN = 0.5, beyond 2 Gc E / S0^2 for Gc = 0.001.
@@ -212,7 +263,8 @@ namespace {
 // first property card replaced), its axial displacement prescribed at every
 // node: along y for the axisymmetric rod (type 5, radii 1 to 2), along x for
 // the plane-stress strip (type 3).
-std::string strip_data(int ntype, const std::string& codes, const std::map<int, double>& props) {
+std::string strip_data(int ntype, const std::string& codes, const std::map<int, double>& props,
+                       double toler = 1e-10) {
   Model m = ntype == 5 ? quadrilateral_strip(1.0, 1.0, 2.0, 1, 2, 5)
                        : quadrilateral_strip(0.0, 2.0, 1.0, 2, 1, 3);
   m.E = kE;
@@ -233,7 +285,7 @@ std::string strip_data(int ntype, const std::string& codes, const std::map<int, 
   c.count = kSteps;
   c.factor = 1.0 / kSteps;
   c.miter = 30;
-  c.toler = 1e-10;
+  c.toler = toler;
   c.kresl = 2;
   v.increments.push_back(c);
   m.intervals.push_back(v);
@@ -242,25 +294,29 @@ std::string strip_data(int ntype, const std::string& codes, const std::map<int, 
   return with_material(data_file(m), "1 1 0 1 1 1", codes, all);
 }
 
-TEST(PlasticBar, AxisymmetricRod) {
-  for (bool hardening : {true, false}) {
-    Bar bar(strip_data(5, "2 2 1 2 3 1", {{8, hardening ? 1.0 : 3.0}}));
-    ASSERT_EQ(bar.run.status, 0) << bar.run.console;
-    const auto stresses = blocks_named(bar.gid, "STRESSES");
-    ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
-    for (int k = 1; k <= kSteps; ++k) {
-      const double sig = axial_stress(axial_strain(k), hardening);
-      for (const auto& [e, rows] : stresses[k - 1]->rows)
-        for (const auto& r : rows) {
-          EXPECT_NEAR(r.at(1), sig, 1e-8) << "step " << k << " element " << e;
-          EXPECT_NEAR(r.at(0), 0.0, 1e-8) << k;
-        }
-    }
-    const double sig = axial_stress(axial_strain(kSteps), hardening);
-    const double ep = axial_strain(kSteps) - sig / kE;
-    for (const auto& [e, rows] : listing_point_table(bar.listing, "XX-STRESS"))
-      for (const auto& r : rows) EXPECT_NEAR(r.back(), ep, 1e-8) << e;
+// The rod's answers: axial stress on the uniaxial curve, no radial stress,
+// and the equivalent plastic strain of the last increment in the listing.
+void check_rod(const Bar& rod, bool hardening, double tol) {
+  ASSERT_EQ(rod.run.status, 0) << rod.run.console;
+  const auto stresses = blocks_named(rod.gid, "STRESSES");
+  ASSERT_EQ(stresses.size(), static_cast<std::size_t>(kSteps));
+  for (int k = 1; k <= kSteps; ++k) {
+    const double sig = axial_stress(axial_strain(k), hardening);
+    for (const auto& [e, rows] : stresses[k - 1]->rows)
+      for (const auto& r : rows) {
+        EXPECT_NEAR(r.at(1), sig, tol) << "step " << k << " element " << e;
+        EXPECT_NEAR(r.at(0), 0.0, tol) << k;
+      }
   }
+  const double sig = axial_stress(axial_strain(kSteps), hardening);
+  const double ep = axial_strain(kSteps) - sig / kE;
+  for (const auto& [e, rows] : listing_point_table(rod.listing, "XX-STRESS"))
+    for (const auto& r : rows) EXPECT_NEAR(r.back(), ep, 1e-8) << e;
+}
+
+TEST(PlasticBar, AxisymmetricRod) {
+  for (bool hardening : {true, false})
+    check_rod(Bar(strip_data(5, "2 2 1 2 3 1", {{8, hardening ? 1.0 : 3.0}})), hardening, 1e-8);
 }
 
 TEST(PlasticBar, PlaneStressStrip) {
@@ -275,6 +331,15 @@ TEST(PlasticBar, PlaneStressStrip) {
         for (const auto& r : rows) EXPECT_NEAR(r.at(0), sig, hardening ? 1e-4 * sig : 1e-8) << k;
     }
   }
+}
+
+// Law 3 on the axisymmetric rod, with the bar's TOLER (the passes stall on
+// rounding before an excess of 1e-14 kappa); the equilibrium of the radial
+// stress is held to that TOLER.
+TEST(PlasticBar, DeviatoricSplitRod) {
+  check_rod(Bar(with_split_card(strip_data(5, kSplitCodes, {}, 1e-6), kSplitCodes, 0.0,
+                                kE * kEt / (kE - kEt), 0.1)),
+            true, 2e-5);
 }
 
 }  // namespace

@@ -27,10 +27,17 @@ bool runs_plastic_package(const Analysis& A, Family f, int m) {
 }
 
 void check_plastic_material(Analysis& A, Family f, int m) {
-  if (!runs_plastic_package(A, f, m)) return;
   const ModelArrays& M = A.M;
   auto P = [&](int k) { return M.PROPS(m, k); };
   auto stop = [&](const char* text, int k) { runend(A, f, text, m, k); };
+  // Law 3 divides its plastic strain by K34 (K32 + h), h starting at
+  // property 33.
+  if (M.NTINT(m) == 3 && f != Family::Beam3D) {
+    if (P(34) == 0.0) stop(kNull, 34);
+    if (P(32) + P(33) == 0.0) stop(kNull, 33);
+    return;
+  }
+  if (!runs_plastic_package(A, f, m)) return;
   auto positive = [&](int k) {
     if (!(P(k) > 0.0)) stop(kNull, k);
   };

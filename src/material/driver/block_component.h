@@ -22,6 +22,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "material/laws/law_call.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {
@@ -69,6 +70,11 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
             Vec VSTRAT, Vec VSTRAN, double& IND2, Mat DMANX, Mat DMATX, CMat ASMT, CMat AEMX,
             CMat AEMXI, CMat ASMTI, CMat FGRAD, double DVOLU, double DETF, double& GTOT1,
             double& GTOT2, double& GTOT3);
+
+// The law of the component's code in `table`; a code without a row runs
+// none, a row without a law (or law 7 outside a dynamic interval) stops
+// the run.
+void run_block_law(Analysis& A, LawCall& L, const LawTable& table);
 
 // Numerical tangent by forward differences: each total-strain component in
 // turn is perturbed and the law run again from the converged state; the

@@ -12,19 +12,18 @@ namespace {
 
 const char kStaticViscok[] = " >>> ERROR at VISCOK!! not for Static Cases";
 
-// Runs the law of the component's code; a code without a row runs none.
-void run_block_law(Analysis& A, LawCall& L) {
+}  // namespace
+
+void run_block_law(Analysis& A, LawCall& L, const LawTable& table) {
   GeneralBlock& B = A.GB;
   const int code = B.INTSCH(B.LAW);
-  const LawEntry* row = block_laws().find(code);
+  const LawEntry* row = table.find(code);
   if (row == nullptr) return;
   if (row->dynamic_only && B.IDINA != 1.0) ENDSERROR(A, kStaticViscok, 0.0, 0.0);
   if (row->run == nullptr)
     ENDSERROR(A, std::string(" >>> CONSTITUTIVE LAW NOT AVAILABLE: ") + row->name, code, B.LAW);
   row->run(A, L);
 }
-
-}  // namespace
 
 void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, CVec STRANT,
             Vec VSTRAT, Vec VSTRAN, double& IND2, Mat DMANX, Mat DMATX, CMat ASMT, CMat AEMX,
@@ -78,7 +77,7 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   const bool shear_only = B.POTSCH(B.LAW) == 7;
   ShearOnlySave saved;
   if (shear_only) saved.hold(STRES, SIGMA, SGTOT, N, N);
-  run_block_law(A, L);
+  run_block_law(A, L, block_laws());
   if (shear_only) saved.restore(STRES, SIGMA, SGTOT, N);
 
   if (finite) to_reference_configuration(A, TransportSet::Block, L, STRSG);

@@ -138,7 +138,7 @@ double strength_factor(Analysis& A, bool is2d, double SIGTH, double& YIELD, doub
   A.FC.FATFAC = 1.0;
   if (fatigue_on(A, true)) STRFAT_V2D(A, SIGTH, YIELD, STRNG, SMEAN);
   if (static_cast<int>(A.M.PROPS(A.C.NUMAT, 66)) != 0 && A.C.ICOUP == 2)
-    A.FC.FATFAC = MATTEMP1_V2D(A, XI, ETA, KPROP);
+    A.FC.FATFAC *= MATTEMP1_V2D(A, XI, ETA, KPROP);
   return A.FC.FATFAC;
 }
 

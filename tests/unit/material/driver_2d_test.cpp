@@ -173,16 +173,16 @@ TEST(Driver2D, ShearOnlyModeWithTheElasticLaw) {
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(close_to(pt.stress[i - 1], sigma[i - 1], 1e-15, 1.0));
 }
 
-// Runs that stop: law 7 in a static interval, the void law 15, a known law
-// that is not available; each through the 2D stop routine with its text.
+// Runs that stop: law 7 in a static interval and the void law 15, each
+// through the 2D stop routine with its text (a row whose law is not built:
+// UnbuiltLawRowStops).
 TEST(Driver2D, StopsThroughTheFamilyRoutine) {
   struct Case {
     int code;
     const char* text;
   };
   const Case cases[] = {{7, " >>> ERROR !!- Este modelo no anda en prob.estaticos"},
-                        {15, "  >>>>  >>>>  DETENIDO EN -ECUAJ- "},
-                        {3, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: ECUAC_V2D"}};
+                        {15, "  >>>>  >>>>  DETENIDO EN -ECUAJ- "}};
   for (const Case& c : cases) {
     TempDir dir;
     Analysis A;

@@ -7,6 +7,7 @@
 #include "core/fixed.h"
 #include "core/stop.h"
 #include "driver_fixture.h"
+#include "law_point_fixture.h"
 #include "material/driver/block_component.h"
 #include "material/driver/block_entry.h"
 #include "material/driver/perturbation.h"
@@ -296,11 +297,14 @@ TEST(DriverBlock, StopsWriteTheErrorFile) {
     EXPECT_EQ(lay.VB1(1, 2, 1), 0.0);  // nothing stored for the point
   }
   {
-    Analysis A;
-    A.U.set_workdir(dir.path().string());
-    BlockLayer lay(A, 1);
-    A.GB.INTSCH(1) = 3;  // never silently elastic
-    EXPECT_THROW(lay.run(kStrain), RunStop);
+    // A known code whose row has no law (a table made for the test) is
+    // never silently elastic.
+    LawPoint p(false, {.ntint = 3}, {});
+    p.A.U.set_workdir(dir.path().string());
+    constexpr LawEntry rows[] = {{3, "ECUAC", nullptr}};
+    const LawTable table{rows, 1};
+    LawCall L = p.call();
+    EXPECT_THROW(run_block_law(p.A, L, table), RunStop);
     expect_file(" >>> CONSTITUTIVE LAW NOT AVAILABLE: ECUAC",
                 std::string(15, ' ') + "0.3000D+01" + std::string(5, ' ') + "0.1000D+01");
   }

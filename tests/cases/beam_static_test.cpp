@@ -1,0 +1,390 @@
+// Static analyses of 3D beams end to end: a cantilever under a tip load
+// (small rotations, Timoshenko elements of one Gauss point), an end moment
+// rolling a cantilever into half and into a whole circle (large rotations),
+// an L-frame and its turned and moved copy, and the axial members.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_results.h"
+#include "test_support.h"
+
+namespace tavro::cases {
+namespace {
+
+using Vec3 = std::array<double, 3>;
+using Values = std::vector<double>;
+
+// Section: one cell, b = 1 along local y, h = 2 along local z. Material:
+// E = 1e4, nu = 0.25, G = 4000, density 1.
+const std::string kSection =
+    "RECTANGLE B = 1 BY H = 2\n1 1 4 0 0\n1 1 4\n1 0.0 0.0\n2 1.0 0.0\n3 1.0 2.0\n4 0.0 2.0\n"
+    "1 1 2 3 4 1\n";
+constexpr double kE = 1.0e4, kG = 4000.0, kA = 2.0, kI = 2.0 / 3.0, kGammaZ = 4.0 / 9.0;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Member {
+  int n1, n2;
+  int type = 1;
+};
+
+struct BeamData {
+  std::vector<Vec3> nodes;
+  std::vector<Member> members;
+  int large = 0, ngaus = 1, ksolv = 2, ipath = 1, isime = 1;
+  std::map<int, std::array<double, 6>> loads;  // node -> forces and moments
+  std::map<int, std::string> fixed{{1, "111111"}};  // node -> fixity code
+  int increments = 1;
+  double toler = 1.0e-8;
+  int miter = 20;
+  int ifemv = 0;
+  int idina = 0;
+  std::string curves = "CURV,    0\n";
+
+  std::string text() const {
+    std::ostringstream s;
+    s.precision(17);
+    const int npoin = static_cast<int>(nodes.size()), nelem = static_cast<int>(members.size());
+    s << "VIGAS3D\n" << ipath << " " << large << " " << isime << "\nSTART1\n'BEAM TEST'\n";
+    s << npoin << " " << nelem << " 1 1 " << increments << " 0 " << ksolv << " 0 0\n";
+    if (ksolv == 3) s << "60 2000 0 0\n";  // Krylov dimension, iteration limit
+    for (int e = 1; e <= nelem; ++e) {
+      const Member& m = members[static_cast<std::size_t>(e - 1)];
+      s << e << " 1 0 0.0 " << m.type << " 2 " << ngaus << " 1 " << m.n1 << " " << m.n2 << "\n";
+    }
+    s << "1 1 1\n";
+    for (int i = 1; i <= npoin; ++i) {
+      const Vec3& x = nodes[static_cast<std::size_t>(i - 1)];
+      s << i << " " << x[0] << " " << x[1] << " " << x[2] << "\n";
+    }
+    s << "'ELASTIC'\n1\n2 2 0 1 1 1\n"
+         "1.0E4 0.25 0 1.0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
+         "0 0 0 0 0 0\n0 0 0 1.0 0.25 1.0E4 0.25 0.25 1.0E4 0.25 0.25 4000 4000 4000\n"
+         "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\n" << curves;
+    s << "1\n'LOADS'\n0 " << increments << " 1 0 0 " << idina << " 1\n";
+    // The point-load list ends with the last node.
+    std::map<int, std::array<double, 6>> list = loads;
+    list.try_emplace(npoin, std::array<double, 6>{});
+    for (const auto& [node, v] : list) {
+      s << node << "\n";
+      for (double x : v) s << x << " ";
+      s << "\n";
+    }
+    s << "END OF LOADS\n" << fixed.size() << " 0\n";
+    for (const auto& [node, code] : fixed) s << node << " " << code << " 0 0 0 0 0 0\n";
+    s << "0\n0\n";
+    s << increments << " " << 1.0 / increments << " 1.0 " << toler << " " << miter
+      << " 0 3 0 0 2 0 0 0 0 " << ifemv << "\n";
+    return s.str();
+  }
+};
+
+// The rows of the last table under the heading that holds `column`: the
+// leading whole numbers of a row are dropped; per element (node tables:
+// element 0) its rows.
+std::map<int, std::vector<Values>> last_table(const std::string& listing, const std::string& column) {
+  std::map<int, std::vector<Values>> table;
+  bool inside = false;
+  int element = 0;
+  for (const std::string& line : text_lines(listing)) {
+    if (line.find(column) != std::string::npos) {
+      inside = true;
+      table.clear();
+      element = 0;
+      continue;
+    }
+    if (!inside) continue;
+    if (line.find("ELEMENT NO. =") != std::string::npos) {
+      element = std::stoi(line.substr(line.find('=') + 1));
+      continue;
+    }
+    if (line.empty() || line == "0") continue;
+    std::istringstream s(line);
+    std::vector<std::string> words;
+    for (std::string w; s >> w;) words.push_back(w);
+    Values v;
+    int whole = 0;
+    for (const std::string& w : words) {
+      if (v.empty() && w.find_first_of(".E") == std::string::npos) {
+        ++whole;
+        if (column.find("DESP") != std::string::npos || column.find("REAC") != std::string::npos)
+          element = std::stoi(w);
+        continue;
+      }
+      try {
+        v.push_back(std::stod(w));
+      } catch (const std::exception&) {
+        v.clear();
+        break;
+      }
+    }
+    if (v.empty() || whole == 0) {
+      inside = false;
+      continue;
+    }
+    table[element].push_back(v);
+  }
+  return table;
+}
+
+struct BeamRun {
+  test::TempDir dir;
+  RunResult run;
+  std::string listing;
+  explicit BeamRun(const std::string& data, const std::string& section = kSection,
+                   const std::string& dynamics = "") {
+    test::write_file(dir.file("b.sec"), section);
+    if (!dynamics.empty()) test::write_file(dir.file("b.din"), dynamics);
+    run = run_case(dir.path().string(), "b.dts", data);
+    listing = test::read_file(dir.file("b.mec.sal"));
+  }
+  Values node(int n) { return last_table(listing, "X-DESP.").at(n).at(0); }
+  Values reaction(int n) { return last_table(listing, "X-REAC").at(n).at(0); }
+  Values point(int element, const std::string& column) {
+    return last_table(listing, column).at(element).at(0);
+  }
+};
+
+BeamData cantilever(int n, double L, const std::array<double, 6>& tip) {
+  BeamData d;
+  for (int i = 0; i <= n; ++i) d.nodes.push_back({L * i / n, 0.0, 0.0});
+  for (int e = 1; e <= n; ++e) d.members.push_back({e, e + 1});
+  d.loads[n + 1] = tip;
+  return d;
+}
+
+// Every solver of the family, and the commit of every iteration (IPATH 2),
+// give the same cantilever.
+TEST(BeamStatic, CantileverWithEverySolver) {
+  struct Case {
+    int ksolv, ipath, isime;
+  };
+  for (const Case c : {Case{1, 1, 1}, Case{3, 1, 0}, Case{4, 1, 0}, Case{5, 2, 0}, Case{10, 1, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "KSOLV " << c.ksolv << " IPATH " << c.ipath);
+    BeamData d = cantilever(4, 10.0, {0, 0, -1, 0, 0, 0});
+    d.ksolv = c.ksolv, d.ipath = c.ipath, d.isime = c.isime;
+    BeamRun r(d.text());
+    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+    EXPECT_NEAR(r.node(5)[2], -0.05203125, 1e-6);
+    EXPECT_NEAR(r.node(5)[4], 0.0075, 1e-6);
+  }
+}
+
+// Timoshenko elements of one Gauss point, tip load P along -Z:
+// w = -P [L^3/(3EI)(1 - 1/(4 N^2)) + L/(gz G A)], rotation about Y P L^2/(2EI).
+TEST(BeamStatic, CantileverTipLoad) {
+  const double L = 10.0, P = 1.0;
+  for (int n : {1, 2, 4}) {
+    SCOPED_TRACE(n);
+    BeamRun r(cantilever(n, L, {0, 0, -P, 0, 0, 0}).text());
+    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+    const double w = -P * (L * L * L / (3 * kE * kI) * (1 - 1.0 / (4.0 * n * n)) + L / (kGammaZ * kG * kA));
+    const Values tip = r.node(n + 1);
+    EXPECT_NEAR(tip[2], w, 1e-6);
+    EXPECT_NEAR(tip[4], P * L * L / (2 * kE * kI), 1e-6);
+    for (int k : {0, 1, 3, 5}) EXPECT_NEAR(tip[static_cast<std::size_t>(k)], 0.0, 1e-12);
+    // Root reactions: the load and its moment P L about Y.
+    const Values R = r.reaction(1);
+    EXPECT_NEAR(R[2], P, 1e-9);
+    EXPECT_NEAR(R[4], -P * L, 1e-9);
+    // Section forces at each element's midpoint x: M-YY = P (L - x), V-Z = -P.
+    for (int e = 1; e <= n; ++e) {
+      const Values s = r.point(e, "M-YY");
+      const double x = (e - 0.5) * L / n;
+      EXPECT_NEAR(s[1], P * (L - x), 1e-9);
+      EXPECT_NEAR(s[5], -P, 1e-9);
+      EXPECT_NEAR(s[0], 0.0, 1e-9);
+    }
+  }
+}
+
+// An end moment about Y bends the member into an arc of radius EI / M:
+// M = pi EI / L gives half a circle (tip at x = 0, z = -2L/pi, turned by
+// pi), M = 2 pi EI / L a whole one (tip back at the root, unturned).
+TEST(BeamStatic, EndMomentRollsTheMemberUp) {
+  const double L = 10.0;
+  struct Case {
+    double turns;
+    int increments;
+    double x, z, angle;
+  };
+  for (const Case c : {Case{0.5, 10, 0.0, -2.0 * L / kPi, kPi}, Case{1.0, 20, 0.0, 0.0, 0.0}}) {
+    SCOPED_TRACE(c.turns);
+    BeamData d = cantilever(10, L, {0, 0, 0, 0, 2.0 * kPi * c.turns * kE * kI / L, 0});
+    d.large = 1;
+    d.increments = c.increments;
+    BeamRun r(d.text());
+    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+    const Values tip = r.node(11);
+    // 0.5 % of the length.
+    EXPECT_NEAR(L + tip[0], c.x, 0.005 * L);
+    EXPECT_NEAR(tip[2], c.z, 0.005 * L);
+    EXPECT_NEAR(tip[1], 0.0, 1e-9);
+    EXPECT_NEAR(std::sqrt(tip[3] * tip[3] + tip[4] * tip[4] + tip[5] * tip[5]), c.angle, 0.005 * kPi);
+    // With the section forces turned by the current triad the tangent is
+    // consistent: every increment converges in a few iterations.
+    int increments = 0;
+    for (const std::string& line : text_lines(r.listing))
+      if (const auto at = line.find("IITER.="); at != std::string::npos) {
+        ++increments;
+        EXPECT_LE(std::stoi(line.substr(at + 7)), 7) << line;
+      }
+    EXPECT_EQ(increments, c.increments);
+  }
+}
+
+// L-frame: a column of height H along Z, then a member of length L along X
+// (N elements), tip load P along -Z: at the tip
+//   w = -P [L^3/(3EI)(1 - 1/(4N^2)) + L^2 H/(EI) + L/(gz G A) + H/(EA)],
+//   rotation about Y P (L^2/2 + L H)/(EI), u = P L H^2 / (2EI) at the top
+// of the column. The same frame turned about Z by 30 degrees and moved off
+// the origin gives the same answer turned with it. The section axes of a
+// vertical member follow global X whatever the frame's turn, so the turned
+// copy is checked on a square section (the same stiffness about every axis
+// through its centre).
+TEST(BeamStatic, LFrameAndItsTurnedCopy) {
+  const double H = 5.0, L = 10.0, P = 1.0;
+  const int n = 4;
+  const std::string square =
+      "SQUARE 2 BY 2\n1 1 4 0 0\n1 1 4\n1 0.0 0.0\n2 2.0 0.0\n3 2.0 2.0\n4 0.0 2.0\n1 1 2 3 4 1\n";
+  struct Case {
+    double degrees;
+    const std::string* section;
+    double A, I;
+  };
+  for (const Case k : {Case{0.0, &kSection, kA, kI}, Case{0.0, &square, 4.0, 4.0 / 3.0},
+                       Case{30.0, &square, 4.0, 4.0 / 3.0}}) {
+    SCOPED_TRACE(k.degrees);
+    const double EI = kE * k.I;
+    const double w = -P * (L * L * L / (3 * EI) * (1 - 1.0 / (4.0 * n * n)) + L * L * H / EI +
+                           L / (kGammaZ * kG * k.A) + H / (kE * k.A));
+    const double theta = P * (L * L / 2 + L * H) / EI, u = P * L * H * H / (2 * EI);
+    const double c = std::cos(k.degrees * kPi / 180), s = std::sin(k.degrees * kPi / 180);
+    const Vec3 shift = k.degrees == 0 ? Vec3{0, 0, 0} : Vec3{3, -2, 1};
+    auto place = [&](double x, double z) { return Vec3{shift[0] + c * x, shift[1] + s * x, shift[2] + z}; };
+    BeamData d;
+    d.nodes = {place(0, 0), place(0, H / 2), place(0, H)};
+    for (int i = 1; i <= n; ++i) d.nodes.push_back(place(L * i / n, H));
+    for (int e = 1; e <= n + 2; ++e) d.members.push_back({e, e + 1});
+    d.loads[n + 3] = {0, 0, -P, 0, 0, 0};
+    BeamRun r(d.text(), *k.section);
+    ASSERT_EQ(r.run.status, 0);
+    const Values tip = r.node(n + 3), top = r.node(3);
+    EXPECT_NEAR(tip[2], w, 1e-6);
+    EXPECT_NEAR(top[0], c * u, 1e-6);
+    EXPECT_NEAR(top[1], s * u, 1e-6);
+    EXPECT_NEAR(tip[3], -s * theta, 1e-6);
+    EXPECT_NEAR(tip[4], c * theta, 1e-6);
+    EXPECT_NEAR(tip[5], 0.0, 1e-9);
+  }
+}
+
+// At a tiny load the large-rotation road gives the small-rotation answer
+// (bending both ways, shear and torsion).
+TEST(BeamStatic, SmallAndLargeRotationsAgreeAtATinyLoad) {
+  Values tip[2];
+  for (int large : {0, 1}) {
+    BeamData d = cantilever(4, 10.0, {0, 3e-4, -1e-3, 2e-4, 0, 0});
+    d.large = large;
+    d.toler = 1e-7;
+    BeamRun r(d.text());
+    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+    tip[large] = r.node(5);
+  }
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(tip[1][k], tip[0][k], 1e-4 * std::abs(tip[0][k]) + 1e-9) << k;
+  EXPECT_LT(tip[0][2], -5e-5);
+  EXPECT_GT(std::abs(tip[0][1]), 1e-6);
+  EXPECT_GT(std::abs(tip[0][3]), 1e-8);
+}
+
+// Bars (type 2, section E A) and type 30 (E alone, unit measure) of length
+// 1 pulled along their axis: u = P L / (E A) and P L / E, under small and
+// large rotations alike; nothing but the axial freedom carries stiffness.
+TEST(BeamStatic, AxialMembersCarryEAOverL) {
+  for (int type : {2, 30})
+    for (int large : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << "type " << type << " large " << large);
+      BeamData d;
+      d.nodes = {{0, 0, 0}, {1, 0, 0}};
+      d.members = {{1, 2, type}};
+      d.large = large;
+      d.fixed[2] = "011111";
+      d.loads[2] = {1.0, 0, 0, 0, 0, 0};
+      BeamRun r(d.text());
+      ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+      EXPECT_NEAR(r.node(2)[0], type == 2 ? 1.0 / (kE * kA) : 1.0 / kE, 1e-12);
+      EXPECT_NEAR(r.point(1, "M-YY")[0], 1.0, 1e-9);
+      EXPECT_NEAR(r.reaction(1)[0], -1.0, 1e-9);
+    }
+}
+
+// The energy and damage reports of a static increment: no velocities, so
+// every power and energy is 0; the internal forces are those of the elastic
+// section, so the force measure of damage is 0, and the energy measure 0.
+TEST(BeamStatic, EnergyAndDamageReportsOfAStaticRun) {
+  BeamRun r(cantilever(2, 10.0, {0, 0, -1, 0, 0, 0}).text());
+  ASSERT_EQ(r.run.status, 0);
+  for (const char* line : {" Pot. deformativa           :    0.000000E+00",
+                           " Pot. introducida           :    0.000000E+00",
+                           " Energ. introducida         :    0.000000E+00",
+                           "********  DANO GLOBAL -medida energetica--:    0.000000E+00",
+                           "********  DANO GLOBAL -medida en fuerza-- :    0.000000E+00"})
+    EXPECT_NE(r.listing.find(line), std::string::npos) << line;
+}
+
+// GiD results of beams belong to the beam output, not built yet: asking for
+// them stops the run after the first converged increment, naming the step.
+TEST(BeamStatic, GidResultsAreNotAvailableYet) {
+  BeamData d = cantilever(1, 10.0, {0, 0, -1, 0, 0, 0});
+  d.ifemv = 1;
+  BeamRun r(d.text());
+  EXPECT_EQ(r.run.status, 1);
+  EXPECT_NE(r.listing.find("*** BEAM3D: POSPRO_B3D (GID RESULTS) IS NOT AVAILABLE YET"), std::string::npos);
+  EXPECT_NE(r.listing.find("RESULTADOS EN LA SALIDA"), std::string::npos);
+}
+
+// Output curves of beams belong to the beam output, not built yet: a model
+// that defines one stops before its first interval.
+TEST(BeamStatic, OutputCurvesAreNotAvailableYet) {
+  BeamData d = cantilever(1, 10.0, {0, 0, -1, 0, 0, 0});
+  d.curves = "CURV,    1\nTIP DEFLECTION\nX IINCS \nY DISPL     2    3    0    0    0\n";
+  BeamRun r(d.text());
+  EXPECT_EQ(r.run.status, 1);
+  EXPECT_NE(r.listing.find("*** BEAM3D: OUTCU_B3D (OUTPUT CURVES) IS NOT AVAILABLE YET"), std::string::npos)
+      << r.listing.substr(r.listing.size() - 1500);
+  EXPECT_EQ(r.listing.find("RESULTADOS EN LA SALIDA"), std::string::npos);
+}
+
+// Beam dynamics are not built yet: a dynamic interval stops once its loads
+// and supports are read, naming the step.
+TEST(BeamStatic, DynamicIntervalsAreNotAvailableYet) {
+  BeamData d = cantilever(1, 10.0, {0, 0, -1, 0, 0, 0});
+  d.idina = 1;
+  BeamRun r(d.text(), kSection, "0 1.0 1 1 0 0 0 0.25 0.5 0 0 0 0 0 1\n1.0 0\n");
+  EXPECT_EQ(r.run.status, 1);
+  EXPECT_NE(r.listing.find("*** BEAM3D: DYNAMIC ANALYSIS IS NOT AVAILABLE YET"), std::string::npos)
+      << r.listing.substr(r.listing.size() - 1500);
+}
+
+// The example of the README: four elements, the tip at -0.05203125 turned
+// by 0.0075.
+TEST(BeamStatic, CantileverExample) {
+  test::TempDir dir;
+  const std::string base = std::string(TAVRO_SOURCE_DIR) + "/examples/beam_cantilever";
+  test::write_file(dir.file("b.sec"), test::read_file(base + ".sec"));
+  const RunResult run = run_case(dir.path().string(), "b.dts", test::read_file(base + ".dts"));
+  ASSERT_EQ(run.status, 0);
+  const std::string listing = test::read_file(dir.file("b.mec.sal"));
+  const Values tip = last_table(listing, "X-DESP.").at(5).at(0);
+  EXPECT_NEAR(tip[2], -0.05203125, 1e-6);
+  EXPECT_NEAR(tip[4], 0.0075, 1e-6);
+  EXPECT_NEAR(last_table(listing, "X-REAC").at(1).at(0)[4], -10.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace tavro::cases
