@@ -152,6 +152,7 @@ struct FamilyConstitutive {
     SPROT.allocate(3, 3);
     CRVPAIR.allocate(2);
     DISEND.allocate(2);
+    CRVSTR.allocate(3, 3);
   }
   // The plasticity toolkit's kept values: general block and 2D family.
   SurfaceKeep KEEP_BLOCK, KEEP_2D;
@@ -182,6 +183,10 @@ struct FamilyConstitutive {
   // its last solve (1 along the chord at the arc's end, 2 across it at the crown).
   CurvedArc ARC;
   Array1<double> DISEND{"DISEND"};
+  // The matrix stresses the wave induces (entries 2 normal, 3 shear), one
+  // column per caller of the curved-fibre update: 1 the layer parameters,
+  // 2 the straight-fibre buckling, 3 the curved-fibre branch.
+  Array2<double> CRVSTR{"CRVSTR"};
 };
 
 }  // namespace tavro

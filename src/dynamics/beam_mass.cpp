@@ -12,7 +12,7 @@ namespace tavro {
 
 namespace {
 
-using Block = std::array<std::array<double, 6>, 6>;
+using Block = BeamPointBlock;
 
 // Each 3 x 3 block of D turned with the triad L (columns the local axes):
 // L D L^T.
@@ -75,16 +75,20 @@ void MASMATB3D(Analysis& A, int IELEM) {
     for (int k = 1; k <= 3; ++k)
       for (int j = 1; j <= 3; ++j) L[k - 1][j - 1] = B.LOCGLOB(IELEM, g, k, j, 1);
     turn_blocks(D, L);
-
-    const int nd = C.NDOFN;
-    for (int i = 1; i <= C.NNODE; ++i)
-      for (int j = 1; j <= C.NNODE; ++j) {
-        const double nn = E.SHAPEN(i) * E.SHAPEN(j);
-        for (int r = 1; r <= nd; ++r)
-          for (int c = 1; c <= nd; ++c)
-            E.EMASA((i - 1) * nd + r, (j - 1) * nd + c) += nn * D[r - 1][c - 1];
-      }
+    add_point_block(A, D);
   }
+}
+
+void add_point_block(Analysis& A, const BeamPointBlock& K) {
+  const Control& C = A.C;
+  ElementWork& E = A.E;
+  const int nd = C.NDOFN;
+  for (int i = 1; i <= C.NNODE; ++i)
+    for (int j = 1; j <= C.NNODE; ++j) {
+      const double nn = E.SHAPEN(i) * E.SHAPEN(j);
+      for (int r = 1; r <= nd; ++r)
+        for (int c = 1; c <= nd; ++c) E.EMASA((i - 1) * nd + r, (j - 1) * nd + c) += nn * K[r - 1][c - 1];
+    }
 }
 
 }  // namespace tavro

@@ -1,6 +1,8 @@
 // Mass matrix of one 3D beam element under small rotations (MASMATB3D).
 #pragma once
 
+#include <array>
+
 #include "base/analysis.h"
 
 namespace tavro {
@@ -18,5 +20,10 @@ namespace tavro {
 // Other types stop with the "BAD NTYPE" block. Sets MATNE, MATNO2, ELCOD,
 // IGAUS.
 void MASMATB3D(Analysis& A, int IELEM);
+
+// A point's 6 x 6 block spread over the element's node pairs:
+// EMASA((i-1) NDOFN + r, (j-1) NDOFN + c) += SHAPEN(i) SHAPEN(j) K(r, c).
+using BeamPointBlock = std::array<std::array<double, 6>, 6>;
+void add_point_block(Analysis& A, const BeamPointBlock& K);
 
 }  // namespace tavro

@@ -1,6 +1,8 @@
 #include "dynamics/dynamic_steps.h"
 
 #include "core/stop.h"
+#include "dynamics/beam_inertia.h"
+#include "dynamics/beam_mass.h"
 #include "dynamics/mass_matrices.h"
 #include "dynamics/newmark.h"
 
@@ -16,6 +18,27 @@ DynamicSteps make(Family f) {
   return s;
 }
 
+// The beams: consistent mass, Rayleigh damping and the Newmark terms under
+// small rotations; the inertia tangent added as it stands under large ones
+// (the element routine forms no damping there).
+DynamicSteps make_beam() {
+  DynamicSteps s;
+  s.MASMAT = [](Analysis& A, int e) {
+    if (A.C.LARGE == 1)
+      MASMATLB3D(A, e);
+    else
+      MASMATB3D(A, e);
+  };
+  s.DAMPM = DAMPM;
+  s.EQSTIF = [](Analysis& A) {
+    if (A.C.LARGE == 1)
+      EQSTIFL_B3D(A);
+    else
+      EQSTIF(A, Family::Beam3D);
+  };
+  return s;
+}
+
 }  // namespace
 
 const DynamicSteps& dynamic_steps_of(Family f) { return *dynamic_services(f).dynamics; }
@@ -27,10 +50,13 @@ const ElementServices& dynamic_services(Family f) {
   static const DynamicSteps kShell = make(Family::Shell);
   static const ElementServices kServices2D{&kSolid2D};
   static const ElementServices kServices3D{&kSolid3D};
+  static const DynamicSteps kBeam = make_beam();
   static const ElementServices kServicesShell{&kShell};
+  static const ElementServices kServicesBeam{&kBeam};
   if (f == Family::Solid2D) return kServices2D;
   if (f == Family::Solid3D) return kServices3D;
   if (f == Family::Shell) return kServicesShell;
+  if (f == Family::Beam3D) return kServicesBeam;
   fatal("NO DYNAMIC ELEMENT STEPS FOR THIS FAMILY");
 }
 

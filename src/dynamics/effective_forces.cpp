@@ -4,6 +4,7 @@
 
 #include "base/stops.h"
 #include "solution/update.h"
+#include "core/fixed.h"
 #include "core/stop.h"
 #include "dynamics/dynamic_steps.h"
 #include "dynamics/newmark.h"
@@ -12,6 +13,7 @@
 #include "stiffness/global_build.h"
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/stiffness_3d.h"
+#include "stiffness/stiffness_beam.h"
 
 namespace tavro {
 
@@ -20,13 +22,19 @@ namespace {
 struct ForceTraits {
   Family family;
   void (*element)(Analysis&, int IELEM, int KMODE, const ElementServices&);
-  int threshold;  // types above it carry damping (capacity) only
+  int threshold;        // types above it carry damping (capacity) only
+  bool inactive_weak;   // elements of inactive construction steps are weakened
+  bool traced;          // the later iterations leave their trace on units 28 and 32
 };
 
 constexpr ForceTraits kForces[] = {
-    {Family::Solid2D, RIGI_V2D, 5},
-    {Family::Solid3D, RIGIV3D, 6},
+    {Family::Solid2D, RIGI_V2D, 5, true, false},
+    {Family::Solid3D, RIGIV3D, 6, true, false},
+    {Family::Beam3D, RIGIB3D, 6, false, true},
 };
+
+constexpr int kUnitIterationTrace = 28;
+constexpr int kUnitElementTrace = 32;
 
 const ForceTraits& force_traits(Family f) {
   for (const ForceTraits& t : kForces)
@@ -36,22 +44,29 @@ const ForceTraits& force_traits(Family f) {
 
 // The element loop shared by both routines; `forces` fills column 1.
 template <typename Forces>
-void each_element(Analysis& A, Family f, Forces forces) {
+void each_element(Analysis& A, Family f, bool traced, Forces forces) {
   const ForceTraits& t = force_traits(f);
   const ElementServices& S = dynamic_services(f);
   Control& C = A.C;
   ElementWork& E = A.E;
   C.KGAUS = 0;
   C.KGAUT = 0;
+  const NodeOp load_node = node_loader(f);
+  const bool trace = traced && t.traced;
+  if (trace)
+    A.U.write(kUnitIterationTrace, (ListOut() << "IITER --->" << C.ITER << " SMALL").str());
   const int nelem = C.NELEM;
   for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
+    if (trace)
+      A.U.write(kUnitElementTrace,
+                (ListOut() << "SMALL ELOAD(I,1) ELOAD(I,2) TLOAD IELEM" << C.IELEM).str());
     BASE5O(A, f, C.IELEM);
     const double t1 = TIMUSE(A);
     t.element(A, C.IELEM, 2, S);
-    weaken_inactive_element(A);
+    if (t.inactive_weak) weaken_inactive_element(A);
     CPUTIM(A, t1, TIMUSE(A));
     for (int i = 1; i <= C.NNODE; ++i) {
-      BASE6O(A, std::abs(E.LNODS(i)));
+      load_node(A, std::abs(E.LNODS(i)));
       for (int j = 1; j <= C.NDOFN; ++j)
         for (int m = 1; m <= 3; ++m)
           E.EDISP((i - 1) * C.NDOFN + j, m) = A.G.TDISP(C.IPOSN - C.NGLIB + j, m);
@@ -78,7 +93,7 @@ void EQFOR0(Analysis& A, Family f) {
   }
   const bool damped = rayleigh(C);
   ElementWork& E = A.E;
-  each_element(A, f, [&](bool damping_only) {
+  each_element(A, f, false, [&](bool damping_only) {
     for (int e = 1; e <= C.NEVAB; ++e) {
       E.ELOAD(e, 1) = E.TLOAD(e) - E.ELOAD(e, 2);
       if (C.INERT != 1) continue;
@@ -100,7 +115,7 @@ void EQFOR1(Analysis& A, Family f) {
   const Control& C = A.C;
   const bool damped = rayleigh(C);
   ElementWork& E = A.E;
-  each_element(A, f, [&](bool damping_only) {
+  each_element(A, f, true, [&](bool damping_only) {
     for (int e = 1; e <= C.NEVAB; ++e)
       for (int k = 1; k <= C.NEVAB; ++k) {
         const double v = E.EDISP(k, 2), a = E.EDISP(k, 3);

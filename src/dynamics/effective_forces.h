@@ -7,8 +7,10 @@
 // weaken those of an inactive construction step as the global build does,
 // gather the velocities and accelerations of its nodes (TDISP columns 2 and
 // 3, prescribed freedoms included) into EDISP, form the forces, store the
-// record. Elements above the family's threshold type (2D 5, 3D 6) are
-// damping-only (capacity) elements.
+// record. Elements above the family's threshold type (2D 5, 3D and beams 6)
+// are damping-only (capacity) elements. The beams weaken no inactive
+// element, and every later iteration leaves a trace: "IITER --->" ITER
+// " SMALL" on unit 28, one line per element on unit 32.
 #pragma once
 
 #include "base/analysis.h"
@@ -23,11 +25,13 @@ namespace tavro {
 void EQFOR0(Analysis& A, Family f);
 inline void EQFOR0_V2D(Analysis& A) { EQFOR0(A, Family::Solid2D); }
 inline void EQFOR0_V3D(Analysis& A) { EQFOR0(A, Family::Solid3D); }
+inline void EQFOR0_B3D(Analysis& A) { EQFOR0(A, Family::Beam3D); }
 
 // ELOAD(., 1) += EMASA a + EDAMP v (INERT = 1, the damping only with RAYLA or
 // RAYLB not 0; damping-only elements EDAMP v); INERT not 1: EDAMP v.
 void EQFOR1(Analysis& A, Family f);
 inline void EQFOR1_V2D(Analysis& A) { EQFOR1(A, Family::Solid2D); }
 inline void EQFOR1_V3D(Analysis& A) { EQFOR1(A, Family::Solid3D); }
+inline void EQFOR1_B3D(Analysis& A) { EQFOR1(A, Family::Beam3D); }
 
 }  // namespace tavro

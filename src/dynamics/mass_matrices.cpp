@@ -26,12 +26,21 @@ void add_point_mass(Analysis& A, double dm) {
   const Array1<double>& N = A.E.SHAPEN;
   Array2<double>& EMASA = A.E.EMASA;
   const bool consistent = C.IMCON == 1;
-  for (int k = 1; k <= C.NNODE; ++k)
-    for (int l = 1; l <= C.NNODE; ++l)
-      for (int m = 1; m <= C.NDOFN; ++m) {
-        const int row = (k - 1) * C.NDOFN + m;
-        const int col = consistent ? (l - 1) * C.NDOFN + m : row;
-        EMASA(row, col) += (dm * N(k)) * N(l);
+  const int nnode = C.NNODE, ndofn = C.NDOFN;
+  if (nnode < 1 || ndofn < 1) return;
+  // Extents checked at the far corner, then the entries added on the storage.
+  const long last = static_cast<long>(nnode) * ndofn;
+  (void)EMASA(last, last);
+  (void)N(nnode);
+  const long ld = EMASA.extent(1);
+  double* mass = &EMASA(1, 1);
+  const double* n = &N(1);
+  for (int k = 0; k < nnode; ++k)
+    for (int l = 0; l < nnode; ++l)
+      for (int m = 0; m < ndofn; ++m) {
+        const long row = static_cast<long>(k) * ndofn + m;
+        const long col = consistent ? static_cast<long>(l) * ndofn + m : row;
+        mass[row + col * ld] += (dm * n[k]) * n[l];
       }
 }
 
@@ -191,9 +200,17 @@ void MASMAT1V3D(Analysis& A) {
 void DAMPM(Analysis& A) {
   const Control& C = A.C;
   ElementWork& E = A.E;
-  for (int j = 1; j <= C.NEVAB; ++j)
-    for (int i = 1; i <= C.NEVAB; ++i)
-      E.EDAMP(i, j) = (C.RAYLA * E.EMASA(i, j) + C.RAYLB * E.ESTIF(i, j)) + E.EDAMP(i, j);
+  const int n = C.NEVAB;
+  if (n < 1) return;
+  // Extents checked at the far corners, then the entries formed on the storage.
+  (void)E.EDAMP(n, n), (void)E.EMASA(n, n), (void)E.ESTIF(n, n);
+  const long ld = E.EDAMP.extent(1), lm = E.EMASA.extent(1), lk = E.ESTIF.extent(1);
+  double* d = &E.EDAMP(1, 1);
+  const double* m = &E.EMASA(1, 1);
+  const double* k = &E.ESTIF(1, 1);
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i)
+      d[i + j * ld] = (C.RAYLA * m[i + j * lm] + C.RAYLB * k[i + j * lk]) + d[i + j * ld];
 }
 
 }  // namespace tavro

@@ -17,6 +17,7 @@ void EQSTIF(Analysis& A, Family f);
 inline void EQSTIF_V2D(Analysis& A) { EQSTIF(A, Family::Solid2D); }
 inline void EQSTIF_V3D(Analysis& A) { EQSTIF(A, Family::Solid3D); }
 inline void EQSTIF_SH(Analysis& A) { EQSTIF(A, Family::Shell); }
+inline void EQSTIF_B3D(Analysis& A) { EQSTIF(A, Family::Beam3D); }
 
 // The all-elements drivers of the held road (IMASS = 1). Every element's
 // effective stiffness is formed by its element routine from the held mass

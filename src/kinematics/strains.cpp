@@ -41,9 +41,22 @@ void gradient_sums(const Analysis& A, Mat F, const Array3<double>& ELDIS, int s,
   const Array2<double>& CARTD = A.E.CARTD;
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) F(i, j) = 0.0;
-  for (int i = 1; i <= dims; ++i)
-    for (int j = 1; j <= dims; ++j)
-      for (int k = 1; k <= C.NNODE; ++k) F(i, j) += ELDIS(i, k, s) * CARTD(j, k);
+  const int nnode = C.NNODE;
+  if (dims < 1 || nnode < 1) return;
+  // Extents checked at the corners, then each entry takes its terms in node
+  // order on the storage.
+  (void)ELDIS(1, 1, s);
+  (void)ELDIS(dims, nnode, s);
+  (void)CARTD(dims, nnode);
+  const long lu = ELDIS.extent(1), lg = CARTD.extent(1);
+  const double* u = &ELDIS(1, 1, s);
+  const double* g = &CARTD(1, 1);
+  for (int i = 0; i < dims; ++i)
+    for (int j = 0; j < dims; ++j) {
+      double t = F(i + 1, j + 1);
+      for (int k = 0; k < nnode; ++k) t += u[i + k * lu] * g[j + k * lg];
+      F(i + 1, j + 1) = t;
+    }
 }
 
 // Increment over the stored total and the construction-step offset.

@@ -1,6 +1,7 @@
 #include "numeric/block_helpers.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tavro {
 
@@ -21,7 +22,33 @@ void COMPON(Vec VECT, Mat DMAT, int NVECT, int IFULL, int MODE, int N) {
     }
 }
 
+namespace {
+// Whether the first n words from a meet the first m words from b.
+bool meet(const double* a, long n, const double* b, long m) {
+  return std::less<const double*>()(a, b + m) && std::less<const double*>()(b, a + n);
+}
+}  // namespace
+
 void PROVEC1(CVec EVECT, CMat EMATR, Vec RVECT, int MODE, int N) {
+  if (N >= 1 && (MODE == 1 || MODE == 2) && !meet(RVECT.data(), N, EVECT.data(), N) &&
+      !meet(RVECT.data(), N, EMATR.data(), EMATR.rows() * N)) {
+    // Result apart from its factors: extents checked at the far corners,
+    // then each entry summed in j order on the storage, as below.
+    (void)EVECT(N), (void)RVECT(N), (void)EMATR(N, N);
+    const long ld = EMATR.rows();
+    const double* e = EVECT.data();
+    const double* m = EMATR.data();
+    double* r = RVECT.data();
+    for (int i = 0; i < N; ++i) {
+      double t = 0.0;
+      if (MODE == 1)
+        for (int j = 0; j < N; ++j) t = t + m[i + j * ld] * e[j];
+      else
+        for (int j = 0; j < N; ++j) t = t + e[i] * m[i + j * ld];
+      r[i] = t;
+    }
+    return;
+  }
   for (int i = 1; i <= N; ++i) {
     RVECT(i) = 0.0;
     for (int j = 1; j <= N; ++j) {

@@ -8,6 +8,7 @@
 #include "material/laws/principal_stresses.h"
 #include "output/output_measures.h"
 #include "residual/reactions.h"
+#include "setup/beam_database.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"
 #include "setup/point_records.h"
@@ -204,6 +205,76 @@ void BUSCUR(Analysis& A, Family f, double& VALUE, double& XVALUE, double& YVALUE
   }
 
   (a.x ? XVALUE : YVALUE) = VALUE;
+}
+
+namespace {
+
+// An item of a beam curve outside the range it indexes stops the run with
+// the curve's number and the item.
+void in_range(Analysis& A, int ICURV, int item, int lo, int hi) {
+  if (item < lo || item > hi) stop(A, Family::Beam3D, kCurveItemText, ICURV, item);
+}
+
+// The value of a beam point key (element d1, point d2, entry d3, component
+// d4, cell d5) from the converged cell records; 0 for cell 0 or another
+// element type, except for "EHIST".
+double beam_point_value(Analysis& A, const Axis& a, int ICURV) {
+  Control& C = A.C;
+  BeamData& B = A.BM;
+  const int d1 = a.d[0], d2 = a.d[1], d3 = a.d[2], d4 = a.d[3], d5 = a.d[4];
+  in_range(A, ICURV, d1, 1, C.NELEM);
+  C.IELEM = d1;
+  C.ICOMP = d4;
+  BASE5O_B3D(A, d1);
+  in_range(A, ICURV, d2, 1, C.NGAUL);
+  in_range(A, ICURV, d4, 0, static_cast<int>(B.BASE3.extent(4)) - 1);
+  in_range(A, ICURV, d5, 0, C.MTRAP);
+  if (a.key == "EHIST") {
+    in_range(A, ICURV, d3, 1, B.L.LBASE2);
+    BASE2_B3D(A, d1, d2, d5, d4, 1, 2);
+    return B.VB2(d3);
+  }
+  in_range(A, ICURV, d3, 1, C.NTENS);
+  const bool beam = C.NTYPE == 1 || C.NTYPE == 2 || C.NTYPE == 30;
+  if (!beam || d5 == 0) return 0.0;
+  BASE3_B3D(A, d1, d2, d5, d4, 1, 2);
+  const int block = a.key == "STRAI" ? 1 : a.key == "STRAP" ? 2 : 0;
+  return B.VB3(block * C.NTENS + d3);
+}
+
+}  // namespace
+
+void BUSCUR_B3D(Analysis& A, double& VALCU, double& XCURV, double& YCURV, int ICURV, int JAXIS) {
+  Control& C = A.C;
+  const Axis a = axis_of(A, ICURV, JAXIS);
+  const int d1 = a.d[0], d2 = a.d[1], d3 = a.d[2];
+  if (a.key == "IINCS") {
+    VALCU = C.CYCLE != 0.0 ? C.CYCLE : C.TTIME;
+  } else if (text_equal(C.WORDS(1), "VIGAS3D")) {
+    if (a.key == "DISPL") {
+      in_range(A, ICURV, d1, 1, C.NPOIN);
+      BASE6O_B3D(A, A.M.LPNTN(d1));
+      in_range(A, ICURV, d2, 1, C.NGLIB);
+      in_range(A, ICURV, d3, 1, 3);
+      VALCU = A.G.TDISP(C.IPOSN - C.NGLIB + d2, d3);
+    } else if (a.key == "TREAC") {
+      in_range(A, ICURV, d1, 1, C.NPOIN);
+      const int row = reaction_row(A, d1);
+      if (row == 0) stop(A, Family::Beam3D, "ERROR EN BUSCUR: NO ENCUENTRO IPOIN = ", d1, 0.0);
+      in_range(A, ICURV, d2, 1, static_cast<int>(A.B.TREACM.extent(2)));
+      VALCU = A.B.TREACM(row, d2);
+    } else if (a.key == "FORCE") {
+      in_range(A, ICURV, d1, 1, C.NELEM);
+      C.IELEM = d1;
+      BASE5O_B3D(A, d1);
+      in_range(A, ICURV, d2, 1, C.NNODE * C.NDOFN);
+      VALCU = A.E.TLOAD(d2);
+    } else if (a.key == "STRES" || a.key == "STRAI" || a.key == "STRAP" || a.key == "EHIST" ||
+               a.key == "ANGLE") {
+      VALCU = beam_point_value(A, a, ICURV);
+    }
+  }
+  (a.x ? XCURV : YCURV) = VALCU;
 }
 
 void NUMGAU(Analysis& A, int IELEM, int KPG, int& IPG, int& JPG) {

@@ -28,6 +28,18 @@ inline void BUSCUR_V2D(Analysis& A, double& VALUE, double& XVALUE, double& YVALU
   BUSCUR(A, Family::Solid2D, VALUE, XVALUE, YVALUE, ICURV, IAXIS);
 }
 
+// The beam search: "IINCS" as above; while the problem word is "VIGAS3D",
+// "DISPL" node, DOF, TDISP column; "TREAC" node, DOF (a node with no
+// support stops with "ERROR EN BUSCUR: NO ENCUENTRO IPOIN = "); "FORCE"
+// element, position in TLOAD; "STRES", "STRAI", "STRAP" (blocks 1 to 3 of
+// the converged cell record; "ANGLE" as "STRES") element, point, entry,
+// component, cell, 0 for cell 0 or an element not of type 1, 2 or 30;
+// "EHIST" the cell's internal variable. An item outside what it indexes
+// stops with kCurveItemText, the curve and the item. The value goes to
+// XCURV when the axis word starts with "X", else to YCURV.
+inline constexpr const char* kCurveItemText = "ERROR EN BUSCUR: DATO DE CURVA FUERA DE RANGO ";
+void BUSCUR_B3D(Analysis& A, double& VALCU, double& XCURV, double& YCURV, int ICURV, int JAXIS);
+
 // Gauss indices (IPG, JPG) of point KPG of 2D element IELEM (loaded here):
 // quadrilaterals run the first index fastest, other elements (KPG, 1).
 void NUMGAU(Analysis& A, int IELEM, int KPG, int& IPG, int& JPG);

@@ -104,10 +104,20 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
       E.EDISP(e, 3) = G.TDISP(k, 3);
     });
     const double c = damped_components(A, f);
-    for (int i = 1; i <= C.NEVAB; ++i)
-      for (int j = 1; j <= C.NEVAB; ++j) {
-        PKINE += E.EMASA(i, j) * E.EDISP(j, 3) * E.EDISP(i, 2);
-        PDISI += c * E.EDAMP(i, j) * E.EDISP(j, 2) * E.EDISP(i, 2);
+    const int n = C.NEVAB;
+    if (n < 1) continue;
+    // Extents checked at the far corners, then the terms summed on the
+    // storage in the same order.
+    (void)E.EMASA(n, n), (void)E.EDAMP(n, n), (void)E.EDISP(n, 3);
+    const long lm = E.EMASA.extent(1), ld = E.EDAMP.extent(1);
+    const double* m = &E.EMASA(1, 1);
+    const double* d = &E.EDAMP(1, 1);
+    const double* v = &E.EDISP(1, 2);
+    const double* a = &E.EDISP(1, 3);
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j < n; ++j) {
+        PKINE += m[i + j * lm] * a[j] * v[i];
+        PDISI += c * d[i + j * ld] * v[j] * v[i];
       }
   }
   C.ENEDI += C.DTIME * 0.5 * (PDISI + D0);

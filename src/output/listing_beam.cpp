@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/fixed.h"
+#include "output/curves.h"
 #include "output/listing_parts.h"
 #include "setup/beam_database.h"
 
@@ -159,6 +160,8 @@ void OUTPUT_B3D(Analysis& A, int ISTATE) {
                       fx::X(3) + "ANGLE" + fx::X(8) + "DEFvolP."},
                  false, false, 12, false, false});
   }
+
+  if (C.NCURV >= 1) OUTCU_B3D(A);
 }
 
 }  // namespace tavro

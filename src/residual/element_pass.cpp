@@ -153,9 +153,25 @@ void put_point_fields(const Analysis& A, SolidPassWork& W) {
 void add_element_forces(Analysis& A, std::initializer_list<int> columns, double DVOLU,
                         const Array2<double>& BMATX, const Array1<double>& S) {
   const Control& C = A.C;
-  for (int c : columns)
-    for (int e = 1; e <= C.NEVAB; ++e)
-      for (int s = 1; s <= C.NSTRE; ++s) A.E.ELOAD(e, c) += BMATX(s, e) * S(s) * DVOLU;
+  const int nevab = C.NEVAB, nstre = C.NSTRE;
+  if (nevab < 1 || nstre < 1) return;
+  // Extents checked at the far corners, then each entry takes its terms in
+  // s order on the storage, as the subscripted sum did.
+  (void)BMATX(nstre, nevab);
+  (void)S(nstre);
+  const long ldb = BMATX.extent(1);
+  const double* b = &BMATX(1, 1);
+  const double* sig = &S(1);
+  for (int c : columns) {
+    (void)A.E.ELOAD(nevab, c);
+    double* f = &A.E.ELOAD(1, c);
+    for (int e = 0; e < nevab; ++e) {
+      const double* be = b + e * ldb;
+      double t = f[e];
+      for (int s = 0; s < nstre; ++s) t += be[s] * sig[s] * DVOLU;
+      f[e] = t;
+    }
+  }
 }
 
 void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double c2) {

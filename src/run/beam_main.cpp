@@ -115,9 +115,4 @@ void beam_interval_input(Analysis& A) {
   INPU3_B3D(A, kFacesB3D);
 }
 
-void beam_not_available(Analysis& A, const char* step) {
-  runend(A, Family::Beam3D, std::string("*** BEAM3D: ") + step + " IS NOT AVAILABLE YET", A.C.ILOAD,
-         A.C.INCR);
-}
-
 }  // namespace tavro

@@ -30,8 +30,4 @@ void beam_set_up(Analysis& A, const RunData& D);
 // Loads (LOADPSB3D) and supports (INPU3_B3D) of a load interval.
 void beam_interval_input(Analysis& A);
 
-// A step of the beam analysis this program does not have yet stops the run
-// where it is due, naming the step: "*** BEAM3D: <step> IS NOT AVAILABLE YET".
-[[noreturn]] void beam_not_available(Analysis& A, const char* step);
-
 }  // namespace tavro

@@ -7,6 +7,7 @@
 #include "base/stops.h"
 #include "core/cards.h"
 #include "core/fixed.h"
+#include "dynamics/beam_inertia.h"
 #include "dynamics/dynamic_steps.h"
 #include "dynamics/effective_forces.h"
 #include "dynamics/ground_loads.h"
@@ -32,6 +33,7 @@
 #include "output/gid_shell.h"
 #include "material/elastic/composite_2d.h"
 #include "material/elastic/composite_3d.h"
+#include "output/beam_gid_results.h"
 #include "output/damage_report.h"
 #include "output/energy_report.h"
 #include "output/gid_mesh.h"
@@ -104,7 +106,6 @@ struct SolidRoad {
   bool (*listing_due)(const Control&);      // when OUTPUT runs after convergence
   bool restart_record;                      // a record follows converged increments
   void (*RLG_UPDAT)(Analysis&) = nullptr;   // the update under large rotations (beams)
-  bool dynamic_steps = true;                // the element steps of dynamic intervals exist
 };
 
 int sum(const Array1<int>& a) { return std::accumulate(a.storage().begin(), a.storage().end(), 0); }
@@ -154,8 +155,7 @@ const SolidRoad kRoadShell{
     false};
 
 // The beams: no restart record; the large-rotation update composes the
-// nodal rotations. Their GiD results and dynamic steps belong to the beam
-// output and dynamics, not built yet: a request for them stops the run.
+// nodal rotations.
 const SolidRoad kRoadBeam{
     Family::Beam3D,
     RESIDU_B3D,
@@ -165,13 +165,12 @@ const SolidRoad kRoadBeam{
     RIGIB3D,
     [](Analysis& A, const ElementStiffness& RIGIB3D) { MENERG(A, Family::Beam3D, RIGIB3D); },
     DAMAGE_B3D,
-    [](Analysis& A, int) { beam_not_available(A, "POSPRO_B3D (GID RESULTS)"); },
+    POSPRO_B3D,
     [](const Control& C) { return C.IFEMV > 0; },
     nullptr,
     [](const Control& C) { return C.NOUTP(1) == 0; },
     false,
-    RLG_UPDAT,
-    false};
+    RLG_UPDAT};
 
 // The element routines and services of a solid road, alive for the whole analysis.
 struct RoadRoutines {
@@ -179,7 +178,7 @@ struct RoadRoutines {
   ElementRoutines R;
   SolveDispatch solve;
   explicit RoadRoutines(const SolidRoad& s)
-      : services(s.dynamic_steps ? dynamic_services(s.family) : ElementServices{}),
+      : services(dynamic_services(s.family)),
         R(solid_routines(s.family, services)),
         solve(solver_dispatch(s.family, R)) {}
   RoadRoutines(const RoadRoutines&) = delete;
@@ -246,14 +245,16 @@ void iterate(Analysis& A, const SolidRoad& s, const RoadRoutines& road) {
   ALGOR(A, f);
   if (C.IMASS == 1 && s.CALMAT1 != nullptr) s.CALMAT1(A);
   const bool dynamic = C.IDINA == 1;
-  if (dynamic && C.ITER == 1) EQFOR0(A, f);
+  // Beams under large rotations take the inertia forces of their points.
+  const bool point_inertia = f == Family::Beam3D && C.LARGE == 1;
+  if (dynamic && C.ITER == 1) point_inertia ? EQFOR0L_B3D(A) : EQFOR0(A, f);
   SOLVER(A, f, road.R, 1);
   if (C.KARCL != 0) ARCLE(A, road.R, road.solve);
   timed(A, TimeCat::UpdateDisplacements, [&] {
     UPDAT(A, f, road.R, 1, ReactionArrays{A.B.TREACM, A.B.TREACT, C.NCONV}, s.RLG_UPDAT);
   });
   timed(A, TimeCat::ResidualForces, [&] { s.RESIDU(A); });
-  if (dynamic) EQFOR1(A, f);
+  if (dynamic) point_inertia ? EQFOR1L_B3D(A) : EQFOR1(A, f);
   // The reactions close the convergence test: their forces move into the
   // element loads through the update's reaction mode.
   const ReactionTransfer transfer = [&](Analysis& B) {
@@ -299,11 +300,6 @@ bool increment(Analysis& A, const SolidRoad& s, const RoadRoutines& road, int& s
   return true;
 }
 
-// Beam dynamics (effective forces, inertial loads) are not built yet.
-void refuse_beam_dynamics(Analysis& A) {
-  if (A.C.IDINA != 0) beam_not_available(A, "DYNAMIC ANALYSIS");
-}
-void beam_inertial_loads(Analysis& A) { beam_not_available(A, "FMASICB3D (INERTIAL LOADS)"); }
 
 // Shells have no effective dynamic forces nor inertial loads: a dynamic
 // interval of a shell stops before its first increment.
@@ -323,14 +319,12 @@ void BEAM3D(Analysis& A, const RunData& D) {
   const Family f = Family::Beam3D;
 
   beam_set_up(A, D);
-  if (C.NCURV >= 1) beam_not_available(A, "OUTCU_B3D (OUTPUT CURVES)");
   const RoadRoutines road(kRoadBeam);
 
   const int nload = C.NLOAD;
   for (C.ILOAD = C.ILOAD1; C.ILOAD <= nload; ++C.ILOAD) {
     C.DFACT = 0.0;
     beam_interval_input(A);
-    refuse_beam_dynamics(A);
     // The section constitutive data, once per run.
     if (C.NCALL == 1) {
       C.NCALL = 2;
@@ -342,7 +336,7 @@ void BEAM3D(Analysis& A, const RunData& D) {
     bool data_ended = false;
     for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
       if (C.INCR > C.NINCM) return;  // the analysis ends here
-      if (data_ends_at_increment(A, f, road, beam_inertial_loads)) {
+      if (data_ends_at_increment(A, f, road, FMASIC_B3D)) {
         data_ended = true;  // the next interval starts at once
         break;
       }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRestartUnit = 7;
 constexpr std::size_t kTagLength = 16;
-const char* const kTag = "TAVRO RESTART 01";  // layout version of the file
+const char* const kTag = "TAVRO RESTART 02";  // layout version of the file
 
 const char* const kMissing = "  >>>> RESTART RECORD MISSING OR EMPTY (fort.7)";
 const char* const kShort = "  >>>> RESTART RECORD CUT SHORT (fort.7)";
@@ -228,6 +228,15 @@ void stores_record(Transfer& t, Analysis& A, const RestartTraits& tr) {
   static_assert(sizeof(EnergyTotals) == 5 * sizeof(double),
                 "every energy total must travel with the restart record");
   t.value(W.POTDEF).value(W.POTCIN).value(W.DAMGLO).value(W.VOLDAM).value(W.DANFOR);
+
+  // The fibre buckling data the run changes (misalignment amplitude and
+  // wavelength, affected matrix fraction): the model input of a resumed
+  // run reads the data file's values, the record puts the run's back.
+  ModelArrays& M = A.M;
+  if (M.FIBUCK.allocated())
+    for (long c = 1; c <= M.FIBUCK.extent(1); ++c)
+      for (long l = 1; l <= M.FIBUCK.extent(2); ++l)
+        for (int s = 2; s <= 4; ++s) t.value(M.FIBUCK(c, l, s));
 }
 
 // --- Record 3: dynamics data, load tables and boundary data of the interval.

@@ -1,5 +1,7 @@
 #include "setup/element_records.h"
 
+#include <algorithm>
+
 #include "core/fixed.h"
 #include "setup/beam_database.h"
 #include "setup/element_types.h"
@@ -38,19 +40,32 @@ LoadWords thermal_words(const RecordLayout& L) { return {L.LEIFASE, L.LETLOADT, 
 
 void pack_loads(Array1<double>& VB5, const LoadWords& w, int mevab, const Array1<double>& tload,
                 const Array2<double>& eload, const Array2<double>& rload) {
-  for (int l = 1; l <= mevab; ++l) VB5(w.t + l) = tload(l);
-  for (int j = 1; j <= 3; ++j)
-    for (int l = 1; l <= mevab; ++l) VB5(w.e + (j - 1) * mevab + l) = eload(l, j);
-  for (int j = 1; j <= w.rcols; ++j)
-    for (int l = 1; l <= mevab; ++l) VB5(w.r + (j - 1) * mevab + l) = rload(l, j);
+  if (mevab < 1) return;
+  copy_words(&tload(1), &tload(mevab), &VB5(w.t + 1), &VB5(w.t + mevab), mevab);
+  for (int j = 1; j <= 3; ++j) {
+    const int at = w.e + (j - 1) * mevab;
+    copy_words(&eload(1, j), &eload(mevab, j), &VB5(at + 1), &VB5(at + mevab), mevab);
+  }
+  for (int j = 1; j <= w.rcols; ++j) {
+    const int at = w.r + (j - 1) * mevab;
+    copy_words(&rload(1, j), &rload(mevab, j), &VB5(at + 1), &VB5(at + mevab), mevab);
+  }
 }
 
 void unpack_loads(const Array1<double>& VB5, const LoadWords& w, int mevab, ElementWork& E) {
-  for (int l = 1; l <= mevab; ++l) E.TLOAD(l) = VB5(w.t + l);
-  for (int j = 1; j <= 3; ++j)
-    for (int l = 1; l <= mevab; ++l) E.ELOAD(l, j) = VB5(w.e + (j - 1) * mevab + l);
-  for (int j = 1; j <= 3; ++j)
-    for (int l = 1; l <= mevab; ++l) E.RLOAD(l, j) = j <= w.rcols ? VB5(w.r + (j - 1) * mevab + l) : 0.0;
+  if (mevab < 1) return;
+  copy_words(&VB5(w.t + 1), &VB5(w.t + mevab), &E.TLOAD(1), &E.TLOAD(mevab), mevab);
+  for (int j = 1; j <= 3; ++j) {
+    const int at = w.e + (j - 1) * mevab;
+    copy_words(&VB5(at + 1), &VB5(at + mevab), &E.ELOAD(1, j), &E.ELOAD(mevab, j), mevab);
+  }
+  for (int j = 1; j <= 3; ++j) {
+    const int at = w.r + (j - 1) * mevab;
+    if (j <= w.rcols)
+      copy_words(&VB5(at + 1), &VB5(at + mevab), &E.RLOAD(1, j), &E.RLOAD(mevab, j), mevab);
+    else
+      std::fill_n(&E.RLOAD(1, j), mevab, (void(E.RLOAD(mevab, j)), 0.0));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (the others). Flag 1 stores the work vector; any other value loads.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -18,13 +19,30 @@ inline void transfer_record(Array2<double>& store, Array1<double>& work, bool by
   double* first = by_rows ? &store(record, 1) : &store(1, record);
   (void)(by_rows ? store(record, length) : store(length, record));
   (void)work(length);
-  const long step = by_rows ? store.extent(1) : 1;
   double* w = &work(1);
+  if (!by_rows) {
+    if (flag == 1)
+      std::copy_n(w, length, first);
+    else
+      std::copy_n(first, length, w);
+    return;
+  }
+  const long step = store.extent(1);
   if (flag == 1) {
     for (long k = 0; k < length; ++k) first[k * step] = w[k];
   } else {
     for (long k = 0; k < length; ++k) w[k] = first[k * step];
   }
+}
+
+// `n` words from the word `from` on to the word `to` on, once the caller's
+// checked accessors have reached the last word of each (`from_last`,
+// `to_last`), so that the whole run lies in range; n < 1 moves nothing.
+inline void copy_words(const double* from, const double* from_last, double* to,
+                       const double* to_last, long n) {
+  (void)from_last;
+  (void)to_last;
+  if (n > 0) std::copy_n(from, n, to);
 }
 
 // A numbering table entry of 0 names no record of the store: the key lies

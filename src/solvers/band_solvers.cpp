@@ -49,32 +49,75 @@ class Vec {
   decltype(std::declval<T&>().data()) p_;
 };
 
-// A copy of the band with every equation's NBAND (or 2 NBAND - 1) values
-// contiguous. The band stores its columns contiguously, so the updates of a
-// factorisation, which run along equations, would otherwise stride across
-// the whole matrix. The factorisations work on the copy with the same
-// operations in the same order per entry, so their factors are the same to
-// the bit, and store it back.
-class RowBand {
+// The band's rows near the current equation, each contiguous. The band
+// stores its columns contiguously, so the updates of a factorisation, which
+// run along equations, would otherwise stride across the whole matrix. A
+// step d touches rows d to d + `reach` - 1 only, and row d is final after
+// it, so rows come in from the band in blocks as a step first asks for them
+// and go back when done: the window holds about `reach` rows, not the whole
+// matrix. The factorisations work on it with the same operations in the
+// same order per entry, so their factors are the same to the bit.
+class RowWindow {
  public:
-  RowBand(const Band<Array2<double>>& S, int neq, int width)
-      : neq_(neq), width_(static_cast<std::size_t>(width)) {
-    // A machine without room for the copy stops naming it.
-    v_.allocate(static_cast<long>(std::max(neq, 0)) * std::max(width, 0));
-    for (int c = 1; c <= width; ++c)
-      for (int j = 1; j <= neq; ++j) row(j)[c - 1] = S(j, c);
+  static constexpr int kBlock = 64;  // rows moved at a time
+
+  RowWindow(const Band<Array2<double>>& S, int neq, int width, int reach)
+      : S_(S), neq_(neq), width_(std::max(width, 0)) {
+    // Whole blocks, so that a block never wraps round the buffer.
+    const long blocks = (static_cast<long>(std::max(reach, 1)) + 3L * kBlock - 1) / kBlock;
+    rows_ = std::min<long>(blocks * kBlock, (std::max(neq, 1) + kBlock - 1L) / kBlock * kBlock);
+    // A machine without room for the window stops naming it.
+    v_.allocate(rows_ * width_);
   }
-  // Equation j; its entry c - 1 is the band's column c.
-  double* row(int j) { return v_.data() + static_cast<std::size_t>(j - 1) * width_; }
-  void store(const Band<Array2<double>>& S) {
-    for (int c = 1; c <= static_cast<int>(width_); ++c)
-      for (int j = 1; j <= neq_; ++j) S(j, c) = row(j)[c - 1];
+  // Equation j, present between `reach` and `done`; its entry c - 1 is the
+  // band's column c.
+  double* row(int j) {
+    if (j < lo_ || j > hi_) fatal("BAND ROW OUTSIDE ITS WINDOW");
+    return v_.data() + ((j - 1L) % rows_) * width_;
+  }
+  // Rows up to j (at most NEQ) present.
+  void reach(int j) {
+    while (hi_ < std::min(j, neq_)) {
+      const int first = hi_ + 1, last = std::min(hi_ + kBlock, neq_);
+      hi_ = last;
+      move(first, last, true);
+    }
+  }
+  // Rows up to d final: whole blocks of them go back to the band.
+  void done(int d) {
+    while (lo_ + kBlock - 1 <= std::min(d, hi_)) {
+      move(lo_, lo_ + kBlock - 1, false);
+      lo_ += kBlock;
+    }
+  }
+  // Every row still held goes back to the band.
+  void finish() {
+    if (lo_ <= hi_) move(lo_, hi_, false);
+    lo_ = hi_ + 1;
   }
 
  private:
+  // Rows first..last of one block between the band and the window; the
+  // band's columns are read or written contiguously.
+  void move(int first, int last, bool in) {
+    double* block = row(first);
+    const long n = last - first + 1;
+    for (long c = 0; c < width_; ++c) {
+      double* col = &S_(first, c + 1);
+      if (in)
+        for (long k = 0; k < n; ++k) block[k * width_ + c] = col[k];
+      else
+        for (long k = 0; k < n; ++k) col[k] = block[k * width_ + c];
+    }
+  }
+
+  const Band<Array2<double>>& S_;
   int neq_;
-  std::size_t width_;
-  Array1<double> v_{"BAND ROWS"};  // NEQ rows of `width` values, one after another
+  long width_;
+  long rows_ = 0;   // rows the buffer holds, whole blocks
+  int lo_ = 1;      // first row not yet back in the band
+  int hi_ = 0;      // last row taken from the band
+  Array1<double> v_{"BAND ROWS"};
 };
 
 // Console counter record of the shell LU kernels: the first step starts a
@@ -92,14 +135,16 @@ void progress_record(Analysis& A, bool first, const std::string& first_label,
 void COMP_CHO(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND) {
   Band S(STIFFG, NEQ, NBAND);
   if (NEQ < 1) return;
-  RowBand B(S, NEQ, NBAND);
+  RowWindow B(S, NEQ, NBAND, NBAND);
   auto row = [&B](int j) { return B.row(j); };
   for (int d = 1; d <= NEQ; ++d) {
     // Column d of L takes, at row j, the products of rows d and j over the
     // earlier columns i that reach both, in increasing i. Row j holds
     // column i at entry NBAND - 1 + i - j.
-    double* rd = row(d);
     const int jend = std::min(d + NBAND - 1, NEQ);
+    B.done(d - 1);
+    B.reach(jend);
+    double* rd = row(d);
     // One row's sum for the rows left over by the groups of four.
     auto one = [&](int j) {
       double* rj = row(j);
@@ -142,7 +187,7 @@ void COMP_CHO(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND) {
     for (int k = d + 1; k <= jend; ++k) row(k)[NBAND - 1 + d - k] = r * row(k)[NBAND - 1 + d - k];
     rd[NBAND - 1] = p / root;
   }
-  B.store(S);
+  B.finish();
 }
 
 void S_LO_CHO(const Array2<double>& STIFFG, Array1<double>& ELOADG, int NEQ, int NBAND) {
@@ -168,10 +213,12 @@ void S_UP_CHO(const Array2<double>& STIFFG, Array1<double>& ELOADG, int NEQ, int
 void COMP_LDL(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND) {
   Band S(STIFFG, NEQ, NBAND);
   if (NEQ < 1) return;
-  RowBand B(S, NEQ, NBAND);
+  RowWindow B(S, NEQ, NBAND, NBAND);
   // The diagonal D, kept contiguous as it is formed.
   std::vector<double> D(static_cast<std::size_t>(NEQ) + 1, 0.0);
   for (int i = 1; i <= NEQ; ++i) {
+    B.done(i - 1);
+    B.reach(i + NBAND - 1);
     double* ri = B.row(i);
     double s = 0.0;
     for (int j = std::max(i - NBAND + 1, 1); j <= i - 1; ++j) {
@@ -215,7 +262,7 @@ void COMP_LDL(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND) {
     }
     for (; k <= kend; ++k) one(k);
   }
-  B.store(S);
+  B.finish();
 }
 
 // Unit lower triangle by columns: the same computation serves LDL-transpose
@@ -258,8 +305,10 @@ void S_UP_LDL(const Array2<double>& STIFFG, Array1<double>& ELOADG, int NEQ, int
 void COMP_LU(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND, bool progress) {
   Band S(STIFFG, NEQ, 2 * NBAND - 1);
   if (NEQ < 1) return;
-  RowBand B(S, NEQ, 2 * NBAND - 1);
+  RowWindow B(S, NEQ, 2 * NBAND - 1, NBAND);
   for (int i = 1; i <= NEQ - 1; ++i) {
+    B.done(i - 1);
+    B.reach(i + NBAND - 1);
     const double* ri = B.row(i);
     const double p = ri[NBAND - 1];
     if (p == 0.0) runend(A, kLuPivotText, i, NBAND);
@@ -280,8 +329,9 @@ void COMP_LU(Analysis& A, Array2<double>& STIFFG, int NEQ, int NBAND, bool progr
   }
   // The last diagonal is no pivot of the elimination, but the backward
   // substitution divides by it.
+  B.reach(NEQ);
   if (B.row(NEQ)[NBAND - 1] == 0.0) runend(A, kLuPivotText, NEQ, NBAND);
-  B.store(S);
+  B.finish();
   if (progress)
     A.U.write(Units::kConsole, "+   --- Factorization A=LU........ Done!" + fx::X(15));
 }

@@ -377,38 +377,89 @@ TEST(BeamStatic, EnergyAndDamageReportsOfAStaticRun) {
     EXPECT_NE(r.listing.find(line), std::string::npos) << line;
 }
 
-// GiD results of beams belong to the beam output, not built yet: asking for
-// them stops the run after the first converged increment, naming the step.
-TEST(BeamStatic, GidResultsAreNotAvailableYet) {
-  BeamData d = cantilever(1, 10.0, {0, 0, -1, 0, 0, 0});
+// GiD results of a static run at level 5: the nodal block is the
+// listing's displacements, the 11-point block runs from end node to end
+// node, "FUERZAS" and "FLECTOR" of the generalized stresses are the
+// listing's N, V-Y, V-Z and T, M-YY, M-ZZ at each Gauss point, and the set
+// of two-point elements is empty. Level 1 writes no result block.
+TEST(BeamStatic, GidResultsFollowTheListing) {
+  BeamData d = cantilever(4, 10.0, {0, 0, -1, 0, 0, 0});
+  d.ifemv = 5;
+  BeamRun r(d.text());
+  ASSERT_EQ(r.run.status, 0);
+  const std::vector<GidBlock> gid = read_gid_results(r.dir.file("b.post.res"));
+  const GidBlock& nodes = last_block(gid, "DISPLACEMETS");
+  ASSERT_EQ(nodes.rows.size(), 5u);
+  for (int n = 1; n <= 5; ++n)
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(nodes.at(n)[k], r.node(n)[k], 1e-6 * 0.06 + 1e-18);
+  const GidBlock& along = last_block(gid, "DISPLA");
+  for (int e = 1; e <= 4; ++e) {
+    ASSERT_EQ(along.rows.at(e).size(), 11u);
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(along.at(e, 0)[k], r.node(e)[k], 1e-8);
+      EXPECT_NEAR(along.at(e, 10)[k], r.node(e + 1)[k], 1e-8);
+      // Linear between the ends.
+      EXPECT_NEAR(along.at(e, 5)[k], 0.5 * (r.node(e)[k] + r.node(e + 1)[k]), 1e-7);
+    }
+  }
+  const std::vector<const GidBlock*> forces = blocks_named(gid, "FUERZAS");
+  const std::vector<const GidBlock*> moments = blocks_named(gid, "FLECTOR");
+  ASSERT_EQ(forces.size(), 6u);  // stresses, strains, plastic strains; sets 1 and 2
+  ASSERT_EQ(moments.size(), 6u);
+  for (int e = 1; e <= 4; ++e) {
+    const Values s = r.point(e, "M-YY");  // N, M-YY, M-ZZ, T, V-Y, V-Z
+    const std::vector<double>& f = forces[0]->at(e);
+    const std::vector<double>& m = moments[0]->at(e);
+    EXPECT_NEAR(f[0], s[0], 1e-6);
+    EXPECT_NEAR(f[1], s[4], 1e-6);
+    EXPECT_NEAR(f[2], s[5], 1e-6);
+    EXPECT_NEAR(m[0], s[3], 1e-6);
+    EXPECT_NEAR(m[1], s[1], 1e-5);
+    EXPECT_NEAR(m[2], s[2], 1e-6);
+  }
+  EXPECT_TRUE(forces[1]->rows.empty());
+  EXPECT_TRUE(moments[1]->rows.empty());
+  const std::string res = test::read_file(r.dir.file("b.post.res"));
+  EXPECT_NE(res.find("Result \"DISPLA\" \"DISP11\"    1.00000 Vector OnGausspoints \"GAUSS11CN\""),
+            std::string::npos);
+  EXPECT_NE(res.find(" Result \"FLECTOR\" \"GENSTRAP\"    1.00000 Vector OnGausspoints \"GAUSS2SN\""),
+            std::string::npos);
+
   d.ifemv = 1;
-  BeamRun r(d.text());
-  EXPECT_EQ(r.run.status, 1);
-  EXPECT_NE(r.listing.find("*** BEAM3D: POSPRO_B3D (GID RESULTS) IS NOT AVAILABLE YET"), std::string::npos);
-  EXPECT_NE(r.listing.find("RESULTADOS EN LA SALIDA"), std::string::npos);
+  BeamRun quiet(d.text());
+  ASSERT_EQ(quiet.run.status, 0);
+  const std::vector<GidBlock> none = read_gid_results(quiet.dir.file("b.post.res"));
+  for (const char* name : {"DISPLACEMETS", "DISPLA", "FUERZAS", "FLECTOR"})
+    EXPECT_TRUE(blocks_named(none, name).empty()) << name;
 }
 
-// Output curves of beams belong to the beam output, not built yet: a model
-// that defines one stops before its first interval.
-TEST(BeamStatic, OutputCurvesAreNotAvailableYet) {
+// An output curve of a static run: its header, then the time and the tip
+// deflection of the one increment, w = -P [L^3/(3EI)(1 - 1/4) + L/(gz G A)].
+TEST(BeamStatic, OutputCurveOfAStaticRun) {
   BeamData d = cantilever(1, 10.0, {0, 0, -1, 0, 0, 0});
-  d.curves = "CURV,    1\nTIP DEFLECTION\nX IINCS \nY DISPL     2    3    0    0    0\n";
+  d.curves = "CURV,    1\nTIP DEFLECTION\nX IINCS \nY DISPL     2    3    1    0    0\n";
   BeamRun r(d.text());
-  EXPECT_EQ(r.run.status, 1);
-  EXPECT_NE(r.listing.find("*** BEAM3D: OUTCU_B3D (OUTPUT CURVES) IS NOT AVAILABLE YET"), std::string::npos)
-      << r.listing.substr(r.listing.size() - 1500);
-  EXPECT_EQ(r.listing.find("RESULTADOS EN LA SALIDA"), std::string::npos);
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+  const std::vector<std::string> aa = text_lines(test::read_file(r.dir.file("b.AA")));
+  ASSERT_EQ(aa.size(), 7u);
+  EXPECT_EQ(aa[2], "#TIP DEFLECTION  ");  // the title in 16 columns
+  std::istringstream point(aa[6]);
+  double t = 0.0, w = 0.0;
+  point >> t >> w;
+  EXPECT_DOUBLE_EQ(t, 1.0);
+  const double L = 10.0;
+  EXPECT_NEAR(w, -(L * L * L / (3 * kE * kI) * 0.75 + L / (kGammaZ * kG * kA)), 1e-8);
 }
 
-// Beam dynamics are not built yet: a dynamic interval stops once its loads
-// and supports are read, naming the step.
-TEST(BeamStatic, DynamicIntervalsAreNotAvailableYet) {
+// A dynamic interval of a beam runs: one Newmark step from rest, the
+// listing with the velocities and accelerations of the nodes.
+TEST(BeamStatic, DynamicIntervalRuns) {
   BeamData d = cantilever(1, 10.0, {0, 0, -1, 0, 0, 0});
   d.idina = 1;
   BeamRun r(d.text(), kSection, "0 1.0 1 1 0 0 0 0.25 0.5 0 0 0 0 0 1\n1.0 0\n");
-  EXPECT_EQ(r.run.status, 1);
-  EXPECT_NE(r.listing.find("*** BEAM3D: DYNAMIC ANALYSIS IS NOT AVAILABLE YET"), std::string::npos)
-      << r.listing.substr(r.listing.size() - 1500);
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+  EXPECT_NE(r.listing.find("VELOCIDAD Y ACELERACION"), std::string::npos);
+  EXPECT_LT(r.node(2)[2], 0.0);
 }
 
 // The example of the README: four elements, the tip at -0.05203125 turned

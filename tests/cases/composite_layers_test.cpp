@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <numbers>
 #include <string>
 
 #include "case_results.h"
@@ -86,17 +88,54 @@ TEST(CompositeLayers, SerialParallelStripIn2D) {
     EXPECT_NEAR(r.u.at(3)[0], c.ux, 5e-6 * c.ux) << c.to;
     EXPECT_NEAR(r.u.at(3)[1], c.uy, 5e-6 * c.uy) << c.to;
   }
-  // A fibre radius switches the micro-buckling model on, which is not
-  // available: the run stops before the layer is evaluated.
+  // A fibre radius switches the micro-buckling model on: in tension the
+  // fibres stay straight and the moduli are the same.
   LayerRun b(replaced(example_text("sp_strip_2d"), "1.0 1 0.4 2 0.6 0 0 0 0 0",
                       "1.0 1 0.4 2 0.6 0.004 0 0 0 0"));
-  EXPECT_EQ(b.run.status, 1);
-  EXPECT_NE(b.listing.find("PANDEO DE FIBRAS NO DISPONIBLE"), std::string::npos);
+  ASSERT_EQ(b.run.status, 0) << b.run.console;
+  EXPECT_NEAR(b.u.at(3)[0], kLoad / kVoigt, 5e-6 * kLoad / kVoigt);
+  EXPECT_FALSE(std::filesystem::exists(b.dir.file("fort.72")));
   // No fibre: refused at input.
   LayerRun f(replaced(example_text("sp_strip_2d"), "1.0 1 0.4 2 0.6 0 0 0 0 0",
                       "1.0 1 1.0 2 0.0 0 0 0 0 0"));
   EXPECT_EQ(f.run.status, 1);
   EXPECT_NE(f.listing.find("CAPA SP CON FRACCION DE FIBRA NULA"), std::string::npos);
+}
+
+// The strip with fibres of radius 0.0035 (matrix 3500, fibre 230000, nu = 0)
+// shortened along the fibre by 0.01 per increment: on the Voigt line and
+// without buckling events while the strain is above the onset -sqrt(Em /
+// (pi Ef)) (where the fibre force pi r^2 Ef e reaches the critical load
+// -2 sqrt(k E I) of a beam on an elastic foundation, k = Em); the increment
+// that crosses it reports the straight fibres' buckling and the stress falls
+// short of the line; the next one treats the fibres as curved (their
+// committed shape), with no new straight-fibre event.
+TEST(CompositeLayers, CompressedStripBucklesItsFibresAtTheOnsetStrain) {
+  LayerRun r(example_text("sp_buckling_strip_2d"));
+  ASSERT_EQ(r.run.status, 0) << r.run.console;
+  const double Em = 3500, Ef = 230000, voigt = kKm * Em + kKf * Ef, step = 0.01;
+  const double onset = std::sqrt(Em / (std::numbers::pi * Ef));
+  EXPECT_NEAR(onset, 0.0695977, 5e-8);
+  const int first = static_cast<int>(std::ceil(onset / step));
+  ASSERT_EQ(first, 7);
+  // Node 2 (x = 1, y = 0) takes half the end force of the unit square.
+  const auto tables = listing_reaction_tables(r.listing);
+  ASSERT_EQ(tables.size(), 8u);
+  for (int k = 1; k <= 8; ++k) {
+    const double voigt_force = 0.5 * voigt * step * k, got = -tables[k - 1].at(2)[0];
+    if (k < first)
+      EXPECT_NEAR(got, voigt_force, 1e-6 * voigt_force) << k;
+    else
+      EXPECT_LT(got, 0.9 * voigt_force) << k;
+  }
+  // Every event is the straight fibres' buckling in the crossing increment.
+  const std::vector<std::string> lines = text_lines(test::read_file(r.dir.file("fort.72")));
+  ASSERT_GE(lines.size(), 2u);
+  ASSERT_EQ(lines.size() % 2, 0u);
+  for (std::size_t i = 0; i < lines.size(); i += 2) {
+    EXPECT_EQ(lines[i], "  Straight fibres have buckled         ");
+    EXPECT_EQ(lines[i + 1].substr(0, 14), "    IINCS:   7") << lines[i + 1];
+  }
 }
 
 // Isotropic stiffness in the order 11, 22, 12, 33, 13, 23 (engineering shears).

@@ -206,6 +206,39 @@ TEST(Restart, TheRecordCarriesTheBandColumnsOfItsSolver) {
   EXPECT_EQ(size[2] - size[3], 2 * half);
 }
 
+// The compressed strip of fibres that buckle, its matrix on law 21 (damage
+// from 100 in compression): the first buckling sets the layer's affected
+// matrix fraction, which the matrix's damage reads. Stopped after the
+// seventh increment (fibres buckled in the fifth) and resumed for the
+// eighth, it ends as the uninterrupted run: the record carries the
+// fraction, which the model input of the resumed run reads as 0 again.
+TEST(Restart, TheFibreBucklingDataOfTheRunTravelWithTheRecord) {
+  std::string data =
+      test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/sp_buckling_strip_2d.dts");
+  auto replace = [&data](const std::string& from, const std::string& to) {
+    const std::size_t at = data.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    data.replace(at, from.size(), to);
+  };
+  replace("1 1 0 1 1 1", "6 6 21 1 1 1");  // the matrix's law codes
+  replace("\n0 0 0 0 0 0\n", "\n100 1 2 0 0 10\n");  // f0, n, exponential law, Gf
+  const std::string card = "0.1 0 1e-06 10 0 3 0 0 1 0 0 0 0 4 /";
+  replace("8 " + card, "7 " + card + "\n1 " + card);
+  test::TempDir whole, parts;
+  ASSERT_EQ(run_case(whole.path().string(), "case.dts", data).status, 0);
+  const std::string events = test::read_file(whole.file("fort.72"));
+  ASSERT_NE(events.find("IINCS:   5"), std::string::npos) << events;
+  ASSERT_EQ(events.find("IINCS:   8"), std::string::npos);
+
+  run_case(parts.path().string(), "case.dts", cut_after_card(data, 1));
+  replace("START1", "START2");
+  const RunResult resumed = run_case(parts.path().string(), "case.dts", data);
+  ASSERT_EQ(resumed.status, 0) << resumed.console;
+  EXPECT_EQ(comparable(test::read_file(parts.file("case.mec.sal"))),
+            comparable(test::read_file(whole.file("case.mec.sal"))));
+  EXPECT_EQ(test::read_file(parts.file("case.post.res")), test::read_file(whole.file("case.post.res")));
+}
+
 TEST(Restart, ARecordOfAnotherProblemIsRefused) {
   test::TempDir other, dir;
   Model plane = two_intervals("MEC2D", 4);

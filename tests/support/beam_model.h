@@ -28,7 +28,7 @@ struct BeamRow {
   std::FILE* console = std::tmpfile();
 
   BeamRow(int nelem, double length, const Triad& triad = identity_triad(), int ntype = 1, int ngaus = 1,
-          int large = 0, int nmats = 1) {
+          int large = 0, int nmats = 1, int mtrap = 1) {
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
     A.U.open(2, dir.file("b.mec.sal"));
@@ -38,7 +38,7 @@ struct BeamRow {
     C.WORDS(1) = "VIGAS3D";
     C.MNODE = 3, C.MDOFN = 6, C.NTENS = 6;
     C.NPOIN = nelem + 1, C.NELEM = nelem, C.NMATS = nmats, C.NMATC = 1;
-    C.NSECC = 1, C.MTRAP = 1, C.LARGE = large;
+    C.NSECC = 1, C.MTRAP = mtrap, C.LARGE = large;
     OTABR_B3D(A);
     ALOKA_B3D(A);
     C.NTOTV = 6 * C.NPOIN;

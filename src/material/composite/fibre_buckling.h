@@ -52,4 +52,54 @@ void BUCK_SAVE_DB2(Analysis& A, PointRecords2D& P, double a, double WL, double X
 // fibre's 13 to 15 in its converged one.
 void STRAI_CONV(Analysis& A, PointRecords2D& P);
 
+// The fibre's matrix-damage word DM, its damage DF and the shape of its
+// converged record (amplitude a, wavelength WL, reduction X, in/out) are
+// shared by the branches below. CE and CEI are the fibre's elastic matrix
+// and its inverse (element axes), R the rotation into the fibre axes,
+// STRAT and STRAN its strain and strain increment (element axes), STRES its
+// trial stress (element axes, in/out) and CFIB_T its matrix in fibre axes
+// (in/out). New shapes reach the records through BUCK_SAVE_DB2.
+
+// A straight fibre under compression buckles when its axial force reaches
+// the critical load -2 sqrt(k E I) of a beam on the matrix as foundation:
+// the event on unit 72, the post-buckling stress and shape, the layer's
+// affected matrix fraction (FIBUCK slot 4) when not yet set, and the
+// half-wave arc length into the matrix when the layer does not give one.
+// A compressed fibre in a fully damaged matrix (no foundation) stops the run.
+void BUCK_STRAI(Analysis& A, PointRecords2D& P, CMat CE, CMat CEI, CMat R, CVec STRAT, CVec STRAN,
+                Vec STRES, double DM, Mat CFIB_T, double r, double& a, double& WL, double& X,
+                double DF);
+
+// A curved fibre under compression: the wave moves with the curved-beam
+// solution for the strain increment, the axial stress and stiffness drop by
+// the reduction, and a fibre that has not buckled yet (X >= 0) is checked
+// for buckling into a steeper wave. A wave flattened to a <= 0 is straight.
+void BUCK_CURVED(Analysis& A, PointRecords2D& P, CVec STRAT, CVec STRAN, Vec STRES, double DM,
+                 CMat CE, CMat CEI, Mat CFIB_T, CMat R, double& a, double& WL, double& X, double DF);
+
+// The lowest critical load of the curved fibre's arch over its modes n = 2,
+// 3, ... (the first mode whose load is larger in size ends the search).
+struct ArchBuckling {
+  double PMIN;
+  int mode;
+};
+ArchBuckling arch_critical_load(double R, double WL, double k, double EI);
+
+// Whether the curved fibre with the axial stress STRESS(1) (fibre axes,
+// reduced) buckles into a steeper wave; when it does, the event on unit 72,
+// the new shape, stress and matrix, the layer's misalignment cleared
+// (FIBUCK slots 2 and 3) and S the new half-wave arc length. Otherwise
+// nothing changes.
+void CRV_BUCKLING(Analysis& A, CVec STRAT, CVec STRAN, Vec STRESS, double DM, CMat CE, CMat CEI,
+                  Mat CFIB_T, CMat R, double& a, double& WL, double& X, double DF, Vec CRVSTR,
+                  double& S);
+
+// Entry of the micro-buckling model for the fibre of a layer with a radius
+// r: by the shape and the sign of the strain along the fibre, the straight
+// branch (compression), the curved branch (compression) or the
+// straightening (no compression) of a curved fibre.
+void FIBRE_BUCKLING(Analysis& A, PointRecords2D& P, CMat CE, CMat CEI, CMat R, CVec STRAT,
+                    CVec STRAN, Vec STRES, double DM, Mat CFIB_T, double r, double& a, double& WL,
+                    double& X, double DF);
+
 }  // namespace tavro

@@ -8,6 +8,7 @@
 #include "core/degrees.h"
 #include "core/fixed.h"
 #include "core/units.h"
+#include "material/composite/curved_beam.h"
 #include "material/composite/sp_balance.h"
 #include "material/composite/sp_mixing.h"
 #include "material/driver/component_2d.h"
@@ -88,18 +89,19 @@ struct Steps2D final : SpBalanceSteps {
   PointRecords2D& P;
   const PointData2D& D;
   CVec LSTRAT, MSTRA0, FSTRA0;
-  CMat CMAT, CFIB, ROT;
+  Mat CMAT, CFIB;  // the fibre's buckling model may lower CFIB along the fibre
+  CMat ROT;
   Vec4 mt_s, ft_s, msg_s, fsg_s;
   Vec MSTRATE, FSTRATE, MSTRSG, FSTRSG;  // element axes
   double am = 0, bm = 0, af = 0, bf = 0, error = 0, toler = 0;
 
-  Steps2D(Analysis& an, PointRecords2D& p, const PointData2D& d, CVec l, CVec m0, CVec f0, CMat cm,
-          CMat cf, CMat rot)
+  Steps2D(Analysis& an, PointRecords2D& p, const PointData2D& d, CVec l, CVec m0, CVec f0, Mat cm,
+          Mat cf, CMat rot)
       : A(an), P(p), D(d), LSTRAT(l), MSTRA0(m0), FSTRA0(f0), CMAT(cm), CFIB(cf), ROT(rot),
         MSTRATE(mt_s.view(4, "MSTRAT")), FSTRATE(ft_s.view(4, "FSTRAT")),
         MSTRSG(msg_s.view(4, "MSTRSG")), FSTRSG(fsg_s.view(4, "FSTRSG")) {}
 
-  void run(int k, CVec STRAT, CVec STRA0, Vec SG, double& a, double& b, CMat C, double& mode) {
+  void run(int k, CVec STRAT, CVec STRA0, Vec SG, double& a, double& b, Mat C, double& mode) {
     const int N = A.C.NTENS;
     Vec4 stran_s, strap_s;
     const Vec STRAN = stran_s.view(N, "STRAN"), STRAP = strap_s.view(N, "STRAP");
@@ -174,22 +176,37 @@ void LAYPAR_SP2D(Analysis& A, PointRecords2D& P, double& km, double& kf, Vec MST
   Control& C = A.C;
   const ModelArrays& M = A.M;
   const int N = C.NTENS, l = A.FC.ILAYC;
-  // The fibre micro-buckling model (curved fibres, straight-fibre buckling)
-  // is not available: such a layer stops before it is evaluated.
-  if (M.FIBUCK(C.MATNE, l, 1) != 0.0) {
-    C.ERRMSG = " >>>> PANDEO DE FIBRAS NO DISPONIBLE";
-    RUNEND_V2D(A, C.IELEM, l);
-  }
+  Array1<double>& V = A.DB.VB2_V2D;
   km = M.PARTV(C.MATNE, l, 1);
   kf = M.PARTV(C.MATNE, l, 2);
   for (int i = 1; i <= N; ++i) LOCSTRAT(i) = GLOBSTRAT(i);
   component_start(A, P, 1, MSTRA0, CMAT);
-  A.FC.CRVPAIR(1) = A.DB.VB2_V2D(13);
-  A.FC.CRVPAIR(2) = A.DB.VB2_V2D(14);
+  A.FC.CRVPAIR(1) = V(13);
+  A.FC.CRVPAIR(2) = V(14);
+  const double dm = std::max(V(6), V(15));  // the matrix damage, as the component call takes it
   component_start(A, P, 2, FSTRA0, CFIB);
   Array2<double>& R = A.FC.SPROT;
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) R(i, j) = A.DB.VB4(rec2d::ROTATION + 3 * (i - 1) + j - 1);
+  // A curved fibre under the buckling model: its wave moves with the
+  // layer's strain since the commit, the fibre's stiffness drops by the
+  // reduction (on the element-axes entry 11, CFIB not yet turned), and the
+  // fibre's current record takes the new shape.
+  double x = M.FIBUCK(C.MATNE, l, 1), a = V(13), wl = V(14);
+  if (x != 0.0 && a != 0.0) {
+    Vec4 fs_s;
+    const Vec FSTRAN = fs_s.view(N, "FSTRAN");
+    for (int i = 1; i <= N; ++i) FSTRAN(i) = GLOBSTRAT(i) - FSTRA0(i);
+    const Vec CRVSTR(&A.FC.CRVSTR(1, 1), 3, "CRVSTR");
+    PREV_CUBEF(A, dm, FSTRAN, R, x, V(6), CRVSTR, a, wl);
+    CFIB(1, 1) = (1.0 - x) * CFIB(1, 1);
+    V(13) = a;
+    V(14) = wl;
+    if (V(15) <= 0.0) V(15) = -x;
+    store_ivars_2d(A, P, component_slot(A, 2), 2);
+    A.FC.CRVPAIR(1) = A.FC.CRVPAIR(1) + CRVSTR(2);
+    A.FC.CRVPAIR(2) = A.FC.CRVPAIR(2) + CRVSTR(3);
+  }
   ROTM_SP(CMAT, R, N, 1);
   ROTM_SP(CFIB, R, N, 1);
   ROTV_SP(LOCSTRAT, R, N, 1, 1);

@@ -22,7 +22,10 @@ void CLAY_SP2D(Analysis& A, int ILAYR, Mat DLAY, Mat CVISCO, Mat CCOMPT, double&
 // matrices in fibre axes (the converged tangent's NSTRE block when KRESL > 1
 // and the tangent flag is 0.0, else elastic), the rotation (FC.SPROT, from
 // the fibre's record) and LOCSTRAT, the point strain GLOBSTRAT in fibre
-// axes. A layer with a fibre radius (micro-buckling) stops the run.
+// axes. A curved fibre of a layer with a fibre radius (micro-buckling) has
+// its wave moved by the strain since the commit (PREV_CUBEF), its CFIB(1, 1)
+// reduced, its current record given the new shape and the induced matrix
+// stresses added to the pair.
 void LAYPAR_SP2D(Analysis& A, PointRecords2D& P, double& km, double& kf, Vec MSTRA0, Vec FSTRA0,
                  Mat CMAT, Mat CFIB, CVec GLOBSTRAT, Vec LOCSTRAT);
 

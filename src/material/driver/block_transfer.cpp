@@ -9,6 +9,7 @@
 #include "material/driver/shell_translation.h"
 #include "material/elastic/temperature_curves.h"
 #include "numeric/block_stop.h"
+#include "setup/record_transfer.h"
 
 namespace tavro {
 
@@ -53,14 +54,14 @@ void copy_codes(Array1<int>& to, const Array1<int>& from, int n) {
   for (int m = 1; m <= n; ++m) to(m) = from(m);
 }
 
-// The layer's own slot NC + 1 of the copies: zero, tangent flag 1.0.
+// The layer's own slot NC + 1 of the copies: zero, tangent flag 1.0. Both
+// states of a slot lie together, so each copy's slot is one run of words.
 void reset_layer_slot(Array3<double>& VB1, Array3<double>& VB2, Array2<double>& VB4, int layer) {
-  for (int st = 1; st <= 2; ++st) {
-    for (long k = 1; k <= VB1.extent(1); ++k) VB1(k, st, layer) = 0.0;
-    for (long k = 1; k <= VB2.extent(1); ++k) VB2(k, st, layer) = 0.0;
-    VB2(9, st, layer) = 1.0;
-  }
-  for (long k = 1; k <= VB4.extent(1); ++k) VB4(k, layer) = 0.0;
+  const long n1 = VB1.extent(1), n2 = VB2.extent(1), n4 = VB4.extent(1);
+  if (n1 > 0) std::fill_n(&VB1(1, 1, layer), 2 * n1, (void(VB1(n1, 2, layer)), 0.0));
+  if (n2 > 0) std::fill_n(&VB2(1, 1, layer), 2 * n2, (void(VB2(n2, 2, layer)), 0.0));
+  for (int st = 1; st <= 2; ++st) VB2(9, st, layer) = 1.0;
+  if (n4 > 0) std::fill_n(&VB4(1, layer), n4, (void(VB4(n4, layer)), 0.0));
 }
 
 }  // namespace
@@ -207,16 +208,22 @@ void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
     const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
     const int at1 = D.POS_12(1, slot + 1, I3, I2, I1, B.IELEM);
     const int at2 = D.POS_12(2, slot + 1, I3, I2, I1, B.IELEM);
+    // Records are columns: each field moves as one run of words.
+    using setup::copy_words;
+    const int n1 = B.NVB1, n2 = B.NVB2, n4 = B.NVB4;
+    auto own1 = [&](int k, int st) { return &VB1_V3DL(k, st, c); };
+    auto own2 = [&](int k, int st) { return &VB2_V3DL(k, st, c); };
     if (MODE == 1) {
-      for (int k = 1; k <= B.NVB1; ++k) D.BAS1_V3D(k, at2) = VB1_V3DL(k, 2, c);
-      for (int k = 1; k <= 7; ++k) D.BAS1_V3D(fat + k, at2) = B.FATPT(k);
-      for (int k = 1; k <= B.NVB2; ++k) D.BAS2_V3D(k, at2) = VB2_V3DL(k, 2, c);
+      if (n1 > 0) copy_words(own1(1, 2), own1(n1, 2), &D.BAS1_V3D(1, at2), &D.BAS1_V3D(n1, at2), n1);
+      copy_words(&B.FATPT(1), &B.FATPT(7), &D.BAS1_V3D(fat + 1, at2), &D.BAS1_V3D(fat + 7, at2), 7);
+      if (n2 > 0) copy_words(own2(1, 2), own2(n2, 2), &D.BAS2_V3D(1, at2), &D.BAS2_V3D(n2, at2), n2);
     } else {
-      for (int k = 1; k <= B.NVB1; ++k) VB1_V3DL(k, 1, c) = D.BAS1_V3D(k, at1);
-      for (int k = 1; k <= 7; ++k) B.FATPT(k) = D.BAS1_V3D(fat + k, at1);
-      for (int k = 1; k <= B.NVB2; ++k) VB2_V3DL(k, 1, c) = D.BAS2_V3D(k, at1);
+      if (n1 > 0) copy_words(&D.BAS1_V3D(1, at1), &D.BAS1_V3D(n1, at1), own1(1, 1), own1(n1, 1), n1);
+      copy_words(&D.BAS1_V3D(fat + 1, at1), &D.BAS1_V3D(fat + 7, at1), &B.FATPT(1), &B.FATPT(7), 7);
+      if (n2 > 0) copy_words(&D.BAS2_V3D(1, at1), &D.BAS2_V3D(n2, at1), own2(1, 1), own2(n2, 1), n2);
       const int mat = B.IDMATS(c, B.ILAY);
-      for (int k = 1; k <= B.NVB4; ++k) VB4_V3DL(k, c) = D.BAS4_V3D(k, mat);
+      if (n4 > 0)
+        copy_words(&D.BAS4_V3D(1, mat), &D.BAS4_V3D(n4, mat), &VB4_V3DL(1, c), &VB4_V3DL(n4, c), n4);
     }
   }
   reset_layer_slot(VB1_V3DL, VB2_V3DL, VB4_V3DL, nc + 1);

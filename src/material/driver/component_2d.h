@@ -101,12 +101,13 @@ void GETCT_V2D(Analysis& A, PointRecords2D& P, Mat CTAN, Vec STRAIN, CVec STRAIN
 // takes the matrix damage of this component after the law. With the hook
 // on (MODE >= -1 and a fibre radius in the layer) the matrix (component 1)
 // hands the curved-fibre pair CRVSTR to its law through words 13 and 14 of
-// its converged record, which is put back afterwards; the fibre's buckling
-// model, which would take its matrix CFIBT in fibre axes, is not available
-// and stops the run.
+// its converged record, which is put back afterwards; the fibre (component
+// 2) runs the micro-buckling model first, which may lower its trial stress
+// along the fibre and its matrix CFIBT in fibre axes and hands its new shape
+// to the law the same way.
 void MODUCO_SP2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRAP, CVec STRAIN,
                  CVec INCSTRA, double& W1, double& W2, double DVOLU, CVec VSTRAT, CVec VSTRAN,
-                 CMat FGRAD, double XIGP, double ETAGP, double& MODE, CMat CFIBT, CVec CRVSTR);
+                 CMat FGRAD, double XIGP, double ETAGP, double& MODE, Mat CFIBT, CVec CRVSTR);
 
 // Elastic point step without components or law: STRSG := DMATX STRAT and
 // STRES its increment over the stress handed in; nothing calls it.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "base/stops.h"
+#include "material/composite/fibre_buckling.h"
 #include "material/driver/component_2d.h"
 #include "material/driver/perturbation.h"
 #include "material/driver/point_result.h"
@@ -45,7 +45,7 @@ void elastic_matrix(Analysis& A, PointRecords2D& P, Mat CTAN) {
 
 void MODUCO_SP2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRAP, CVec STRAIN,
                  CVec INCSTRA, double& W1, double& W2, double DVOLU, CVec VSTRAT, CVec VSTRAN,
-                 CMat FGRAD, double XIGP, double ETAGP, double& MODE, CMat /*CFIBT*/,
+                 CMat FGRAD, double XIGP, double ETAGP, double& MODE, Mat CFIBT,
                  CVec CRVSTR) {
   Control& C = A.C;
   C.NUMAT = A.M.LCPRO(C.MATNE, A.FC.ILAYC, C.ICOMP);
@@ -60,21 +60,26 @@ void MODUCO_SP2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRAP, CVec STRA
 
   // The fibre micro-buckling hook runs for a layer with a fibre radius
   // unless the word switches it off. Values for the law go through the
-  // converged record, put back after the law.
-  const bool hook = MODE >= -1.0 && A.M.FIBUCK(C.MATNE, A.FC.ILAYC, 1) != 0.0;
+  // converged record, put back after the law: the matrix hands on the
+  // curved-fibre pair, the fibre's buckling model its new shape.
+  const double radius = A.M.FIBUCK(C.MATNE, A.FC.ILAYC, 1);
+  const bool hook = MODE >= -1.0 && radius != 0.0;
   const int slot = component_slot(A, C.ICOMP);
   WorkVector<kRecordWords> aux_s;
   const Vec AUXDB2 = aux_s.view(static_cast<int>(A.DB.VB2_V2D.extent()), "AUXDB2");
   if (hook) {
     load_ivars_2d(A, P, slot, 1);
     for (long k = 1; k <= AUXDB2.size(); ++k) AUXDB2(k) = A.DB.VB2_V2D(k);
-    if (C.ICOMP != 1) {
-      C.ERRMSG = " >>>> PANDEO DE FIBRAS NO DISPONIBLE";
-      RUNEND_V2D(A, C.IELEM, C.ICOMP);
+    if (C.ICOMP == 1) {
+      A.DB.VB2_V2D(13) = CRVSTR(1);
+      A.DB.VB2_V2D(14) = CRVSTR(2);
+      store_ivars_2d(A, P, slot, 1);
+    } else {
+      const Array1<double>& V = A.DB.VB2_V2D;
+      double a = V(13), wl = V(14), x = V(15);
+      FIBRE_BUCKLING(A, P, w.DMANX, w.DMANXI, w.RMATC, STRAIN, INCSTRA, w.STRES, MODE, CFIBT,
+                     radius, a, wl, x, V(6));
     }
-    A.DB.VB2_V2D(13) = CRVSTR(1);
-    A.DB.VB2_V2D(14) = CRVSTR(2);
-    store_ivars_2d(A, P, slot, 1);
   }
 
   WorkVector<4> w4_s;
@@ -132,7 +137,7 @@ void GETCT_V2D(Analysis& A, PointRecords2D& P, Mat CTAN, Vec STRAIN, CVec STRAIN
       }
       // The hook is off (-2): no fibre matrix and no curved-fibre pair needed.
       MODUCO_SP2D(A, P, STRESS, AUXSTRA, STRAIN, INCSTRA, w1, w2, DVOLU, VSTRAT, VSTRAN, FGRAD,
-                  XIGP, ETAGP, mode, CMat(nullptr, 0, 0, "CFIBT"), CVec(nullptr, 0, "CRVSTR"));
+                  XIGP, ETAGP, mode, Mat(nullptr, 0, 0, "CFIBT"), CVec(nullptr, 0, "CRVSTR"));
       const double rh = 1.0 / h;
       for (int k = 1; k <= N; ++k) CTAN(k, c) = (STRESS(k) - STREBKP(k)) * rh;
     }

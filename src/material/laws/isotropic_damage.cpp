@@ -10,6 +10,7 @@
 #include "material/laws/principal_stresses.h"
 #include "material/surfaces/damage_measures.h"
 #include "material/surfaces/damage_tangents.h"
+#include "material/surfaces/damage_threshold.h"
 #include "material/surfaces/fatigue.h"
 #include "material/surfaces/flow_vectors.h"
 #include "material/surfaces/yield_package.h"
@@ -37,9 +38,8 @@ constexpr DamageRoad k2DRoad{false};
 
 // Equivalent stress tau and its strain gradient VECTF (left at zero where
 // the tangent does not use it).
-double equivalent_stress(Analysis& A, const DamageRoad& road, const LawCall& L, double ratio,
-                         Vec VECTF) {
-  const CVec S = L.SIGMA;
+double equivalent_stress(Analysis& A, const DamageRoad& road, const LawCall& L, CVec S,
+                         double ratio, Vec VECTF) {
   const double angle = L.ivars(2);  // friction angle of the yield criteria
   if (!road.block) {
     const Control& C = A.C;
@@ -94,61 +94,70 @@ double equivalent_stress(Analysis& A, const DamageRoad& road, const LawCall& L, 
   }
 }
 
-void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
+// One zone of the law: the characteristic length checks, the equivalent
+// stress of the candidate states (the largest governs, a tie going to the
+// later one), the strength factor, the loading test, the softening of d
+// and r, the energy density of the governing state and the tangent.
+void damage_zone(Analysis& A, const DamageRoad& road, LawCall& L,
+                 std::initializer_list<CVec> candidates, DamageZone& z) {
   const GeneralBlock& B = A.GB;
   const Control& C = A.C;
   auto P = [&](int k) { return road.block ? B.MATPROPS(k, B.LAW) : A.M.PROPS(C.NUMAT, k); };
   const int code = road.block ? B.FLXCRIT(B.LAW) : 6;
   const int kresl = road.block ? B.KRESL : C.KRESL;
   const int n = L.n;
-  const int nstress = road.block ? n : C.NSTRE;
-  Vec iv = L.ivars;
 
-  L.flag() = 1.0;
   const double E = P(1), f0 = P(30), ratio = P(31), Gf = P(54);
   const bool linear = road.block ? P(51) == 1.0 : static_cast<int>(P(51)) == 1;
   const bool user_slope = static_cast<int>(P(53)) != 0;
-  double d = iv(6), psi = iv(7), r = iv(8);
-  const double V = L.DETF * L.GPVOL;
 
-  // Characteristic length, specific fracture energy and its limits.
-  double lc = 0.0;
-  if (road.block)
-    lc = B.ELVAR(1) != 0.0 ? B.ELVAR(1) : std::cbrt(V);
-  else if (C.NTYPE == 1 || C.NTYPE == 2)
-    lc = C.CLENG;
-  else
-    lc = A.E.VAREL(1) != 0.0 ? A.E.VAREL(1) : std::sqrt(C.CLENG * C.DETF);
-  const double g = Gf / lc;
+  // Specific fracture energy and its limits.
+  const double lc = z.lc, g = Gf / lc;
   const double lambda = 2.0 * E * ratio * ratio * g / (f0 * f0);
-  if (lc >= lambda) length_limit_stop(A, road.block, lc, lambda);
+  auto length_stop = [&](double v1, double v2) {
+    if (z.length_text != nullptr) stop(A, road, z.length_text, v1, v2);
+    length_limit_stop(A, road.block, v1, v2);
+  };
+  if (lc >= lambda) length_stop(lc, lambda);
   // The energy norm's threshold already carries E.
   const double modulus = road.block && code == kEnergyNorm ? 1.0 : E;
-  const SofteningLaw law = isotropic_softening(linear, user_slope, E, P(52), modulus, f0, ratio, g);
   // An element too large for its fracture energy would soften with an
   // infinite or negative constant: the length must stay below 2 E n^2 Gf / f0^2.
   const double twice = 2.0 * modulus * g * ratio * ratio / (f0 * f0);
-  if (!(linear && user_slope) && twice <= 1.0) length_limit_stop(A, road.block, lc, lc * twice);
+  const bool hardening = !(linear && user_slope) && twice <= 1.0;
+  if (hardening && !z.energy_stop) length_stop(lc, lc * twice);
 
   std::array<double, 6> vectf{};
   const Vec VECTF(vectf.data(), n, "VECTF");
-  double tau = equivalent_stress(A, road, L, ratio, VECTF);
+  double tau = 0.0;
+  CVec S = *candidates.begin();
+  bool first = true;
+  for (CVec c : candidates) {
+    const double t = equivalent_stress(A, road, L, c, ratio, VECTF);
+    if (first || !(tau > t)) {
+      tau = t;
+      S = c;
+    }
+    first = false;
+  }
+  if (z.at_least_zero) tau = std::max(tau, 0.0);
   // Strength factor: the fatigue step (threshold (1 - d) f0, mean stress of
-  // the effective stress), in 2D then the temperature step.
+  // the governing state), in 2D then the temperature step.
   double mean = 0.0;
   for (int i : {1, 2, 4})
-    if (i <= n) mean += L.SIGMA(i) / 3.0;
+    if (i <= n) mean += S(i) / 3.0;
   const double strength =
-      strength_factor(A, !road.block, (1.0 - d) * f0, tau, f0, mean, 30, L.ETAGP, L.XIGP);
+      strength_factor(A, !road.block, (1.0 - z.d) * f0, tau, f0, mean, 30, L.ETAGP, L.XIGP);
   tau = tau / strength;
+  z.strength = strength;
 
-  double dpsi = 0.0;
-  if (r <= tau) {
+  z.loaded = z.strict ? tau > z.r : z.r <= tau;
+  if (z.loaded) {
     if (road.block) L.flag() = 0.0;
-    r = tau;
-    const double d_old = d;
-    double h = 0.0;
+    z.r = tau;
+    double d = z.d, h = 0.0;
     if (linear) {
+      const SofteningLaw law = isotropic_softening(true, user_slope, E, P(52), modulus, f0, ratio, g);
       if (!road.block && law.capped() && law.tau_limit(f0) < tau)
         stop(A, road, "  >>>> MODELO NO DEFINIDO DETENIDO EN DEGRAA->REVISAR DATOS", C.IELEM, C.IGAUS);
       const Softening s = soften(law, f0, tau);
@@ -158,14 +167,16 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
     } else {
       if (road.block && user_slope)
         stop(A, road, "  >>>> IT IS NOT POSSIBLE WITH AN PROPS(NUMAT,53)=0", B.IELEM, B.IGAUS);
+      if (hardening)  // a negative (or infinite) exponent would harden
+        stop(A, road, "  >>>> ENERGIA FRACT MUY BAJA -> SE GENERARA ENDURECIMIENTO", C.IELEM, C.IGAUS);
+      const SofteningLaw law = isotropic_softening(false, user_slope, E, P(52), modulus, f0, ratio, g);
       const Softening s = soften(law, f0, tau);
       d = s.d;
       h = s.slope;
     }
-    double W = 0.0;
-    for (int i = 1; i <= n; ++i) W = W + 0.5 * L.STRAT(i) * L.SIGMA(i);
-    dpsi = (d - d_old) * W;
-    psi = psi + dpsi;
+    z.d = d;
+    z.W = 0.0;
+    for (int i = 1; i <= n; ++i) z.W = z.W + 0.5 * L.STRAT(i) * S(i);
 
     if (kresl <= 1) {
       undamaged_tangent(A, L, road.block);
@@ -181,17 +192,45 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
   } else {
     unloading_tangent(A, L, road.block, road.block ? B.KSTRM : C.KSTRM);
   }
+  z.tau = tau;
+}
+
+void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
+  const GeneralBlock& B = A.GB;
+  const Control& C = A.C;
+  const int n = L.n;
+  const int nstress = road.block ? n : C.NSTRE;
+  Vec iv = L.ivars;
+
+  L.flag() = 1.0;
+  const double d_old = iv(6);
+  const double V = L.DETF * L.GPVOL;
+  DamageZone z;
+  if (road.block)
+    z.lc = B.ELVAR(1) != 0.0 ? B.ELVAR(1) : std::cbrt(V);
+  else
+    z.lc = damage_length_2d(A);
+  z.d = d_old;
+  z.r = iv(8);
+  damage_zone(A, road, L, {CVec(L.SIGMA)}, z);
+  const double d = z.d;
+  const double dpsi = z.loaded ? (d - d_old) * z.W : 0.0;
 
   for (int i = 1; i <= nstress; ++i) {
     L.SGTOT(i) = (1.0 - d) * L.SIGMA(i);
     L.SIGMA(i) = L.SGTOT(i);
   }
-  close_scalar_damage(L, V, {d, psi, r, tau, strength, dpsi});
+  close_scalar_damage(L, V, {d, iv(7) + dpsi, z.r, z.tau, z.strength, dpsi});
 }
 
 }  // namespace
 
 void DEGRAA(Analysis& A, LawCall& L) { isotropic_damage(A, L, kBlockRoad); }
 void DEGRAA_V2D(Analysis& A, LawCall& L) { isotropic_damage(A, L, k2DRoad); }
+
+void damage_zone_2d(Analysis& A, LawCall& L, std::initializer_list<CVec> candidates,
+                    DamageZone& z) {
+  damage_zone(A, k2DRoad, L, candidates, z);
+}
 
 }  // namespace tavro

@@ -9,6 +9,7 @@
 #include "material/laws/iterative_return.h"
 #include "material/laws/tension_compression_damage.h"
 #include "material/laws/law_call.h"
+#include "material/laws/misaligned_damage.h"
 #include "material/laws/plastic_damage.h"
 #include "material/laws/substep_return.h"
 #include "material/laws/visco_damage.h"
@@ -45,7 +46,7 @@ constexpr LawEntry kRows2D[] = {
     {0, "ECUA0_V2D", ECUA0_V2D},
     {4, "DEGRAA_V2D", DEGRAA_V2D},
     {5, "DEGRAB_V2D", DEGRAB_V2D},
-    {21, "DEGRAM_V2D", nullptr},
+    {21, "DEGRAM_V2D", DEGRAM_V2D},
     {1, "ECUAA_V2D", ECUAA_V2D},
     {2, "ECUAB_V2D", ECUAB_V2D},
     {3, "ECUAC_V2D", ECUAC_V2D},

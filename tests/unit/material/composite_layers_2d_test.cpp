@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "core/stop.h"
@@ -169,7 +170,8 @@ TEST(SerialParallel2D, BalanceTest) {
 
 // With the buckling model on (a fibre radius), the matrix's call hands the
 // curved-fibre pair to its law through the converged record, put back
-// afterwards; the fibre's call (the buckling model) stops the run.
+// afterwards; the fibre's call runs the model (a straight fibre in tension:
+// nothing to do) and leaves its converged record as it was too.
 TEST(SerialParallel2D, ComponentCallStagesTheCurvedFibrePair) {
   TempDir dir;
   Analysis A;
@@ -184,26 +186,69 @@ TEST(SerialParallel2D, ComponentCallStagesTheCurvedFibrePair) {
   M4 c{};
   A.C.ICOMP = 1;
   MODUCO_SP2D(A, pt.P, Vec(s), Vec(p), CVec(e), CVec(e), w1, w2, 1.0, CVec(pt.zero), CVec(pt.zero),
-              CMat(pt.fgrad, 3, 3, "FGRAD"), 0.0, 0.0, mode, CMat(c, 4, 4), CVec(pair));
+              CMat(pt.fgrad, 3, 3, "FGRAD"), 0.0, 0.0, mode, Mat(c, 4, 4), CVec(pair));
   EXPECT_EQ(pt.P.VB2(13, 2, 1), 3.0);
   EXPECT_EQ(pt.P.VB2(14, 2, 1), 4.0);
   for (int k = 1; k <= Point2D::L2; ++k) EXPECT_EQ(pt.P.VB2(k, 1, 1), converged[static_cast<std::size_t>(k - 1)]);
   EXPECT_EQ(mode, std::max(pt.P.VB2(6, 2, 1), pt.P.VB2(15, 2, 1)));
   A.C.ICOMP = 2;
-  mode = -1.0;
-  EXPECT_THROW(MODUCO_SP2D(A, pt.P, Vec(s), Vec(p), CVec(e), CVec(e), w1, w2, 1.0, CVec(pt.zero),
-                           CVec(pt.zero), CMat(pt.fgrad, 3, 3, "FGRAD"), 0.0, 0.0, mode,
-                           CMat(c, 4, 4), CVec(pair)),
-               RunStop);
-  // The manager refuses such a layer before evaluating it.
+  mode = 0.0;
+  const std::vector<double> fibre(&pt.P.VB2(1, 1, 2), &pt.P.VB2(1, 1, 2) + Point2D::L2);
+  MODUCO_SP2D(A, pt.P, Vec(s), Vec(p), CVec(e), CVec(e), w1, w2, 1.0, CVec(pt.zero), CVec(pt.zero),
+              CMat(pt.fgrad, 3, 3, "FGRAD"), 0.0, 0.0, mode, Mat(c, 4, 4), CVec(pair));
+  EXPECT_NEAR(s[0], kEf * 1e-3, 1e-9);
+  for (int k = 1; k <= Point2D::L2; ++k) EXPECT_EQ(pt.P.VB2(k, 1, 2), fibre[static_cast<std::size_t>(k - 1)]);
+  // The manager runs such a layer: Voigt along the fibre in tension.
   Analysis B;
   B.U.set_workdir(dir.path().string());
   SpPoint q(B, 4, plane_strain4(kEm, 0.0), plane_strain4(kEf, 0.0));
   B.M.FIBUCK(1, 1, 1) = 0.004;
-  EXPECT_THROW(q.run_sp({1e-3, 0, 0, 0}), RunStop);
-  B.U.flush_all();
-  EXPECT_NE(read_file(dir.file("fort.2")).find("PANDEO DE FIBRAS NO DISPONIBLE"), std::string::npos);
-  EXPECT_EQ(q.P.VB1(5, 2, 1), 0.0);
+  q.run_sp({1e-3, 0, 0, 0});
+  EXPECT_NEAR(q.stress[0], (kKm * kEm + kKf * kEf) * 1e-3, 1e-9);
+}
+
+// A layer shortened along the fibre past the onset strain -sqrt(Em / (pi
+// Ef)) (fibre radius 0.004, nu = 0): the fibres buckle, the layer's stress
+// along the fibre falls short of the Voigt value, the fibre's current record
+// (which the commit makes the converged one) holds the new wave and the
+// reduction stored negative, its converged record is untouched, and the
+// composite's tangent flag asks for the stored tangent. Above the onset the
+// layer stays on the Voigt line.
+TEST(SerialParallel2D, FibresBuckleBeyondTheOnsetStrain) {
+  const double onset = std::sqrt(kEm / (std::numbers::pi * kEf));
+  for (double f : {0.98, 1.02}) {
+    TempDir dir;
+    Analysis A;
+    A.U.set_workdir(dir.path().string());
+    SpPoint pt(A, 4, plane_strain4(kEm, 0.0), plane_strain4(kEf, 0.0));
+    A.M.PROPS(1, 1) = kEm;
+    A.M.PROPS(2, 1) = kEf;
+    A.M.PROPS(1, 2) = A.M.PROPS(2, 2) = 0.0;
+    A.M.FIBUCK(1, 1, 1) = 0.004;
+    A.M.FIBUCK(1, 1, 6) = kEf;
+    // The compliances (VDMANXI, row by row) the buckling model reads.
+    for (int c = 1; c <= 2; ++c) {
+      const M4 ci = plane_strain_compliance4(c == 1 ? kEm : kEf, 0.0);
+      for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) pt.P.VB4(67 + (i - 1) * 4 + j, c) = at4(ci, i, j);
+    }
+    const double e = -f * onset, voigt = (kKm * kEm + kKf * kEf) * e;
+    pt.run_sp({e, 0, 0, 0});
+    const int fs = A.M.LOCMA(1, 1, 2);
+    if (f < 1.0) {
+      EXPECT_NEAR(pt.stress[0], voigt, 1e-9 * std::fabs(voigt));
+      EXPECT_EQ(pt.P.VB2(13, 2, fs), 0.0);
+      continue;
+    }
+    EXPECT_GT(pt.stress[0], 0.9 * voigt);  // compression: less in size
+    EXPECT_GT(pt.P.VB2(13, 2, fs), 0.0);
+    EXPECT_GT(pt.P.VB2(14, 2, fs), 0.0);
+    EXPECT_LT(pt.P.VB2(15, 2, fs), 0.0);
+    for (int w : {13, 14, 15}) EXPECT_EQ(pt.P.VB2(w, 1, fs), 0.0) << w;
+    EXPECT_EQ(pt.P.VB2(9, 2, 0), 0.0);
+    A.U.flush_all();
+    EXPECT_NE(read_file(dir.file("fort.72")).find("Straight fibres have buckled"), std::string::npos);
+  }
 }
 
 // The buckling variables go to the fibre's converged record and the matrix's

@@ -92,7 +92,10 @@ TEST(BandSolvers, FactorsEqualTheColumnFormToTheBit) {
   SolverRun run;
   for (Band kind : {Band::Cholesky, Band::Ldl, Band::Lu})
     for (const auto& [neq, nb] : std::vector<std::pair<int, int>>{
-             {1, 1}, {5, 1}, {3, 5}, {7, 3}, {9, 4}, {12, 5}, {30, 7}, {40, 12}}) {
+             {1, 1}, {5, 1}, {3, 5}, {7, 3}, {9, 4}, {12, 5}, {30, 7}, {40, 12},
+             // Longer than the rows the kernels hold at a time, with bands
+             // narrower and wider than a block of rows.
+             {400, 9}, {300, 70}, {520, 130}}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + ": " + std::to_string(neq) + " x " +
                    std::to_string(nb));
       const int width = kind == Band::Lu ? 2 * nb - 1 : nb;
