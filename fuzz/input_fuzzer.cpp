@@ -1,5 +1,5 @@
-// libFuzzer target over the whole input road: the bytes are a data file,
-// run in this process from the head through the model, the load intervals
+// libFuzzer target over the whole input road: the bytes are a data file
+// (with its companion files, see input_files.h), run in this process from the head through the model, the load intervals
 // and the increments, as the executable runs it. A stop is the run's normal
 // answer to bad input; a crash, a sanitizer report, a hang or a memory
 // blow-up is a fault of ours.
@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include <stdlib.h>
 
 #include "core/array.h"
 #include "core/fpmode.h"
+#include "input_files.h"
 #include "run/start.h"
 
 namespace {
@@ -22,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // One folder per fuzzing process holds the run's files; it is emptied
-// before every input.
+// before every input and removed when the process ends.
 const std::string& run_folder() {
   static const std::string folder = [] {
     std::string t = (fs::temp_directory_path() / "tavro-fuzz-XXXXXX").string();
@@ -30,6 +32,11 @@ const std::string& run_folder() {
     return t;
   }();
   return folder;
+}
+
+void remove_run_folder() {
+  std::error_code ec;
+  fs::remove_all(run_folder(), ec);
 }
 
 // A floating-point trap ends a run of the executable with its report; here
@@ -42,6 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A small machine: one array may take at most 256 MiB, well inside the
   // campaign's memory limit.
   tavro::set_allocation_ceiling(std::size_t{256} << 20);
+  run_folder();
+  std::atexit(remove_run_folder);
   return 0;
 }
 
@@ -50,9 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(folder, ec)) fs::remove_all(e.path(), ec);
   const std::string name = folder + "/f.dts";
-  {
-    std::ofstream f(name, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  const auto files =
+      tavro::fuzz::split_input(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (const auto& [ext, text] : files) {
+    std::ofstream f(folder + "/f." + ext, std::ios::binary);
+    f.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
   std::FILE* console = std::fopen("/dev/null", "w");
   {
