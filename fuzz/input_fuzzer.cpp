@@ -23,20 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One folder per fuzzing process holds the run's files; it is emptied
-// before every input and removed when the process ends.
-const std::string& run_folder() {
-  static const std::string folder = [] {
-    std::string t = (fs::temp_directory_path() / "tavro-fuzz-XXXXXX").string();
-    if (!mkdtemp(t.data())) std::abort();
-    return t;
-  }();
-  return folder;
-}
-
-void remove_run_folder() {
-  std::error_code ec;
-  fs::remove_all(run_folder(), ec);
+// Every input runs in a folder of its own, removed once the run is over:
+// a campaign stopped at any moment leaves at most the folder of the input
+// it was running.
+std::string new_run_folder() {
+  std::string t = (fs::temp_directory_path() / "tavro-fuzz-XXXXXX").string();
+  if (!mkdtemp(t.data())) std::abort();
+  return t;
 }
 
 // A floating-point trap ends a run of the executable with its report; here
@@ -49,15 +42,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A small machine: one array may take at most 256 MiB, well inside the
   // campaign's memory limit.
   tavro::set_allocation_ceiling(std::size_t{256} << 20);
-  run_folder();
-  std::atexit(remove_run_folder);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& folder = run_folder();
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec)) fs::remove_all(e.path(), ec);
+  const std::string folder = new_run_folder();
   const std::string name = folder + "/f.dts";
   const auto files =
       tavro::fuzz::split_input(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -79,5 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     A.U.set_console(stdout);
   }
   std::fclose(console);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
   return 0;
 }
