@@ -85,6 +85,11 @@ struct Control {
   int NGAUL = 0, NGAUE = 0, NGAU3 = 0, IGAUS = 0, KGAUS = 0, KGAUT = 0, NDFRO = 0, NFISU = 0;
   double CLENG = 0, DETF = 0;
   int IPOSN = 0, NGLIB = 0, NNODB = 0, IUNIF = 0;
+  // Beam family: section and cell being formed (ISECC, ITRAP), the section
+  // of the current element (ISECT), and the Young and shear moduli the cell
+  // stiffness uses (EMODU, GMODXY, GMODXZ; laws 16 and 17 also set EMODU).
+  int ISECC = 0, ITRAP = 0, ISECT = 0;
+  double EMODU = 0, GMODXY = 0, GMODXZ = 0;
 
   // --- Output, units and reports
   int LUSAL = 0, LULOG = 0, LBASE = 0;

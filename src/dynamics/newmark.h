@@ -5,14 +5,9 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "base/newmark_constants.h"
 
 namespace tavro {
-
-// The constants of the current DTIME. DTIME exactly 0 stops through the
-// stop routine of family `f` (the constants keep their values). A zero
-// BETNW only reaches here in a first-order problem (the dynamic record
-// refuses it with INERT = 1): ANMK0 and ANMK1 are then left as they were.
-void newmark_constants(Analysis& A, Family f);
 
 // EQSTIF_V2D, EQSTIF_V3D, EQSTIF_SH: the constants, then over the element's
 // NEVAB x NEVAB block

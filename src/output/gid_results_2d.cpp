@@ -218,6 +218,27 @@ void POST_DISP_V2D(Analysis& A, double STEP) {
   U.write(kDisplacementCopy, free_line("End Values"));
 }
 
+bool choose_gauss_set(Analysis& A) {
+  OutputState& O = A.OUT;
+  if (!O.XGAUS.allocated()) {
+    O.XGAUS.allocate(9);
+    O.YGAUS.allocate(9);
+  }
+  const Array3<int>& INGRAF = O.INGRAF;
+  const auto& sets = gauss_sets();
+  for (int s = 0; s < kSolidGaussSets && INGRAF.allocated(); ++s) {
+    const GaussSet& g = sets[static_cast<std::size_t>(s)];
+    if (INGRAF(g.code.shape, g.code.nodes, g.code.points) != 1) continue;
+    O.TYPGAUS = quoted(g.name);
+    for (int n = 1; n <= 9; ++n) {
+      O.XGAUS(n) = g.xgaus[static_cast<std::size_t>(n - 1)];
+      O.YGAUS(n) = g.ygaus[static_cast<std::size_t>(n - 1)];
+    }
+    return true;
+  }
+  return false;
+}
+
 void POST_PARAM_V2D(Analysis& A, Array2<int>& MATLAY) {
   const Control& C = A.C;
   const ModelArrays& M = A.M;
@@ -235,23 +256,7 @@ void POST_PARAM_V2D(Analysis& A, Array2<int>& MATLAY) {
   }
 
   OutputState& O = A.OUT;
-  if (!O.XGAUS.allocated()) {
-    O.XGAUS.allocate(9);
-    O.YGAUS.allocate(9);
-  }
-  const Array3<int>& INGRAF = O.INGRAF;
-  const auto& sets = gauss_sets();
-  for (int s = 0; s < kSolidGaussSets && INGRAF.allocated(); ++s) {
-    const GaussSet& g = sets[static_cast<std::size_t>(s)];
-    if (INGRAF(g.code.shape, g.code.nodes, g.code.points) != 1) continue;
-    O.TYPGAUS = quoted(g.name);
-    for (int n = 1; n <= 9; ++n) {
-      O.XGAUS(n) = g.xgaus[static_cast<std::size_t>(n - 1)];
-      O.YGAUS(n) = g.ygaus[static_cast<std::size_t>(n - 1)];
-    }
-    return;
-  }
-  if (!O.TYPGAUS.empty()) return;
+  if (choose_gauss_set(A) || !O.TYPGAUS.empty()) return;
   // No set of the table fits the mesh and none was chosen before: name the
   // set after the element kind loaded last, every point at indices (1, 1).
   const bool triangle = C.NNODE == 3 || C.NNODE == 6;

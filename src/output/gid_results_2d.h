@@ -29,6 +29,11 @@ void POST_DISP_V2D(Analysis& A, double STEP);
 // YGAUS in A.OUT): the first set of the table the mesh holds.
 void POST_PARAM_V2D(Analysis& A, Array2<int>& MATLAY);
 
+// The first of the 18 triangle and quadrilateral sets that INGRAF marks, in
+// table order, becomes the set of the step (TYPGAUS, XGAUS, YGAUS in A.OUT);
+// false when the mesh marks none, the set then left as it was.
+bool choose_gauss_set(Analysis& A);
+
 // The Gauss-point writers.
 void POST_STRS_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTATE);
 void POST_STRA_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTATE);

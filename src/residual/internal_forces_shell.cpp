@@ -8,9 +8,11 @@
 #include "kinematics/jacobians.h"
 #include "kinematics/shell_frames.h"
 #include "kinematics/shell_triangle.h"
+#include "material/driver/block_component.h"
 #include "material/driver/block_entry.h"
 #include "material/driver/block_transfer.h"
 #include "material/elastic/shell_sections.h"
+#include "numeric/euler_rotations.h"
 #include "numeric/index_functions.h"
 #include "residual/shell_sections_pass.h"
 #include "setup/element_records.h"
@@ -101,11 +103,18 @@ void layer_point(Analysis& A, LayerWorkShell& W, int m, int L, int I, int J, dou
   B.ELVAR(1) = std::sqrt(0.5 * det);
 
   BASE1_SH(A, C.IELEM, I, J, 0, 1, 2);
-  const std::array<double, 6> old_strain = layer_strain(D.VB1_SH, z);
+  std::array<double, 6> old_strain = layer_strain(D.VB1_SH, z);
   std::array<double, 6> old_extra{};
   for (int k = 0; k < 6; ++k) old_extra[static_cast<std::size_t>(k)] = D.VB1_SH(23 + k);
   BASE1_SH(A, C.IELEM, I, J, 0, 2, 2);
-  const std::array<double, 6> strain = layer_strain(D.VB1_SH, z);
+  std::array<double, 6> strain = layer_strain(D.VB1_SH, z);
+  // The general block works in the layer's own axes: a layer turned in the
+  // shell's plane gets its strains turned into them and gives its stress
+  // back in the element axes, as the section stiffness turns the layer.
+  const std::array<double, 3> turn{A.M.LAEULER(m, L, 1), A.M.LAEULER(m, L, 2), A.M.LAEULER(m, L, 3)};
+  const bool turned = turns_axes(turn[0], turn[1], turn[2]);
+  if (turned)
+    for (std::array<double, 6>* v : {&old_strain, &strain}) ROTV(Vec(*v), CVec(turn), 6, 1, 1);
   std::array<double, 6> extra{};
   for (int k = 0; k < 6; ++k) extra[static_cast<std::size_t>(k)] = D.VB1_SH(23 + k);
   std::array<double, 3> e{}, k{};
@@ -130,6 +139,7 @@ void layer_point(Analysis& A, LayerWorkShell& W, int m, int L, int I, int J, dou
                  eta,          xi,          6,             A.FC.EPSVOL,      A.FC.PLWORK,
                  A.FC.PLVOL,   Vec(sig),    Vec(aux),      ind};
   CONSTITUTIVEMAIN(A, call);
+  if (turned) ROTV(Vec(sig), CVec(turn), 6, 2, 2);
 
   const Matrix3 Q = layer_membrane(A, m, L, t);
   const MomentArms arms = DAMAGEDSTRESSES(Q, CVec(e), CVec(k), t, z);
@@ -181,8 +191,11 @@ void RESIDU_SH(Analysis& A, double TEMPL) {
       }
     BASE5O_SH(A, e);
     IMPORTINFON2(A, e, 1, m, 6, shell_layout(A.L));
+    // An element of an inactive construction step keeps its state and adds
+    // no forces, as its stiffness is weakened away.
+    const bool active = A.M.ACTIV(A.M.FELEM(e)) == 1;
     std::array<double, 8> sums{};
-    for (int L = 1; L <= A.M.NULAY(m); ++L) {
+    for (int L = 1; active && L <= A.M.NULAY(m); ++L) {
       C.IGAUS = 0;
       for (int I = 1; I <= C.NGAUL; ++I)
         for (int J = 1; J <= C.NGAUE; ++J) {

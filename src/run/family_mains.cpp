@@ -27,6 +27,7 @@
 #include "material/composite/sp_layer_2d.h"
 #include "kinematics/shell_frames.h"
 #include "material/elastic/shell_sections.h"
+#include "output/gid_results_shell.h"
 #include "output/gid_shell.h"
 #include "material/elastic/composite_2d.h"
 #include "material/elastic/composite_3d.h"
@@ -137,7 +138,7 @@ const SolidRoad kRoadShell{
     RIGI_SH,
     MENERG_SH,
     DAMAGE_SH,
-    nullptr,
+    POSPRO_SH,
     [](const Control& C) { return C.NOUTP(2) > 1; },
     nullptr,
     [](const Control& C) { return C.NOUTP(2) == 0; },

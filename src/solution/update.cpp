@@ -10,6 +10,36 @@
 
 namespace tavro {
 
+void update_rates(Analysis& A, int d) {
+  Control& C = A.C;
+  DofArrays& G = A.G;
+  const bool first = C.ITER == 1;
+  const double du = G.ASDIS(d);
+  if (C.INERT == 1 && first) {
+    // Newmark on the first correction, from the state at the start of the increment.
+    const double vn = G.TDISP(d, 2), an = G.TDISP(d, 3);
+    const double a = C.ANMK0 * (du - C.DTIME * vn) - (0.5 / C.BETNW - 1.0) * an;
+    const double v = C.ANMK1 * du + (1.0 - C.GAMNW / C.BETNW) * vn +
+                     (1.0 - 0.5 * C.GAMNW / C.BETNW) * C.DTIME * an;
+    G.TDISP(d, 3) = a;
+    G.TDISP(d, 2) = v;
+    G.DDISP(d, 2) = v - vn;
+    G.DDISP(d, 3) = a - an;
+  } else if (C.INERT == 1) {
+    // Later iterations: the linear corrections of the Newmark relations.
+    G.DDISP(d, 3) = C.ANMK0 * du;
+    G.DDISP(d, 2) = C.ANMK1 * du;
+    G.TDISP(d, 3) += G.DDISP(d, 3);
+    G.TDISP(d, 2) += G.DDISP(d, 2);
+  } else if (first) {
+    G.DDISP(d, 2) = 0.0;
+    G.TDISP(d, 2) = du / C.DTIME;
+  } else {
+    G.DDISP(d, 2) = du / C.DTIME;
+    G.TDISP(d, 2) += G.DDISP(d, 2);
+  }
+}
+
 void update_displacements(Analysis& A) {
   Control& C = A.C;
   DofArrays& G = A.G;
@@ -20,35 +50,7 @@ void update_displacements(Analysis& A) {
     G.TDISP(d, 1) += G.ASDIS(d);
   }
   if (!dynamic) return;
-  const bool first = C.ITER == 1;
-  for (int d = 1; d <= C.NTOTV; ++d) {
-    const double du = G.ASDIS(d);
-    if (C.INERT == 1 && first) {
-      // Newmark on the first correction, from the state at the start of the increment.
-      const double vn = G.TDISP(d, 2), an = G.TDISP(d, 3);
-      G.DDISP(d, 2) = vn;
-      G.DDISP(d, 3) = an;
-      const double a = C.ANMK0 * (du - C.DTIME * vn) - (0.5 / C.BETNW - 1.0) * an;
-      const double v = C.ANMK1 * du + (1.0 - C.GAMNW / C.BETNW) * vn +
-                       (1.0 - 0.5 * C.GAMNW / C.BETNW) * C.DTIME * an;
-      G.TDISP(d, 3) = a;
-      G.TDISP(d, 2) = v;
-      G.DDISP(d, 2) = v - vn;
-      G.DDISP(d, 3) = a - an;
-    } else if (C.INERT == 1) {
-      // Later iterations: the linear corrections of the Newmark relations.
-      G.DDISP(d, 3) = C.ANMK0 * du;
-      G.DDISP(d, 2) = C.ANMK1 * du;
-      G.TDISP(d, 3) += G.DDISP(d, 3);
-      G.TDISP(d, 2) += G.DDISP(d, 2);
-    } else if (first) {
-      G.DDISP(d, 2) = 0.0;
-      G.TDISP(d, 2) = du / C.DTIME;
-    } else {
-      G.DDISP(d, 2) = du / C.DTIME;
-      G.TDISP(d, 2) += G.DDISP(d, 2);
-    }
-  }
+  for (int d = 1; d <= C.NTOTV; ++d) update_rates(A, d);
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "base/analysis.h"
+#include "base/newmark_constants.h"
 #include "core/array.h"
 #include "solvers/element_routines.h"
 
@@ -63,10 +64,13 @@ inline void UPDAT_B3D(Analysis& A, const ElementRoutines& R, int mode, const Rea
 // changes.
 void update_displacements(Analysis& A);
 inline void SML_UPDAT(Analysis& A) { update_displacements(A); }
+// The velocity and acceleration of freedom d after its correction ASDIS(d)
+// in a dynamic interval, with the constants ANMK0, ANMK1 of the step:
+// Newmark (INERT = 1; predictor at ITER 1, linear corrector after) or the
+// rate of the displacement increment. DDISP(d, 2..3) receive the changes.
+void update_rates(Analysis& A, int d);
 
 // Mode 2.
 void update_reactions(Analysis& A, Family f, const ElementRoutines& R, const ReactionArrays& rx);
-
-inline constexpr const char* kZeroTimeStepText = " >>>> REVISAR INCREMENTO DE TIEMPO DTIME=0.0 ";
 
 }  // namespace tavro

@@ -83,6 +83,7 @@ Model square(const Material& mat, std::vector<IncrementCard> cards) {
 struct Curve {
   std::vector<double> u, R;  // displacement of the loaded face and its total reaction
   std::vector<double> dissipation;  // listed global dissipation after each increment
+  std::vector<double> damage;       // listed global damage (energy measure) after each increment
   RunResult run;
   std::string listing;
 };
@@ -109,6 +110,9 @@ Curve run_curve(const Model& m, const std::vector<int>& loaded, int dof) {
     const std::string key = "DISIPACI\xD3N GLOBAL -medida energetica--:";
     const std::size_t at = line.find(key);
     if (at != std::string::npos) c.dissipation.push_back(std::stod(line.substr(at + key.size())));
+    const std::string dkey = "DANO GLOBAL -medida energetica--:";
+    const std::size_t dat = line.find(dkey);
+    if (dat != std::string::npos) c.damage.push_back(std::stod(line.substr(dat + dkey.size())));
   }
   return c;
 }
@@ -214,6 +218,34 @@ TEST(DamageCases, PlaneStressSquare) {
       }
     ASSERT_GE(c.R.size(), 49u);
     EXPECT_LT(c.R.back(), 0.03 * kF0);
+  }
+}
+
+// Visco-damage (law 11, Gf as property 13, Ep = 400, tau = 1): the face
+// displaced to 3 u0 in one increment without time gives law 4's
+// (1 - d) E eps; held over increments of dt = 0.1 it relaxes to
+// (1 - d) (s* + (3 f0 - s*) exp(-k dt / tau)), s* = 3 f0 (1 - (Ep/E) h coth h),
+// h = dt / 2 tau, and the listed global damage stays d. Cube and plane-stress square.
+TEST(DamageCases, ViscoDamageRelaxesTheDamagedStress) {
+  const double Ep = 400, tau = 1, dt = 0.1, s = 3 * kF0;
+  const double d = 1 - std::exp(kA * (1 - s / kF0)) * kF0 / s;
+  const double h = dt / (2 * tau), sstar = s * (1 - (Ep / kE) * h / std::tanh(h));
+  IncrementCard held = step(10, 0.0, 1);
+  held.dtime = dt;
+  std::vector<int> top;
+  for (int i = 0; i <= 2; ++i) top.push_back(strip_node(1, i, 2));
+  for (bool three : {true, false}) {
+    const Material m = damage_material("6 1 11 1 1 1", {{13, kGf}, {54, 0.0}, {49, Ep}, {50, tau}});
+    const std::vector<IncrementCard> cards = {step(1, 3.0, 1), held};
+    const Curve c = three ? run_curve(cube(m, cards), top_nodes(), 2) : run_curve(square(m, cards), top, 1);
+    ASSERT_EQ(c.run.status, 0) << c.run.console;
+    ASSERT_EQ(c.R.size(), 11u);
+    ASSERT_EQ(c.damage.size(), 11u);
+    for (std::size_t k = 0; k < 11; ++k) {
+      const double expected = (1 - d) * (sstar + (s - sstar) * std::exp(-static_cast<double>(k) * dt / tau));
+      EXPECT_NEAR(c.R[k], expected, kListed) << three << ' ' << k;
+      EXPECT_NEAR(c.damage[k], d, 1e-6 * d) << three << ' ' << k;
+    }
   }
 }
 

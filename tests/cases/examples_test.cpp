@@ -214,6 +214,35 @@ TEST(Examples, RelaxationFollowsTheViscousRecurrence) {
   EXPECT_NEAR(u.rows.at(8)[0][1], -0.2 * eps0, 1e-12);
 }
 
+TEST(Examples, DamagedCubeRelaxes) {
+  Example ex("visco_damage_3d");
+  ASSERT_EQ(ex.run.status, 0);
+  // Law 11, f0 = 1, n = 1, Gf = 0.0025 over FRACL = 1 (A = 1 / (E Gf - 1/2) = 0.5):
+  // the top face at 3 f0 / E in one increment without time damages the cube
+  // to d = 1 - exp(A (1 - 3)) / 3; held over 10 increments of dt = 0.1 the
+  // stress relaxes as (1 - d) (s* + (3 - s*) exp(-k dt / tau)), with s* of the
+  // relaxation example for a stress of 3, and the global damage stays d.
+  const double E = 1000, Ep = 400, tau = 1, dt = 0.1, s = 3.0, listed = 4e-6;
+  const double d = 1 - std::exp(0.5 * (1 - s)) / s;
+  const double h = dt / (2 * tau), sstar = s * (1 - (Ep / E) * h / std::tanh(h));
+  const std::string listing = test::read_file(ex.dir.file("visco_damage_3d.mec.sal"));
+  const auto tables = listing_reaction_tables(listing);
+  ASSERT_EQ(tables.size(), 11u);
+  for (int k = 0; k <= 10; ++k) {
+    double R = 0;
+    for (int node : {5, 6, 7, 8}) R += tables[static_cast<std::size_t>(k)].at(node).at(2);
+    EXPECT_NEAR(R, (1 - d) * (sstar + (s - sstar) * std::exp(-k * dt / tau)), listed) << "increment " << k + 1;
+  }
+  int lines = 0;
+  const std::string key = "DANO GLOBAL -medida energetica--:";
+  for (const std::string& line : text_lines(listing))
+    if (const std::size_t at = line.find(key); at != std::string::npos) {
+      EXPECT_NEAR(std::stod(line.substr(at + key.size())), d, 1e-6 * d);
+      ++lines;
+    }
+  EXPECT_EQ(lines, 11);
+}
+
 TEST(Examples, SimplySupportedPlateMatchesNavier) {
   test::TempDir dir;
   const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plate_shell.dts");

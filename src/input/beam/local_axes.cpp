@@ -19,12 +19,6 @@ constexpr double kDelta = 1.0e-13;
 // Tolerance of the vertical test: 1.0E-7 in single precision.
 constexpr double kVertical = sp(1.0e-7f);
 
-Vec3 cross(const Vec3& a, const Vec3& b) {
-  Vec3 c;
-  LOCPCRU(a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]);
-  return c;
-}
-
 [[noreturn]] void no_axes(Analysis& A, int MODE) {
   runend(A, Family::Beam3D, "*** LOCAMVI: EJES LOCALES INDEFINIDOS", A.C.IELEM, MODE);
 }
@@ -66,13 +60,6 @@ void LOCFR1D(int NNODE, double S, Vec3& SHAPE, Vec3& DERIV) {
   DERIV = {(2.0 * S - 1.0) / 2.0, -2.0 * S, (2.0 * S + 1.0) / 2.0};
 }
 
-void LOCPCRU(double a1, double a2, double a3, double b1, double b2, double b3, double& c1,
-             double& c2, double& c3) {
-  c1 = a2 * b3 - a3 * b2;
-  c2 = a3 * b1 - a1 * b3;
-  c3 = a1 * b2 - a2 * b1;
-}
-
 void LOCNORM(const Vec3& VT, Vec3& VN) {
   const double n = std::sqrt(VT[0] * VT[0] + VT[1] * VT[1] + VT[2] * VT[2]);
   VN = {VT[0] / n, VT[1] / n, VT[2] / n};
@@ -112,10 +99,10 @@ void LOCAMVI(Analysis& A, const Vec3& VT, double ANG, int MODE, Triad& AXES) {
     y1[q] = a * t1 + g, y1[r] = t1;
     y2[q] = a * t2 + g, y2[r] = t2;
   }
-  const Vec3 z1 = cross(x, y1);
+  const Vec3 z1 = m3::cross(x, y1);
   const bool first = std::abs(ANG) < std::numbers::pi / 2.0 ? z1[p] > kDelta : z1[p] < kDelta;
   const Vec3& y = first ? y1 : y2;
-  AXES = {x, y, cross(x, y)};
+  AXES = {x, y, m3::cross(x, y)};
 }
 
 void LOCVERT(Analysis& A, int) {

@@ -12,18 +12,15 @@
 #include <array>
 
 #include "base/analysis.h"
+#include "kinematics/beam_rotations.h"
 
 namespace tavro {
 
-using Vec3 = std::array<double, 3>;
 // Columns: local x, y, z (AXES[j][k] = component k of axis j).
 using Triad = std::array<Vec3, 3>;
 
 // Shape functions along an element of NNODE nodes (2, else 3) at S.
 void LOCFR1D(int NNODE, double S, Vec3& SHAPE, Vec3& DERIV);
-// c = a x b.
-void LOCPCRU(double a1, double a2, double a3, double b1, double b2, double b3, double& c1,
-             double& c2, double& c3);
 // VN = VT / |VT|.
 void LOCNORM(const Vec3& VT, Vec3& VN);
 // The triad of tangent VT: MODE 1 with global Z as reference, 2 with global

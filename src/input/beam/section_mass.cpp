@@ -44,6 +44,17 @@ void DENSITY(Analysis& A) {
     }
 }
 
+void single_cell_stop(Analysis& A, int s) {
+  const Control& C = A.C;
+  for (int u : {static_cast<int>(kUnitListing), Units::kConsole}) {
+    A.U.write(u, " ERROR : NTRAP");
+    A.U.write(u, " IELEM : " + fx::I(5, C.IELEM));
+    A.U.write(u, " NTYPE : " + fx::I(5, C.NTYPE));
+    A.U.write(u, " NTRAP(SEC) : " + fx::I(5, A.BM.NTRAP(s)));
+  }
+  plain_stop(A);
+}
+
 void section_masses(Analysis& A) {
   Control& C = A.C;
   const BeamData& B = A.BM;
@@ -53,15 +64,7 @@ void section_masses(Analysis& A) {
     if (C.NTYPE == 10) continue;
     const int s = A.E.MATNO(1);
     const bool per_volume = C.NTYPE == 30;
-    if (per_volume && B.NTRAP(s) != 1) {
-      for (int u : {static_cast<int>(kUnitListing), Units::kConsole}) {
-        A.U.write(u, " ERROR : NTRAP");
-        A.U.write(u, " IELEM : " + fx::I(5, C.IELEM));
-        A.U.write(u, " NTYPE : " + fx::I(5, C.NTYPE));
-        A.U.write(u, " NTRAP(SEC) : " + fx::I(5, B.NTRAP(s)));
-      }
-      plain_stop(A);
-    }
+    if (per_volume && B.NTRAP(s) != 1) single_cell_stop(A, s);
     double mass = 0.0;
     for (int c = 1; c <= B.NTRAP(s); ++c) {
       const int m = B.NTPMAT(s, c);

@@ -20,4 +20,8 @@ void DENSITY(Analysis& A);
 // first interval's gravity finds it.
 void section_masses(Analysis& A);
 
+// The stop of a type-30 element (IELEM, NTYPE) on section s of other than
+// one cell: four lines on the listing and the console, then the run ends.
+[[noreturn]] void single_cell_stop(Analysis& A, int s);
+
 }  // namespace tavro

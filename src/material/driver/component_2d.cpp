@@ -53,6 +53,18 @@ void cap_by_weakest_component(Analysis& A, PointRecords2D& P, int slot) {
   if (W(4) != 0.0 && W(11) > xmin / W(4)) W(11) = xmin / W(4);
 }
 
+void run_law_row_2d(Analysis& A, const LawEntry& row, LawCall& L) {
+  if (row.dynamic_only && A.C.IDINA != 1) {
+    A.C.ERRMSG = kStaticLaw;
+    RUNEND_V2D(A, 0.0, 0.0);
+  }
+  if (row.run == nullptr) {
+    A.C.ERRMSG = std::string(" >>>> LEY CONSTITUTIVA NO DISPONIBLE: ") + row.name;
+    RUNEND_V2D(A, row.code, A.C.NUMAT);
+  }
+  row.run(A, L);
+}
+
 namespace {
 
 // The law of the component's code; a code without a row runs none. The
@@ -63,17 +75,7 @@ void run_law_2d(Analysis& A, LawCall& L, double& IND1) {
   const LawEntry* row = laws_2d().find(code);
   const bool rate_type = code == 6 || code == 7;
   if (rate_type) IND1 = A.DB.VB2_V2D(1);
-  if (row != nullptr) {
-    if (row->dynamic_only && A.C.IDINA != 1) {
-      A.C.ERRMSG = kStaticLaw;
-      RUNEND_V2D(A, 0.0, 0.0);
-    }
-    if (row->run == nullptr) {
-      A.C.ERRMSG = std::string(" >>>> LEY CONSTITUTIVA NO DISPONIBLE: ") + row->name;
-      RUNEND_V2D(A, code, A.C.NUMAT);
-    }
-    row->run(A, L);
-  }
+  if (row != nullptr) run_law_row_2d(A, *row, L);
   if (!rate_type) IND1 = A.DB.VB2_V2D(1);
 }
 

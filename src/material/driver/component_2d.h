@@ -15,9 +15,15 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "material/laws/law_call.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {
+
+// One row of the 2D law table run for the component NUMAT: a law for
+// dynamic intervals stops in a static one, a row whose law is not built
+// stops (with the code and NUMAT), any other runs its law.
+void run_law_row_2d(Analysis& A, const LawEntry& row, LawCall& L);
 
 // The point's records from the point store of element IELEM, point (IGAUS,
 // JGAUS) of the composite MATNE: every slot, both states, and the slots'

@@ -18,15 +18,18 @@ inline void remove_inelastic_strains(Vec STRES, CMat DMANX, CVec STRAP, CVec STR
     for (int j = 1; j <= n; ++j) STRES(i) = STRES(i) - DMANX(i, j) * (STRAP(j) + STRANT(j));
 }
 
-// The trial state over the converged stress STRSG: PRESG := STRSG, STRES
-// := its increment over PRESG, SIGMA = SGTOT := PRESG + STRES.
-inline void trial_state(CVec STRSG, const LawCall& L, int n) {
+// The trial state over the converged stress STRSG, entries 1..n: PRESG :=
+// STRSG, STRES := its increment over PRESG, SIGMA = SGTOT := PRESG + STRES.
+inline void trial_over_stored(CVec STRSG, Vec STRES, Vec PRESG, Vec SIGMA, Vec SGTOT, int n) {
   for (int i = 1; i <= n; ++i) {
-    L.PRESG(i) = STRSG(i);
-    L.STRES(i) = L.STRES(i) - L.PRESG(i);
-    L.SIGMA(i) = L.PRESG(i) + L.STRES(i);
-    L.SGTOT(i) = L.SIGMA(i);
+    PRESG(i) = STRSG(i);
+    STRES(i) = STRES(i) - PRESG(i);
+    SIGMA(i) = PRESG(i) + STRES(i);
+    SGTOT(i) = SIGMA(i);
   }
+}
+inline void trial_state(CVec STRSG, const LawCall& L, int n) {
+  trial_over_stored(STRSG, L.STRES, L.PRESG, L.SIGMA, L.SGTOT, n);
 }
 
 // Into the isotropic reference space, entries 1..L.n: the stresses by ASMT,

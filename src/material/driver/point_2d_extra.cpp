@@ -5,6 +5,7 @@
 #include "base/stops.h"
 #include "material/driver/component_2d.h"
 #include "material/driver/finite_strain.h"
+#include "material/driver/law_state.h"
 #include "material/driver/records_2d.h"
 #include "material/driver/work_arrays.h"
 #include "material/laws/stress_product.h"
@@ -33,12 +34,7 @@ void MODULI(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRES, Vec STRAT, dou
   WorkVector<4> presg_s, sigma_s, sgtot_s;
   const Vec PRESG = presg_s.view(4, "PRESG"), SIGMA = sigma_s.view(4, "SIGMA");
   const Vec SGTOT = sgtot_s.view(4, "SGTOT");
-  for (int i = 1; i <= C.NSTRE; ++i) {
-    PRESG(i) = STRSG(i);
-    STRES(i) = STRES(i) - PRESG(i);
-    SIGMA(i) = PRESG(i) + STRES(i);
-    SGTOT(i) = SIGMA(i);
-  }
+  trial_over_stored(STRSG, STRES, PRESG, SIGMA, SGTOT, C.NSTRE);
   OIND2 = 0.0;
   OIND1 = 0.0;
   for (int i = 1; i <= C.NSTR1; ++i) STRSG(i) = SGTOT(i);

@@ -25,10 +25,9 @@ enum Code { kPrincipalNorm = 6, kEnergyNorm = 7, kShearNorm = 8 };
 // What differs between the general block and the 2D family.
 struct DamageRoad {
   bool block;
-  const char* length_text;
 };
-constexpr DamageRoad kBlockRoad{true, "  >>>> CHARACTERISTIC LENGTH OF THE ELEMENT BEYOND LIMIT"};
-constexpr DamageRoad k2DRoad{false, " >>>> LONG. CARCTERISTICA DEL ELEMENTO MAYOR QUE EL LIMITE"};
+constexpr DamageRoad kBlockRoad{true};
+constexpr DamageRoad k2DRoad{false};
 
 [[noreturn]] void stop(Analysis& A, const DamageRoad& road, const std::string& text, double v1,
                        double v2) {
@@ -122,35 +121,25 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
     lc = A.E.VAREL(1) != 0.0 ? A.E.VAREL(1) : std::sqrt(C.CLENG * C.DETF);
   const double g = Gf / lc;
   const double lambda = 2.0 * E * ratio * ratio * g / (f0 * f0);
-  if (lc >= lambda) stop(A, road, road.length_text, lc, lambda);
+  if (lc >= lambda) length_limit_stop(A, road.block, lc, lambda);
   // The energy norm's threshold already carries E.
   const double modulus = road.block && code == kEnergyNorm ? 1.0 : E;
   const SofteningLaw law = isotropic_softening(linear, user_slope, E, P(52), modulus, f0, ratio, g);
   // An element too large for its fracture energy would soften with an
   // infinite or negative constant: the length must stay below 2 E n^2 Gf / f0^2.
   const double twice = 2.0 * modulus * g * ratio * ratio / (f0 * f0);
-  if (!(linear && user_slope) && twice <= 1.0) stop(A, road, road.length_text, lc, lc * twice);
+  if (!(linear && user_slope) && twice <= 1.0) length_limit_stop(A, road.block, lc, lc * twice);
 
   std::array<double, 6> vectf{};
   const Vec VECTF(vectf.data(), n, "VECTF");
   double tau = equivalent_stress(A, road, L, ratio, VECTF);
-  // Strength factor: the fatigue step when the interval's fatigue switch is
-  // on (threshold (1 - d) f0, mean stress of the effective stress); in 2D
-  // then the temperature step when the material asks for it in a coupled run.
-  double strength = 1.0;
-  if (road.block ? B.FATDAT(1) != 0.0 : C.TCYCL != 0.0) {
-    double mean = 0.0;
-    for (int i : {1, 2, 4})
-      if (i <= n) mean += L.SIGMA(i) / 3.0;
-    if (road.block) {
-      STRFAT(A, (1.0 - d) * f0, tau, f0, mean, strength);
-    } else {
-      STRFAT_V2D(A, (1.0 - d) * f0, tau, f0, mean);
-      strength = A.FC.FATFAC;
-    }
-  }
-  if (!road.block && static_cast<int>(P(66)) != 0 && C.ICOUP == 2)
-    strength = MATTEMP1_V2D(A, L.ETAGP, L.XIGP, 30);  // the point located as (eta, xi)
+  // Strength factor: the fatigue step (threshold (1 - d) f0, mean stress of
+  // the effective stress), in 2D then the temperature step.
+  double mean = 0.0;
+  for (int i : {1, 2, 4})
+    if (i <= n) mean += L.SIGMA(i) / 3.0;
+  const double strength =
+      strength_factor(A, !road.block, (1.0 - d) * f0, tau, f0, mean, 30, L.ETAGP, L.XIGP);
   tau = tau / strength;
 
   double dpsi = 0.0;
@@ -197,15 +186,7 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
     L.SGTOT(i) = (1.0 - d) * L.SIGMA(i);
     L.SIGMA(i) = L.SGTOT(i);
   }
-  L.PLWORK = L.PLWORK + V * dpsi;
-  L.EPSVOL = L.EPSVOL + d * V;
-  if (d > 0.0) L.PLVOL = L.PLVOL + V;
-
-  iv(4) = (1.0 - d) * tau;
-  iv(12) = strength * iv(4);
-  iv(6) = d;
-  iv(7) = psi;
-  iv(8) = r;
+  close_scalar_damage(L, V, {d, psi, r, tau, strength, dpsi});
 }
 
 }  // namespace

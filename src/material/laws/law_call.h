@@ -88,8 +88,10 @@ struct LawTable {
   }
 };
 
-// The general material block (3D solids and shell layers) and the 2D family.
+// The general material block (3D solids and shell layers), the 2D family and
+// the beam family's composite section step.
 const LawTable& block_laws();
 const LawTable& laws_2d();
+const LawTable& beam_laws();
 
 }  // namespace tavro

@@ -1,5 +1,6 @@
 // The law tables of the two roads. A row whose law is nullptr names a code
 // whose law is not built yet; the dispatchers stop the run on it.
+#include "material/laws/beam_dissipators.h"
 #include "material/laws/damage_on_curves.h"
 #include "material/laws/elastic_laws.h"
 #include "material/laws/implicit_return.h"
@@ -9,6 +10,7 @@
 #include "material/laws/law_call.h"
 #include "material/laws/plastic_damage.h"
 #include "material/laws/substep_return.h"
+#include "material/laws/visco_damage.h"
 #include "material/laws/visco_elastic.h"
 
 namespace tavro {
@@ -34,7 +36,7 @@ constexpr LawEntry kBlockRows[] = {
     {19, "DEGRAC", DEGRAC},
     {6, "VISCOE", VISCOE},
     {7, "VISCOK", VISCOK, true},
-    {11, "VISDAM", nullptr},
+    {11, "VISDAM", VISDAM},
 };
 
 // 2D family, in the order MODULP_V2D tests the codes.
@@ -49,7 +51,7 @@ constexpr LawEntry kRows2D[] = {
     {8, "ECUAD_V2D", ECUAD_V2D},
     {9, "ECUAE_V2D", ECUAE_V2D},
     {10, "ECUAF_V2D", ECUAF_V2D},
-    {11, "VISDAM_V2D", nullptr},
+    {11, "VISDAM_V2D", VISDAM_V2D},
     {12, "ECUAG_V2D", ECUAG_V2D},
     {13, "ECUAH_V2D", ECUAH_V2D},
     {14, "ECUAI_V2D", ECUAI_V2D},
@@ -58,12 +60,37 @@ constexpr LawEntry kRows2D[] = {
     {7, "VISCOK_V2D", VISCOK_V2D, true},
 };
 
+// Beam family, in the order MODULP_B3D tests the codes; code 0 is the
+// elastic law in place.
+constexpr LawEntry kRowsB3D[] = {
+    {0, "ECUA0", ECUA0},
+    {4, "DEGRAA_B3D", nullptr},
+    {5, "DEGRAB_B3D", nullptr},
+    {1, "ECUAA_B3D", nullptr},
+    {2, "ECUAB_B3D", nullptr},
+    {3, "ECUAC_B3D", nullptr},
+    {8, "ECUAD_B3D", nullptr},
+    {9, "ECUAE_B3D", nullptr},
+    {10, "ECUAF_B3D", nullptr},
+    {11, "VISDAM_B3D", nullptr},
+    {12, "ECUAG_B3D", nullptr},
+    {13, "ECUAH_B3D", nullptr},
+    {14, "ECUAI_B3D", nullptr},
+    {15, "ECUAJ_B3D", nullptr},
+    {16, "EQUA_DISIP_B3D", EQUA_DISIP_B3D},
+    {17, "EQUA_REINF_B3D", EQUA_REINF_B3D},
+    {6, "VISCOE_B3D", nullptr},
+    {7, "VISCOK_B3D", nullptr, true},
+};
+
 constexpr LawTable kBlockTable{kBlockRows, static_cast<int>(std::size(kBlockRows))};
 constexpr LawTable kTable2D{kRows2D, static_cast<int>(std::size(kRows2D))};
+constexpr LawTable kTableB3D{kRowsB3D, static_cast<int>(std::size(kRowsB3D))};
 
 }  // namespace
 
 const LawTable& block_laws() { return kBlockTable; }
 const LawTable& laws_2d() { return kTable2D; }
+const LawTable& beam_laws() { return kTableB3D; }
 
 }  // namespace tavro

@@ -5,6 +5,7 @@
 
 #include "base/stops.h"
 #include "material/laws/iterative_return.h"
+#include "material/surfaces/fatigue.h"
 #include "material/surfaces/invariants.h"
 #include "material/surfaces/plastic_tangent.h"
 #include "numeric/block_stop.h"
@@ -37,17 +38,15 @@ void substep_return(Analysis& A, const SurfaceSet& S, LawCall& L, PackageFn pack
   }
   Vec iv = L.ivars;
 
-  // Trial yield value over the strength factor (fatigue is not run; the 2D
-  // temperature step).
+  // Trial yield value over the strength factor: the fatigue step (threshold
+  // slot 4, strength property 7), in 2D then the temperature step.
   PointInvariants I;
-  double factor = 1.0;
-  if (S.is2d()) {
+  if (S.is2d())
     PLINVA_V2D(A, L.SIGMA, iv(2), I, S.prop(32), L.STRAP, L.F);
-    if (static_cast<int>(S.prop(66)) != 0 && A.C.ICOUP == 2)
-      factor = MATTEMP1_V2D(A, L.ETAGP, L.XIGP, 7);
-  } else {
+  else
     PLINVA(A, L.SIGMA, L.STRAP, L.F, iv(2), I);
-  }
+  const double factor =
+      strength_factor(A, S.is2d(), iv(4), I.YIELD, S.prop(7), I.SMEAN, 7, L.ETAGP, L.XIGP);
   const double f = I.YIELD / factor, fm = S.is2d() ? std::fabs(f) : f;
   const double kappa = iv(4), tol = std::fabs(toler * 1.0e-4 * kappa);
   double e, ratio;

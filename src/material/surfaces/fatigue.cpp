@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "material/surfaces/yield_package.h"
+
 namespace tavro {
 
 namespace {
@@ -122,6 +124,22 @@ void STRFAT_V2D(Analysis& A, double SIGTH, double& YIELD, double STRNG, double S
                  C.IFATI, C.FATR,  C.CYCLE, C.ITER == 1 && C.INCR == 1 && C.ILOAD == 1};
   A.FC.FATFAC = fatigue_step(F, SIGTH, YIELD, STRNG, SMEAN, A.FC.FATSA);
   if (F.failed) H.KFATF = 1;
+}
+
+bool fatigue_on(const Analysis& A, bool is2d) { return is2d ? A.C.TCYCL != 0.0 : A.GB.FATDAT(1) != 0.0; }
+
+double strength_factor(Analysis& A, bool is2d, double SIGTH, double& YIELD, double STRNG,
+                       double SMEAN, int KPROP, double XI, double ETA) {
+  double factor = 1.0;
+  if (!is2d) {
+    if (fatigue_on(A, false)) STRFAT(A, SIGTH, YIELD, STRNG, SMEAN, factor);
+    return factor;
+  }
+  A.FC.FATFAC = 1.0;
+  if (fatigue_on(A, true)) STRFAT_V2D(A, SIGTH, YIELD, STRNG, SMEAN);
+  if (static_cast<int>(A.M.PROPS(A.C.NUMAT, 66)) != 0 && A.C.ICOUP == 2)
+    A.FC.FATFAC = MATTEMP1_V2D(A, XI, ETA, KPROP);
+  return A.FC.FATFAC;
 }
 
 }  // namespace tavro

@@ -29,4 +29,16 @@ double WOHLER(const Analysis& A, double STRNG);
 void STRFAT(Analysis& A, double SIGTH, double& YIELD, double STRNG, double SMEAN, double& FATFAC);
 void STRFAT_V2D(Analysis& A, double SIGTH, double& YIELD, double STRNG, double SMEAN);
 
+// The fatigue switch of the road: the block's copy FATDAT(1), the 2D TCYCL.
+bool fatigue_on(const Analysis& A, bool is2d);
+
+// The strength factor by which a law or the yield package divides its
+// equivalent stress: 1, lowered by the fatigue step when the switch is on;
+// in 2D then replaced by the temperature step (strength property KPROP, the
+// point located by XI, ETA as the caller orders them) when property 66 asks
+// for it in a coupled run. The 2D factor is also left in FC.FATFAC, which
+// starts from 1 at every call so that no point inherits another's value.
+double strength_factor(Analysis& A, bool is2d, double SIGTH, double& YIELD, double STRNG,
+                       double SMEAN, int KPROP, double XI, double ETA);
+
 }  // namespace tavro

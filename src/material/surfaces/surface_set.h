@@ -22,8 +22,9 @@ struct SurfaceSet {
   // Components of the flow vectors (block NSTRM; 2D NSTR1) and of the sums
   // of the flow products (block NSTRM; 2D NSTRE).
   int nvec = 0, nsum = 0;
-  // Fatigue switch and factor of the point (the fatigue step is not run:
-  // the factor stays 1).
+  // Fatigue switch (block FATDAT(1), 2D TCYCL) and factor of the point: the
+  // flow vectors are divided by the factor when the switch is on. The 2D
+  // factor is the family's FATFAC; the block's comes with each call.
   int fatsw = 0;
   double fatfac = 1.0;
   InversionStop stop = nullptr;  // how an inversion of the set ends the run
@@ -57,6 +58,7 @@ inline SurfaceSet block_set(Analysis& A) {
   S.ktmod = G.KTMOD;
   S.ntype = G.NTYPE;
   S.nvec = S.nsum = G.NTENS;
+  S.fatsw = G.FATDAT(1) != 0.0 ? 1 : 0;
   S.stop = ENDSERROR;
   S.fracl = G.ELVAR.allocated() ? G.ELVAR(1) : 0.0;
   S.cleng = G.CLENG;
@@ -85,6 +87,8 @@ inline SurfaceSet set_2d(Analysis& A) {
   S.ntype = C.NTYPE;
   S.nvec = C.NSTR1;
   S.nsum = C.NSTRE;
+  S.fatsw = C.TCYCL != 0.0 ? 1 : 0;
+  S.fatfac = A.FC.FATFAC;
   S.stop = inversion_stop_V2D;
   S.fracl = A.E.VAREL.allocated() ? A.E.VAREL(1) : 0.0;
   S.cleng = C.CLENG;

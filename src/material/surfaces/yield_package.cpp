@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kinematics/push_forward.h"
+#include "material/surfaces/fatigue.h"
 #include "material/surfaces/flow_products.h"
 #include "material/surfaces/flow_vectors.h"
 #include "material/surfaces/plastic_update.h"
@@ -26,8 +27,8 @@ double yield_and_flow(Analysis& A, const SurfaceSet& S, YieldCall& y, bool form,
   yield_invariants(A, S, S.ncrit, y.SIGMA, y.STRAP, y.FGRAD, iv(2),
                    S.is2d() ? y.HKINE : S.prop(32), y.I);
   y.YIELD = y.I.YIELD;
-  if (S.is2d() && static_cast<int>(S.prop(66)) != 0 && A.C.ICOUP == 2)
-    fatfac = MATTEMP1_V2D(A, y.XI, y.ETA, 7);
+  // Fatigue (threshold slot 4, strength property 7), then the 2D temperature step.
+  fatfac = strength_factor(A, S.is2d(), iv(4), y.YIELD, S.prop(7), y.I.SMEAN, 7, y.XI, y.ETA);
   y.YIELD = y.YIELD / fatfac;
   const double s11 = iv(11);
   if (s11 < 1.0) y.YIELD = y.YIELD / s11;

@@ -8,6 +8,7 @@
 #include "core/stop.h"
 #include "driver_2d_fixture.h"
 #include "driver_fixture.h"
+#include "material/driver/component_2d.h"
 #include "material/laws/stress_product.h"
 
 namespace tavro::test {
@@ -181,8 +182,7 @@ TEST(Driver2D, StopsThroughTheFamilyRoutine) {
   };
   const Case cases[] = {{7, " >>> ERROR !!- Este modelo no anda en prob.estaticos"},
                         {15, "  >>>>  >>>>  DETENIDO EN -ECUAJ- "},
-                        {3, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: ECUAC_V2D"},
-                        {11, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: VISDAM_V2D"}};
+                        {3, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: ECUAC_V2D"}};
   for (const Case& c : cases) {
     TempDir dir;
     Analysis A;
@@ -373,8 +373,6 @@ TEST(Driver2D, PointImportAndExport) {
   EXPECT_EQ(D.BAS2_V2D(6, 3), 0.25);
 }
 
-}  // namespace
-}  // namespace tavro::test
 
 namespace tavro::test {
 namespace {
@@ -401,6 +399,40 @@ TEST(Driver2D, FiniteStrainPathWithoutDeformation) {
   }
   EXPECT_EQ(finite.P.VB2(9, 2, 1), 0.0);  // the elastic law under finite strain
   EXPECT_EQ(small.P.VB2(9, 2, 1), 1.0);
+}
+
+}  // namespace
+}  // namespace tavro::test
+// A table row whose law is not built stops with its name, the code and the
+// material, whatever code it carries; a built row runs its law.
+TEST(Driver2D, UnbuiltLawRowStops) {
+  TempDir dir;
+  Analysis A;
+  A.U.set_workdir(dir.path().string());
+  A.C.NUMAT = 4;
+  A.C.IDINA = 0;
+  std::array<double, 4> v{};
+  double fprev = 0, acc = 0;
+  LawCall L{.n = 0, .SIGMA = Vec(v), .SGTOT = Vec(v), .STRES = Vec(v), .PRESG = Vec(v),
+            .STRAT = Vec(v), .STRAN = Vec(v), .STRAP = Vec(v), .VSTRAT = Vec(v), .VSTRAN = Vec(v),
+            .FPREV = fprev, .DMATX = Mat(v.data(), 0, 0, "D"), .DMANX = Mat(v.data(), 0, 0, "D"),
+            .AEMX = CMat(v.data(), 0, 0, "M"), .AEMXI = CMat(v.data(), 0, 0, "M"),
+            .ASMT = CMat(v.data(), 0, 0, "M"), .ASMTI = CMat(v.data(), 0, 0, "M"),
+            .F = CMat(v.data(), 0, 0, "F"), .GPVOL = 1, .DETF = 1, .EPSVOL = acc, .PLWORK = acc,
+            .PLVOL = acc, .ivars = Vec(v), .DMATP = Vec(v)};
+  const LawEntry unbuilt{42, "NOLAW_V2D", nullptr};
+  EXPECT_THROW(run_law_row_2d(A, unbuilt, L), RunStop);
+  EXPECT_EQ(A.C.ERRMSG, " >>>> LEY CONSTITUTIVA NO DISPONIBLE: NOLAW_V2D");
+  A.U.flush_all();
+  const std::string listing = read_file(dir.file("fort.2"));
+  EXPECT_NE(listing.find("NOLAW_V2D"), std::string::npos);
+  EXPECT_NE(listing.find("0.4200E+02"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("0.4000E+01"), std::string::npos) << listing;
+
+  static int calls = 0;
+  const LawEntry built{42, "SOMELAW_V2D", [](Analysis&, LawCall&) { ++calls; }};
+  run_law_row_2d(A, built, L);
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

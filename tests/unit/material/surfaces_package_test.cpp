@@ -161,6 +161,43 @@ TEST(SurfacesPackage, StrengthScaleHalf) {
   }
 }
 
+// Fatigue on (R = 0 imposed, 1e6 cycles) at the Von Mises level s = 225 below
+// the threshold 250 = property 7: both packages divide the yield value and
+// VECTF by the factor (s/250)^((6 / log10 NF)^8) of the S-N curve
+// (NF = 10^(7 (ln(s/250) / ln(1/1.26))^(1/4))); the full package keeps factor
+// times threshold in slot 12.
+TEST(SurfacesPackage, FatigueFactorDividesValueAndNormal) {
+  const double s = 225.0;
+  const double nf = std::pow(10.0, 7.0 * std::pow(std::log(s / 250.0) / std::log(1 / 1.26), 0.25));
+  const double phi = std::pow(s / 250.0, std::pow(6.0 / std::log10(nf), 8.0));
+  for (bool plane : {false, true})
+    for (bool reduced : {false, true}) {
+      PackagePoint p(plane, {}, {{7, 250}, {8, 3}});
+      auto evaluate = [&](bool on) {
+        p.A.GB.FATDAT(1) = p.A.C.TCYCL = on ? 1.0 : 0.0;
+        p.A.GB.FATDAT(2) = p.A.C.CYCLE = 1.0e6;
+        p.A.GB.FATDAT(3) = p.A.C.FATR = 0.0;
+        p.A.GB.ITER = p.A.C.ITER = 2;
+        p.sig = {s, 0, 0, 0, 0, 0};
+        YieldCall y = p.call(2, 1);
+        if (reduced)
+          plane ? MODAUX_R_V2D(p.A, y) : MODAUX_R(p.A, y);
+        else
+          plane ? MODAUX_V2D(p.A, y) : MODAUX(p.A, y);
+        return y.YIELD;
+      };
+      const double off = evaluate(false);
+      const V6 vf_off = p.vf;
+      EXPECT_NEAR(off, s, 1e-9);
+      const double on = evaluate(true);
+      EXPECT_NEAR(on, s / phi, 1e-9) << plane << reduced;
+      for (int i = 0; i < p.n; ++i) EXPECT_NEAR(p.vf[i], vf_off[i] / phi, 1e-12) << plane << reduced << i;
+      if (!reduced) {
+        EXPECT_NEAR(p.st[11], phi * p.st[3], 1e-9) << plane;
+      }
+    }
+}
+
 // The potential copies the yield normal when codes, angles (within
 // 0.001) and strength ratios agree.
 TEST(SurfacesPackage, PotentialCopyTest) {

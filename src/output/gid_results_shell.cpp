@@ -1,0 +1,250 @@
+#include "output/gid_results_shell.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/fixed.h"
+#include "input/model/gid_sets.h"
+#include "output/gid_results_2d.h"
+#include "output/gid_results_3d.h"
+#include "setup/element_records.h"
+#include "setup/node_records.h"
+#include "setup/point_records.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kResults = 4;
+constexpr int kDisplacementCopy = 34;
+
+std::string free_line(std::string_view text) { return (ListOut() << text).str(); }
+
+bool active(const Analysis& A, int e) { return A.M.ACTIV(A.M.FELEM(e)) != 0; }
+
+// A block of the section record (slot 0): its name, name field, the text
+// after "ComponentNames", and the record entries of its values.
+struct SectionBlock {
+  const char* name;
+  int width;
+  const char* components;
+  int first, count;
+};
+
+// A block per component M and layer L: name prefix and ending, the text
+// after "ComponentNames", the first of its three record entries.
+struct LayerBlock {
+  const char* prefix;
+  const char* ending;
+  const char* components;
+  int first;
+};
+
+constexpr int kLayerWidth = 40;
+
+constexpr std::array<SectionBlock, 3> kGenStresses{{
+    {"GenStresses//Membrane", 23, R"( "Nxx" "Nyy" "Nxy")", 1, 3},
+    {"GenStresses//Bending", 23, R"( "Mxx" "Myy" "Mxy")", 4, 3},
+    {"GenStresses//Shear", 23, R"( "Qx", "Qy")", 7, 2},
+}};
+constexpr std::array<SectionBlock, 3> kGenStrains{{
+    {"GenStrain//Membrane", 22, R"( "Exx" "Eyy" "Exy")", 9, 3},
+    {"GenStrain//Bending", 22, R"( "Txx" "Tyy" "Txy")", 12, 3},
+    {"GenStrain//Shear", 22, R"( "gx", "gy")", 15, 2},
+}};
+constexpr std::array<LayerBlock, 2> kLayerStresses{{
+    {"LayerStresses//Stre-", "//Membrane", R"( "Sxx" "Syy" "Szz")", 1},
+    {"LayerStresses//Stre-", "//Tangen", R"( "Txy" "Txz" "Tyz")", 4},
+}};
+constexpr std::array<LayerBlock, 2> kLayerStrains{{
+    {"LayerStain//Stra-", "//Membrane", R"( "Exx" "Eyy" "Ezz")", 7},
+    {"LayerStain//Stra-", "//Tangen", R"( "Gxy" "Gxz" "Gyz")", 10},
+}};
+constexpr std::array<LayerBlock, 2> kLayerPlastic{{
+    {"PlLayerStain//Stra-", "//Membrane", R"( "Epxx" "Epyy" "Epzz")", 13},
+    {"PlLayerStain//Stra-", "//Tangen", R"( "Gpxy" "Gpxz" "Gpyz")", 16},
+}};
+
+// Tags of a component or layer number: "M07", "L12".
+std::string tag(char letter, int n) { return letter + two_digits(n); }
+
+// One Gauss-point block: the record entries first..first+count-1 of every
+// point of every active element, then 0.0; component M of layer L of the
+// element's composite (M = 0: the section record).
+void point_block(Analysis& A, const std::string& name, int width, const char* components, int first,
+                 int count, double T, int ISTATE, int M, int L) {
+  Control& C = A.C;
+  Units& U = A.U;
+  const OutputState& O = A.OUT;
+  U.write(kResults, fx::X(1) + "Result" + fx::X(1) + pad(quoted(name), static_cast<std::size_t>(width)) +
+                        fx::X(1) + "STEP" + fx::X(1) + fx::F(12, 6, T) + fx::X(2) +
+                        "Vector OnGaussPoints" + fx::X(1) + fx::A(6, O.TYPGAUS));
+  U.write(kResults, std::string("ComponentNames") + components);
+  U.write(kResults, free_line("Values"));
+  const Array1<double>& V = A.DB.VB1_SH;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    if (!active(A, C.IELEM)) continue;
+    BASE5O_SH(A, C.IELEM);
+    C.MATNE = A.E.MATNO(1);
+    const int slot = M == 0 ? 0 : A.M.LOCMA(C.MATNE, L, M);
+    const int points = std::min(C.NGAUL * C.NGAUE, 9);
+    for (int k = 1; k <= points; ++k) {
+      BASE1_SH(A, C.IELEM, O.XGAUS(k), O.YGAUS(k), slot, ISTATE, 2);
+      std::string row = fx::I(9, C.IELEM);
+      for (int i = first; i < first + count; ++i) row += fx::E(27, 15, V(i));
+      U.write(kResults, row + fx::E(27, 15, 0.0));
+    }
+  }
+  U.write(kResults, free_line("End Values"));
+}
+
+void section_blocks(Analysis& A, const std::array<SectionBlock, 3>& blocks, double T, int ISTATE) {
+  for (const SectionBlock& b : blocks) point_block(A, b.name, b.width, b.components, b.first, b.count, T, ISTATE, 0, 0);
+}
+
+// Every block kind for components 1..components and layers 1..MCOMP.
+void layer_blocks(Analysis& A, const std::array<LayerBlock, 2>& blocks, int components, double T,
+                  int ISTATE) {
+  for (const LayerBlock& b : blocks)
+    for (int M = 1; M <= components; ++M)
+      for (int L = 1; L <= A.C.MCOMP; ++L)
+        point_block(A, b.prefix + tag('M', M) + "-" + tag('L', L) + b.ending, kLayerWidth, b.components,
+                    b.first, 3, T, ISTATE, M, L);
+}
+
+// Head of a node block, in free format.
+std::vector<std::string> node_head(const char* name, std::array<const char*, 3> components, double T) {
+  return {(ListOut() << "Result " << quoted(name) + " " << "STEP" << T << " Vector " << "Onnodes").str(),
+          (ListOut() << "ComponentNames " << quoted(components[0]) + " " << quoted(components[1]) + " "
+                     << quoted(components[2]))
+              .str(),
+          free_line("Values")};
+}
+
+const std::array<std::string, 17> kVariableNames{"CAPAP", "ANGFI", "ANGSI", "PREYS", "HARDS", "DEGMA",
+                                                 "GAMMA", "TAUMA", "EUNLD", "KAPAD", "RRESI", "RESFA",
+                                                 "ST___", "FB_01", "FB_02", "FB_03", "VAR17"};
+
+}  // namespace
+
+const std::string& variable_name_sh(int K) { return kVariableNames.at(static_cast<std::size_t>(K - 1)); }
+
+void POSPRO_SH(Analysis& A, int ISTATE) {
+  Control& C = A.C;
+  const double T = C.TTIME;
+  if (C.IPOST3D(1) == 1) {
+    POST_DISP_SH(A, T);
+    POST_REACT_SH(A, T);
+  }
+  POST_PARAM_SH(A);
+  if (C.IPOST3D(2) == 1) POST_STRS_SH(A, T, ISTATE);
+  if (C.IPOST3D(3) == 1) POST_STRA_SH(A, T, ISTATE);
+  if (C.IPOST3D(4) == 1) POST_PLAS_SH(A, T, ISTATE);
+  for (int K = 1; K <= C.IIFLAG.extent() && K <= 17; ++K)
+    if (C.IIFLAG(K) == 1) POST_INTV_SH(A, T, ISTATE, K, variable_name_sh(K));
+}
+
+void POST_PARAM_SH(Analysis& A) {
+  OutputState& O = A.OUT;
+  if (choose_gauss_set(A) || !O.TYPGAUS.empty()) return;
+  O.TYPGAUS = quoted("G1T3");
+  O.XGAUS.fill(1);
+  O.YGAUS.fill(1);
+}
+
+void POST_DISP_SH(Analysis& A, double T) {
+  Control& C = A.C;
+  Units& U = A.U;
+  auto both = [&U](const std::string& line) {
+    U.write(kResults, line);
+    U.write(kDisplacementCopy, line);
+  };
+  for (int block = 1; block <= 2; ++block) {
+    for (const std::string& l : block == 1 ? node_head("Displ//Displacements", {"DX", "DY", "DZ"}, T)
+                                           : node_head("Displ//Rotations", {"ThX", "ThY", "ThZ"}, T))
+      both(l);
+    for (int n = 1; n <= C.NPOIN; ++n) {
+      BASE6O_SH(A, A.M.LPNTN(n));
+      const int from = C.IPOSN - C.NGLIB + (block == 1 ? 1 : 4);
+      const int to = block == 1 ? C.IPOSN - 3 : C.IPOSN;
+      std::string row = fx::I(5, n);
+      for (int i = from; i <= to; ++i) row += fx::X(1) + fx::E(12, 6, A.G.TDISP(i, 1));
+      both(row);
+    }
+    both(free_line("End Values"));
+  }
+}
+
+void POST_REACT_SH(Analysis& A, double T) {
+  const Control& C = A.C;
+  Units& U = A.U;
+  // Position in the fixity list of each node's first card: the list comes in
+  // card order, not necessarily ascending.
+  std::vector<int> position(static_cast<std::size_t>(std::max(C.NPOIN, 0)) + 1, 0);
+  for (int p = C.NVFIX; p >= 1; --p) {
+    const int n = A.M.LPNTN(A.B.NOFIX(p));
+    if (n >= 1 && n <= C.NPOIN) position[static_cast<std::size_t>(n)] = p;
+  }
+  for (int block = 1; block <= 2; ++block) {
+    for (const std::string& l : block == 1 ? node_head("Reactions//Forces", {"Px", "Py", "Pz"}, T)
+                                           : node_head("Reactions//Momentus", {"Mx", "My", "Mz"}, T))
+      U.write(kResults, l);
+    const int first = block == 1 ? 1 : 4;
+    for (int j = 1; j <= C.NPOIN; ++j) {
+      const int p = position[static_cast<std::size_t>(j)];
+      std::string row = fx::I(10, p > 0 ? A.B.NOFIX(p) : j);
+      for (int i = first; i < first + 3; ++i) row += fx::E(14, 6, p > 0 ? A.B.TREACM(p, i) : 0.0);
+      U.write(kResults, row);
+    }
+    U.write(kResults, free_line("End Values"));
+  }
+}
+
+void POST_STRS_SH(Analysis& A, double T, int ISTATE) {
+  section_blocks(A, kGenStresses, T, ISTATE);
+  if (A.C.NOUTP(3) == 1) layer_blocks(A, kLayerStresses, A.C.NMATS, T, ISTATE);
+}
+
+void POST_STRA_SH(Analysis& A, double T, int ISTATE) {
+  section_blocks(A, kGenStrains, T, ISTATE);
+  layer_blocks(A, kLayerStrains, A.C.NOUTP(3) == 0 ? 1 : A.C.NMATS, T, ISTATE);
+}
+
+void POST_PLAS_SH(Analysis& A, double T, int ISTATE) { layer_blocks(A, kLayerPlastic, A.C.NMATS, T, ISTATE); }
+
+void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& NAME) {
+  Control& C = A.C;
+  const ModelArrays& M = A.M;
+  Units& U = A.U;
+  const OutputState& O = A.OUT;
+  const std::string name = pad(NAME, 5);
+  const int materials = C.NOUTP(3) != 0 ? C.NMATS : 1;
+  for (int m = 1; m <= materials; ++m)
+    for (int l = 1; l <= C.MCOMP; ++l) {
+      const std::string tags = two_digits(m) + "-Lay" + two_digits(l);
+      U.write(kResults, fx::X(1) + "Result" + fx::X(1) + pad(quoted("VARINT//" + name + "Mat" + tags), 27) +
+                            fx::X(1) + "STEP" + fx::F(12, 6, T) + fx::X(1) + "Scalar OnGaussPoints" +
+                            fx::X(1) + fx::A(6, O.TYPGAUS));
+      U.write(kResults, fx::X(1) + "ComponentNames" + fx::X(1) + pad(quoted(name + "-Mat" + tags), 20));
+      U.write(kResults, free_line("Values"));
+      for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+        if (!active(A, C.IELEM)) continue;
+        BASE5O_SH(A, C.IELEM);
+        C.MATNE = A.E.MATNO(1);
+        // The slot of material m in layer l (the last such component).
+        int slot = 0;
+        for (int c = 1; c <= M.NUCOMF(C.MATNE, l); ++c)
+          if (M.LCPRO(C.MATNE, l, c) == m) slot = M.LOCMA(C.MATNE, l, c);
+        const int points = std::min(C.NGAUL * C.NGAUE, 9);
+        for (int p = 1; p <= points; ++p) {
+          BASE2_SH(A, C.IELEM, O.XGAUS(p), O.YGAUS(p), slot, ISTATE, 2);
+          const bool first = O.XGAUS(p) == 1 && O.YGAUS(p) == 1;
+          U.write(kResults, (first ? fx::I(5, C.IELEM) + fx::X(2) : fx::X(7)) + fx::F(18, 8, A.DB.VB2_SH(K)));
+        }
+      }
+      U.write(kResults, free_line("End Values"));
+    }
+}
+
+}  // namespace tavro
