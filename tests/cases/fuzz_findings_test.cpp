@@ -32,5 +32,18 @@ TEST(FuzzFindings, EveryKeptFindingEndsWithAnExitStatus) {
   EXPECT_GT(runs, 0);
 }
 
+// A fuzz input is the data file, then each companion after its "@@@ EXT"
+// line; a line that only looks like one stays data.
+TEST(FuzzFindings, AnInputSplitsIntoTheDataFileAndItsCompanions) {
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(fuzz::split_input("VIGAS3D\n1 0 1\n@@@ sec\nTITLE\n2 8 15 0 0"),
+            (Files{{"dts", "VIGAS3D\n1 0 1\n"}, {"sec", "TITLE\n2 8 15 0 0"}}));
+  EXPECT_EQ(fuzz::split_input("A\n@@@ dts\n@@@ SEC\n@@@ toolong\n@@@ \n@@@ din"),
+            (Files{{"dts", "A\n@@@ dts\n@@@ SEC\n@@@ toolong\n@@@ \n"}, {"din", ""}}));
+  EXPECT_EQ(fuzz::split_input("A\n@@@ din\n1\n@@@ sec\n2\n@@@ din\n3\n"),
+            (Files{{"dts", "A\n"}, {"sec", "2\n"}, {"din", "3\n"}}));
+  EXPECT_EQ(fuzz::split_input(""), (Files{{"dts", ""}}));
+}
+
 }  // namespace
 }  // namespace tavro::cases
