@@ -1,5 +1,5 @@
-// libFuzzer target over the whole input road: the bytes are a data file,
-// run in this process from the head through the model, the load intervals
+// libFuzzer target over the whole input road: the bytes are a data file
+// (with its companion files, see input_files.h), run in this process from the head through the model, the load intervals
 // and the increments, as the executable runs it. A stop is the run's normal
 // answer to bad input; a crash, a sanitizer report, a hang or a memory
 // blow-up is a fault of ours.
@@ -10,26 +10,26 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include <stdlib.h>
 
 #include "core/array.h"
 #include "core/fpmode.h"
+#include "input_files.h"
 #include "run/start.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One folder per fuzzing process holds the run's files; it is emptied
-// before every input.
-const std::string& run_folder() {
-  static const std::string folder = [] {
-    std::string t = (fs::temp_directory_path() / "tavro-fuzz-XXXXXX").string();
-    if (!mkdtemp(t.data())) std::abort();
-    return t;
-  }();
-  return folder;
+// Every input runs in a folder of its own, removed once the run is over:
+// a campaign stopped at any moment leaves at most the folder of the input
+// it was running.
+std::string new_run_folder() {
+  std::string t = (fs::temp_directory_path() / "tavro-fuzz-XXXXXX").string();
+  if (!mkdtemp(t.data())) std::abort();
+  return t;
 }
 
 // A floating-point trap ends a run of the executable with its report; here
@@ -46,13 +46,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& folder = run_folder();
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec)) fs::remove_all(e.path(), ec);
+  const std::string folder = new_run_folder();
   const std::string name = folder + "/f.dts";
-  {
-    std::ofstream f(name, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  const auto files =
+      tavro::fuzz::split_input(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (const auto& [ext, text] : files) {
+    std::ofstream f(folder + "/f." + ext, std::ios::binary);
+    f.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
   std::FILE* console = std::fopen("/dev/null", "w");
   {
@@ -68,5 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     A.U.set_console(stdout);
   }
   std::fclose(console);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
   return 0;
 }

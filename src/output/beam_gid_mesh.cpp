@@ -9,6 +9,7 @@
 #include "core/fixed.h"
 #include "input/beam/local_axes.h"
 #include "input/model/gid_sets.h"
+#include "input/model/model_input.h"
 #include "setup/beam_database.h"
 #include "setup/sizes.h"
 
@@ -199,6 +200,9 @@ void read_section_points(Analysis& A) {
     if (!parse_int(rtrim(v), npsec)) value_fault(src, kBlockCard, field, "ENTERO", 0);
   }
   if (npsec < 0) refuse("NUMERO DE PUNTOS " + std::to_string(npsec), npsec, 0);
+  // Every point is at least one card of the file.
+  check_cards_fit(A, Family::Beam3D, npsec, A.U.lines_left(kUnitSections),
+                  "*** DIAG. DE INPUT, MAS PUNTOS DE SECCION QUE TARJETAS");
   B.NPSEC = npsec;
   using setup::provide;
   provide(B.VARINT, npsec, 12);

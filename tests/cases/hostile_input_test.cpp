@@ -12,8 +12,8 @@
 namespace tavro::cases {
 namespace {
 
-std::string example(const std::string& name) {
-  return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/" + name + ".dts");
+std::string example(const std::string& name, const std::string& extension = ".dts") {
+  return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/" + name + extension);
 }
 
 // `data` with its line `line` (1-based) replaced by `text`.
@@ -42,6 +42,7 @@ struct HostileCase {
   int offset;          // lines from the anchor to the count
   const char* count;   // the count card written instead
   const char* diagnostic;
+  const char* file = ".dts";  // the file of the count: the data file or its sections
 };
 
 const char* const kHuge = "2147483647";
@@ -69,16 +70,37 @@ const HostileCase kCases[] = {
     // the end of the file ends the run.
     {"free-code count", "block_3d", "9 0", 0, "9 2147483647",
      "*** ERROR DE LECTURA: FREE CODE CARD"},
+    // The beam family: its head, its sections file and its load cards.
+    {"beam nodes in the head", "beam_sections", "3 2 2 1 1 0 10 0 0", 0,
+     "2147483647 2 2 1 1 0 10 0 0", "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
+    {"beam elements in the head", "beam_sections", "3 2 2 1 1 0 10 0 0", 0,
+     "3 2147483647 2 1 1 0 10 0 0", "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
+    {"beam materials in the head", "beam_sections", "3 2 2 1 1 0 10 0 0", 0,
+     "3 2 2 2147483647 1 0 10 0 0", "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
+    {"sections", "beam_sections", "2 8 15 0 0", 0, "2147483647 8 15 0 0",
+     "*** DIAG. DE INPUT, MAS SECCIONES QUE TARJETAS", ".sec"},
+    {"cells of a section", "beam_sections", "2 8 15 0 0", 0, "2 2147483647 15 0 0",
+     "*** DIAG. DE INPUT, MAS CUADRILATEROS (MTRAP) QUE TARJETAS", ".sec"},
+    {"vertices of a section", "beam_sections", "2 8 15 0 0", 0, "2 8 2147483647 0 0",
+     "*** DIAG. DE INPUT, MAS VERTICES (NVERM) QUE TARJETAS", ".sec"},
+    {"beam fixity count", "beam_sections", "END OF LOADS", 1, "2147483647 0",
+     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN"},
+    // No bound in the model: the loaded sides are read as they come.
+    {"beam loaded sides", "beam_sections", "0 1 0 1 0 0 0", 0, "0 1 0 0 1 0 0\n2147483647",
+     "*** ERROR DE LECTURA: CARGA DISTRIBUIDA"},
 };
 
 TEST(HostileInput, ACountBeyondTheModelStopsWithItsDiagnosticBeforeAnyAllocation) {
   for (const HostileCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::string data = example(c.example);
-    const int line = line_of(data, c.anchor);
+    std::string data = example(c.example), sections = example(c.example, ".sec");
+    std::string& edited = std::string(c.file) == ".sec" ? sections : data;
+    const int line = line_of(edited, c.anchor);
     ASSERT_GT(line, 0);
+    edited = with_line(edited, line + c.offset, c.count);
     test::TempDir dir;
-    const RunResult run = run_case(dir.path().string(), "h.dts", with_line(data, line + c.offset, c.count));
+    if (!sections.empty()) test::write_file(dir.file("h.sec"), sections);
+    const RunResult run = run_case(dir.path().string(), "h.dts", data);
     EXPECT_EQ(run.status, 1);
     const std::string listing = test::read_file(dir.file("h.mec.sal"));
     EXPECT_NE(listing.find(c.diagnostic), std::string::npos);

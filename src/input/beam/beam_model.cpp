@@ -13,6 +13,7 @@
 #include "input/model/card_reading.h"
 #include "input/model/echo_lines.h"
 #include "input/model/material_cards.h"
+#include "input/model/model_input.h"
 #include "setup/band_arrays.h"
 #include "setup/beam_database.h"
 #include "setup/element_types.h"
@@ -164,6 +165,7 @@ void read_coordinates(Analysis& A) {
 
 void INPUB3D(Analysis& A) {
   Control& C = A.C;
+  check_model_fits_file(A, Family::Beam3D);
   OTABR_B3D(A);
   ALOKA_B3D(A);
   headings(A);

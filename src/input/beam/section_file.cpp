@@ -1,5 +1,6 @@
 #include "input/beam/section_file.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "base/stops.h"
 #include "core/cards.h"
 #include "core/fixed.h"
+#include "input/model/model_input.h"
 #include "setup/sizes.h"
 
 namespace tavro {
@@ -116,6 +118,14 @@ void SECCIV3D(Analysis& A) {
   if (nsecc < 1) refuse(kHeaderCard, "NUMERO DE SECCIONES " + std::to_string(nsecc), nsecc, 1);
   if (ntram < 1) refuse(kHeaderCard, "NUMERO DE CUADRILATEROS " + std::to_string(ntram), ntram, 1);
   if (nverm < 3) refuse(kHeaderCard, "NUMERO DE VERTICES " + std::to_string(nverm), nverm, 3);
+  // Every section is at least its own card and holds at most the cards
+  // left: the tables sized from these counts must fit the file.
+  const std::int64_t lines = A.U.lines_left(kUnitSections);
+  check_cards_fit(A, Family::Beam3D, nsecc, lines, "*** DIAG. DE INPUT, MAS SECCIONES QUE TARJETAS");
+  check_cards_fit(A, Family::Beam3D, ntram, lines,
+                  "*** DIAG. DE INPUT, MAS CUADRILATEROS (MTRAP) QUE TARJETAS");
+  check_cards_fit(A, Family::Beam3D, nverm, lines,
+                  "*** DIAG. DE INPUT, MAS VERTICES (NVERM) QUE TARJETAS");
   C.NSECC = nsecc;
   C.MTRAP = ntram;
   C.MVERT = nverm;

@@ -251,20 +251,16 @@ void INPU_SH(Analysis& A) {
 }
 
 void check_model_fits_file(Analysis& A, Family f) {
-  Control& C = A.C;
+  const Control& C = A.C;
   const std::int64_t lines = A.U.lines_left(1);
-  const std::int64_t cards = std::int64_t{C.NPOIN} + C.NELEM + C.NMATS;
-  const char* diagnostic = nullptr;
-  double need = 0;
-  if (cards > lines) {
-    diagnostic = "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS";
-    need = static_cast<double>(cards);
-  } else if (C.MCOMP > lines) {
-    diagnostic = "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS";
-    need = C.MCOMP;
-  }
-  if (!diagnostic) return;
-  set_messages(C, "  >>>> DETENIDO EN LA RUTINA INPUT ", diagnostic);
+  check_cards_fit(A, f, static_cast<double>(std::int64_t{C.NPOIN} + C.NELEM + C.NMATS), lines,
+                  "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS");
+  check_cards_fit(A, f, C.MCOMP, lines, "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS");
+}
+
+void check_cards_fit(Analysis& A, Family f, double need, std::int64_t lines, const char* diagnostic) {
+  if (need <= static_cast<double>(lines)) return;
+  set_messages(A.C, "  >>>> DETENIDO EN LA RUTINA INPUT ", diagnostic);
   CHECK4(A, f, need, static_cast<double>(lines));
 }
 

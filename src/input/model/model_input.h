@@ -3,6 +3,8 @@
 // materials, echoed to the listing unless the restart word is "START2".
 #pragma once
 
+#include <cstdint>
+
 #include "base/analysis.h"
 
 namespace tavro {
@@ -40,5 +42,11 @@ void INPU_SH(Analysis& A);
 // stops the run through the family's CHECK4 with the cards it needs and the
 // lines left. Every family's model input calls it first.
 void check_model_fits_file(Analysis& A, Family f);
+
+// The bound under every count the file sizes something from: `need` cards
+// cannot stand in the `lines` left of their file. When they do not fit, the
+// run stops through the family's CHECK4 with `diagnostic`, the cards needed
+// and the lines left.
+void check_cards_fit(Analysis& A, Family f, double need, std::int64_t lines, const char* diagnostic);
 
 }  // namespace tavro

@@ -129,11 +129,11 @@ std::vector<BadSection> bad_sections() {
        "*** ERROR DE LECTURA: SECCIONES: SECCION", "SECCION 2 FUERA DE 1..1"},
       {"section twice", header(2, 1, 4) + "1 1 4\n" + kSquare + kCell + "1 1 4\n" + kSquare + kCell,
        "*** ERROR DE LECTURA: SECCIONES: SECCION", "SECCION 1 REPETIDO"},
-      {"cells above MTRAP", header(1, 1, 4) + "1 2 4\n", "*** ERROR DE LECTURA: SECCIONES: SECCION",
+      {"cells above MTRAP", header(1, 1, 4) + "1 2 4\n" + kSquare, "*** ERROR DE LECTURA: SECCIONES: SECCION",
        "NUMERO DE CUADRILATEROS 2 FUERA DE 1..1"},
-      {"vertex number", header(1, 1, 4) + "1 1 4\n5 0 0\n",
+      {"vertex number", header(1, 1, 4) + "1 1 4\n5 0 0\n" + kSquare,
        "*** ERROR DE LECTURA: SECCIONES: VERTICE", "VERTICE 5 FUERA DE 1..4"},
-      {"vertex twice", header(1, 1, 4) + "1 1 4\n1 0 0\n1 1 0\n",
+      {"vertex twice", header(1, 1, 4) + "1 1 4\n1 0 0\n1 1 0\n" + kSquare,
        "*** ERROR DE LECTURA: SECCIONES: VERTICE", "VERTICE 1 REPETIDO"},
       {"vertex not given", header(1, 1, 5) + "1 1 4\n" + kSquare + "1 1 2 3 5 1\n",
        "*** ERROR DE LECTURA: SECCIONES: CUADRILATERO", "VERTICE 5 NO DEFINIDO EN LA SECCION"},
@@ -143,10 +143,20 @@ std::vector<BadSection> bad_sections() {
        "*** ERROR DE LECTURA: SECCIONES: CUADRILATERO", "CUADRILATERO 1 REPETIDO"},
       {"material 0", header(1, 1, 4) + "1 1 4\n" + kSquare + "1 1 2 3 4 0\n",
        "*** ERROR DE LECTURA: SECCIONES: CUADRILATERO", "MATERIAL 0 FUERA DE 1..1"},
-      {"text for a number", header(1, 1, 4) + "1 1 4\n1 A 0\n",
+      {"text for a number", header(1, 1, 4) + "1 1 4\n1 A 0\n" + kSquare,
        "*** ERROR DE LECTURA: SECCIONES: VERTICE", "VALOR \"A\" NO ES REAL"},
       {"file ends", header(1, 1, 4) + "1 1 4\n" + kSquare, "*** ERROR DE LECTURA: SECCIONES: CUADRILATERO",
        "FIN DEL ARCHIVO (UNIDAD 10)"},
+      // The counts that size the tables must fit the lines left after the
+      // header: five lines hold at most five vertices.
+      {"vertices the lines can hold", header(1, 1, 5) + "1 1 4\n" + kSquare,
+       "*** ERROR DE LECTURA: SECCIONES: CUADRILATERO", "FIN DEL ARCHIVO (UNIDAD 10)"},
+      {"more vertices than lines", header(1, 1, 6) + "1 1 4\n" + kSquare,
+       "  >>>> DETENIDO EN LA RUTINA INPUT", ""},
+      {"more cells than lines", header(1, 6, 4) + "1 1 4\n" + kSquare,
+       "  >>>> DETENIDO EN LA RUTINA INPUT", ""},
+      {"more sections than lines", header(6, 1, 4) + "1 1 4\n" + kSquare,
+       "  >>>> DETENIDO EN LA RUTINA INPUT", ""},
   };
 }
 
