@@ -11,9 +11,7 @@
 
 namespace tavro {
 
-namespace {
-
-[[noreturn]] void bad_type(Analysis& A) {
+void bad_type_stop_B3D(Analysis& A) {
   const std::string rule(32, '-');
   const std::string line = fx::X(10) + "BAD NTYPE --> : " + fx::I(5, A.C.NTYPE) + " ";
   // Console records start with their line-control character.
@@ -23,6 +21,8 @@ namespace {
   }
   plain_stop(A);
 }
+
+namespace {
 
 // The one node loop of both matrices. `large`: current triad and tangent
 // x' (rotation columns of rows 1, 5, 6 follow x'), +t3 in row 3, and the
@@ -34,7 +34,7 @@ void beam_bmatrix(Analysis& A, Mat BMATX, int IGAUS, bool large, const Vec3& dx)
     for (int i = 1; i <= C.NTENS; ++i) BMATX(i, j) = 0.0;
   const Mat3 T = beam_triad(A, C.IELEM, IGAUS, large ? 2 : 1);
   const bool full = C.NTYPE == 1;
-  if (!full && C.NTYPE != 2 && C.NTYPE != 30) bad_type(A);
+  if (!full && C.NTYPE != 2 && C.NTYPE != 30) bad_type_stop_B3D(A);
 
   // Rotation entries of rows 1, 5, 6 (large rotations): (t_a x x')(m) as
   // sum_i t_a(i) S(i, m), S = S(x').

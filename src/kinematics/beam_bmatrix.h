@@ -41,4 +41,9 @@ void BMAT1DS_B3D(Analysis& A, Mat BMATX, int IGAUS);
 // column zero in every element at the node, whatever LIBEL says.
 void BMAT1DL_B3D(Analysis& A, Mat BMATX, const Array3<double>& ELDIS, int IGAUS);
 
+// Console and listing: an empty line, 32 dashes, 10 blanks "BAD NTYPE --> :
+// " NTYPE (I5) and a blank, 32 dashes; then the run ends at once. The stop
+// of every beam element routine met with another element type.
+[[noreturn]] void bad_type_stop_B3D(Analysis& A);
+
 }  // namespace tavro

@@ -32,15 +32,4 @@ void DMATRI_B3D(Analysis& A, CMat BMATX, double DVOLU, CMat CVISC) {
   DMATRI_V3D(A, BMATX, DVOLU, CVISC);
 }
 
-void bad_type_stop_B3D(Analysis& A) {
-  const std::string dashes(32, '-');
-  const std::string line = fx::X(10) + "BAD NTYPE --> : " + fx::I(5, A.C.NTYPE) + " ";
-  // Console records start with their line-control character.
-  for (int u : {Units::kConsole, static_cast<int>(kUnitListing)}) {
-    const std::string lead = u == Units::kConsole ? " " : "";
-    for (const std::string& r : {std::string(), dashes, line, dashes}) A.U.write(u, lead + r);
-  }
-  plain_stop(A);
-}
-
 }  // namespace tavro

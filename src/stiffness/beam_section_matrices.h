@@ -1,10 +1,10 @@
 // Section matrices of a beam element's cross-section for its stiffness and
 // damping (CGLOB1D_B3D for type 1, KLOCDISIP for types 2 and 30: the same
-// computation), the viscous damping of one point (DMATRI_B3D), and the
-// "BAD NTYPE" stop of the beam element routines.
+// computation) and the viscous damping of one point (DMATRI_B3D).
 #pragma once
 
 #include "base/analysis.h"
+#include "kinematics/beam_bmatrix.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {
@@ -22,9 +22,5 @@ inline void KLOCDISIP(Analysis& A, Mat DMANX, Mat DMANB, Mat CVISC) {
 // the sum over NSTRE), BMATX (NTENS, MDOFN * MNODE). Small rotations only:
 // with LARGE not 0 nothing is added.
 void DMATRI_B3D(Analysis& A, CMat BMATX, double DVOLU, CMat CVISC);
-
-// Console and listing: an empty line, 32 dashes, 10 blanks "BAD NTYPE --> :
-// " NTYPE (I5) and a blank, 32 dashes; then the run ends at once.
-[[noreturn]] void bad_type_stop_B3D(Analysis& A);
 
 }  // namespace tavro
