@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -16,6 +17,7 @@ constexpr int kJobInit = -1, kJobEnd = -2, kJobAnalyse = 1, kJobFactorise = 2, k
 constexpr int kUseCommWorld = -987654;  // the sequential library's communicator
 constexpr int kSingular = -10;          // the engine's number for a singular matrix
 constexpr int kWorkspace = -9, kWorkspaceInt = -8;  // factorisation workspace too small
+constexpr int kFactorFile = -90;  // a file of the out-of-core factors could not be written
 // Fill-reducing ordering (ICNTL(7)), chosen by measurement on the solid
 // models of bench/: SCOTCH nested dissection.
 constexpr int kOrdering = 3;
@@ -52,6 +54,13 @@ struct SparseEngine {
     icntl(2) = -1;
     icntl(3) = -1;
     icntl(4) = 0;
+    // The factors go to files in the working folder (beside the restart
+    // record) rather than memory: on large models they are most of the
+    // memory, and reading them back in the solution costs little. The
+    // engine names its files uniquely and removes them when it ends.
+    icntl(22) = 1;
+    std::snprintf(id.ooc_tmpdir, sizeof id.ooc_tmpdir, ".");
+    std::snprintf(id.ooc_prefix, sizeof id.ooc_prefix, "tavro_factors");
     return err;
   }
   void finish() {
@@ -139,6 +148,12 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
       // analysis (numerical pivoting) is repeated with more room.
       E.take_values(a);
       error = E.run(kJobFactorise);
+      // Factors that cannot be written out (a full disc, a folder without
+      // write access) are kept in memory instead.
+      if (error == kFactorFile && E.icntl(22) == 1) {
+        E.icntl(22) = 0;
+        error = E.run(kJobFactorise);
+      }
       for (int retry = 0; retry < 3 && (error == kWorkspace || error == kWorkspaceInt); ++retry) {
         E.icntl(14) = 2 * E.icntl(14) + 20;
         error = E.run(kJobFactorise);

@@ -15,7 +15,9 @@
 // <= row, is read: the engine's symmetric mode, half the entries and about
 // half the work).
 // Built on MUMPS (sequential); its own printing is silenced and the
-// floating-point traps are masked while it runs.
+// floating-point traps are masked while it runs. The factors are kept in
+// files of the working folder (named uniquely, removed when the engine is
+// released) and in memory only where those files cannot be written.
 #pragma once
 
 #include <array>

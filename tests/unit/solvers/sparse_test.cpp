@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/fixed.h"
@@ -277,6 +281,39 @@ TEST(SparseSolve, SymmetricSystemsReadTheLowerTriangle) {
     release_engine(run.A);
     EXPECT_EQ(run.console_text(), "");
   }
+}
+
+// The factors are written to files in the working folder while the engine
+// holds them and removed with it; a folder that cannot take files (here one
+// already deleted) keeps them in memory with the same solution.
+TEST(SparseSolve, FactorFilesLeaveNothingBehind) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::current_path();
+  const fs::path folder = fs::temp_directory_path() / ("tavro_factor_files_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const bool writable : {true, false}) {
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    if (!writable) fs::remove(folder);
+    SolverRun run;
+    SparseModel m(2, 2, 1, {{1, 2}}, {1, 2});
+    m.build();
+    const double values[4] = {4.0, 1.0, 1.0, 3.0};  // row by row
+    for (int k = 1; k <= 4; ++k) m.A_PARD(k) = values[k - 1];
+    m.B_PARD(1) = 5.0;
+    m.B_PARD(2) = 4.0;
+    sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
+    EXPECT_NEAR(m.X_PARD(1), 1.0, 1e-13);
+    EXPECT_NEAR(m.X_PARD(2), 1.0, 1e-13);
+    release_engine(run.A);
+    EXPECT_EQ(run.console_text(), "");
+    fs::current_path(home);
+    if (writable) {
+      EXPECT_TRUE(fs::is_empty(folder));
+    }
+  }
+  fs::remove_all(folder);
 }
 
 // A singular matrix is an error of the engine: its number on the console,
