@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fpmode.h"
+#include "core/stop.h"
 
 namespace tavro {
 
@@ -29,7 +30,6 @@ struct SparseEngine {
   int mtype = 0;                    // matrix type of the analysis held
   bool analysed = false;            // the analysis of irn, jcn is held
   std::vector<MUMPS_INT> irn, jcn;  // coordinate form of the rows and columns
-  std::vector<std::int64_t> taken;  // symmetric: the pattern position of each entry given
   std::vector<double> values;       // symmetric: the lower triangle's values
 
   // ICNTL and INFOG are published 1-based.
@@ -69,38 +69,54 @@ struct SparseEngine {
     analysed = false;
   }
 
-  // The entries given to the engine: all of them, or the lower triangle.
-  // Returns false when they are those of the analysis already held.
+  // The entries given to the engine, row by row: all of them, or those of
+  // the lower triangle. Returns false when they are those of the analysis
+  // already held.
   bool take_pattern(int n, const int* ia, const int* ja) {
     const bool lower = mtype == kMatrixSymmetric;
-    std::vector<MUMPS_INT> rows, cols;
-    std::vector<std::int64_t> pos;
-    const std::int64_t nnz = n > 0 ? ia[n] - 1 : 0;
-    const auto room = static_cast<std::size_t>(lower ? (nnz + n) / 2 + 1 : nnz);
-    rows.reserve(room);
-    cols.reserve(room);
-    if (lower) pos.reserve(room);
-    for (int r = 1; r <= n; ++r)
-      for (int k = ia[r - 1]; k < ia[r]; ++k) {
-        if (lower && ja[k - 1] > r) continue;
-        rows.push_back(r);
-        cols.push_back(ja[k - 1]);
-        if (lower) pos.push_back(k - 1);
-      }
-    if (analysed && id.n == n && rows == irn && cols == jcn) return false;
-    irn = std::move(rows);
-    jcn = std::move(cols);
-    taken = std::move(pos);
-    values.assign(taken.size(), 0.0);
+    auto each_entry = [&](auto&& visit) {
+      for (int r = 1; r <= n; ++r)
+        for (int k = ia[r - 1]; k < ia[r]; ++k)
+          if (!lower || ja[k - 1] <= r)
+            if (!visit(r, ja[k - 1])) return false;
+      return true;
+    };
+    if (analysed && id.n == n) {
+      std::size_t i = 0;
+      const bool same = each_entry([&](int r, int c) {
+        if (i >= irn.size() || irn[i] != r || jcn[i] != c) return false;
+        ++i;
+        return true;
+      });
+      if (same && i == irn.size()) return false;
+    }
+    std::size_t count = 0;
+    each_entry([&](int, int) { return ++count, true; });
+    irn.assign(count, 0);
+    jcn.assign(count, 0);
+    std::size_t i = 0;
+    each_entry([&](int r, int c) {
+      irn[i] = r;
+      jcn[i++] = c;
+      return true;
+    });
+    values.assign(lower ? count : 0, 0.0);
     return true;
   }
-  // The values the engine reads in the factorisation and the solution.
-  void take_values(const double* a) {
+  // The values the engine reads in the factorisation and the solution, on
+  // the pattern taken last.
+  void take_values(int n, const double* a, const int* ia, const int* ja) {
     if (mtype != kMatrixSymmetric) {
       id.a = const_cast<double*>(a);  // read, never written
       return;
     }
-    for (std::size_t i = 0; i < taken.size(); ++i) values[i] = a[taken[i]];
+    std::size_t i = 0;
+    for (int r = 1; r <= n; ++r)
+      for (int k = ia[r - 1]; k < ia[r]; ++k)
+        if (ja[k - 1] <= r) {
+          if (i == values.size()) fatal("SPARSE PATTERN CHANGED AFTER ITS ANALYSIS");
+          values[i++] = a[k - 1];
+        }
     id.a = values.data();
   }
 };
@@ -137,7 +153,7 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
       E.id.nnz = static_cast<std::int64_t>(E.irn.size());
       E.id.irn = E.irn.data();
       E.id.jcn = E.jcn.data();
-      E.take_values(a);
+      E.take_values(n, a, ia, ja);
       E.icntl(7) = kOrdering;
       error = E.run(kJobAnalyse);
       E.analysed = error == 0;
@@ -146,7 +162,7 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
     case 22:
       // A factorisation that outgrows the workspace estimated by the
       // analysis (numerical pivoting) is repeated with more room.
-      E.take_values(a);
+      E.take_values(n, a, ia, ja);
       error = E.run(kJobFactorise);
       // Factors that cannot be written out (a full disc, a folder without
       // write access) are kept in memory instead.
