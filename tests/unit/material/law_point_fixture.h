@@ -138,7 +138,10 @@ struct LawPoint : PointVectors {
   }
 };
 
+// The material of the return tests: strength 250 (property 7) and the
+// hardening modulus kH (property 11).
+constexpr double kH = 22222.2;
 inline const std::initializer_list<std::pair<int, double>> kHardening = {
-    {1, kE}, {2, kNu}, {37, kE}, {7, 250}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, 22222.2}, {12, 1}};
+    {1, kE}, {2, kNu}, {37, kE}, {7, 250}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, kH}, {12, 1}};
 
 }  // namespace tavro::test
