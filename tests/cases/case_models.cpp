@@ -246,4 +246,31 @@ Model quadrilateral_strip(double x0, double a, double b, int nx, int ny, int nty
   return m;
 }
 
+std::vector<SideLoad> block_top_loads(const std::array<double, 3>& t) {
+  std::vector<SideLoad> sides;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      SideLoad s{5 + i + 2 * j,
+                 {block_node(2, 2, i, j, 2), block_node(2, 2, i + 1, j, 2),
+                  block_node(2, 2, i + 1, j + 1, 2), block_node(2, 2, i, j + 1, 2)},
+                 {}};
+      for (int k = 0; k < 4; ++k) s.values.insert(s.values.end(), t.begin(), t.end());
+      sides.push_back(s);
+    }
+  return sides;
+}
+
+std::vector<SideLoad> strip_top_loads(double normal, double tangential) {
+  std::vector<SideLoad> sides;
+  for (int ex = 0; ex < 2; ++ex) {
+    SideLoad s{3 + ex, {}, {}};
+    for (int i = 2; i >= 0; --i) {
+      s.nodes.push_back(strip_node(2, 2 * ex + i, 4));
+      s.values.insert(s.values.end(), {normal, tangential});
+    }
+    sides.push_back(s);
+  }
+  return sides;
+}
+
 }  // namespace tavro::cases

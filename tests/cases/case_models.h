@@ -144,4 +144,13 @@ Model quadrilateral_strip(double x0, double a, double b, int nx, int ny, int nty
 // (mid-side positions included; the element centres are not nodes).
 int strip_node(int nx, int i, int j);
 
+// --- Loads
+
+// The top face (z = c) of a 2 x 2 x 2 block, elements 5 to 8, every node
+// loaded by t (x, y, z per unit area).
+std::vector<SideLoad> block_top_loads(const std::array<double, 3>& t);
+// The top edge (y = b) of a 2 x 2 strip, elements 3 and 4, every node
+// loaded by the normal and tangential pressures.
+std::vector<SideLoad> strip_top_loads(double normal, double tangential);
+
 }  // namespace tavro::cases

@@ -76,6 +76,22 @@ std::vector<Fixity> bar_fixities(const Bar& b) {
   return f;
 }
 
+// A dynamic interval of the bar, unloaded, over the steps of the record:
+// one increment card of the record's time step, tolerance 1e-8, 10 iterations.
+Interval dynamic_interval(const Bar& b, const Record& r, int inert) {
+  Interval v;
+  v.idina = 1;
+  v.inert = inert;
+  v.nincl = r.nstep;
+  v.fixities = bar_fixities(b);
+  IncrementCard c;
+  c.dtime = r.dtime;
+  c.toler = 1.0e-8;
+  c.miter = 10;
+  v.increments = {c};
+  return v;
+}
+
 // Interval 1 pulls the free end by kPull in one static increment; interval 2
 // releases it (the loads removed) for the steps of the record.
 void pull_and_release(Bar& b, const Record& r, int inert = 1) {
@@ -87,17 +103,7 @@ void pull_and_release(Bar& b, const Record& r, int inert = 1) {
   }
   pull.fixities = bar_fixities(b);
   pull.increments = {IncrementCard{}};
-  Interval release;
-  release.idina = 1;
-  release.inert = inert;
-  release.nincl = r.nstep;
-  release.fixities = bar_fixities(b);
-  IncrementCard c;
-  c.dtime = r.dtime;
-  c.toler = 1.0e-8;
-  c.miter = 10;
-  release.increments = {c};
-  b.m.intervals = {pull, release};
+  b.m.intervals = {pull, dynamic_interval(b, r, inert)};
 }
 
 struct Outcome {
@@ -252,17 +258,7 @@ TEST(Dynamics, AccelerogramDrivenBar) {
       return ag[i] + (ag[i + 1] - ag[i]) * (time - t[i]) / (t[i + 1] - t[i]);
     };
     Bar b = bar(true);
-    Interval shake;
-    shake.idina = 1;
-    shake.inert = 1;
-    shake.nincl = r.nstep;
-    shake.fixities = bar_fixities(b);
-    IncrementCard card;
-    card.dtime = r.dtime;
-    card.toler = 1.0e-8;
-    card.miter = 10;
-    shake.increments = {card};
-    b.m.intervals = {shake};
+    b.m.intervals = {dynamic_interval(b, r, 1)};
     const Outcome o = run_bar(b, din.str());
     ASSERT_EQ(o.run.status, 0) << o.run.console;
     ASSERT_EQ(o.u.size(), static_cast<std::size_t>(r.nstep));

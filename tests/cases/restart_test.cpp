@@ -36,27 +36,12 @@ Model two_intervals(const std::string& word, int ksolv) {
     Interval v;
     v.nincl = 3;
     if (three_d) {
-      for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 2; ++i) {
-          SideLoad s{5 + i + 2 * j,
-                     {block_node(2, 2, i, j, 2), block_node(2, 2, i + 1, j, 2),
-                      block_node(2, 2, i + 1, j + 1, 2), block_node(2, 2, i, j + 1, 2)},
-                     {}};
-          for (int k = 0; k < 4; ++k) s.values.insert(s.values.end(), {1.0, 0.0, sigma});
-          v.sides.push_back(s);
-        }
+      v.sides = block_top_loads({1.0, 0.0, sigma});
       for (int j = 0; j <= 2; ++j)
         for (int i = 0; i <= 2; ++i)
           v.fixities.push_back({block_node(2, 2, i, j, 0), 111, {0, 0, 0}});
     } else {
-      for (int ex = 0; ex < 2; ++ex) {
-        SideLoad s{3 + ex, {}, {}};
-        for (int i = 2; i >= 0; --i) {
-          s.nodes.push_back(strip_node(2, 2 * ex + i, 4));
-          s.values.insert(s.values.end(), {-sigma, 1.0});
-        }
-        v.sides.push_back(s);
-      }
+      v.sides = strip_top_loads(-sigma, 1.0);
       for (int i = 0; i <= 4; ++i) v.fixities.push_back({strip_node(2, i, 0), 11, {0, 0}});
     }
     for (double f : {0.25, 0.25, 0.5}) {

@@ -25,15 +25,7 @@ Model cube() {
 Interval cube_interval(double sigma, int nincl, std::vector<IncrementCard> cards) {
   Interval v;
   v.nincl = nincl;
-  for (int j = 0; j < 2; ++j)
-    for (int i = 0; i < 2; ++i) {
-      SideLoad s{5 + i + 2 * j,
-                 {block_node(2, 2, i, j, 2), block_node(2, 2, i + 1, j, 2),
-                  block_node(2, 2, i + 1, j + 1, 2), block_node(2, 2, i, j + 1, 2)},
-                 {}};
-      for (int k = 0; k < 4; ++k) s.values.insert(s.values.end(), {0.0, 0.0, sigma});
-      v.sides.push_back(s);
-    }
+  v.sides = block_top_loads({0.0, 0.0, sigma});
   for (int j = 0; j <= 2; ++j)
     for (int i = 0; i <= 2; ++i)
       v.fixities.push_back({block_node(2, 2, i, j, 0), i == 0 && j == 0 ? 111 : (j == 0 && i == 2 ? 11 : 1),
@@ -58,14 +50,7 @@ Model square() {
 Interval square_interval(double sigma, int nincl, std::vector<IncrementCard> cards) {
   Interval v;
   v.nincl = nincl;
-  for (int ex = 0; ex < 2; ++ex) {
-    SideLoad s{3 + ex, {}, {}};
-    for (int i = 2; i >= 0; --i) {
-      s.nodes.push_back(strip_node(2, 2 * ex + i, 4));
-      s.values.insert(s.values.end(), {-sigma, 0.0});
-    }
-    v.sides.push_back(s);
-  }
+  v.sides = strip_top_loads(-sigma, 0.0);
   for (int i = 0; i <= 4; ++i) v.fixities.push_back({strip_node(2, i, 0), i == 0 ? 11 : 1, {0, 0}});
   v.increments = std::move(cards);
   return v;

@@ -22,30 +22,54 @@ using Triad = std::array<std::array<double, 3>, 3>;  // [global component][local
 
 inline Triad identity_triad() { return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
 
-struct BeamRow {
+// A beam model as the beam input finds it: the head sizes of a type word,
+// the section counts, the layout and the first allocation, identity node
+// numbering; the listing open so that a stop writes its error block.
+struct BeamModel {
   TempDir dir;
   Analysis A;
   std::FILE* console = std::tmpfile();
 
-  BeamRow(int nelem, double length, const Triad& triad = identity_triad(), int ntype = 1, int ngaus = 1,
-          int large = 0, int nmats = 1, int mtrap = 1) {
+  BeamModel(const char* word, int npoin, int nelem, int nsecc = 1, int mtrap = 2, int large = 0,
+            int nmats = 2) {
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
     A.U.open(2, dir.file("b.mec.sal"));
     Control& C = A.C;
     C.family = Family::Beam3D;
     C.WORDS.allocate(3);
-    C.WORDS(1) = "VIGAS3D";
-    C.MNODE = 3, C.MDOFN = 6, C.NTENS = 6;
-    C.NPOIN = nelem + 1, C.NELEM = nelem, C.NMATS = nmats, C.NMATC = 1;
-    C.NSECC = 1, C.MTRAP = mtrap, C.LARGE = large;
+    C.WORDS(1) = word;
+    C.MNODE = std::string(word) == "SUBPROG" ? 6 : 3;
+    C.MDOFN = 6;
+    C.NTENS = 6;
+    C.NPOIN = npoin, C.NELEM = nelem, C.NMATS = nmats, C.NMATC = nsecc;
+    C.NSECC = nsecc, C.MTRAP = mtrap, C.LARGE = large;
     OTABR_B3D(A);
     ALOKA_B3D(A);
+    for (int i = 1; i <= npoin; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
+  }
+  BeamModel(const BeamModel&) = delete;
+  BeamModel& operator=(const BeamModel&) = delete;
+  ~BeamModel() {
+    A.U.set_console(stdout);
+    std::fclose(console);
+  }
+  std::string listing() {
+    A.U.close(2);
+    return read_file(dir.file("b.mec.sal"));
+  }
+};
+
+// N members in a row, the arrays of the equations, node and element records.
+struct BeamRow : BeamModel {
+  BeamRow(int nelem, double length, const Triad& triad = identity_triad(), int ntype = 1, int ngaus = 1,
+          int large = 0, int nmats = 1, int mtrap = 1)
+      : BeamModel("VIGAS3D", nelem + 1, nelem, 1, mtrap, large, nmats) {
+    Control& C = A.C;
     C.NTOTV = 6 * C.NPOIN;
     ALOKA2_B3D(A);
     C.NOUTP.allocate(4);
     for (int i = 1; i <= C.NPOIN; ++i) {
-      A.M.LPNTN(i) = A.M.LPNINV(i) = i;
       for (int k = 1; k <= 3; ++k) A.M.COORD(i, k) = (i - 1) * length / nelem * triad[k - 1][0];
       C.NGLIB = 6, C.IPOSN = 6 * i;
       BASE6I_B3D(A, i);
@@ -64,10 +88,6 @@ struct BeamRow {
     }
     BASE5O_B3D(A, 1);
   }
-  ~BeamRow() {
-    A.U.set_console(stdout);
-    std::fclose(console);
-  }
   // Section 1 of composite 1 (one component, material 1 of law NTINT 0),
   // its section record holding the section stiffness diag(D).
   void section_stiffness(const std::array<double, 6>& D) {
@@ -81,10 +101,6 @@ struct BeamRow {
     COMPON_B3D(vector_at(A.BM.VB4, section_slots(A.BM.L).VDMANX, kPacked6), Mat(d, 6, 6), 2, 6);
     int slot = 0;
     BASE4_B3D(A, 1, 0, slot, 1);
-  }
-  std::string listing() {
-    A.U.close(2);
-    return read_file(dir.file("b.mec.sal"));
   }
 };
 

@@ -93,6 +93,17 @@ struct ShellModel {
   }
 };
 
+// The model of a shell run: its input and checks, the curve heads, the
+// first allocation and the number of load intervals.
+inline void shell_model_input(Analysis& A) {
+  INPU_SH(A);
+  CHECK2_SH(A);
+  INPCU_SH(A);
+  ALLOCAUNO(A);
+  UnitSource src(A.U, kUnitData);
+  read_card(src, "NUMBER OF LOAD INTERVALS", A.C.NLOAD);
+}
+
 // Set-up of a shell model, then the loads and supports of its first load
 // interval and the elastic data of its first increment.
 inline void shell_setup(Analysis& A, const RunData& D) {
@@ -101,12 +112,7 @@ inline void shell_setup(Analysis& A, const RunData& D) {
   MAKINA(A, 4);
   C.NINCS = 0;
   C.INCR = C.INCR1;
-  INPU_SH(A);
-  CHECK2_SH(A);
-  INPCU_SH(A);
-  ALLOCAUNO(A);
-  UnitSource src(A.U, kUnitData);
-  read_card(src, "NUMBER OF LOAD INTERVALS", C.NLOAD);
+  shell_model_input(A);
   ZERO_SH(A);
   COOPNODES(A);
   C.ILOAD = 1;

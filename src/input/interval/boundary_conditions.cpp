@@ -197,12 +197,10 @@ void INPU3(Analysis& A, Family f, const FaceServices* faces) {
   old.count = C.NVFIX;
   read_card(src, "FIXITY COUNT CARD", C.NVFIX, C.NNOINT);
   // The count is checked before anything is sized from it.
-  const long long limit = static_cast<long long>(C.NPOIN) * C.MDOFN;
-  if (C.NVFIX > limit) {
-    set_messages(C, "  >>>> DETENIDO EN LA RUTINA INPU2 ",
-                 "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN");
-    CHECK4(A, t.input_stop, C.NVFIX, static_cast<double>(limit));
-  }
+  const double freedoms = static_cast<double>(C.NPOIN) * C.MDOFN;
+  check_count_fits(A, t.input_stop, C.NVFIX, freedoms,
+                   "  >>>> DETENIDO EN LA RUTINA INPU2 ",
+                   "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN");
   if (C.ILOAD > 1) keep_old_reactions(A, old);
   recreate_arrays(A, t);
   positive_node_numbers(A, f);

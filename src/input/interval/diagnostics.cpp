@@ -18,6 +18,13 @@ void CHECK4(Analysis& A, Family f, double v1, double v2) {
   RUNEND_FAMILY(A, f, v1, v2);
 }
 
+void check_count_fits(Analysis& A, Family f, double count, double limit, const std::string& errmsg,
+                      const std::string& diamsg) {
+  if (count <= limit) return;
+  set_messages(A.C, errmsg, diamsg);
+  CHECK4(A, f, count, limit);
+}
+
 void ECHO(Analysis& A) {
   Units& U = A.U;
   U.blank_lines(2, 2);

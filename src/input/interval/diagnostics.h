@@ -22,6 +22,11 @@ void set_messages(Control& C, const std::string& errmsg, const std::string& diam
 [[noreturn]] inline void CHECK4_SH(Analysis& A, double v1, double v2) { CHECK4(A, Family::Shell, v1, v2); }
 [[noreturn]] inline void CHECK4_B3D(Analysis& A, double v1, double v2) { CHECK4(A, Family::Beam3D, v1, v2); }
 
+// A count checked before anything is sized from it: over its limit, ERRMSG
+// and DIAMSG set and CHECK4 of family `f` with the count and the limit.
+void check_count_fits(Analysis& A, Family f, double count, double limit, const std::string& errmsg,
+                      const std::string& diamsg);
+
 // Listing of the remaining cards (ECHO_V2D, ECHO_V3D, ECHO_SH, ECHO_B3D, one
 // body): copies at most the next 1000 lines of the data file, each as 80
 // characters after 20 blanks, under its heading. Stops at the end of the file.

@@ -225,12 +225,10 @@ void INPU2T(Analysis& A, Family f, const FaceServices* faces) {
   read_card(src, "CONVECTION FACE COUNT", C.NCONV);
   // The count is checked before the face table is sized from it, in every
   // family (the 2D and shell element stiffness visit the table too).
-  const long long limit = static_cast<long long>(C.NPOIN) * C.MDOFN;
-  if (C.NCONV > limit) {
-    set_messages(C, "  >>>> DETENIDO EN LA RUTINA INPU2T ",
-                 "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO");
-    CHECK4(A, f, C.NCONV, static_cast<double>(limit));
-  }
+  const double freedoms = static_cast<double>(C.NPOIN) * C.MDOFN;
+  check_count_fits(A, f, C.NCONV, freedoms,
+                   "  >>>> DETENIDO EN LA RUTINA INPU2T ",
+                   "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO");
   B.ICONVE.deallocate();
   B.ICONVE.allocate(std::max(C.NCONV, 0), 5);
   if (!t.thermal_cards) return;

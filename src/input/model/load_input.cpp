@@ -142,6 +142,27 @@ double plane_point(Analysis& A, Family f, int ig, int jg, Array2<double>& GPCOD)
   return w2 * djacb * A.E.WEIGP(ig);
 }
 
+// The points of the current plane element in rule order (IGAUS counts
+// them), each with the volume it stands for: the weight of plane_point,
+// above element type 2 times the thickness when one is given and, for the
+// axisymmetric type `axisym`, times 2 pi r.
+template <typename Each>
+void plane_volumes(Analysis& A, Family f, double thick, int axisym, Array2<double>& GPCOD, Each&& each) {
+  Control& C = A.C;
+  element_coordinates(A, 2, false);
+  C.IGAUS = 0;
+  for (int ig = 1; ig <= C.NGAUL; ++ig)
+    for (int jg = 1; jg <= C.NGAUE; ++jg) {
+      C.IGAUS = C.IGAUS + 1;
+      double dv = plane_point(A, f, ig, jg, GPCOD);
+      if (C.NTYPE != 1 && C.NTYPE != 2) {
+        if (thick != 0.0) dv = dv * thick;
+        if (C.NTYPE == axisym) dv = dv * kTwoPi * GPCOD(1, C.IGAUS);
+      }
+      each(dv);
+    }
+}
+
 // Mixture value of a property over the composite of the current element.
 double mixture(Analysis& A, int prop) {
   A.C.MATNE = A.E.MATNO(1);
@@ -171,21 +192,12 @@ void self_weight_2d(Analysis& A, LineSource& src) {
     const double rho = mixture(A, 4);
     check_weight_element(A, rho, " NO PUEDO RESOLVER CON DENSIDAD NULA ");
     const double gx = rho * G * std::sin(alpha), gy = -rho * G * std::cos(alpha);
-    element_coordinates(A, 2, false);
-    C.IGAUS = 0;
-    for (int ig = 1; ig <= C.NGAUL; ++ig)
-      for (int jg = 1; jg <= C.NGAUE; ++jg) {
-        C.IGAUS = C.IGAUS + 1;
-        double dv = plane_point(A, f, ig, jg, GPCOD);
-        if (C.NTYPE != 1 && C.NTYPE != 2) {
-          if (thick != 0.0) dv = dv * thick;
-          if (C.NTYPE == 5) dv = dv * kTwoPi * GPCOD(1, C.IGAUS);
-        }
-        for (int k = 1; k <= C.NNODE; ++k) {
-          A.E.RLOAD((k - 1) * C.NDOFN + 1, 1) += gx * dv * A.E.SHAPEN(k);
-          A.E.RLOAD((k - 1) * C.NDOFN + 2, 1) += gy * dv * A.E.SHAPEN(k);
-        }
+    plane_volumes(A, f, thick, 5, GPCOD, [&](double dv) {
+      for (int k = 1; k <= C.NNODE; ++k) {
+        A.E.RLOAD((k - 1) * C.NDOFN + 1, 1) += gx * dv * A.E.SHAPEN(k);
+        A.E.RLOAD((k - 1) * C.NDOFN + 2, 1) += gy * dv * A.E.SHAPEN(k);
       }
+    });
     BASE5I_V2D(A, e);
   }
 }
@@ -398,18 +410,9 @@ void thermal_loads(Analysis& A, Family f, LineSource& src) {
     for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
       BASE5O(A, f, C.IELEM);
       const double thick = mixture(A, 3);
-      element_coordinates(A, 2, false);
-      C.IGAUS = 0;
-      for (int ig = 1; ig <= C.NGAUL; ++ig)
-        for (int jg = 1; jg <= C.NGAUE; ++jg) {
-          C.IGAUS = C.IGAUS + 1;
-          double dv = plane_point(A, f, ig, jg, GPCOD);
-          if (C.NTYPE != 1 && C.NTYPE != 2) {
-            if (thick != 0.0) dv = dv * thick;
-            if (C.NTYPE == 7) dv = dv * kTwoPi * GPCOD(1, C.IGAUS);
-          }
-          for (int k = 1; k <= C.NNODE; ++k) A.E.RLOAD(k, 1) += dv * Q * A.E.SHAPEN(k);
-        }
+      plane_volumes(A, f, thick, 7, GPCOD, [&](double dv) {
+        for (int k = 1; k <= C.NNODE; ++k) A.E.RLOAD(k, 1) += dv * Q * A.E.SHAPEN(k);
+      });
       BASE5I(A, f, C.IELEM);
     }
   }

@@ -259,9 +259,7 @@ void check_model_fits_file(Analysis& A, Family f) {
 }
 
 void check_cards_fit(Analysis& A, Family f, double need, std::int64_t lines, const char* diagnostic) {
-  if (need <= static_cast<double>(lines)) return;
-  set_messages(A.C, "  >>>> DETENIDO EN LA RUTINA INPUT ", diagnostic);
-  CHECK4(A, f, need, static_cast<double>(lines));
+  check_count_fits(A, f, need, static_cast<double>(lines), "  >>>> DETENIDO EN LA RUTINA INPUT ", diagnostic);
 }
 
 void INPUV3D(Analysis& A) {

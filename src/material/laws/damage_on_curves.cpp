@@ -5,6 +5,7 @@
 
 #include "base/stops.h"
 #include "material/laws/damage_common.h"
+#include "material/laws/package_call.h"
 #include "material/surfaces/damage_tangents.h"
 #include "material/surfaces/damage_threshold.h"
 #include "material/surfaces/yield_package.h"
@@ -32,29 +33,9 @@ void damage_on_curves(Analysis& A, LawCall& L, bool block) {
 
   // Yield value (after the package's strength reductions) and flow vectors.
   std::array<double, 6> vf{}, vg{}, dv{}, dp{};
-  YieldCall y{.SIGMA = L.SIGMA,
-              .STRAP = L.STRAP,
-              .FGRAD = L.F,
-              .DVOLU = L.GPVOL,
-              .DETF = L.DETF,
-              .DMATX = L.DMATX,
-              .ASMT = L.ASMT,
-              .AEMX = L.AEMX,
-              .GMAT3 = L.RMATC,
-              .KFLUX = 2,
-              .IFLAG = 1,
-              .DP = CVec(dp.data(), n, "DP"),
-              .VECTF = Vec(vf.data(), n, "VECTF"),
-              .VECTG = Vec(vg.data(), n, "VECTG"),
-              .DVECT = Vec(dv.data(), n, "DVECT"),
-              .ivars = iv,
-              .HKINE = block ? 0.0 : A.M.PROPS(C.NUMAT, 32),
-              .XI = L.XIGP,
-              .ETA = L.ETAGP};
-  if (block)
-    MODAUX_R(A, y);
-  else
-    MODAUX_R_V2D(A, y);
+  const SurfaceSet S = block ? block_set(A) : set_2d(A);
+  YieldCall y = package_call(S, L, dp.data(), vf.data(), vg.data(), dv.data());
+  yield_package_reduced(A, S, y);
   const double tau = y.YIELD;
 
   // The general block tests against the largest value reached, the 2D family

@@ -27,30 +27,6 @@ constexpr int kLogUnit = 15;
 
 }  // namespace
 
-YieldCall package_call(const SurfaceSet& S, LawCall& L, double* dp, double* vf, double* vg,
-                       double* dv) {
-  const int n = S.nvec;
-  YieldCall y{.SIGMA = L.SIGMA,
-              .STRAP = L.STRAP,
-              .FGRAD = L.F,
-              .DVOLU = L.GPVOL,
-              .DETF = L.DETF,
-              .DMATX = L.DMATX,
-              .ASMT = L.ASMT,
-              .AEMX = L.AEMX,
-              .GMAT3 = L.RMATC,
-              .DP = CVec(dp, n, "DP"),
-              .VECTF = Vec(vf, n, "VECTF"),
-              .VECTG = Vec(vg, n, "VECTG"),
-              .DVECT = Vec(dv, n, "DVECT"),
-              .ivars = L.ivars};
-  y.CAPA0 = L.ivars(1);
-  y.HKINE = S.prop(32);
-  y.XI = L.ETAGP;
-  y.ETA = L.XIGP;
-  return y;
-}
-
 bool pass_log_on(const Analysis& A) {
   return A.C.NOUTP.allocated() && A.C.NOUTP.extent(1) >= 4 && A.C.NOUTP(4) == 1;
 }

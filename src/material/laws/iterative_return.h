@@ -7,6 +7,7 @@
 #pragma once
 
 #include "material/laws/law_call.h"
+#include "material/laws/package_call.h"
 #include "material/surfaces/yield_package.h"
 
 namespace tavro {
@@ -43,10 +44,6 @@ void ECUAE_V2D(Analysis& A, LawCall& L);
 // COECO, F(S)-C(X), F(S), C(X)); the replay writes each record read in up
 // to `attempts` reads to the listing.
 // Pieces shared with the implicit returns.
-// The package call of a law at its trial stress, with the law's work vectors
-// (n doubles each); CAPA0 the hardening variable at entry.
-YieldCall package_call(const SurfaceSet& S, LawCall& L, double* dp, double* vf, double* vg,
-                       double* dv);
 bool pass_log_on(const Analysis& A);  // NOUTP(4) = 1
 // Elastic end of a call: flag 1, the elastic matrix with the large-strain
 // term into DMATP (element types 3 .. type_hi), SGTOT := SIGMA.

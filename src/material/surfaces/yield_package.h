@@ -30,7 +30,9 @@ struct YieldCall {
   double CAPA0 = 0;       // slot 1 at the entry of the law
   bool implicit = false;  // implicit return: every call restarts the variable from CAPA0
   double HKINE = 0;  // 2D kinematic modulus (property 32)
-  double XI = 0, ETA = 0;  // 2D: the point's local coordinates (temperature step)
+  // 2D: the point's two local coordinates for the temperature step, in the
+  // order it takes them (the second coordinate first; see package_call).
+  double XI = 0, ETA = 0;
   // Results
   double ABETA = 0, YIELD = 0;
   PointInvariants I{};

@@ -48,17 +48,6 @@ TEST(LayeredComposites, ThreeDimensionalLayersByTypeWord) {
   EXPECT_EQ(f.next_line(), "NEXT");
 }
 
-TEST(LayeredComposites, UnknownLayerWordStopsInsteadOfReusingAnotherLayer) {
-  ModelFile f("MEC3D", "1 2\nP 0.5 0 0 0\n1 1 1.0\np 0.5 0 0 0\n1 1 1.0\n");
-  f.allocate();
-  const RunStop s = stop_of([&] { read_layered_composites(f.A, Family::Solid3D); });
-  EXPECT_TRUE(s.reported);
-  const auto l = test::tail(f.listing(), 40);
-  EXPECT_NE(std::find(l.begin(), l.end(),
-                      " -->" + fx::A(70, pad("** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **", 64))),
-            l.end());
-}
-
 TEST(LayeredComposites, ShellThicknessesBecomeLayerShares) {
   // The shell family leaves NTENS at 0: its "SP" card holds the two pairs only.
   ModelFile f("SHELL",
@@ -81,22 +70,35 @@ TEST(LayeredComposites, ShellThicknessesBecomeLayerShares) {
   EXPECT_EQ(f.next_line(), "NEXT");
 }
 
-// The shell section has no form for an "NT" layer.
-TEST(LayeredComposites, ShellNTLayerStops) {
-  ModelFile f("SHELL", "1 1\nNT 1.0 0 0 0\n1 0.2 2 0.3 3 0.5\n", 4, 1, 3, 1, 3);
-  f.allocate();
-  stop_of([&] { read_layered_composites(f.A, Family::Shell); });
-  EXPECT_NE(f.listing().find("** NT LAYERS ARE NOT AVAILABLE IN SHELLS **"), std::string::npos);
-}
-
-TEST(LayeredComposites, ShellLayersOfZeroTotalThicknessStop) {
-  ModelFile f("SHELL", "1 2\nP 0.0 0 0 0\n1 1 1.0\nP 0.0 0 0 0\n1 1 1.0\n");
-  f.allocate();
-  stop_of([&] { read_layered_composites(f.A, Family::Shell); });
-  const auto l = test::tail(f.listing(), 40);
-  EXPECT_NE(std::find(l.begin(), l.end(),
-                      " -->" + fx::A(70, pad("** COMPUESTO CON ESPESOR TOTAL DE CAPAS NULO **", 64))),
-            l.end());
+// Layer cards the reader refuses: each stops through the input stop with
+// its diagnostic line in the listing.
+TEST(LayeredComposites, RefusedLayersStopWithTheirDiagnostic) {
+  struct Case {
+    const char* word;
+    Family family;
+    const char* data;
+    int nmats;
+    const char* text;
+  };
+  const Case cases[] = {
+      // An unknown type word stops instead of reusing another layer.
+      {"MEC3D", Family::Solid3D, "1 2\nP 0.5 0 0 0\n1 1 1.0\np 0.5 0 0 0\n1 1 1.0\n", 1,
+       "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **"},
+      // The shell section has no form for an "NT" layer.
+      {"SHELL", Family::Shell, "1 1\nNT 1.0 0 0 0\n1 0.2 2 0.3 3 0.5\n", 3,
+       "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **"},
+      {"SHELL", Family::Shell, "1 2\nP 0.0 0 0 0\n1 1 1.0\nP 0.0 0 0 0\n1 1 1.0\n", 1,
+       "** COMPUESTO CON ESPESOR TOTAL DE CAPAS NULO **"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ModelFile f(c.word, c.data, 4, 1, c.nmats);
+    f.allocate();
+    const RunStop s = stop_of([&] { read_layered_composites(f.A, c.family); });
+    EXPECT_TRUE(s.reported);
+    const auto l = test::tail(f.listing(), 40);
+    EXPECT_NE(std::find(l.begin(), l.end(), " -->" + fx::A(70, pad(c.text, 64))), l.end());
+  }
 }
 
 TEST(Composites2D, SerialParallelLayersAndMixedComposites) {

@@ -40,8 +40,8 @@ class CompositeLayers3D : public ElasticTest {
     M.PARTV(2, 1, 3) = 0.3;
     M.LCPRO(2, 1, 4) = 2;
     M.LCPRO(2, 1, 5) = 3;
-    put_element(A, 1, 1, 6, 8, 2);
-    put_element(A, 2, 2, 6, 8, 2, 5);
+    put_consecutive_element(A, 1, 1, 6, 8, 2);
+    put_consecutive_element(A, 2, 2, 6, 8, 2, 5);
     finish_input(A);
     OTABR02_V3D(A);
   }

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "core/stop.h"
+#include "fibre_layer_fixture.h"
 #include "material/composite/curved_beam.h"
 #include "test_support.h"
 
@@ -244,24 +245,8 @@ TEST(CurvedBeam, EventRecordsOnUnit72) {
 // The layer's update: the reduction does not depend on the strain, the wave
 // moves with it, and a zero strain leaves the wave where it is.
 TEST(CurvedBeam, LayerUpdateScalesWithTheStrain) {
-  TempDir dir;
-  Analysis A;
-  A.U.set_workdir(dir.path().string());
-  A.C.NTENS = 4;
-  A.C.MATNE = 1;
-  A.FC.ILAYC = 1;
-  ModelArrays& M = A.M;
-  M.PROPS.allocate(2, 100);
-  M.LCPRO.allocate(1, 1, 2);
-  M.PARTV.allocate(1, 1, 2);
-  M.FIBUCK.allocate(1, 1, 6);
-  M.LCPRO(1, 1, 1) = 1;
-  M.LCPRO(1, 1, 2) = 2;
-  M.PROPS(1, 1) = kWave.k;
-  M.PROPS(1, 2) = kWave.nu;
-  M.PROPS(2, 1) = kWave.E;
-  M.PARTV(1, 1, 1) = 0.4;
-  M.FIBUCK(1, 1, 1) = kWave.r;
+  FibreLayer layer(kWave.k, kWave.nu, kWave.E, kWave.r);
+  Analysis& A = layer.A;
   double rot[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   auto run = [&](double eps, double& X, double& a, double& WL, double crv[3]) {
     double e[4] = {eps, 0, 0, 0};

@@ -46,8 +46,8 @@ class Composite2D : public ElasticTest {
     M.LCPRO(2, 1, 2) = 2;
     M.PARTV(2, 1, 2) = 0.75;
 
-    put_element(A, 1, 1, 4, 4, 2);
-    put_element(A, 2, 2, 4, 4, 2, 3);
+    put_consecutive_element(A, 1, 1, 4, 4, 2);
+    put_consecutive_element(A, 2, 2, 4, 4, 2, 3);
     finish_input(A);
     OTABR02_V2D(A);
     A.C.NTYPE = 4;  // the element type handled last

@@ -35,8 +35,8 @@ class Composite3D : public ElasticTest {
     put_layer(2, 2, "P" + std::string(63, ' '), 0.7, {{2, 1.0}});
     M.LAEULER(2, 2, 3) = 90.0;
 
-    put_element(A, 1, 1, 6, 8, 2);
-    put_element(A, 2, 2, 6, 8, 2, 5);
+    put_consecutive_element(A, 1, 1, 6, 8, 2);
+    put_consecutive_element(A, 2, 2, 6, 8, 2, 5);
     finish_input(A);
     OTABR02_V3D(A);
   }

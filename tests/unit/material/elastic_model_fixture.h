@@ -7,6 +7,7 @@
 
 #include "base/analysis.h"
 #include "elastic_fixture.h"
+#include "database_records.h"
 #include "setup/band_arrays.h"
 #include "setup/database_layout.h"
 #include "setup/element_records.h"
@@ -59,14 +60,11 @@ inline std::vector<double> point_variables(Analysis& A, int e, int i1, int i2, i
 
 // Element record fields the point-store layout reads: nodes (first_node
 // onwards), MATNO(1), NTYPE, NNODE, NGAUS (and NGAUSF in the 3D family).
-inline void put_element(Analysis& A, int e, int composite, int ntype, int nnode, int ngaus,
+inline void put_consecutive_element(Analysis& A, int e, int composite, int ntype, int nnode, int ngaus,
                         int first_node = 1) {
-  const RecordLayout& L = A.L;
-  for (int k = 1; k <= nnode; ++k) A.DB.VBAS5(L.LENFISU + k, e) = first_node + k - 1;
-  A.DB.VBAS5(L.LELNODS + 1, e) = composite;
-  A.DB.VBAS5(L.LERLOAD + 2, e) = ntype;
-  A.DB.VBAS5(L.LERLOAD + 3, e) = nnode;
-  A.DB.VBAS5(L.LERLOAD + 4, e) = ngaus;
+  std::vector<int> nodes(static_cast<std::size_t>(nnode));
+  for (int k = 1; k <= nnode; ++k) nodes[static_cast<std::size_t>(k - 1)] = first_node + k - 1;
+  put_element(A, e, composite, ntype, ngaus, nodes);
   if (A.M.NGAUSF.allocated()) A.M.NGAUSF(e) = ngaus;
 }
 

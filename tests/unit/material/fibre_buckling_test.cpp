@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "fibre_layer_fixture.h"
 #include "material/composite/fibre_buckling.h"
 #include "test_support.h"
 
@@ -43,25 +44,9 @@ TEST(FibreBuckling, NewShapeOfTheReferenceFibre) {
 // At the critical stress itself (share 1) the onset strain is the elastic
 // strain of the whole stress; only the fibre-direction entries are reduced.
 TEST(FibreBuckling, OnsetAtTheCriticalStress) {
-  TempDir dir;
-  Analysis A;
-  A.U.set_workdir(dir.path().string());
   const Beam b;
-  A.C.NTENS = 4;
-  A.C.MATNE = 1;
-  A.FC.ILAYC = 1;
-  ModelArrays& M = A.M;
-  M.PROPS.allocate(2, 100);
-  M.LCPRO.allocate(1, 1, 2);
-  M.PARTV.allocate(1, 1, 2);
-  M.FIBUCK.allocate(1, 1, 6);
-  M.LCPRO(1, 1, 1) = 1;
-  M.LCPRO(1, 1, 2) = 2;
-  M.PROPS(1, 1) = b.k;
-  M.PROPS(1, 2) = 0.35;
-  M.PROPS(2, 1) = b.E;
-  M.PARTV(1, 1, 1) = 0.4;
-  M.FIBUCK(1, 1, 1) = b.r;
+  FibreLayer layer(b.k, 0.35, b.E, b.r);
+  Analysis& A = layer.A;
   // Uniaxial fibre matrix (no Poisson coupling) and its inverse.
   double C[16] = {}, Ci[16] = {}, R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   const double d[4] = {b.E, 1e4, 5e3, 1e4};

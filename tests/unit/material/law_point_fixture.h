@@ -29,18 +29,55 @@ inline M6 isotropic(int n) {
   return d;
 }
 
+// The vectors of one point that a law call views, and the call over them.
+struct PointVectors {
+  V6 sigma{}, sgtot{}, stres{}, presg{}, strat{}, stran{}, strap{}, vstrat{}, vstran{};
+  double fprev = 0;
+
+  // n components; D as both elastic matrices, I as every space mapping, F
+  // the deformation gradient; the run accumulators; the state record `rec`
+  // of `len` values, its last n x n the tangent block.
+  LawCall call_over(int n, double* D, const double* I, const double* F, double gpvol, double& epsvol,
+                    double& plwork, double& plvol, double* rec, long len) {
+    return LawCall{.n = n,
+                   .SIGMA = Vec(sigma.data(), n, "SIGMA"),
+                   .SGTOT = Vec(sgtot.data(), n, "SGTOT"),
+                   .STRES = Vec(stres.data(), n, "STRES"),
+                   .PRESG = Vec(presg.data(), n, "PRESG"),
+                   .STRAT = Vec(strat.data(), n, "STRAT"),
+                   .STRAN = Vec(stran.data(), n, "STRAN"),
+                   .STRAP = Vec(strap.data(), n, "STRAP"),
+                   .VSTRAT = Vec(vstrat.data(), n, "VSTRAT"),
+                   .VSTRAN = Vec(vstran.data(), n, "VSTRAN"),
+                   .FPREV = fprev,
+                   .DMATX = Mat(D, n, n, "DMATX"),
+                   .DMANX = Mat(D, n, n, "DMANX"),
+                   .AEMX = CMat(I, n, n, "AEMX"),
+                   .AEMXI = CMat(I, n, n, "AEMXI"),
+                   .ASMT = CMat(I, n, n, "ASMT"),
+                   .ASMTI = CMat(I, n, n, "ASMTI"),
+                   .F = CMat(F, 3, 3, "F"),
+                   .GPVOL = gpvol,
+                   .DETF = 1.0,
+                   .EPSVOL = epsvol,
+                   .PLWORK = plwork,
+                   .PLVOL = plvol,
+                   .ivars = Vec(rec, len, "ivars"),
+                   .DMATP = Vec(rec + len - n * n, n * n, "DMATP")};
+  }
+};
+
 // One component at one point: the block (3D, six components) or the 2D
 // family (plane strain, four components), with identity mappings.
-struct LawPoint {
+struct LawPoint : PointVectors {
   Analysis A;
   bool plane;
   int n;
   M6 D, I{};
   std::array<double, 9> F = test::unit_f();
-  V6 sigma{}, sgtot{}, stres{}, presg{}, strat{}, stran{}, strap{}, vstrat{}, vstran{};
   std::array<double, 53> rec{};  // internal variables then the tangent block
   std::array<double, 4> deepp{};
-  double fprev = 0, epsvol = 0, plwork = 0, plvol = 0;
+  double epsvol = 0, plwork = 0, plvol = 0;
 
   LawPoint(bool plane_, test::Codes c, std::initializer_list<std::pair<int, double>> props)
       : plane(plane_), n(plane_ ? 4 : 6), D(isotropic(n)) {
@@ -79,32 +116,10 @@ struct LawPoint {
     }
   }
   LawCall call() {
-    return LawCall{.n = n,
-              .SIGMA = Vec(sigma.data(), n, "SIGMA"),
-              .SGTOT = Vec(sgtot.data(), n, "SGTOT"),
-              .STRES = Vec(stres.data(), n, "STRES"),
-              .PRESG = Vec(presg.data(), n, "PRESG"),
-              .STRAT = Vec(strat.data(), n, "STRAT"),
-              .STRAN = Vec(stran.data(), n, "STRAN"),
-              .STRAP = Vec(strap.data(), n, "STRAP"),
-              .VSTRAT = Vec(vstrat.data(), n, "VSTRAT"),
-              .VSTRAN = Vec(vstran.data(), n, "VSTRAN"),
-              .FPREV = fprev,
-              .DMATX = Mat(D.data(), n, n, "DMATX"),
-              .DMANX = Mat(D.data(), n, n, "DMANX"),
-              .AEMX = CMat(I.data(), n, n, "AEMX"),
-              .AEMXI = CMat(I.data(), n, n, "AEMXI"),
-              .ASMT = CMat(I.data(), n, n, "ASMT"),
-              .ASMTI = CMat(I.data(), n, n, "ASMTI"),
-              .F = CMat(F.data(), 3, 3, "F"),
-              .GPVOL = 2.0,
-              .DETF = 1.0,
-              .EPSVOL = epsvol,
-              .PLWORK = plwork,
-              .PLVOL = plvol,
-              .ivars = Vec(rec.data(), nvar() + n * n, "ivars"),
-              .DMATP = Vec(rec.data() + nvar(), n * n, "DMATP"),
-              .DEEPP = Vec(deepp.data(), 4, "DEEPP")};
+    LawCall L = call_over(n, D.data(), I.data(), F.data(), 2.0, epsvol, plwork, plvol, rec.data(),
+                          nvar() + n * n);
+    L.DEEPP = Vec(deepp.data(), 4, "DEEPP");
+    return L;
   }
   void run(int code = 1) {
     LawCall L = call();
@@ -123,7 +138,10 @@ struct LawPoint {
   }
 };
 
+// The material of the return tests: strength 250 (property 7) and the
+// hardening modulus kH (property 11).
+constexpr double kH = 22222.2;
 inline const std::initializer_list<std::pair<int, double>> kHardening = {
-    {1, kE}, {2, kNu}, {37, kE}, {7, 250}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, 22222.2}, {12, 1}};
+    {1, kE}, {2, kNu}, {37, kE}, {7, 250}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, kH}, {12, 1}};
 
 }  // namespace tavro::test

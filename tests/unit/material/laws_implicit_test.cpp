@@ -10,11 +10,10 @@ namespace tavro {
 namespace {
 
 using test::kG;
+using test::kH;
 using test::kHardening;
 using test::LawPoint;
 using V6 = test::V6;
-
-constexpr double kH = 22222.2;
 
 // Von Mises with linear hardening: the radial return
 // dlambda = (sigma_vm,trial - k) / (3G + H), k = kn + H dlambda, for both

@@ -11,11 +11,10 @@ namespace tavro {
 namespace {
 
 using test::kG;
+using test::kH;
 using test::kHardening;
 using test::LawPoint;
 using V6 = test::V6;
-
-constexpr double kH = 22222.2;
 
 // The stresses the package is called at; with `elastic` the double clears
 // the yield normal, so that every sub-step is elastic.

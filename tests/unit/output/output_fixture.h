@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/analysis.h"
+#include "database_records.h"
 #include "input/model/gid_sets.h"
 #include "setup/band_arrays.h"
 #include "setup/database_layout.h"
@@ -97,12 +98,7 @@ struct OutputModel {
                std::array<double, 3> angles = {0, 0, 0}) {
     const RecordLayout& L = A.L;
     Array2<double>& V = A.DB.VBAS5;
-    int k = 0;
-    for (int n : nodes) V(L.LENFISU + ++k, e) = n;
-    V(L.LELNODS + 1, e) = 1;
-    V(L.LERLOAD + 2, e) = ntype;
-    V(L.LERLOAD + 3, e) = k;
-    V(L.LERLOAD + 4, e) = ngaus;
+    put_element(A, e, 1, ntype, ngaus, nodes);
     V(L.LERLOAD + 5, e) = 1;
     if (family == Family::Solid3D) {
       A.M.NGAUSF(e) = ngaus;
@@ -125,11 +121,7 @@ struct OutputModel {
         GEOMESH(A, 1);
       }
     }
-    for (int n = 1; n <= C.NPOIN; ++n) {
-      A.DB.VBAS6(1, n) = nd;
-      A.DB.VBAS6(A.L.LENGLIB + 1, n) = n * nd;
-    }
-    C.NTOTV = C.NPOIN * nd;
+    put_nodes(A, nd);
     ALOKA2(A, family, 1);
     for (int e = 1; e <= C.NELEM; ++e) BASE5O(A, family, e);  // the last element stays loaded
   }

@@ -76,16 +76,17 @@ bool on_boundary(const std::array<double, 3>& x, double a, double b) {
 // Distortion of the interior nodes of the patch tests.
 std::array<double, 2> distortion(int i, int j) { return {0.13 * ((i * 7 + j * 3) % 5 - 2) / 2.0, 0.11 * ((i * 5 + j * 11) % 7 - 3) / 3.0}; }
 
-TEST(ShellRun, MembranePatchTestIsExactOnADistortedMesh) {
+using NodeField = std::function<std::array<double, 6>(const std::array<double, 3>&)>;
+
+// A patch test on the distorted 3 x 3 mesh of a 2 x 1.5 rectangle: the
+// boundary nodes held at the field, the interior ones free in the freedoms
+// `interior` leaves open; every node must take the field exactly.
+void expect_patch_exact(const NodeField& field, const std::string& interior, bool zero_angles) {
   ShellModel m = grid(3, 3, 2.0, 1.5, distortion);
-  m.angles = {0.0, 0.0, 0.0};
-  const double e1 = 1e-3, e2 = -2e-3, g = 3e-3;
-  auto field = [&](const std::array<double, 3>& x) {
-    return std::array<double, 6>{e1 * x[0] + g / 2 * x[1], g / 2 * x[0] + e2 * x[1], 0, 0, 0, 0};
-  };
+  if (zero_angles) m.angles = {0.0, 0.0, 0.0};
   m.loads = no_point_loads(m);
   m.fixity = fixity(m, [&](int, const std::array<double, 3>& x, std::string& code, std::array<double, 6>& v) {
-    code = on_boundary(x, 2.0, 1.5) ? "111111" : "001110";
+    code = on_boundary(x, 2.0, 1.5) ? "111111" : interior;
     if (code == "111111") v = field(x);
     return true;
   });
@@ -97,27 +98,25 @@ TEST(ShellRun, MembranePatchTestIsExactOnADistortedMesh) {
   }
 }
 
+TEST(ShellRun, MembranePatchTestIsExactOnADistortedMesh) {
+  const double e1 = 1e-3, e2 = -2e-3, g = 3e-3;
+  expect_patch_exact(
+      [&](const std::array<double, 3>& x) {
+        return std::array<double, 6>{e1 * x[0] + g / 2 * x[1], g / 2 * x[0] + e2 * x[1], 0, 0, 0, 0};
+      },
+      "001110", true);
+}
+
 TEST(ShellRun, ConstantCurvaturePatchTestIsExactOnADistortedMesh) {
-  ShellModel m = grid(3, 3, 2.0, 1.5, distortion);
   const double kx = 2e-3, ky = -1e-3, kxy = 1.5e-3;
   // w = (kx x^2 + ky y^2 + kxy x y) / 2; theta_x = dw/dy, theta_y = -dw/dx.
-  auto field = [&](const std::array<double, 3>& x) {
-    const double X = x[0], Y = x[1];
-    return std::array<double, 6>{0, 0, (kx * X * X + ky * Y * Y + kxy * X * Y) / 2, ky * Y + kxy * X / 2,
-                                 -(kx * X + kxy * Y / 2), 0};
-  };
-  m.loads = no_point_loads(m);
-  m.fixity = fixity(m, [&](int, const std::array<double, 3>& x, std::string& code, std::array<double, 6>& v) {
-    code = on_boundary(x, 2.0, 1.5) ? "111111" : "110001";
-    if (code == "111111") v = field(x);
-    return true;
-  });
-  ShellRun r(m.file(), test::shell_first_solve);
-  ASSERT_EQ(r.status, 0) << r.listing();
-  for (std::size_t n = 0; n < m.nodes.size(); ++n) {
-    const auto v = field(m.nodes[n]);
-    for (int d = 1; d <= 6; ++d) EXPECT_NEAR(r.u(static_cast<int>(n + 1), d), v[d - 1], 1e-10) << n + 1 << " " << d;
-  }
+  expect_patch_exact(
+      [&](const std::array<double, 3>& x) {
+        const double X = x[0], Y = x[1];
+        return std::array<double, 6>{0, 0, (kx * X * X + ky * Y * Y + kxy * X * Y) / 2, ky * Y + kxy * X / 2,
+                                     -(kx * X + kxy * Y / 2), 0};
+      },
+      "110001", false);
 }
 
 // Centre deflection of a simply supported unit square plate (w and the
@@ -233,14 +232,8 @@ void solve_and_save(Analysis& A, const RunData& D) {
   EXPECT_EQ(save, 0);
 }
 void read_back(Analysis& A, const RunData& D) {
-  Control& C = A.C;
   BEGINS_SH(A, D);
-  INPU_SH(A);
-  CHECK2_SH(A);
-  INPCU_SH(A);
-  ALLOCAUNO(A);
-  UnitSource src(A.U, kUnitData);
-  read_card(src, "NUMBER OF LOAD INTERVALS", C.NLOAD);
+  test::shell_model_input(A);
   int mode = 0;
   SAVE_START_SH(A, mode);
 }

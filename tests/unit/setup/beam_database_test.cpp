@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/stops.h"
+#include "beam_model.h"
 #include "core/fixed.h"
 #include "setup/band_arrays.h"
 #include "setup/beam_database.h"
@@ -17,37 +18,7 @@
 namespace tavro {
 namespace {
 
-// A beam model as the beam input finds it: the head sizes of a type word,
-// the section counts, the layout and the first allocation; the listing open
-// so that a stop writes its error block.
-struct BeamModel {
-  test::TempDir dir;
-  Analysis A;
-  std::FILE* console = std::tmpfile();
-  BeamModel(const char* word, int npoin, int nelem, int nsecc = 1, int mtrap = 2, int large = 0,
-            int nmats = 2) {
-    A.U.set_workdir(dir.path().string());
-    A.U.set_console(console);
-    A.U.open(2, dir.file("b.mec.sal"));
-    Control& C = A.C;
-    C.family = Family::Beam3D;
-    C.WORDS.allocate(3);
-    C.WORDS(1) = word;
-    C.MNODE = std::string(word) == "SUBPROG" ? 6 : 3;
-    C.MDOFN = 6;
-    C.NTENS = 6;
-    C.NPOIN = npoin, C.NELEM = nelem, C.NMATS = nmats, C.NMATC = nsecc;
-    C.NSECC = nsecc, C.MTRAP = mtrap, C.LARGE = large;
-    OTABR_B3D(A);
-    ALOKA_B3D(A);
-    for (int i = 1; i <= npoin; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
-  }
-  ~BeamModel() {
-    A.U.set_console(stdout);
-    std::fclose(console);
-  }
-};
-
+using test::BeamModel;
 
 TEST(BeamLayout, RecordWordsOfVigas3dAndSubprog) {
   BeamModel v("VIGAS3D", 3, 2);

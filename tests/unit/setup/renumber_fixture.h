@@ -36,12 +36,7 @@ struct Mesh {
     tw.MNODE = mnode;
     lay_out(A, tw, npoin, static_cast<int>(elements.size()));
     for (std::size_t e = 0; e < elements.size(); ++e) {
-      const auto& nodes = elements[e];
-      for (std::size_t k = 0; k < nodes.size(); ++k)
-        A.DB.VBAS5(A.L.LENFISU + 1 + static_cast<long>(k), static_cast<long>(e) + 1) = nodes[k];
-      A.DB.VBAS5(A.L.LELNODS + 1, static_cast<long>(e) + 1) = 1;
-      A.DB.VBAS5(A.L.LERLOAD + 2, static_cast<long>(e) + 1) = ntype;
-      A.DB.VBAS5(A.L.LERLOAD + 3, static_cast<long>(e) + 1) = static_cast<double>(nodes.size());
+      put_element(A, static_cast<int>(e) + 1, 1, ntype, 0, elements[e]);
     }
     store_node_records(A, element_loader(t.family), BASE6I);
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/analysis.h"
+#include "database_records.h"
 #include "setup/band_arrays.h"
 #include "setup/database_layout.h"
 #include "setup/first_allocation.h"
@@ -48,27 +49,6 @@ inline void lay_out(Analysis& A, const TypeWord& t, int npoin, int nelem, int nm
   OTABR01(A, t.family);
   ALOKA(A, t.family);
   for (int i = 1; i <= npoin; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
-}
-
-// Element record fields read by set-up: nodes, MATNO(1), NTYPE, NNODE, NGAUS.
-inline void put_element(Analysis& A, int e, int composite, int ntype, int ngaus,
-                        std::initializer_list<int> nodes) {
-  const RecordLayout& L = A.L;
-  int k = 0;
-  for (int n : nodes) A.DB.VBAS5(L.LENFISU + ++k, e) = n;
-  A.DB.VBAS5(L.LELNODS + 1, e) = composite;
-  A.DB.VBAS5(L.LERLOAD + 2, e) = ntype;
-  A.DB.VBAS5(L.LERLOAD + 3, e) = k;
-  A.DB.VBAS5(L.LERLOAD + 4, e) = ngaus;
-}
-
-// Node records with `dofs` degrees of freedom each, positions running.
-inline void put_nodes(Analysis& A, int dofs) {
-  for (int n = 1; n <= A.C.NPOIN; ++n) {
-    A.DB.VBAS6(1, n) = dofs;
-    A.DB.VBAS6(A.L.LENGLIB + 1, n) = n * dofs;
-  }
-  A.C.NTOTV = A.C.NPOIN * dofs;
 }
 
 }  // namespace tavro::test

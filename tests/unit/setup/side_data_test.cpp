@@ -49,8 +49,8 @@ class SideData : public ElasticTest {
  protected:
   SideData() {
     lay_out_model(A, {Family::Solid2D, 9, 3, 4, 12, 2, 1, 1, 1});
-    put_element(A, 1, 1, 3, 6, 3);      // quadratic triangle, plane stress
-    put_element(A, 2, 1, 4, 9, 3, 4);   // 9-node quadrilateral, plane strain
+    put_consecutive_element(A, 1, 1, 3, 6, 3);      // quadratic triangle, plane stress
+    put_consecutive_element(A, 2, 1, 4, 9, 3, 4);   // 9-node quadrilateral, plane strain
   }
 };
 
@@ -72,7 +72,7 @@ TEST_F(SideData, LoadsTheElementAndSetsItsSideCounts) {
 
 TEST_F(ElasticTest, ShellTriangleSidesIntegrateWithTwoPoints) {
   lay_out_model(A, {Family::Shell, 6, 6, 0, 3, 1, 1, 1, 1});
-  put_element(A, 1, 1, 7, 3, 3);
+  put_consecutive_element(A, 1, 1, 7, 3, 3);
   int nnods = 0, ngaus = 0;
   NODEG1_SH(A, 1, nnods, ngaus);
   EXPECT_EQ(A.C.NTYPE, 7);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/analysis.h"
+#include "database_records.h"
 #include "setup/band_arrays.h"
 #include "setup/database_layout.h"
 #include "setup/first_allocation.h"
@@ -128,7 +129,7 @@ struct SolidModel {
     }
     for (int p = 1; p <= nfase; ++p) M.ACTIV(p) = 1;
     for (int e = 1; e <= nelem; ++e) M.FELEM(e) = 1;
-    node_freedoms(nd);
+    put_nodes(A, nd);
     C.ILOAD = C.INCR = C.ITER = 1;
     C.IFIRST = 1;
     C.KSTIF = 1;
@@ -145,26 +146,12 @@ struct SolidModel {
                std::array<double, 3> angles = {0, 0, 0}, int ninte = 1) {
     const RecordLayout& L = A.L;
     Array2<double>& V = A.DB.VBAS5;
-    int k = 0;
-    for (int n : nodes) V(L.LENFISU + ++k, e) = n;
-    V(L.LELNODS + 1, e) = 1;
-    V(L.LERLOAD + 2, e) = ntype;
-    V(L.LERLOAD + 3, e) = k;
-    V(L.LERLOAD + 4, e) = ngaus;
+    put_element(A, e, 1, ntype, ngaus, nodes);
     V(L.LERLOAD + 5, e) = ninte;
     if (family == Family::Solid3D) {
       for (int i = 0; i < 3; ++i) V(L.LERLOADT + 1 + i, e) = angles[i];
       A.M.NGAUSF(e) = ngaus;
     }
-  }
-
-  // Node records with `dofs` freedoms each (before `finish`).
-  void node_freedoms(int dofs) {
-    for (int n = 1; n <= A.C.NPOIN; ++n) {
-      A.DB.VBAS6(1, n) = dofs;
-      A.DB.VBAS6(A.L.LENGLIB + 1, n) = n * dofs;
-    }
-    A.C.NTOTV = A.C.NPOIN * dofs;
   }
 
   void coord(int n, std::initializer_list<double> x) {

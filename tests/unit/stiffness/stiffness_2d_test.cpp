@@ -23,7 +23,7 @@ struct Plane : SolidModel {
   Plane(int ntype, const std::vector<std::array<double, 2>>& xy, const Dense& D, int ngaus = 2,
         int ninte = 1, int dofs = 2)
       : SolidModel(Family::Solid2D, static_cast<int>(xy.size()), 1) {
-    node_freedoms(dofs);
+    test::put_nodes(A, dofs);
     for (std::size_t k = 0; k < xy.size(); ++k) coord(static_cast<int>(k + 1), {xy[k][0], xy[k][1]});
     if (xy.size() == 3) {
       element(1, ntype, ngaus, {1, 2, 3}, {0, 0, 0}, ninte);
