@@ -29,12 +29,13 @@ void CompactStore::deallocate() {
   allocated_ = false;
   present_.clear();
   index_.clear();
+  absent_.clear();
   data_.deallocate();
 }
 
 void CompactStore::clear() {
   present_.clear();
-  index_.assign(static_cast<std::size_t>(length_) + 1, 0);
+  index_present();
   data_.deallocate();
   data_.allocate(0L);
 }
@@ -95,16 +96,19 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
 void CompactStore::save_words(long record, long first, long n, const double* from) {
   if (n < 1) return;
   check(record, first, n);
-  bool absent_value = false;
   double* row = data_.data() + (record - 1) * present_count();
   const int* at = index_.data() + first;
-  for (long k = 0; k < n; ++k) {
-    if (at[k])
-      row[at[k] - 1] = from[k];
-    else if (holds_value(from[k]))
-      absent_value = true;
+  if (first == 1 && n == length_) {
+    for (std::size_t i = 0; i < present_.size(); ++i) row[i] = from[present_[i] - 1];
+  } else {
+    for (long k = 0; k < n; ++k)
+      if (at[k]) row[at[k] - 1] = from[k];
   }
-  if (!absent_value) return;
+  // Any bit of a value in an absent word.
+  const std::uint64_t* absent = absent_.data() + first;
+  std::uint64_t stray = 0;
+  for (long k = 0; k < n; ++k) stray |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
+  if (stray == 0) return;
 
   std::vector<int> add;
   for (long k = 0; k < n; ++k)
@@ -137,9 +141,12 @@ void CompactStore::grow(const std::vector<int>& add) {
 }
 
 void CompactStore::index_present() {
-  std::fill(index_.begin(), index_.end(), 0);
-  for (std::size_t i = 0; i < present_.size(); ++i)
+  index_.assign(static_cast<std::size_t>(length_) + 1, 0);
+  absent_.assign(static_cast<std::size_t>(length_) + 1, ~std::uint64_t{0});
+  for (std::size_t i = 0; i < present_.size(); ++i) {
     index_[static_cast<std::size_t>(present_[i])] = static_cast<int>(i + 1);
+    absent_[static_cast<std::size_t>(present_[i])] = 0;
+  }
 }
 
 void CompactStore::adopt_present(const std::vector<int>& words) {
@@ -148,7 +155,6 @@ void CompactStore::adopt_present(const std::vector<int>& words) {
     if (i > 0 && words[i] <= words[i - 1]) fault(1, words[i]);
   }
   present_ = words;
-  index_.assign(static_cast<std::size_t>(length_) + 1, 0);
   index_present();
   data_.deallocate();
   data_.allocate(records_ * present_count());

@@ -14,6 +14,7 @@
 // naming the store.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,7 @@ class CompactStore {
   void check(long record, long first, long n) const;
   // Adds the words of `add` (ascending, all absent) and lays the data out again.
   void grow(const std::vector<int>& add);
+  // The word maps of the present words.
   void index_present();
 
   std::string name_;
@@ -78,6 +80,7 @@ class CompactStore {
   bool allocated_ = false;
   std::vector<int> present_;  // ascending word numbers
   std::vector<int> index_;    // word -> 1 + position in present_, 0 when absent
+  std::vector<std::uint64_t> absent_;  // word -> all bits set when absent, else 0
   Array1<double> data_;       // records_ x present_.size(), record-major
 };
 
