@@ -4,12 +4,14 @@
 // tensors, each store with its one-record work vector. Field positions are
 // the words of RecordLayout.
 //
-// A family uses its own point stores (BAS1_V2D rows in 2D, BAS1_V3D and
-// BAS1_SH columns in 3D and shell); VBAS4 and VB4 serve 2D (one row per
+// A family uses its own point stores (BAS1_V2D in 2D, BAS1_V3D and BAS1_SH
+// in 3D and shell), compact stores of NP records each (POS_12 numbers
+// them) that keep only the words in use; VBAS4 and VB4 serve 2D (one row per
 // composite slot) and shell (one column per material).
 #pragma once
 
 #include "core/array.h"
+#include "core/compact_store.h"
 
 namespace tavro {
 
@@ -31,22 +33,22 @@ struct Database {
   ArrayN<int, 6> POS_12{"POS_12"};
   Array2<int> POS_4{"POS_4"};  // 2D: (NMATC, smax+1) row of VBAS4 of a composite slot
 
-  // --- Point records, 2D (one row per record)
-  Array2<double> BAS1_V2D{"BAS1_V2D"};  // (NP, LBAS1)
+  // --- Point records, 2D
+  CompactStore BAS1_V2D{"BAS1_V2D"};  // NP records of LBAS1 words
   Array1<double> VB1_V2D{"VB1_V2D"};    // (LBAS1)
-  Array2<double> BAS2_V2D{"BAS2_V2D"};  // (NP, LBAS2)
+  CompactStore BAS2_V2D{"BAS2_V2D"};  // NP records of LBAS2 words
   Array1<double> VB2_V2D{"VB2_V2D"};    // (LBAS2)
 
-  // --- Point records, 3D solids (one column per record)
-  Array2<double> BAS1_V3D{"BAS1_V3D"};  // (LBAS1, NP)
+  // --- Point records, 3D solids
+  CompactStore BAS1_V3D{"BAS1_V3D"};  // NP records of LBAS1 words
   Array1<double> VB1_V3D{"VB1_V3D"};
-  Array2<double> BAS2_V3D{"BAS2_V3D"};  // (LBAS2, NP)
+  CompactStore BAS2_V3D{"BAS2_V3D"};  // NP records of LBAS2 words
   Array1<double> VB2_V3D{"VB2_V3D"};
 
-  // --- Point records, shells (one column per record)
-  Array2<double> BAS1_SH{"BAS1_SH"};  // (65, NP)
+  // --- Point records, shells
+  CompactStore BAS1_SH{"BAS1_SH"};  // NP records of 65 words
   Array1<double> VB1_SH{"VB1_SH"};    // (65)
-  Array2<double> BAS2_SH{"BAS2_SH"};  // (53, NP)
+  CompactStore BAS2_SH{"BAS2_SH"};  // NP records of 53 words
   Array1<double> VB2_SH{"VB2_SH"};    // (53)
 
   // --- Constitutive-matrix records

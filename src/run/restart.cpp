@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRestartUnit = 7;
 constexpr std::size_t kTagLength = 16;
-const char* const kTag = "TAVRO RESTART 02";  // layout version of the file
+const char* const kTag = "TAVRO RESTART 03";  // layout version of the file
 
 const char* const kMissing = "  >>>> RESTART RECORD MISSING OR EMPTY (fort.7)";
 const char* const kShort = "  >>>> RESTART RECORD CUT SHORT (fort.7)";
@@ -38,14 +38,15 @@ const char* const kNotThisData = "  >>>> RESTART RECORD DOES NOT FIT THE DATA FI
 // What the families keep in their own point stores.
 struct RestartTraits {
   Family family;
-  Array2<double> Database::*stores[3];  // point results, internal variables, matrices
-  bool band_left_out_with_sparse;       // no band matrix in the record when KSOLV = 6
+  CompactStore Database::*points[2];  // point results, internal variables
+  Array2<double> Database::*matrices;
+  bool band_left_out_with_sparse;  // no band matrix in the record when KSOLV = 6
 };
 
 const RestartTraits kTraits[] = {
-    {Family::Solid2D, {&Database::BAS1_V2D, &Database::BAS2_V2D, &Database::VBAS4}, false},
-    {Family::Solid3D, {&Database::BAS1_V3D, &Database::BAS2_V3D, &Database::BAS4_V3D}, true},
-    {Family::Shell, {&Database::BAS1_SH, &Database::BAS2_SH, &Database::VBAS4}, false},
+    {Family::Solid2D, {&Database::BAS1_V2D, &Database::BAS2_V2D}, &Database::VBAS4, false},
+    {Family::Solid3D, {&Database::BAS1_V3D, &Database::BAS2_V3D}, &Database::BAS4_V3D, true},
+    {Family::Shell, {&Database::BAS1_SH, &Database::BAS2_SH}, &Database::VBAS4, false},
 };
 
 const RestartTraits& restart_traits(Family f) {
@@ -113,6 +114,38 @@ class Transfer {
                         d + 1, static_cast<double>(b[2 * d + 1] - b[2 * d] + 1));
     }
     r_->get_array(a);
+    return *this;
+  }
+
+  // A compact store: its record length and record count (64-bit), which
+  // must be this run's, the count of present words and the words
+  // (ascending), then the data of the present words record after record.
+  Transfer& store(CompactStore& s) {
+    std::int64_t length = s.length(), records = s.records(), count = s.present_count();
+    value(length).value(records);
+    if (r_ && (length != s.length() || records != s.records()))
+      restart_fault(A_, kForeign, "STORE " + s.name() + ": SAVED SIZE DIFFERS",
+                    static_cast<double>(length), static_cast<double>(records));
+    value(count);
+    if (r_ && (count < 0 || count > length))
+      restart_fault(A_, kForeign, "STORE " + s.name() + ": PRESENT WORD COUNT",
+                    static_cast<double>(count), static_cast<double>(length));
+    std::vector<int> words = s.present();
+    words.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      value(words[i]);
+      if (r_ && (words[i] < 1 || words[i] > length || (i > 0 && words[i] <= words[i - 1])))
+        restart_fault(A_, kForeign, "STORE " + s.name() + ": PRESENT WORDS", words[i],
+                      static_cast<double>(i + 1));
+    }
+    if (w_) {
+      w_->put_array(s.compact());
+      return *this;
+    }
+    const std::array<std::int64_t, 4> b{1, records, 1, count};
+    need_elements(b, sizeof(double));
+    s.adopt_present(words);
+    r_->get_array(s.compact());
     return *this;
   }
 
@@ -210,7 +243,8 @@ void stores_record(Transfer& t, Analysis& A, const RestartTraits& tr) {
   Control& C = A.C;
   t.value(C.INCR).value(C.NINCL).value(C.ILOAD).value(C.KBCON).value(C.NUMAT).value(C.NCALL);
   t.value(C.IFIELD).value(C.NVFIX).value(C.NNOINT).value(C.NTFIX).value(C.NCONV);
-  for (Array2<double> Database::*store : tr.stores) t.array(A.DB.*store);
+  for (CompactStore Database::*store : tr.points) t.store(A.DB.*store);
+  t.array(A.DB.*tr.matrices);
   t.array(A.DB.VBAS5).array(A.DB.VBAS6);
   t.array(A.E.ESTIF).array(A.E.EMASA).array(A.E.EDAMP);
   // The band matrix travels with the columns its solver uses (none for the

@@ -7,7 +7,8 @@
 // the file positions and output counters, the counters with the element,
 // node and point stores, the dynamics and boundary data of the load
 // interval, and the reactions and totals. Every array travels with its
-// bounds; file positions are 64-bit byte offsets. The writer and the reader
+// bounds, a compact point store with its sizes and present words and only
+// their data; file positions are 64-bit byte offsets. The writer and the reader
 // are one operation with a mode word, so the layout is stated once.
 #pragma once
 

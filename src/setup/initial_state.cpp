@@ -233,7 +233,7 @@ void ZERO(Analysis& A, Family f) {
     work = &point_arrays(A, f, PointRecord::Variables).work;
     results.work.fill(0.0);
     work->fill(0.0);
-    results.store.fill(0.0);
+    results.store.clear();
   }
 
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {

@@ -16,23 +16,22 @@ using Key = std::array<int, 6>;
 // The point stores of a family and the subscript order of its POS_12.
 struct PointStores {
   Family family;
-  Array2<double> Database::*bas1;
+  CompactStore Database::*bas1;
   Array1<double> Database::*vb1;
-  Array2<double> Database::*bas2;
+  CompactStore Database::*bas2;
   Array1<double> Database::*vb2;
-  bool by_rows;
   Key (*key)(int e, int i1, int i2, int i3, int slot, int state);
 };
 
 const PointStores kStores[] = {
     {Family::Solid2D, &Database::BAS1_V2D, &Database::VB1_V2D, &Database::BAS2_V2D,
-     &Database::VB2_V2D, true,
+     &Database::VB2_V2D,
      [](int e, int i1, int i2, int, int s, int st) { return Key{e, i1, i2, 1, s, st}; }},
     {Family::Solid3D, &Database::BAS1_V3D, &Database::VB1_V3D, &Database::BAS2_V3D,
-     &Database::VB2_V3D, false,
+     &Database::VB2_V3D,
      [](int e, int i1, int i2, int i3, int s, int st) { return Key{st, s, i3, i2, i1, e}; }},
     {Family::Shell, &Database::BAS1_SH, &Database::VB1_SH, &Database::BAS2_SH, &Database::VB2_SH,
-     false, [](int e, int i1, int i2, int, int s, int st) { return Key{st, s, 1, i2, i1, e}; }},
+     [](int e, int i1, int i2, int, int s, int st) { return Key{st, s, 1, i2, i1, e}; }},
 };
 
 const PointStores& stores_of(Family f) {
@@ -67,8 +66,10 @@ void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1,
   const PointStores& s = stores_of(f);
   const int record = record_of(A, s, IELEM, I1, I2, I3, ISLOT, ISTATE);
   const PointArrays p = point_arrays(A, f, which);
-  const int length = which == PointRecord::Results ? A.L.LBAS1 : A.L.LBAS2;
-  transfer_record(p.store, p.work, s.by_rows, record, length, IFLAG);
+  if (IFLAG == 1)
+    p.store.save(record, p.work);
+  else
+    p.store.load(record, p.work);
 }
 
 }  // namespace tavro

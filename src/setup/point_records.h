@@ -27,7 +27,7 @@ int point_record(const Analysis& A, Family f, int IELEM, int I1, int I2, int I3,
 // The store of a record kind in a family (BAS1_V2D, BAS2_SH, ...) and its
 // work vector (VB1_V2D, VB2_SH, ...).
 struct PointArrays {
-  Array2<double>& store;
+  CompactStore& store;
   Array1<double>& work;
 };
 PointArrays point_arrays(Analysis& A, Family f, PointRecord which);

@@ -109,22 +109,17 @@ constexpr Field kMatrix3D[] = {P, Z, E, Z, Q, Z, N, Q, Z, N, E, Z, E};
 constexpr Field kMatrixShell[] = {P, Q, P, Q, Q, Q, Q, Q, Q, Q, Q, P, Q, Q};
 
 // The point stores of a family with their work vectors, zeroed, and word 9
-// of every internal-variable record 1.0; a record is a row in the 2D family
-// and a column in the others. Also the output flags of the internal variables.
-void provide_point_stores(Analysis& A, Array1<double>& vb1, Array2<double>& bas1,
-                          Array1<double>& vb2, Array2<double>& bas2, bool by_rows) {
+// of every internal-variable record 1.0. Also the output flags of the
+// internal variables.
+void provide_point_stores(Analysis& A, Array1<double>& vb1, CompactStore& bas1,
+                          Array1<double>& vb2, CompactStore& bas2) {
   const RecordLayout& L = A.L;
   const long np = L.point_records;
   provide(vb1, L.LBAS1);
   provide(vb2, L.LBAS2);
-  if (by_rows) {
-    provide(bas1, np, L.LBAS1);
-    provide(bas2, np, L.LBAS2);
-  } else {
-    provide(bas1, L.LBAS1, np);
-    provide(bas2, L.LBAS2, np);
-  }
-  for (long r = 1; r <= np; ++r) (by_rows ? bas2(r, 9) : bas2(9, r)) = 1.0;
+  bas1.allocate(L.LBAS1, np);
+  bas2.allocate(L.LBAS2, np);
+  bas2.fill_word(9, 1.0);
   provide(A.C.IIFLAG, L.NVARI);
 }
 
@@ -190,7 +185,7 @@ void OTABR02_V2D(Analysis& A) {
   L.matrix_records = static_cast<int>(n4);
 
   set_point_words(L, ntens, 17);
-  provide_point_stores(A, D.VB1_V2D, D.BAS1_V2D, D.VB2_V2D, D.BAS2_V2D, true);
+  provide_point_stores(A, D.VB1_V2D, D.BAS1_V2D, D.VB2_V2D, D.BAS2_V2D);
   provide_matrix_store(A, kMatrix2D, L.NSYMM, L.NSQUA, ntens, D.VB4, D.VBAS4, L.matrix_records,
                        true);
 }
@@ -233,7 +228,7 @@ void OTABR02_V3D(Analysis& A) {
   }
 
   set_point_words(L, ntens, 16);
-  provide_point_stores(A, D.VB1_V3D, D.BAS1_V3D, D.VB2_V3D, D.BAS2_V3D, false);
+  provide_point_stores(A, D.VB1_V3D, D.BAS1_V3D, D.VB2_V3D, D.BAS2_V3D);
   provide(A.C.IPOST3D, 4);
   provide_matrix_store(A, kMatrix3D, L.NSYMM3, L.NSQUA3, ntens, D.VB4_V3D, D.BAS4_V3D,
                        size_add("BAS4_V3D", A.C.NMATS, A.C.NMATC), false);
@@ -254,7 +249,7 @@ void OTABR02_SH(Analysis& A) {
       A, keys, [&](int e, int i1, int i2, long s, int st) -> int& { return D.POS_12(st, s, 1, i2, i1, e); });
 
   set_point_words(L, kShellTens, 17);
-  provide_point_stores(A, D.VB1_SH, D.BAS1_SH, D.VB2_SH, D.BAS2_SH, false);
+  provide_point_stores(A, D.VB1_SH, D.BAS1_SH, D.VB2_SH, D.BAS2_SH);
   provide(A.C.IPOST3D, 4);
   provide_matrix_store(A, kMatrixShell, L.NSYMM, L.NSQUA, kShellTens, D.VB4, D.VBAS4,
                        size_add("VBAS4", A.C.NMATS, A.C.NMATC), false);

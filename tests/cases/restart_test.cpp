@@ -191,6 +191,31 @@ TEST(Restart, TheRecordCarriesTheBandColumnsOfItsSolver) {
   EXPECT_EQ(size[2] - size[3], 2 * half);
 }
 
+std::string example_data(const std::string& name) {
+  return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/" + name + ".dts");
+}
+
+// The first occurrence of `from` in `data` replaced by `to`.
+void replace_once(std::string& data, const std::string& from, const std::string& to) {
+  const std::size_t at = data.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  data.replace(at, from.size(), to);
+}
+
+// `data` (restart word START1) run whole in `whole`, and in `parts` cut after
+// its first increment card then resumed with START2: the two end alike.
+void expect_resumed_as_whole(std::string data, const test::TempDir& whole,
+                             const test::TempDir& parts) {
+  ASSERT_EQ(run_case(whole.path().string(), "case.dts", data).status, 0);
+  run_case(parts.path().string(), "case.dts", cut_after_card(data, 1));
+  replace_once(data, "START1", "START2");
+  const RunResult resumed = run_case(parts.path().string(), "case.dts", data);
+  ASSERT_EQ(resumed.status, 0) << resumed.console;
+  EXPECT_EQ(comparable(test::read_file(parts.file("case.mec.sal"))),
+            comparable(test::read_file(whole.file("case.mec.sal"))));
+  EXPECT_EQ(test::read_file(parts.file("case.post.res")), test::read_file(whole.file("case.post.res")));
+}
+
 // The compressed strip of fibres that buckle, its matrix on law 21 (damage
 // from 100 in compression): the first buckling sets the layer's affected
 // matrix fraction, which the matrix's damage reads. Stopped after the
@@ -198,30 +223,41 @@ TEST(Restart, TheRecordCarriesTheBandColumnsOfItsSolver) {
 // eighth, it ends as the uninterrupted run: the record carries the
 // fraction, which the model input of the resumed run reads as 0 again.
 TEST(Restart, TheFibreBucklingDataOfTheRunTravelWithTheRecord) {
-  std::string data =
-      test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/sp_buckling_strip_2d.dts");
-  auto replace = [&data](const std::string& from, const std::string& to) {
-    const std::size_t at = data.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    data.replace(at, from.size(), to);
-  };
-  replace("1 1 0 1 1 1", "6 6 21 1 1 1");  // the matrix's law codes
-  replace("\n0 0 0 0 0 0\n", "\n100 1 2 0 0 10\n");  // f0, n, exponential law, Gf
+  std::string data = example_data("sp_buckling_strip_2d");
+  replace_once(data, "1 1 0 1 1 1", "6 6 21 1 1 1");  // the matrix's law codes
+  replace_once(data, "\n0 0 0 0 0 0\n", "\n100 1 2 0 0 10\n");  // f0, n, exponential law, Gf
   const std::string card = "0.1 0 1e-06 10 0 3 0 0 1 0 0 0 0 4 /";
-  replace("8 " + card, "7 " + card + "\n1 " + card);
+  replace_once(data, "8 " + card, "7 " + card + "\n1 " + card);
   test::TempDir whole, parts;
-  ASSERT_EQ(run_case(whole.path().string(), "case.dts", data).status, 0);
+  expect_resumed_as_whole(data, whole, parts);
   const std::string events = test::read_file(whole.file("fort.72"));
-  ASSERT_NE(events.find("IINCS:   5"), std::string::npos) << events;
-  ASSERT_EQ(events.find("IINCS:   8"), std::string::npos);
+  EXPECT_NE(events.find("IINCS:   5"), std::string::npos) << events;
+  EXPECT_EQ(events.find("IINCS:   8"), std::string::npos);
+}
 
-  run_case(parts.path().string(), "case.dts", cut_after_card(data, 1));
-  replace("START1", "START2");
-  const RunResult resumed = run_case(parts.path().string(), "case.dts", data);
-  ASSERT_EQ(resumed.status, 0) << resumed.console;
-  EXPECT_EQ(comparable(test::read_file(parts.file("case.mec.sal"))),
-            comparable(test::read_file(whole.file("case.mec.sal"))));
-  EXPECT_EQ(test::read_file(parts.file("case.post.res")), test::read_file(whole.file("case.post.res")));
+// Plastic runs stopped before and after the first yield, so that the words
+// of the plastic strains enter the point stores' records after the resume
+// or before the save, end as the uninterrupted run. The increment card of
+// each example is split in two (k increments, then the rest) in both runs.
+TEST(Restart, PlasticRunsResumeBeforeAndAfterTheFirstYield) {
+  struct Case {
+    const char* example;
+    const char* card;  // the example's one increment card, without its count
+    int count, k;
+  };
+  const Case cases[] = {
+      {"plastic_bar_3d", " 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /", 16, 2},
+      {"plastic_bar_3d", " 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /", 16, 9},
+      {"thick_cylinder_plastic_2d", " 0.05 0 1e-06 30 0 3 0 0 2 0 0 0 0 4 /", 15, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.example) + " after " + std::to_string(c.k));
+    std::string data = example_data(c.example);
+    replace_once(data, std::to_string(c.count) + c.card,
+                 std::to_string(c.k) + c.card + "\n" + std::to_string(c.count - c.k) + c.card);
+    test::TempDir whole, parts;
+    expect_resumed_as_whole(data, whole, parts);
+  }
 }
 
 TEST(Restart, ARecordOfAnotherProblemIsRefused) {

@@ -208,22 +208,23 @@ void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
     const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
     const int at1 = D.POS_12(1, slot + 1, I3, I2, I1, B.IELEM);
     const int at2 = D.POS_12(2, slot + 1, I3, I2, I1, B.IELEM);
-    // Records are columns: each field moves as one run of words.
-    using setup::copy_words;
+    // Each field moves as one run of words; both ends of the block's run
+    // are checked before it moves.
     const int n1 = B.NVB1, n2 = B.NVB2, n4 = B.NVB4;
-    auto own1 = [&](int k, int st) { return &VB1_V3DL(k, st, c); };
-    auto own2 = [&](int k, int st) { return &VB2_V3DL(k, st, c); };
+    auto own1 = [&](int st) { return (void)VB1_V3DL(n1, st, c), &VB1_V3DL(1, st, c); };
+    auto own2 = [&](int st) { return (void)VB2_V3DL(n2, st, c), &VB2_V3DL(1, st, c); };
+    double* fatigue = ((void)B.FATPT(7), &B.FATPT(1));
     if (MODE == 1) {
-      if (n1 > 0) copy_words(own1(1, 2), own1(n1, 2), &D.BAS1_V3D(1, at2), &D.BAS1_V3D(n1, at2), n1);
-      copy_words(&B.FATPT(1), &B.FATPT(7), &D.BAS1_V3D(fat + 1, at2), &D.BAS1_V3D(fat + 7, at2), 7);
-      if (n2 > 0) copy_words(own2(1, 2), own2(n2, 2), &D.BAS2_V3D(1, at2), &D.BAS2_V3D(n2, at2), n2);
+      if (n1 > 0) D.BAS1_V3D.save_words(at2, 1, n1, own1(2));
+      D.BAS1_V3D.save_words(at2, fat + 1, 7, fatigue);
+      if (n2 > 0) D.BAS2_V3D.save_words(at2, 1, n2, own2(2));
     } else {
-      if (n1 > 0) copy_words(&D.BAS1_V3D(1, at1), &D.BAS1_V3D(n1, at1), own1(1, 1), own1(n1, 1), n1);
-      copy_words(&D.BAS1_V3D(fat + 1, at1), &D.BAS1_V3D(fat + 7, at1), &B.FATPT(1), &B.FATPT(7), 7);
-      if (n2 > 0) copy_words(&D.BAS2_V3D(1, at1), &D.BAS2_V3D(n2, at1), own2(1, 1), own2(n2, 1), n2);
+      if (n1 > 0) D.BAS1_V3D.load_words(at1, 1, n1, own1(1));
+      D.BAS1_V3D.load_words(at1, fat + 1, 7, fatigue);
+      if (n2 > 0) D.BAS2_V3D.load_words(at1, 1, n2, own2(1));
       const int mat = B.IDMATS(c, B.ILAY);
       if (n4 > 0)
-        copy_words(&D.BAS4_V3D(1, mat), &D.BAS4_V3D(n4, mat), &VB4_V3DL(1, c), &VB4_V3DL(n4, c), n4);
+        setup::copy_words(&D.BAS4_V3D(1, mat), &D.BAS4_V3D(n4, mat), &VB4_V3DL(1, c), &VB4_V3DL(n4, c), n4);
     }
   }
   reset_layer_slot(VB1_V3DL, VB2_V3DL, VB4_V3DL, nc + 1);
@@ -244,14 +245,14 @@ void IMPORTINFON4(Analysis& A, int MATNE, int MODE, int I1, int I2, double TEMPL
       for (int k = 1; k <= B.NVB1; ++k) VB1(k) = VB1_SHL(k, 2, c);
       for (int k = 1; k <= 7; ++k) VB1(fat + k) = B.FATPT(k);
       TRADDATABASE1(Vec(VB1));
-      for (long k = 1; k <= VB1.extent(); ++k) D.BAS1_SH(k, at2) = VB1(k);
-      for (int k = 1; k <= B.NVB2; ++k) D.BAS2_SH(k, at2) = VB2_SHL(k, 2, c);
+      D.BAS1_SH.save(at2, VB1);
+      if (B.NVB2 > 0) D.BAS2_SH.save_words(at2, 1, B.NVB2, ((void)VB2_SHL(B.NVB2, 2, c), &VB2_SHL(1, 2, c)));
     } else {
-      for (long k = 1; k <= VB1.extent(); ++k) VB1(k) = D.BAS1_SH(k, at1);
+      D.BAS1_SH.load(at1, VB1);
       TRADDATABASE1(Vec(VB1));
       for (int k = 1; k <= B.NVB1; ++k) VB1_SHL(k, 1, c) = VB1(k);
       for (int k = 1; k <= 7; ++k) B.FATPT(k) = VB1(fat + k);
-      for (int k = 1; k <= B.NVB2; ++k) VB2_SHL(k, 1, c) = D.BAS2_SH(k, at1);
+      if (B.NVB2 > 0) D.BAS2_SH.load_words(at1, 1, B.NVB2, ((void)VB2_SHL(B.NVB2, 1, c), &VB2_SHL(1, 1, c)));
       TRADDATABASE4(A, Vec(&VB4_SHL(1, c), 213, VB4_SHL.name()), B.IDMATS(c, B.ILAY), TEMPL);
     }
   }

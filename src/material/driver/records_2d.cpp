@@ -71,8 +71,8 @@ void import_point_V2D(Analysis& A, int IELEM, int IGAUS, int JGAUS, PointRecords
   for (int s = 0; s <= S; ++s) {
     for (int state = 1; state <= 2; ++state) {
       const int row = D.POS_12(IELEM, IGAUS, JGAUS, 1, s + 1, state);
-      for (long k = 1; k <= l1; ++k) P.VB1(k, state, s) = D.BAS1_V2D(row, k);
-      for (long k = 1; k <= l2; ++k) P.VB2(k, state, s) = D.BAS2_V2D(row, k);
+      if (l1 > 0) D.BAS1_V2D.load_words(row, 1, l1, &P.VB1(1, state, s));
+      if (l2 > 0) D.BAS2_V2D.load_words(row, 1, l2, &P.VB2(1, state, s));
     }
     const int row4 = D.POS_4(A.C.MATNE, s + 1);
     for (long k = 1; k <= l4; ++k) P.VB4(k, s) = D.VBAS4(row4, k);
@@ -83,9 +83,9 @@ void export_point_V2D(Analysis& A, int IELEM, int IGAUS, int JGAUS, const PointR
   Database& D = A.DB;
   for (long s = 0; s <= P.VB2.upper(3); ++s) {
     const int row = D.POS_12(IELEM, IGAUS, JGAUS, 1, s + 1, 2);
-    for (long k = 1; k <= P.VB2.extent(1); ++k) D.BAS2_V2D(row, k) = P.VB2(k, 2, s);
+    if (P.VB2.extent(1) > 0) D.BAS2_V2D.save_words(row, 1, P.VB2.extent(1), &P.VB2(1, 2, s));
     if (s == 0) continue;  // the composite's result record is the residual's
-    for (long k = 1; k <= P.VB1.extent(1); ++k) D.BAS1_V2D(row, k) = P.VB1(k, 2, s);
+    if (P.VB1.extent(1) > 0) D.BAS1_V2D.save_words(row, 1, P.VB1.extent(1), &P.VB1(1, 2, s));
   }
 }
 

@@ -343,12 +343,12 @@ TEST(Driver2D, PointImportAndExport) {
     D.POS_4(1, s) = s;
     for (int st = 1; st <= 2; ++st) D.POS_12(1, 1, 1, 1, s, st) = ++row;
   }
-  D.BAS1_V2D.allocate(6, 47);
-  D.BAS2_V2D.allocate(6, 33);
+  D.BAS1_V2D.allocate(47, 6);
+  D.BAS2_V2D.allocate(33, 6);
   D.VBAS4.allocate(3, 151);
   for (int r = 1; r <= 6; ++r) {
-    for (int k = 1; k <= 47; ++k) D.BAS1_V2D(r, k) = 100 * r + k;
-    for (int k = 1; k <= 33; ++k) D.BAS2_V2D(r, k) = -100 * r - k;
+    for (int k = 1; k <= 47; ++k) D.BAS1_V2D.set(r, k, 100 * r + k);
+    for (int k = 1; k <= 33; ++k) D.BAS2_V2D.set(r, k, -100 * r - k);
   }
   for (int r = 1; r <= 3; ++r)
     for (int k = 1; k <= 151; ++k) D.VBAS4(r, k) = 1000 * r + k;
@@ -364,13 +364,13 @@ TEST(Driver2D, PointImportAndExport) {
       for (int k = 1; k <= 33; ++k) P.VB2(k, st, s) = 0.25;
     }
   export_point_V2D(A, 1, 1, 1, P);
-  EXPECT_EQ(D.BAS1_V2D(1, 3), 103.0);  // converged states untouched
-  EXPECT_EQ(D.BAS2_V2D(3, 3), -303.0);
-  EXPECT_EQ(D.BAS1_V2D(2, 3), 203.0);  // the composite's result record is the residual's
-  EXPECT_EQ(D.BAS2_V2D(2, 3), 0.25);
-  EXPECT_EQ(D.BAS1_V2D(4, 3), 0.5);
-  EXPECT_EQ(D.BAS1_V2D(6, 3), 0.5);
-  EXPECT_EQ(D.BAS2_V2D(6, 3), 0.25);
+  EXPECT_EQ(D.BAS1_V2D.get(1, 3), 103.0);  // converged states untouched
+  EXPECT_EQ(D.BAS2_V2D.get(3, 3), -303.0);
+  EXPECT_EQ(D.BAS1_V2D.get(2, 3), 203.0);  // the composite's result record is the residual's
+  EXPECT_EQ(D.BAS2_V2D.get(2, 3), 0.25);
+  EXPECT_EQ(D.BAS1_V2D.get(4, 3), 0.5);
+  EXPECT_EQ(D.BAS1_V2D.get(6, 3), 0.5);
+  EXPECT_EQ(D.BAS2_V2D.get(6, 3), 0.25);
 }
 
 

@@ -208,8 +208,8 @@ TEST(DriverTransfer, SolidPointRecords) {
   D.BAS2_V3D.allocate(52, 6);
   D.BAS4_V3D.allocate(213, 2);
   for (int c = 1; c <= 6; ++c) {
-    for (int k = 1; k <= 65; ++k) D.BAS1_V3D(k, c) = 100 * c + k;
-    for (int k = 1; k <= 52; ++k) D.BAS2_V3D(k, c) = -100 * c - k;
+    for (int k = 1; k <= 65; ++k) D.BAS1_V3D.set(c, k, 100 * c + k);
+    for (int k = 1; k <= 52; ++k) D.BAS2_V3D.set(c, k, -100 * c - k);
   }
   for (int m = 1; m <= 2; ++m)
     for (int k = 1; k <= 213; ++k) D.BAS4_V3D(k, m) = 1000 * m + k;
@@ -237,13 +237,13 @@ TEST(DriverTransfer, SolidPointRecords) {
   for (int k = 1; k <= 7; ++k) B.FATPT(k) = 9.0 + k;
   IMPORTINFON3(A, 1, 1, 1, 1, 1, VB1, VB2, VB4);
   for (int c : {4, 6}) {
-    EXPECT_EQ(D.BAS1_V3D(1, c), 0.5);
-    EXPECT_EQ(D.BAS1_V3D(47, c), 10.0);
-    EXPECT_EQ(D.BAS1_V3D(53, c), 16.0);
-    EXPECT_EQ(D.BAS2_V3D(52, c), 0.25);
+    EXPECT_EQ(D.BAS1_V3D.get(c, 1), 0.5);
+    EXPECT_EQ(D.BAS1_V3D.get(c, 47), 10.0);
+    EXPECT_EQ(D.BAS1_V3D.get(c, 53), 16.0);
+    EXPECT_EQ(D.BAS2_V3D.get(c, 52), 0.25);
   }
-  EXPECT_EQ(D.BAS1_V3D(1, 3), 301.0);  // converged states untouched
-  EXPECT_EQ(D.BAS1_V3D(1, 2), 201.0);  // the composite's own slot too
+  EXPECT_EQ(D.BAS1_V3D.get(3, 1), 301.0);  // converged states untouched
+  EXPECT_EQ(D.BAS1_V3D.get(2, 1), 201.0);  // the composite's own slot too
 }
 
 // The shell point: the records come in and go out in the other component
@@ -258,7 +258,7 @@ TEST(DriverTransfer, ShellPointRecords) {
   D.BAS1_SH.allocate(65, 2);
   D.BAS2_SH.allocate(53, 2);
   D.VB1_SH.allocate(65);
-  for (int k = 1; k <= 65; ++k) D.BAS1_SH(k, 1) = k;
+  for (int k = 1; k <= 65; ++k) D.BAS1_SH.set(1, k, k);
   A.M.PROPS.allocate(1, 100);
   A.M.MAEULER.allocate(3, 1);
   A.M.PROPS(1, 1) = A.M.PROPS(1, 37) = 100.0;
@@ -275,7 +275,7 @@ TEST(DriverTransfer, ShellPointRecords) {
   EXPECT_EQ(VB4(1, 1), 100.0);  // the isotropic reference of E = 100, nu = 0
   for (int k = 1; k <= 65; ++k) VB1(k, 2, 1) = VB1(k, 1, 1);
   IMPORTINFON4(A, 1, 1, 1, 1, 0.0, VB1, VB2, VB4);
-  for (int k : {1, 3, 4, 9, 10, 62, 63}) EXPECT_EQ(D.BAS1_SH(k, 2), k) << k;
+  for (int k : {1, 3, 4, 9, 10, 62, 63}) EXPECT_EQ(D.BAS1_SH.get(2, k), k) << k;
 }
 
 }  // namespace

@@ -214,10 +214,10 @@ TEST_F(Composite2D, SerialParallelLayerOfEqualComponentsIsTheComponent) {
 TEST_F(Composite2D, PointsStartInTheirInitialStateOnTheTwoElementMesh) {
   ZERO_V2D(A);
   A.C.NTYPE = 4;
-  const std::vector<double> results = A.DB.BAS1_V2D.storage(), variables = A.DB.BAS2_V2D.storage();
+  const std::vector<double> results = A.DB.BAS1_V2D.expanded(), variables = A.DB.BAS2_V2D.expanded();
   CALCIN_V2D(A);
-  EXPECT_EQ(A.DB.BAS1_V2D.storage(), results);
-  EXPECT_EQ(A.DB.BAS2_V2D.storage(), variables);
+  EXPECT_EQ(A.DB.BAS1_V2D.expanded(), results);
+  EXPECT_EQ(A.DB.BAS2_V2D.expanded(), variables);
   const RecordLayout& L = A.L;
   ASSERT_EQ(L.NVARI, 17);
   ASSERT_EQ(L.LBAS2, 33);

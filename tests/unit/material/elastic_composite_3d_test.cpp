@@ -215,10 +215,10 @@ TEST_F(Composite3D, PointsStartInTheirInitialStateOnTheTwoElementMesh) {
   // Set-up puts every point in its initial state; the elastic data of the
   // first increment then form the material records and leave the points.
   ZERO_V3D(A);
-  const std::vector<double> results = A.DB.BAS1_V3D.storage(), variables = A.DB.BAS2_V3D.storage();
+  const std::vector<double> results = A.DB.BAS1_V3D.expanded(), variables = A.DB.BAS2_V3D.expanded();
   ELASTICINICIO(A, nullptr);
-  EXPECT_EQ(A.DB.BAS1_V3D.storage(), results);
-  EXPECT_EQ(A.DB.BAS2_V3D.storage(), variables);
+  EXPECT_EQ(A.DB.BAS1_V3D.expanded(), results);
+  EXPECT_EQ(A.DB.BAS2_V3D.expanded(), variables);
   // Every point, slot and state: the tangent flag (variable 9) and the
   // strength scale (variable 11) set, the secant matrix slot clear, so the
   // first stiffness takes the composite's elastic matrix.

@@ -124,7 +124,7 @@ TEST(Commit, CommittingTwiceLeavesTheRecordsAsAfterOne) {
   b.A.FC.PLVOL = 0.0;
   b.A.EN.DAMGLO = 0.75;
   FINISH_V3D(b.A, b.services);
-  const auto bas1 = b.A.DB.BAS1_V3D.storage(), bas2 = b.A.DB.BAS2_V3D.storage();
+  const auto bas1 = b.A.DB.BAS1_V3D.expanded(), bas2 = b.A.DB.BAS2_V3D.expanded();
   for (int e = 1; e <= 2; ++e)
     for (int i = 1; i <= 2; ++i)
       for (int j = 1; j <= 2; ++j)
@@ -133,8 +133,8 @@ TEST(Commit, CommittingTwiceLeavesTheRecordsAsAfterOne) {
             EXPECT_EQ(b.point(e, i, j, k, 1, vars), b.point(e, i, j, k, 2, vars));
   EXPECT_GT(b.point(2, 2, 2, 2, 1)[0], 0.0);
   FINISH_V3D(b.A, b.services);
-  EXPECT_EQ(b.A.DB.BAS1_V3D.storage(), bas1);
-  EXPECT_EQ(b.A.DB.BAS2_V3D.storage(), bas2);
+  EXPECT_EQ(b.A.DB.BAS1_V3D.expanded(), bas1);
+  EXPECT_EQ(b.A.DB.BAS2_V3D.expanded(), bas2);
   EXPECT_EQ(b.A.C.DISGL, 3.0);
   EXPECT_EQ(b.A.EN.DAMGLO, 0.75);  // no damaging law: the index is kept
   b.A.FC.EPSVOL = 0.5;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -47,8 +48,8 @@ void set_up(Analysis& A, const Shape& s, int ksolv, const TempDir& dir) {
 
   Database& DB = A.DB;
   const bool by_rows = s.f == Family::Solid2D;
-  DB.BAS1_V2D.allocate(by_rows ? 6 : 0, by_rows ? 9 : 0);
-  DB.BAS2_V2D.allocate(by_rows ? 6 : 0, by_rows ? 5 : 0);
+  DB.BAS1_V2D.allocate(by_rows ? 9 : 0, by_rows ? 6 : 0);
+  DB.BAS2_V2D.allocate(by_rows ? 5 : 0, by_rows ? 6 : 0);
   DB.VBAS4.allocate(by_rows ? 2 : 0, by_rows ? 7 : 0);
   DB.BAS1_V3D.allocate(by_rows ? 0 : 11, by_rows ? 0 : 4);
   DB.BAS2_V3D.allocate(by_rows ? 0 : 5, by_rows ? 0 : 4);
@@ -83,6 +84,14 @@ struct Filler {
   template <typename T, int N>
   void operator()(ArrayN<T, N>& a) {
     for (T& v : a.storage()) v = static_cast<T>(next++);
+  }
+  // A point store holds two words of every three, one of them -0.0 in
+  // record 1, so that its record carries a present set with gaps.
+  void operator()(CompactStore& s) {
+    for (long r = 1; r <= s.records(); ++r)
+      for (long w = 1; w <= s.length(); ++w)
+        if (w % 3 != 1) s.set(r, w, next++);
+    if (s.records() > 0 && s.length() >= 3) s.set(1, 3, -0.0);
   }
 };
 
@@ -146,6 +155,17 @@ void expect_same(const ArrayN<T, N>& got, const ArrayN<T, N>& want) {
     EXPECT_EQ(got.upper(d), want.upper(d)) << got.name() << " dimension " << d;
   }
   EXPECT_TRUE(got.storage() == want.storage()) << got.name();
+}
+
+void expect_same(const CompactStore& got, const CompactStore& want) {
+  EXPECT_EQ(got.length(), want.length()) << got.name();
+  EXPECT_EQ(got.records(), want.records()) << got.name();
+  EXPECT_EQ(got.present(), want.present()) << got.name();
+  EXPECT_TRUE(got.compact().storage() == want.compact().storage()) << got.name();
+  const std::vector<double> a = got.expanded(), b = want.expanded();
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t k = 0; k < a.size(); ++k)
+    ASSERT_EQ(std::signbit(a[k]), std::signbit(b[k])) << got.name() << " " << k;
 }
 
 // The files of the two runs: data, listing, results, log.
@@ -263,6 +283,22 @@ TEST(RestartRecord, EveryItemComesBackInEachFamily) {
     // The thermal list keeps its own length, longer than NVFIX.
     EXPECT_EQ(run.R.B.NOFIXT.extent(), 3);
   }
+}
+
+// The reader's point stores start with no word in use; they come back with
+// the writer's words (gaps, -0.0 and all), hold only those in the record,
+// and grow on from there as the writer's do.
+TEST(RestartRecord, PointStoresComeBackWithTheWordsInUse) {
+  SavedRun run(kShapes[1]);
+  CompactStore &got = run.R.DB.BAS1_V3D, &want = run.W.DB.BAS1_V3D;
+  ASSERT_EQ(got.present_count(), 0);
+  ASSERT_EQ(want.present_count(), 7);  // words 2, 3, 5, 6, 8, 9, 11 of 11
+  run.resume(Family::Solid3D);
+  expect_same(got, want);
+  EXPECT_TRUE(std::signbit(got.get(1, 3)));
+  for (CompactStore* s : {&got, &want}) s->set(4, 1, 0.5);
+  expect_same(got, want);
+  EXPECT_EQ(got.present_count(), 8);
 }
 
 TEST(RestartRecord, ResumesWithTheIncrementAfterTheSavedOne) {
@@ -430,6 +466,18 @@ TEST(RestartRecord, UnusableRecordsStopWithoutTouchingTheFiles) {
        "RESTART RECORD OF ANOTHER PROBLEM (fort.7)"},
       {"a store of another length",
        [](SavedRun& run) { run.R.DB.VBAS5.allocate(11, 2); },
+       "RESTART RECORD OF ANOTHER PROBLEM (fort.7)"},
+      {"a point store of another record count",
+       [](SavedRun& run) { run.R.DB.BAS1_V3D.allocate(11, 5); },
+       "RESTART RECORD OF ANOTHER PROBLEM (fort.7)"},
+      {"a record of the previous layout, point stores in full",
+       [](SavedRun& run) {
+         std::string b = read_file(run.dir.file("fort.7"));
+         const std::size_t at = b.find("TAVRO RESTART 03");
+         ASSERT_NE(at, std::string::npos);
+         b.replace(at, 16, "TAVRO RESTART 02");
+         write_file(run.dir.file("fort.7"), b);
+       },
        "RESTART RECORD OF ANOTHER PROBLEM (fort.7)"},
       {"not a restart record of this program",
        [](SavedRun& run) {

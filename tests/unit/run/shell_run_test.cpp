@@ -243,6 +243,10 @@ void expect_same(const T& a, const T& b) {
   ASSERT_EQ(a.size(), b.size()) << a.name();
   EXPECT_TRUE(a.storage() == b.storage()) << a.name();
 }
+void expect_same(const CompactStore& a, const CompactStore& b) {
+  EXPECT_EQ(a.present(), b.present()) << a.name();
+  EXPECT_TRUE(a.expanded() == b.expanded()) << a.name();
+}
 
 TEST(ShellRun, RestartRecordComesBackExactly) {
   ShellModel m = grid(2, 2, 1.0, 1.0);

@@ -76,7 +76,8 @@ struct SerialParallel2D {
 TEST(InitialState, SerialParallelComponentsIn2D) {
   SerialParallel2D m;
   Analysis& A = m.A;
-  A.DB.BAS1_V2D.fill(5);
+  for (long r = 1; r <= A.DB.BAS1_V2D.records(); ++r)
+    for (long w = 1; w <= A.DB.BAS1_V2D.length(); ++w) A.DB.BAS1_V2D.set(r, w, 5);
   dirty_run_words(A);
   ZERO_V2D(A);
 
@@ -111,7 +112,7 @@ TEST(InitialState, SerialParallelComponentsIn2D) {
           EXPECT_EQ(variables(A, Family::Solid2D, e, i1, i2, 1, 0, state), fresh);
         }
 
-  for (double v : A.DB.BAS1_V2D.storage()) ASSERT_EQ(v, 0.0);
+  for (double v : A.DB.BAS1_V2D.expanded()) ASSERT_EQ(v, 0.0);
   const Control& C = A.C;
   EXPECT_EQ(C.KGAUS, 8);
   EXPECT_EQ(C.KGAUT, 0);
@@ -243,12 +244,12 @@ TEST(InitialState, ClearingExtentsByFamily) {
     test::put_element(A, 1, 1, t.family == Family::Solid2D ? 3 : 6, 2, {1, 2, 3, 4});
     finish_input(A, t.family);
     t.family == Family::Solid2D ? OTABR02_V2D(A) : OTABR02_V3D(A);
-    const auto store = point_arrays(A, t.family, PointRecord::Variables).store.storage();
+    const auto store = point_arrays(A, t.family, PointRecord::Variables).store.expanded();
     A.E.ESTIF.fill(5);
     A.G.IFFIX.fill(0);
     A.G.TDISP.fill(3);
     ZERO(A, t.family);
-    EXPECT_EQ(point_arrays(A, t.family, PointRecord::Variables).store.storage(), store);
+    EXPECT_EQ(point_arrays(A, t.family, PointRecord::Variables).store.expanded(), store);
     const int nevab = A.C.NEVAB;
     EXPECT_EQ(nevab, t.family == Family::Solid2D ? 8 : 12);
     EXPECT_EQ(A.E.ESTIF(nevab, nevab), 0.0);

@@ -37,7 +37,7 @@ struct PointModel {
     }
   }
   Array1<double>& work(PointRecord w) { return point_arrays(A, f, w).work; }
-  Array2<double>& store(PointRecord w) { return point_arrays(A, f, w).store; }
+  CompactStore& store(PointRecord w) { return point_arrays(A, f, w).store; }
 };
 
 const test::TypeWord kFamilies[] = {test::kMEC2D, test::kMEC3D, test::kSHELL};
@@ -51,30 +51,30 @@ TEST(PointRecords, RoundTripTouchesOneRecord) {
       PointModel m(t);
       Array1<double>& vb = m.work(which);
       for (std::size_t w = 1; w <= vb.size(); ++w) vb(w) = 0.5 + w;
-      const auto results = m.store(PointRecord::Results).storage();
-      const auto variables = m.store(PointRecord::Variables).storage();
+      const auto results = m.store(PointRecord::Results).expanded();
+      const auto variables = m.store(PointRecord::Variables).expanded();
       point_transfer(m.A, m.f, which, 1, 2, 1, 2, 2, 2, 1);
 
       const int r = point_record(m.A, m.f, 1, 2, 1, 2, 2, 2);
-      Array2<double>& s = m.store(which);
-      const bool rows = m.f == Family::Solid2D;
+      CompactStore& s = m.store(which);
       std::size_t changed = 0;
       const auto& before = which == PointRecord::Results ? results : variables;
-      for (std::size_t i = 0; i < before.size(); ++i) changed += s.storage()[i] != before[i];
+      const auto after = s.expanded();
+      for (std::size_t i = 0; i < before.size(); ++i) changed += after[i] != before[i];
       EXPECT_EQ(changed, vb.size());
       const auto& other = which == PointRecord::Results ? variables : results;
       EXPECT_EQ(m.store(which == PointRecord::Results ? PointRecord::Variables : PointRecord::Results)
-                    .storage(),
+                    .expanded(),
                 other);
 
-      const auto stored = s.storage();
+      const auto stored = s.expanded();
       for (int flag : {0, 2}) {  // both load
         vb.fill(0);
         point_transfer(m.A, m.f, which, 1, 2, 1, 2, 2, 2, flag);
         for (std::size_t w = 1; w <= vb.size(); ++w) ASSERT_EQ(vb(w), 0.5 + w) << w;
-        ASSERT_EQ(rows ? s(r, 3) : s(3, r), 3.5);
+        ASSERT_EQ(s.get(r, 3), 3.5);
       }
-      EXPECT_EQ(s.storage(), stored);  // a load changes no record
+      EXPECT_EQ(s.expanded(), stored);  // a load changes no record
       // The converged state of the same slot is the neighbouring record, untouched.
       EXPECT_EQ(point_record(m.A, m.f, 1, 2, 1, 2, 2, 1), r - 1);
       point_transfer(m.A, m.f, which, 1, 2, 1, 2, 2, 1, 2);
@@ -90,19 +90,19 @@ TEST(PointRecords, FamilyEntriesFollowTheirSubscriptOrder) {
   EXPECT_EQ(point_record(p2.A, Family::Solid2D, 1, 1, 2, 1, 0, 2), p2.A.DB.POS_12(1, 1, 2, 1, 1, 2));
   p2.A.DB.VB2_V2D(9) = 4;
   BASE2_V2D(p2.A, 2, 1, 1, 1, 1, 1);
-  EXPECT_EQ(p2.A.DB.BAS2_V2D(p2.A.DB.POS_12(2, 1, 1, 1, 2, 1), 9), 4);
+  EXPECT_EQ(p2.A.DB.BAS2_V2D.get(p2.A.DB.POS_12(2, 1, 1, 1, 2, 1), 9), 4);
 
   PointModel p3(test::kMEC3D);
   p3.A.DB.VB1_V3D(1) = 7;
   BASE1_V3D(p3.A, 1, 1, 2, 2, 0, 1, 1);
-  EXPECT_EQ(p3.A.DB.BAS1_V3D(1, p3.A.DB.POS_12(1, 1, 2, 2, 1, 1)), 7);
+  EXPECT_EQ(p3.A.DB.BAS1_V3D.get(p3.A.DB.POS_12(1, 1, 2, 2, 1, 1), 1), 7);
   // Point (1,1,2) slot 0 state 1 is the seventh record of the element.
   EXPECT_EQ(point_record(p3.A, Family::Solid3D, 1, 1, 1, 2, 0, 1), 7);
 
   PointModel ps(test::kSHELL);
   ps.A.DB.VB1_SH(65) = 3;
   BASE1_SH(ps.A, 1, 2, 1, 1, 2, 1);
-  EXPECT_EQ(ps.A.DB.BAS1_SH(65, ps.A.DB.POS_12(2, 2, 1, 1, 2, 1)), 3);
+  EXPECT_EQ(ps.A.DB.BAS1_SH.get(ps.A.DB.POS_12(2, 2, 1, 1, 2, 1), 65), 3);
   ps.A.DB.VB1_SH.fill(0);
   BASE1_SH(ps.A, 1, 2, 1, 1, 2, 2);
   EXPECT_EQ(ps.A.DB.VB1_SH(65), 3);

@@ -38,9 +38,9 @@ TEST(PointStore, PlanarNumberingAndSlots) {
   EXPECT_EQ(D.POS_4(1, 1), 1);
   EXPECT_EQ(D.POS_4(1, 3), 3);
   EXPECT_EQ(A.L.matrix_records, 3);
-  EXPECT_EQ(D.BAS1_V2D.extent(1), 12);
-  EXPECT_EQ(D.BAS1_V2D.extent(2), 47);
-  EXPECT_EQ(D.BAS2_V2D.extent(2), 33);
+  EXPECT_EQ(D.BAS1_V2D.records(), 12);
+  EXPECT_EQ(D.BAS1_V2D.length(), 47);
+  EXPECT_EQ(D.BAS2_V2D.length(), 33);
   EXPECT_EQ(D.VBAS4.extent(1), 3);
   EXPECT_EQ(D.VBAS4.extent(2), 151);
   EXPECT_EQ(D.VB1_V2D.size(), 47u);
@@ -59,8 +59,12 @@ TEST(PointStore, FreshRecordsHoldZeroAndTangentFlag) {
   OTABR02_V2D(A);
   const Database& D = A.DB;
   for (int r = 1; r <= 12; ++r)
-    for (int w = 1; w <= 33; ++w) ASSERT_EQ(D.BAS2_V2D(r, w), w == 9 ? 1.0 : 0.0) << r << " " << w;
-  for (double v : D.BAS1_V2D.storage()) ASSERT_EQ(v, 0.0);
+    for (int w = 1; w <= 33; ++w) ASSERT_EQ(D.BAS2_V2D.get(r, w), w == 9 ? 1.0 : 0.0) << r << " " << w;
+  for (double v : D.BAS1_V2D.expanded()) ASSERT_EQ(v, 0.0);
+  // Only word 9 of the internal variables is held: the rest costs nothing.
+  EXPECT_EQ(D.BAS1_V2D.present_count(), 0);
+  EXPECT_EQ(D.BAS2_V2D.present(), std::vector<int>{9});
+  EXPECT_EQ(D.BAS2_V2D.compact().size(), 12u);
   for (double v : D.VB2_V2D.storage()) ASSERT_EQ(v, 0.0);
   for (double v : D.VBAS4.storage()) ASSERT_EQ(v, 0.0);
 }
@@ -85,7 +89,7 @@ TEST(PointStore, PlanarStoreHoldsTheLargestRule) {
   EXPECT_EQ(D.POS_12(2, 1, 1, 1, 1, 1), 9);
   EXPECT_EQ(D.POS_12(2, 2, 2, 1, 1, 1), 0);  // a one-point element owns one point
   EXPECT_EQ(A.L.point_records, 10);
-  EXPECT_EQ(D.BAS2_V2D.extent(1), 10);
+  EXPECT_EQ(D.BAS2_V2D.records(), 10);
 }
 
 TEST(PointStore, ShellStoreHoldsTheLargestRule) {
@@ -157,10 +161,10 @@ TEST(PointStore, SolidNumbering) {
   EXPECT_EQ(D.POS_12(1, 1, 1, 1, 1, 2), 49);
   EXPECT_EQ(D.POS_12(2, 1, 1, 1, 1, 2), 50);  // one point, FER 1: 2 records
   EXPECT_EQ(A.L.point_records, 50);
-  EXPECT_EQ(D.BAS1_V3D.extent(1), 65);
-  EXPECT_EQ(D.BAS1_V3D.extent(2), 50);
-  EXPECT_EQ(D.BAS2_V3D.extent(1), 52);
-  for (int r = 1; r <= 50; ++r) ASSERT_EQ(D.BAS2_V3D(9, r), 1.0);
+  EXPECT_EQ(D.BAS1_V3D.length(), 65);
+  EXPECT_EQ(D.BAS1_V3D.records(), 50);
+  EXPECT_EQ(D.BAS2_V3D.length(), 52);
+  for (int r = 1; r <= 50; ++r) ASSERT_EQ(D.BAS2_V3D.get(r, 9), 1.0);
   EXPECT_EQ(A.L.NVARI, 16);
   EXPECT_EQ(A.C.IIFLAG.size(), 16u);
   EXPECT_EQ(A.C.IPOST3D.size(), 4u);
@@ -198,8 +202,8 @@ TEST(PointStore, ShellSlotsAndLayerTensors) {
   EXPECT_EQ(D.POINTVBAS7(2), 3);
   EXPECT_EQ(D.VBAS7.extent(1), 36);
   EXPECT_EQ(D.VBAS7.extent(2), 6);
-  EXPECT_EQ(D.BAS1_SH.extent(1), 65);
-  EXPECT_EQ(D.BAS2_SH.extent(1), 53);
+  EXPECT_EQ(D.BAS1_SH.length(), 65);
+  EXPECT_EQ(D.BAS2_SH.length(), 53);
   EXPECT_EQ(D.VB1_SH.size(), 65u);
   EXPECT_EQ(D.VB2_SH.size(), 53u);
   const RecordLayout& L = A.L;

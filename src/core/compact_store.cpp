@@ -1,0 +1,173 @@
+#include "core/compact_store.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace tavro {
+
+namespace {
+
+// A value that must be kept: anything whose bits are not those of +0.0.
+bool holds_value(double v) { return std::bit_cast<std::uint64_t>(v) != 0; }
+
+}  // namespace
+
+void CompactStore::allocate(long length, long records) {
+  length_ = std::max(length, 0L);
+  records_ = std::max(records, 0L);
+  // The full size is checked as a checked array's is, so a store the
+  // machine could never hold stops naming it even while it is still compact.
+  const long extents[2] = {length_, records_};
+  (void)detail::checked_size(name_, extents, 2, sizeof(double));
+  allocated_ = true;
+  clear();
+}
+
+void CompactStore::deallocate() {
+  length_ = records_ = 0;
+  allocated_ = false;
+  present_.clear();
+  index_.clear();
+  absent_.clear();
+  data_.deallocate();
+}
+
+void CompactStore::clear() {
+  present_.clear();
+  index_present();
+  data_.deallocate();
+  data_.allocate(0L);
+}
+
+void CompactStore::fill_word(long word, double v) {
+  if (word < 1 || word > length_) fault(1, word);
+  if (records_ == 0) return;
+  set(1, word, v);
+  const long at = index_[static_cast<std::size_t>(word)];
+  if (at == 0) return;  // +0.0 in an absent word
+  const long n = present_count();
+  double* d = data_.data();
+  for (long r = 0; r < records_; ++r) d[r * n + at - 1] = v;
+}
+
+void CompactStore::fault(long record, long word) const {
+  const long subs[2] = {record, word}, lo[2] = {1, 1}, hi[2] = {records_, length_};
+  detail::subscript_fault(name_, 2, subs, lo, hi);
+}
+
+void CompactStore::check(long record, long first, long n) const {
+  if (record < 1 || record > records_) fault(record, first);
+  if (first < 1 || first > length_) fault(record, first);
+  if (n > length_ - first + 1) fault(record, first + n - 1);
+}
+
+double CompactStore::get(long record, long word) const {
+  check(record, word, 1);
+  const int at = index_[static_cast<std::size_t>(word)];
+  return at ? data_.data()[(record - 1) * present_count() + at - 1] : 0.0;
+}
+
+void CompactStore::load(long record, Array1<double>& work) const {
+  if (length_ < 1) return;
+  check(record, 1, length_);
+  (void)work(length_);
+  double* w = &work(1);
+  std::fill_n(w, length_, 0.0);
+  const long n = present_count();
+  const double* row = data_.data() + (record - 1) * n;
+  for (long i = 0; i < n; ++i) w[present_[static_cast<std::size_t>(i)] - 1] = row[i];
+}
+
+void CompactStore::save(long record, const Array1<double>& work) {
+  if (length_ < 1) return;
+  (void)work(length_);
+  save_words(record, 1, length_, &work(1));
+}
+
+void CompactStore::load_words(long record, long first, long n, double* to) const {
+  if (n < 1) return;
+  check(record, first, n);
+  const double* row = data_.data() + (record - 1) * present_count();
+  const int* at = index_.data() + first;
+  for (long k = 0; k < n; ++k) to[k] = at[k] ? row[at[k] - 1] : 0.0;
+}
+
+void CompactStore::save_words(long record, long first, long n, const double* from) {
+  if (n < 1) return;
+  check(record, first, n);
+  double* row = data_.data() + (record - 1) * present_count();
+  const int* at = index_.data() + first;
+  if (first == 1 && n == length_) {
+    for (std::size_t i = 0; i < present_.size(); ++i) row[i] = from[present_[i] - 1];
+  } else {
+    for (long k = 0; k < n; ++k)
+      if (at[k]) row[at[k] - 1] = from[k];
+  }
+  // Any bit of a value in an absent word.
+  const std::uint64_t* absent = absent_.data() + first;
+  std::uint64_t stray = 0;
+  for (long k = 0; k < n; ++k) stray |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
+  if (stray == 0) return;
+
+  std::vector<int> add;
+  for (long k = 0; k < n; ++k)
+    if (!at[k] && holds_value(from[k])) add.push_back(static_cast<int>(first + k));
+  grow(add);
+  row = data_.data() + (record - 1) * present_count();
+  for (int w : add) row[index_[static_cast<std::size_t>(w)] - 1] = from[w - first];
+}
+
+void CompactStore::grow(const std::vector<int>& add) {
+  std::vector<int> words;
+  words.reserve(present_.size() + add.size());
+  std::merge(present_.begin(), present_.end(), add.begin(), add.end(), std::back_inserter(words));
+  const long old_n = present_count(), new_n = static_cast<long>(words.size());
+  // Where each old word lands in the new record.
+  std::vector<long> place(present_.size());
+  for (std::size_t i = 0, j = 0; i < present_.size(); ++i) {
+    while (words[j] != present_[i]) ++j;
+    place[i] = static_cast<long>(j);
+  }
+  Array1<double> grown(name_);
+  grown.allocate(records_ * new_n);
+  const double* from = data_.data();
+  double* to = grown.data();
+  for (long r = 0; r < records_; ++r)
+    for (long i = 0; i < old_n; ++i) to[r * new_n + place[static_cast<std::size_t>(i)]] = from[r * old_n + i];
+  data_ = std::move(grown);
+  present_ = std::move(words);
+  index_present();
+}
+
+void CompactStore::index_present() {
+  index_.assign(static_cast<std::size_t>(length_) + 1, 0);
+  absent_.assign(static_cast<std::size_t>(length_) + 1, ~std::uint64_t{0});
+  for (std::size_t i = 0; i < present_.size(); ++i) {
+    index_[static_cast<std::size_t>(present_[i])] = static_cast<int>(i + 1);
+    absent_[static_cast<std::size_t>(present_[i])] = 0;
+  }
+}
+
+void CompactStore::adopt_present(const std::vector<int>& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] < 1 || words[i] > length_) fault(1, words[i]);
+    if (i > 0 && words[i] <= words[i - 1]) fault(1, words[i]);
+  }
+  present_ = words;
+  index_present();
+  data_.deallocate();
+  data_.allocate(records_ * present_count());
+}
+
+std::vector<double> CompactStore::expanded() const {
+  std::vector<double> all(static_cast<std::size_t>(length_ * records_), 0.0);
+  const long n = present_count();
+  for (long r = 0; r < records_; ++r)
+    for (long i = 0; i < n; ++i)
+      all[static_cast<std::size_t>(r * length_ + present_[static_cast<std::size_t>(i)] - 1)] =
+          data_.data()[r * n + i];
+  return all;
+}
+
+}  // namespace tavro

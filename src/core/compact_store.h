@@ -1,0 +1,87 @@
+// A store of fixed-length records of words that keeps only the words in
+// use. Each record has `length` words numbered from 1; a word is "present"
+// once any record has held a value other than +0.0 in it (compared bit for
+// bit, so -0.0 and NaN count as values). Absent words read as +0.0. The
+// present words are kept ascending, and the data record-major with one
+// entry per present word, so most of a record that stays zero for the
+// whole run (an elastic model's plastic strains, damage and fatigue words)
+// costs no memory, no clearing and no restart bytes.
+//
+// Storing a record that holds a value in an absent word adds the word to
+// every record (as 0) and lays the data out again: rare, since a word once
+// present stays present. Records and words are checked as the checked
+// arrays check their subscripts: one outside its bounds stops the run
+// naming the store.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/array.h"
+
+namespace tavro {
+
+class CompactStore {
+ public:
+  CompactStore() = default;
+  explicit CompactStore(std::string name) : name_(std::move(name)), data_(name_) {}
+
+  // `records` records of `length` words, every word +0.0 and absent;
+  // negative counts are taken as 0.
+  void allocate(long length, long records);
+  void deallocate();
+  bool allocated() const { return allocated_; }
+  // Every word of every record +0.0 again, none present.
+  void clear();
+  // Word `word` of every record := v.
+  void fill_word(long word, double v);
+
+  long length() const { return length_; }
+  long records() const { return records_; }
+  const std::string& name() const { return name_; }
+
+  double get(long record, long word) const;
+  void set(long record, long word, double v) { save_words(record, word, 1, &v); }
+
+  // The whole record to or from a work vector of at least `length` words.
+  void load(long record, Array1<double>& work) const;
+  void save(long record, const Array1<double>& work);
+  // `n` words from word `first` on, to or from `n` contiguous values
+  // (n < 1 moves nothing).
+  void load_words(long record, long first, long n, double* to) const;
+  void save_words(long record, long first, long n, const double* from);
+
+  // Layout: the present words (ascending) and the data, `present().size()`
+  // entries per record, record after record.
+  const std::vector<int>& present() const { return present_; }
+  long present_count() const { return static_cast<long>(present_.size()); }
+  const Array1<double>& compact() const { return data_; }
+  Array1<double>& compact() { return data_; }
+  // Takes `words` (ascending, inside 1..length) as the present set with
+  // every record's data zero, to be filled through compact(). A list out of
+  // order or out of range stops the run.
+  void adopt_present(const std::vector<int>& words);
+
+  // Every record in full, record after record (for comparisons).
+  std::vector<double> expanded() const;
+
+ private:
+  [[noreturn]] void fault(long record, long word) const;
+  void check(long record, long first, long n) const;
+  // Adds the words of `add` (ascending, all absent) and lays the data out again.
+  void grow(const std::vector<int>& add);
+  // The word maps of the present words.
+  void index_present();
+
+  std::string name_;
+  long length_ = 0, records_ = 0;
+  bool allocated_ = false;
+  std::vector<int> present_;  // ascending word numbers
+  std::vector<int> index_;    // word -> 1 + position in present_, 0 when absent
+  std::vector<std::uint64_t> absent_;  // word -> all bits set when absent, else 0
+  Array1<double> data_;       // records_ x present_.size(), record-major
+};
+
+}  // namespace tavro

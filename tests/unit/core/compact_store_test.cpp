@@ -1,0 +1,185 @@
+#include "core/compact_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tavro {
+namespace {
+
+// The value every test writes into (record r, word w): unique per word.
+double tag(long r, long w) { return 1000.0 * static_cast<double>(r) + static_cast<double>(w); }
+
+Array1<double> work_of(long n) {
+  Array1<double> w("VB");
+  w.allocate(n);
+  return w;
+}
+
+TEST(CompactStore, StartsAllZeroWithNoWordPresent) {
+  CompactStore s("BAS1");
+  s.allocate(7, 4);
+  EXPECT_EQ(s.length(), 7);
+  EXPECT_EQ(s.records(), 4);
+  EXPECT_EQ(s.present_count(), 0);
+  EXPECT_EQ(s.compact().size(), 0u);
+  Array1<double> w = work_of(7);
+  w.fill(3.0);
+  s.load(4, w);
+  for (long k = 1; k <= 7; ++k) EXPECT_EQ(w(k), 0.0) << k;
+  // Storing zeros adds nothing.
+  w.fill(0.0);
+  s.save(2, w);
+  EXPECT_EQ(s.present_count(), 0);
+}
+
+TEST(CompactStore, FillWordMakesItPresentInEveryRecord) {
+  CompactStore s("BAS2");
+  s.allocate(12, 5);
+  s.fill_word(9, 1.0);
+  EXPECT_EQ(s.present(), std::vector<int>{9});
+  for (long r = 1; r <= 5; ++r) {
+    for (long k = 1; k <= 12; ++k) ASSERT_EQ(s.get(r, k), k == 9 ? 1.0 : 0.0) << r << " " << k;
+  }
+  EXPECT_EQ(s.compact().size(), 5u);
+  s.fill_word(3, 0.0);  // +0.0 into an absent word: nothing to keep
+  EXPECT_EQ(s.present_count(), 1);
+}
+
+// A word first holding a value after many records were stored keeps every
+// earlier record's values, and is 0 in the records that never held it;
+// the present words stay ascending whatever order they turn up in.
+TEST(CompactStore, GrowthKeepsEveryEarlierRecord) {
+  const long L = 9, R = 40;
+  CompactStore s("BAS1");
+  s.allocate(L, R);
+  Array1<double> w = work_of(L);
+  // Records 1..30 hold words 2 and 7 only.
+  for (long r = 1; r <= 30; ++r) {
+    w.fill(0.0);
+    w(2) = tag(r, 2);
+    w(7) = tag(r, 7);
+    s.save(r, w);
+  }
+  ASSERT_EQ(s.present(), (std::vector<int>{2, 7}));
+  // Record 31 brings words 9 and 1 (in one store), record 32 word 5.
+  w.fill(0.0);
+  w(9) = tag(31, 9);
+  w(1) = tag(31, 1);
+  s.save(31, w);
+  s.set(32, 5, tag(32, 5));
+  EXPECT_EQ(s.present(), (std::vector<int>{1, 2, 5, 7, 9}));
+  EXPECT_EQ(s.compact().size(), static_cast<std::size_t>(5 * R));
+
+  for (long r = 1; r <= R; ++r) {
+    s.load(r, w);
+    for (long k = 1; k <= L; ++k) {
+      double want = 0.0;
+      if (r <= 30 && (k == 2 || k == 7)) want = tag(r, k);
+      if (r == 31 && (k == 1 || k == 9)) want = tag(r, k);
+      if (r == 32 && k == 5) want = tag(r, k);
+      ASSERT_EQ(w(k), want) << r << " " << k;
+    }
+  }
+  // A present word can go back to 0 and stays present.
+  s.set(3, 2, 0.0);
+  EXPECT_EQ(s.get(3, 2), 0.0);
+  EXPECT_EQ(s.present_count(), 5);
+}
+
+// -0.0 and NaN are values: they are kept bit for bit.
+TEST(CompactStore, NegativeZeroAndNanAreKept) {
+  CompactStore s("BAS2");
+  s.allocate(4, 3);
+  Array1<double> w = work_of(4);
+  w(3) = -0.0;
+  w(4) = std::numeric_limits<double>::quiet_NaN();
+  s.save(2, w);
+  EXPECT_EQ(s.present(), (std::vector<int>{3, 4}));
+  Array1<double> back = work_of(4);
+  s.load(2, back);
+  EXPECT_TRUE(std::signbit(back(3)));
+  EXPECT_EQ(back(3), 0.0);
+  EXPECT_TRUE(std::isnan(back(4)));
+  s.load(1, back);
+  EXPECT_FALSE(std::signbit(back(3)));
+}
+
+// Ranges of words move to and from contiguous values, present or not.
+TEST(CompactStore, RangeAccess) {
+  CompactStore s("BAS1");
+  s.allocate(10, 2);
+  const double in[4] = {1.5, 0.0, -2.5, 4.0};
+  s.save_words(2, 5, 4, in);  // words 5..8; word 6 stays absent
+  EXPECT_EQ(s.present(), (std::vector<int>{5, 7, 8}));
+  double out[6] = {9, 9, 9, 9, 9, 9};
+  s.load_words(2, 4, 6, out);  // words 4..9
+  const double want[6] = {0.0, 1.5, 0.0, -2.5, 4.0, 0.0};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(out[k], want[k]) << k;
+  s.load_words(1, 5, 4, out);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(out[k], 0.0) << k;
+  s.save_words(1, 1, 0, in);  // nothing moves
+  EXPECT_EQ(s.present_count(), 3);
+}
+
+// A record or word outside the store, a range running past the last word or
+// a short work vector stops the run naming the store.
+TEST(CompactStore, OutOfBoundsStops) {
+  CompactStore s("BAS1_V3D");
+  s.allocate(5, 3);
+  Array1<double> w = work_of(5), short_work = work_of(4);
+  double v[3] = {};
+  const auto stops = [](auto&& f, const std::string& text) {
+    try {
+      f();
+      ADD_FAILURE() << "no stop: " << text;
+    } catch (const RunStop& e) {
+      EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
+    }
+  };
+  stops([&] { (void)s.get(4, 1); }, "SUBSCRIPT OUT OF RANGE: BAS1_V3D(4,1) BOUNDS (1:3,1:5)");
+  stops([&] { (void)s.get(0, 1); }, "BAS1_V3D(0,1)");
+  stops([&] { (void)s.get(1, 6); }, "BAS1_V3D(1,6)");
+  stops([&] { s.set(1, 0, 1.0); }, "BAS1_V3D(1,0)");
+  stops([&] { s.load(4, w); }, "BAS1_V3D(4,1)");
+  stops([&] { s.save(0, w); }, "BAS1_V3D(0,1)");
+  stops([&] { s.load_words(1, 4, 3, v); }, "BAS1_V3D(1,6)");
+  stops([&] { s.save_words(1, 4, 3, v); }, "BAS1_V3D(1,6)");
+  stops([&] { s.load(1, short_work); }, "VB(5)");
+  stops([&] { s.fill_word(6, 1.0); }, "BAS1_V3D(1,6)");
+  stops([&] { s.adopt_present({2, 2}); }, "BAS1_V3D(1,2)");
+  stops([&] { s.adopt_present({6}); }, "BAS1_V3D(1,6)");
+}
+
+// The layout and the data carried to a fresh store of the same shape give
+// the same records, and the copy grows on as the original would.
+TEST(CompactStore, LayoutRoundTrip) {
+  CompactStore a("BAS2");
+  a.allocate(6, 5);
+  a.fill_word(2, 1.0);
+  for (long r = 1; r <= 5; ++r) a.set(r, 6, tag(r, 6));
+  a.set(4, 1, -0.0);
+
+  CompactStore b("BAS2");
+  b.allocate(6, 5);
+  b.adopt_present(a.present());
+  ASSERT_EQ(b.compact().size(), a.compact().size());
+  for (long i = 1; i <= a.compact().extent(); ++i) b.compact()(i) = a.compact()(i);
+  EXPECT_EQ(b.expanded(), a.expanded());
+  EXPECT_TRUE(std::signbit(b.get(4, 1)));
+
+  b.set(5, 3, 7.0);
+  a.set(5, 3, 7.0);
+  EXPECT_EQ(b.present(), a.present());
+  EXPECT_EQ(b.expanded(), a.expanded());
+
+  a.clear();
+  EXPECT_EQ(a.present_count(), 0);
+  EXPECT_EQ(a.expanded(), std::vector<double>(30, 0.0));
+}
+
+}  // namespace
+}  // namespace tavro
