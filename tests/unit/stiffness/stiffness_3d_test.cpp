@@ -275,6 +275,34 @@ TEST(SolidStiffness3D, TangentSelection) {
   }
 }
 
+// The stored tangent replaces the composite's matrix at its own point only:
+// with one damaged point at a time (its tangent twice the elastic one), the
+// eight stiffnesses sum to 7 K + 2 K, K the elastic stiffness.
+TEST(SolidStiffness3D, StoredTangentStaysAtItsPoint) {
+  const Dense D = test::isotropic(100.0, 0.3, 6);
+  Dense D2 = D;
+  for (auto& row : D2)
+    for (double& v : row) v *= 2.0;
+  SolidModel ref(Family::Solid3D, 8, 1);
+  test::unit_cube(ref);
+  ref.finish(D);
+  const Dense K1 = hex_stiffness(ref);
+  Dense sum(24, std::vector<double>(24, 0.0));
+  for (int p = 0; p < 8; ++p) {
+    SolidModel m(Family::Solid3D, 8, 1);
+    test::unit_cube(m);
+    m.finish(D);
+    for (int q = 0; q < 8; ++q)
+      m.point_tangent(1, q / 4 + 1, q / 2 % 2 + 1, q % 2 + 1, 10, q == p ? 0.0 : 1.0, D2);
+    m.A.C.ITER = 2;
+    const Dense K = hex_stiffness(m);
+    for (int i = 0; i < 24; ++i)
+      for (int j = 0; j < 24; ++j) sum[i][j] += K[i][j];
+  }
+  for (int i = 0; i < 24; ++i)
+    for (int j = 0; j < 24; ++j) ASSERT_NEAR(sum[i][j], 9.0 * K1[i][j], 1e-12 * largest(K1));
+}
+
 // The element's Euler angles turn the point matrices from its axes to the
 // global axes: an isotropic matrix is unchanged, an orthotropic one turned
 // by 90 degrees about z swaps its x and y rows; a triple whose squares sum
