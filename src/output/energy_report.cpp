@@ -154,20 +154,19 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
       }
   };
 
-  if (alike && at_rest(A) && !remeasures_deformed(C)) {
-    // Every product has a zero factor, so both powers stay +0.0 (a body at
-    // rest has none; a non-finite matrix entry is not carried into them).
+  if (C.NELEM >= 1 && alike && at_rest(A) && !remeasures_deformed(C)) {
+    // Every product has a zero factor, so both powers stay +0.0: a body at
+    // rest has none (the products of a non-finite mass or damping entry,
+    // which would stop the run with a floating-point trap, are not formed).
     // Only the last element's pass is run: it leaves the element work
     // arrays, buffers and control words as the whole pass would; the
     // stores of the other elements would get back what they hold; the
     // point counter advances as over every element, each adding the same.
     const int kgaus = C.KGAUS;
     C.IELEM = C.NELEM;
-    if (C.NELEM >= 1) {
-      element_powers(false);
-      C.KGAUS = kgaus + C.NELEM * (C.KGAUS - kgaus);
-      ++C.IELEM;
-    }
+    element_powers(false);
+    C.KGAUS = kgaus + C.NELEM * (C.KGAUS - kgaus);
+    ++C.IELEM;
   } else {
     for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) element_powers(true);
   }

@@ -15,7 +15,9 @@
 // buffers and control words end as after the whole pass, and the point
 // counter KGAUS advances by the element count times the last element's
 // points. Under finite strain in the first iteration of an interval, where
-// the element measure CLENG is taken anew, the whole pass is run.
+// the element measure CLENG is taken anew, the whole pass is run. At rest a
+// non-finite mass or damping entry gives no power (the whole pass would
+// stop on the floating-point trap of infinity times zero).
 //
 // Names of the report and the fields that hold them: PDEFO EN.POTDEF, PKINE
 // EN.POTCIN, PDISI C.POTDI, PINTR C.POTIN, EINTR C.ENEIN, EDISI
