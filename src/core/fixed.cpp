@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace tavro {
 
@@ -28,6 +29,51 @@ constexpr int kDigitRoom = 400;
 // rounded, ties to even, as the C library's %e does), written to `digits`
 // without a point; returns their count and sets the decimal exponent e
 // such that |x| = 0.d1d2... x 10^e. Zero gives e = 0.
+// Digits and exponent of the scientific text p..end ("d.ddde+xx"); returns
+// the count of digits.
+int scientific_digits(const char* p, const char* end, char* digits, int& e) {
+  int n = 0;
+  for (; p != end && *p != 'e'; ++p)
+    if (*p != '.') digits[n++] = *p;
+  const bool minus = p + 1 < end && p[1] == '-';
+  int exponent = 0;
+  for (p += 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+  e = (minus ? -exponent : exponent) + 1;
+  return n;
+}
+
+// The quick way to sig_digits for a normal number and at most 15 digits:
+// round the shortest text that reads back as x. Where that text is longer
+// than sig, x and the text lie on the same side of every half-way point the
+// text does not hit (the shortest text is the nearest one of its length, and
+// a half-way point between them would read back as x and be as short or
+// shorter); where it is not longer, x differs from it by less than half a
+// unit of the 15th digit. Returns false for a text that ends on the
+// half-way point, which needs the exact digits of x.
+bool rounded_shortest(double x, int sig, char (&digits)[kDigitRoom], int& e) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  char shortest[24];
+  const int n = scientific_digits(buf, r.ptr, shortest, e);
+  if (n <= sig) {
+    std::copy(shortest, shortest + n, digits);
+    std::fill(digits + n, digits + sig, '0');
+    return true;
+  }
+  if (shortest[sig] == '5' && n == sig + 1) return false;
+  std::copy(shortest, shortest + sig, digits);
+  if (shortest[sig] < '5') return true;
+  int k = sig - 1;
+  for (; k >= 0 && digits[k] == '9'; --k) digits[k] = '0';
+  if (k >= 0) {
+    ++digits[k];
+  } else {  // 99.. rounds up into the next decade
+    digits[0] = '1';
+    ++e;
+  }
+  return true;
+}
+
 int sig_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
   x = std::fabs(x);
   sig = std::clamp(sig, 1, kDigitRoom - 1);
@@ -36,18 +82,10 @@ int sig_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
     e = 0;
     return sig;
   }
+  if (sig <= 15 && x >= std::numeric_limits<double>::min() && rounded_shortest(x, sig, digits, e)) return sig;
   char buf[kDigitRoom + 16];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, sig - 1);
-  // buf: d.ddddde[+-]xx
-  int n = 0;
-  const char* p = buf;
-  for (; p != r.ptr && *p != 'e'; ++p)
-    if (*p != '.') digits[n++] = *p;
-  const bool minus = p + 1 != r.ptr && p[1] == '-';
-  int exponent = 0;
-  for (p += 2; p < r.ptr; ++p) exponent = exponent * 10 + (*p - '0');
-  e = (minus ? -exponent : exponent) + 1;
-  return n;
+  return scientific_digits(buf, r.ptr, digits, e);
 }
 
 // An infinity: "Infinity" where it fits, else "Inf", else asterisks.
