@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace tavro {
@@ -19,8 +20,9 @@ void stars(std::string& out, int w) {
 // when they do not fit.
 void fit(std::string& out, const char* p, std::size_t n, int w) {
   if (static_cast<long long>(n) > w) return stars(out, w);
-  out.append(static_cast<std::size_t>(w) - n, ' ');
-  out.append(p, n);
+  const std::size_t end = out.size() + static_cast<std::size_t>(w);
+  out.resize(end, ' ');
+  std::memcpy(out.data() + (end - n), p, n);
 }
 
 constexpr int kDigitRoom = 400;
@@ -32,9 +34,14 @@ constexpr int kDigitRoom = 400;
 // Digits and exponent of the scientific text p..end ("d.ddde+xx"); returns
 // the count of digits.
 int scientific_digits(const char* p, const char* end, char* digits, int& e) {
-  int n = 0;
-  for (; p != end && *p != 'e'; ++p)
-    if (*p != '.') digits[n++] = *p;
+  int n = 1;
+  digits[0] = *p++;
+  if (*p == '.') {
+    const char* mark = static_cast<const char*>(std::memchr(p, 'e', static_cast<std::size_t>(end - p)));
+    std::memcpy(digits + 1, p + 1, static_cast<std::size_t>(mark - p - 1));
+    n += static_cast<int>(mark - p - 1);
+    p = mark;
+  }
   const bool minus = p + 1 < end && p[1] == '-';
   int exponent = 0;
   for (p += 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
@@ -116,12 +123,16 @@ void exp_field(std::string& out, int w, int d, double x, char letter, bool scien
   if (scientific) {
     if (nd > 0) body[n++] = digits[0];
     body[n++] = '.';
-    for (int k = 1; k < nd; ++k) body[n++] = digits[k];
+    if (nd > 1) {
+      std::memcpy(body + n, digits + 1, static_cast<std::size_t>(nd - 1));
+      n += static_cast<std::size_t>(nd - 1);
+    }
   } else {
     // The optional leading zero goes first when the field is short.
     if (static_cast<long long>(n) + 2 + nd + 4 <= w) body[n++] = '0';
     body[n++] = '.';
-    for (int k = 0; k < nd; ++k) body[n++] = digits[k];
+    std::memcpy(body + n, digits, static_cast<std::size_t>(nd));
+    n += static_cast<std::size_t>(nd);
   }
   if (ae <= 99) {
     body[n++] = letter;

@@ -87,7 +87,7 @@ class Units {
  private:
   // Stream buffer of a file: large, so that a listing or results file goes
   // to the disk in a few large writes.
-  static constexpr std::size_t kBufferSize = 1 << 18;
+  static constexpr std::size_t kBufferSize = 1 << 16;
   struct Unit {
     std::string path;
     std::FILE* f = nullptr;
