@@ -4,17 +4,25 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace tavro {
 
 namespace {
 
-std::string stars(int w) { return std::string(w > 0 ? w : 0, '*'); }
+// Appends w asterisks (nothing for w <= 0).
+void stars(std::string& out, int w) {
+  if (w > 0) out.append(static_cast<std::size_t>(w), '*');
+}
 
-std::string fit(std::string s, int w) {
-  if (static_cast<int>(s.size()) > w) return stars(w);
-  s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
-  return s;
+// Appends the n characters at p right-aligned in w columns, or asterisks
+// when they do not fit.
+void fit(std::string& out, const char* p, std::size_t n, int w) {
+  if (static_cast<long long>(n) > w) return stars(out, w);
+  const std::size_t end = out.size() + static_cast<std::size_t>(w);
+  out.resize(end, ' ');
+  std::memcpy(out.data() + (end - n), p, n);
 }
 
 constexpr int kDigitRoom = 400;
@@ -23,6 +31,56 @@ constexpr int kDigitRoom = 400;
 // rounded, ties to even, as the C library's %e does), written to `digits`
 // without a point; returns their count and sets the decimal exponent e
 // such that |x| = 0.d1d2... x 10^e. Zero gives e = 0.
+// Digits and exponent of the scientific text p..end ("d.ddde+xx"); returns
+// the count of digits.
+int scientific_digits(const char* p, const char* end, char* digits, int& e) {
+  int n = 1;
+  digits[0] = *p++;
+  if (*p == '.') {
+    const char* mark = static_cast<const char*>(std::memchr(p, 'e', static_cast<std::size_t>(end - p)));
+    std::memcpy(digits + 1, p + 1, static_cast<std::size_t>(mark - p - 1));
+    n += static_cast<int>(mark - p - 1);
+    p = mark;
+  }
+  const bool minus = p + 1 < end && p[1] == '-';
+  int exponent = 0;
+  for (p += 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+  e = (minus ? -exponent : exponent) + 1;
+  return n;
+}
+
+// The quick way to sig_digits for a normal number and at most 15 digits:
+// round the shortest text that reads back as x. Where that text is longer
+// than sig, x and the text lie on the same side of every half-way point the
+// text does not hit (the shortest text is the nearest one of its length, and
+// a half-way point between them would read back as x and be as short or
+// shorter); where it is not longer, x differs from it by less than half a
+// unit of the 15th digit. Returns false for a text that ends on the
+// half-way point, which needs the exact digits of x.
+bool rounded_shortest(double x, int sig, char (&digits)[kDigitRoom], int& e) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  char shortest[24];
+  const int n = scientific_digits(buf, r.ptr, shortest, e);
+  if (n <= sig) {
+    std::copy(shortest, shortest + n, digits);
+    std::fill(digits + n, digits + sig, '0');
+    return true;
+  }
+  if (shortest[sig] == '5' && n == sig + 1) return false;
+  std::copy(shortest, shortest + sig, digits);
+  if (shortest[sig] < '5') return true;
+  int k = sig - 1;
+  for (; k >= 0 && digits[k] == '9'; --k) digits[k] = '0';
+  if (k >= 0) {
+    ++digits[k];
+  } else {  // 99.. rounds up into the next decade
+    digits[0] = '1';
+    ++e;
+  }
+  return true;
+}
+
 int sig_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
   x = std::fabs(x);
   sig = std::clamp(sig, 1, kDigitRoom - 1);
@@ -31,29 +89,24 @@ int sig_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
     e = 0;
     return sig;
   }
+  if (sig <= 15 && x >= std::numeric_limits<double>::min() && rounded_shortest(x, sig, digits, e)) return sig;
   char buf[kDigitRoom + 16];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, sig - 1);
-  // buf: d.ddddde[+-]xx
-  int n = 0;
-  const char* p = buf;
-  for (; p != r.ptr && *p != 'e'; ++p)
-    if (*p != '.') digits[n++] = *p;
-  int exponent = 0;
-  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
-  e = exponent + 1;
-  return n;
+  return scientific_digits(buf, r.ptr, digits, e);
 }
 
 // An infinity: "Infinity" where it fits, else "Inf", else asterisks.
-std::string infinity(int w, double x) {
-  const std::string sign = x < 0 ? "-" : "";
-  if (static_cast<int>(sign.size()) + 8 <= w) return fit(sign + "Infinity", w);
-  return fit(sign + "Inf", w);
+void infinity(std::string& out, int w, double x) {
+  const bool negative = x < 0;
+  const char* text = negative ? "-Infinity" : "Infinity";
+  const std::size_t n = negative ? 9 : 8;
+  if (static_cast<long long>(n) <= w) return fit(out, text, n, w);
+  fit(out, text, n - 5, w);  // "-Inf" or "Inf"
 }
 
-std::string exp_field(int w, int d, double x, char letter, bool scientific) {
-  if (std::isnan(x)) return fit("NaN", w);
-  if (std::isinf(x)) return infinity(w, x);
+void exp_field(std::string& out, int w, int d, double x, char letter, bool scientific) {
+  if (std::isnan(x)) return fit(out, "NaN", 3, w);
+  if (std::isinf(x)) return infinity(out, w, x);
   char digits[kDigitRoom];
   int e = 0;
   const int sig = scientific ? d + 1 : d;
@@ -63,35 +116,42 @@ std::string exp_field(int w, int d, double x, char letter, bool scientific) {
   if (x == 0.0) e = scientific ? 1 : 0;
   const int shown_exp = scientific ? e - 1 : e;
   const int ae = std::abs(shown_exp);
-  if (ae > 999) return stars(w);
-  char exps[4];
-  if (ae <= 99) {
-    exps[0] = letter;
-    exps[1] = shown_exp < 0 ? '-' : '+';
-    exps[2] = static_cast<char>('0' + ae / 10);
-    exps[3] = static_cast<char>('0' + ae % 10);
-  } else {
-    exps[0] = shown_exp < 0 ? '-' : '+';
-    exps[1] = static_cast<char>('0' + ae / 100);
-    exps[2] = static_cast<char>('0' + ae / 10 % 10);
-    exps[3] = static_cast<char>('0' + ae % 10);
-  }
-  const bool negative = std::signbit(x) && x != 0.0;
-  std::string body;
-  body.reserve(static_cast<std::size_t>(nd) + 8);
-  if (negative) body += '-';
+  if (ae > 999) return stars(out, w);
+  char body[kDigitRoom + 16];
+  std::size_t n = 0;
+  if (std::signbit(x) && x != 0.0) body[n++] = '-';
   if (scientific) {
-    if (nd > 0) body += digits[0];
-    body += '.';
-    if (nd > 1) body.append(digits + 1, static_cast<std::size_t>(nd - 1));
+    if (nd > 0) body[n++] = digits[0];
+    body[n++] = '.';
+    if (nd > 1) {
+      std::memcpy(body + n, digits + 1, static_cast<std::size_t>(nd - 1));
+      n += static_cast<std::size_t>(nd - 1);
+    }
   } else {
     // The optional leading zero goes first when the field is short.
-    if (static_cast<int>(body.size()) + 2 + nd + 4 <= w) body += '0';
-    body += '.';
-    body.append(digits, static_cast<std::size_t>(nd));
+    if (static_cast<long long>(n) + 2 + nd + 4 <= w) body[n++] = '0';
+    body[n++] = '.';
+    std::memcpy(body + n, digits, static_cast<std::size_t>(nd));
+    n += static_cast<std::size_t>(nd);
   }
-  body.append(exps, 4);
-  return fit(std::move(body), w);
+  if (ae <= 99) {
+    body[n++] = letter;
+    body[n++] = shown_exp < 0 ? '-' : '+';
+  } else {
+    body[n++] = shown_exp < 0 ? '-' : '+';
+    body[n++] = static_cast<char>('0' + ae / 100);
+  }
+  body[n++] = static_cast<char>('0' + ae / 10 % 10);
+  body[n++] = static_cast<char>('0' + ae % 10);
+  fit(out, body, n, w);
+}
+
+// Calls the appending form of a field and returns the field as a text.
+template <typename... Args>
+std::string field(void (*form)(std::string&, Args...), Args... args) {
+  std::string s;
+  form(s, args...);
+  return s;
 }
 
 }  // namespace
@@ -104,40 +164,67 @@ std::string rep(std::string_view s, int n) {
   return r;
 }
 
-std::string I(int w, long long v) { return fit(std::to_string(v), w); }
+void I(std::string& out, int w, long long v) { I(out, w, v, 1); }
 
-std::string I(int w, long long v, int m) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  if (static_cast<int>(digits.size()) < m) digits = std::string(m - digits.size(), '0') + digits;
-  if (m == 0 && v == 0) digits.clear();
-  return fit((v < 0 ? "-" : "") + digits, w);
+void I(std::string& out, int w, long long v, int m) {
+  // The magnitude as unsigned, so the most negative value has its digits too.
+  const unsigned long long magnitude =
+      v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
+  std::size_t nd = static_cast<std::size_t>(r.ptr - buf);
+  if (m == 0 && v == 0) nd = 0;
+  const std::size_t zeros = m > 0 && static_cast<std::size_t>(m) > nd ? static_cast<std::size_t>(m) - nd : 0;
+  const std::size_t n = (v < 0 ? 1 : 0) + zeros + nd;
+  if (static_cast<long long>(n) > w) return stars(out, w);
+  out.append(static_cast<std::size_t>(w) - n, ' ');
+  if (v < 0) out += '-';
+  out.append(zeros, '0');
+  out.append(buf, nd);
 }
 
-std::string F(int w, int d, double x) {
-  if (std::isnan(x)) return fit("NaN", w);
-  if (std::isinf(x)) return infinity(w, x);
-  char buf[512];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, d);
-  std::string s = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string(sizeof buf, '*');
-  if (d == 0) s += ".";
-  const std::string sign = x < 0.0 ? "-" : "";
+void F(std::string& out, int w, int d, double x) {
+  if (std::isnan(x)) return fit(out, "NaN", 3, w);
+  if (std::isinf(x)) return infinity(out, w, x);
+  // buf: the sign, then the digits of |x| (at most 512 characters), then a
+  // point for F w.0.
+  char buf[1 + 512 + 1];
+  char* digits = buf + 1;
+  const auto r = std::to_chars(digits, digits + 512, std::fabs(x), std::chars_format::fixed, d);
+  char* end = r.ptr;
+  if (r.ec != std::errc()) end = std::fill_n(digits, 512, '*');
+  if (d == 0) *end++ = '.';
+  const bool negative = x < 0.0;
+  std::size_t len = static_cast<std::size_t>(end - digits);
   // The leading zero is optional, unless it is the only digit (F w.0).
-  if (static_cast<int>((sign + s).size()) > w && s.size() > 2 && s[0] == '0' && s[1] == '.')
-    s.erase(0, 1);
-  return fit(sign + s, w);
+  if (static_cast<long long>(len + (negative ? 1 : 0)) > w && len > 2 && digits[0] == '0' && digits[1] == '.') {
+    ++digits;
+    --len;
+  }
+  if (negative) {
+    *--digits = '-';
+    ++len;
+  }
+  fit(out, digits, len, w);
 }
 
-std::string E(int w, int d, double x) { return exp_field(w, d, x, 'E', false); }
-std::string D(int w, int d, double x) { return exp_field(w, d, x, 'D', false); }
-std::string ES(int w, int d, double x) { return exp_field(w, d, x, 'E', true); }
+void E(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', false); }
+void D(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'D', false); }
+void ES(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', true); }
 
-std::string G(int w, int d, double x) {
-  if (std::isnan(x) || std::isinf(x)) return F(w, d, x);
+void G(std::string& out, int w, int d, double x) {
+  if (std::isnan(x) || std::isinf(x)) return F(out, w, d, x);
   // The fixed form in w-4 columns, then 4 blanks; the whole field is
   // asterisks when the number does not fit.
-  auto fixed = [w](int decimals, double v) {
-    std::string f = F(w - 4, decimals, v);
-    return f.find('*') == std::string::npos ? f + "    " : stars(w);
+  auto fixed = [&out, w](int decimals, double v) {
+    const std::size_t at = out.size();
+    F(out, w - 4, decimals, v);
+    if (out.find('*', at) == std::string::npos) {
+      out.append(4, ' ');
+      return;
+    }
+    out.resize(at);
+    stars(out, w);
   };
   const double ax = std::fabs(x);
   if (ax == 0.0) return fixed(d > 0 ? d - 1 : 0, x);  // zero: d-1 decimals
@@ -145,13 +232,26 @@ std::string G(int w, int d, double x) {
   int e = 0;
   sig_digits(x, d, digits, e);  // exponent after rounding to d digits
   if (e >= 0 && e <= d) return fixed(d - e, x);
-  return E(w, d, x);
+  E(out, w, d, x);
 }
 
-std::string A(int w, std::string_view s) {
-  if (static_cast<int>(s.size()) >= w) return std::string(s.substr(0, w));
-  return std::string(w - s.size(), ' ') + std::string(s);
+void A(std::string& out, int w, std::string_view s) {
+  if (static_cast<long long>(s.size()) >= w) {
+    out.append(s.substr(0, static_cast<std::size_t>(w)));
+    return;
+  }
+  out.append(static_cast<std::size_t>(w) - s.size(), ' ');
+  out.append(s);
 }
+
+std::string I(int w, long long v) { return field<int, long long>(I, w, v); }
+std::string I(int w, long long v, int m) { return field<int, long long, int>(I, w, v, m); }
+std::string F(int w, int d, double x) { return field<int, int, double>(F, w, d, x); }
+std::string E(int w, int d, double x) { return field<int, int, double>(E, w, d, x); }
+std::string ES(int w, int d, double x) { return field<int, int, double>(ES, w, d, x); }
+std::string D(int w, int d, double x) { return field<int, int, double>(D, w, d, x); }
+std::string G(int w, int d, double x) { return field<int, int, double>(G, w, d, x); }
+std::string A(int w, std::string_view s) { return field<int, std::string_view>(A, w, s); }
 
 }  // namespace fx
 
@@ -161,14 +261,16 @@ using fx::G;
 ListOut& ListOut::operator<<(int v) { return *this << static_cast<long long>(v); }
 ListOut& ListOut::operator<<(long v) { return *this << static_cast<long long>(v); }
 ListOut& ListOut::operator<<(long long v) {
-  std::string f = I(12, v);
-  line_ += first_ ? f.substr(1) : f;  // the record's blank is the first column
+  const std::size_t at = line_.size();
+  I(line_, 12, v);
+  if (first_) line_.erase(at, 1);  // the record's blank is the first column
   first_ = false;
   return *this;
 }
 ListOut& ListOut::operator<<(double v) {
-  std::string f = G(25, 15, v);
-  line_ += first_ ? f.substr(1) : f;
+  const std::size_t at = line_.size();
+  G(line_, 25, 15, v);
+  if (first_) line_.erase(at, 1);
   first_ = false;
   return *this;
 }

@@ -1,6 +1,9 @@
 // Fixed-layout writer: the edit descriptors of the listing, log, curve and
 // GiD files. Each function returns the field as text; compose a line by
-// concatenation and write it with one call (Units::write).
+// concatenation and write it with one call (Units::write). Each also has an
+// appending form taking the line first, fx::E(line, 12, 4, x), which adds
+// the field to the end of `line` without a text of its own: large tables
+// clear one line and fill it again for every row.
 //
 //   fx::I(5, n)        integer right-aligned in 5 columns
 //   F(10, 3, x)    fixed point
@@ -35,6 +38,19 @@ std::string G(int w, int d, double x);
 std::string A(int w, std::string_view s);
 inline std::string A(std::string_view s) { return std::string(s); }
 inline std::string X(int n) { return std::string(n > 0 ? n : 0, ' '); }
+
+// The same fields appended to `out`.
+void I(std::string& out, int w, long long v);
+void I(std::string& out, int w, long long v, int m);
+void F(std::string& out, int w, int d, double x);
+void E(std::string& out, int w, int d, double x);
+void ES(std::string& out, int w, int d, double x);
+void D(std::string& out, int w, int d, double x);
+void G(std::string& out, int w, int d, double x);
+void A(std::string& out, int w, std::string_view s);
+inline void X(std::string& out, int n) {
+  if (n > 0) out.append(static_cast<std::size_t>(n), ' ');
+}
 // Text repeated n times ("* " x 34).
 std::string rep(std::string_view s, int n);
 

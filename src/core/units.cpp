@@ -33,6 +33,8 @@ void Units::open(int unit, const std::string& path, Position pos) {
   Unit u;
   u.path = path;
   u.f = f;
+  u.buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  std::setvbuf(f, u.buffer.get(), _IOFBF, kBufferSize);
   if (pos == Position::Append) {
     std::fseek(f, 0, SEEK_END);
   } else {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,9 +85,13 @@ class Units {
   std::FILE* console() const { return console_; }
 
  private:
+  // Stream buffer of a file: large, so that a listing or results file goes
+  // to the disk in a few large writes.
+  static constexpr std::size_t kBufferSize = 1 << 16;
   struct Unit {
     std::string path;
     std::FILE* f = nullptr;
+    std::unique_ptr<char[]> buffer;  // the stream's buffer, released after fclose
     bool cut_on_write = false;  // next write ends the file at its position
     int last_op = 0;            // 1 read, 2 write: C streams need a seek between them
     std::deque<std::int64_t> line_starts;  // for backspace

@@ -46,6 +46,32 @@ int damped_components(Analysis& A, Family f) {
   return count;
 }
 
+// What fixes the element pass's loops and work-array extents.
+struct ElementCounts {
+  int NTYPE, NNODE, NEVAB, NDOFN, NGAUS, NGAUL, NGAUE, NGAU3;
+  bool operator==(const ElementCounts&) const = default;
+};
+ElementCounts element_counts(const Control& C) {
+  return {C.NTYPE, C.NNODE, C.NEVAB, C.NDOFN, C.NGAUS, C.NGAUL, C.NGAUE, C.NGAU3};
+}
+
+// Every velocity and acceleration is zero (either sign).
+bool at_rest(const Analysis& A) {
+  const DofArrays& G = A.G;
+  for (int k = 1; k <= A.C.NTOTV; ++k)
+    if (G.TDISP(k, 2) != 0.0 || G.TDISP(k, 3) != 0.0) return false;
+  return true;
+}
+
+// The element stiffness measures the elements into CLENG anew (first
+// iteration of a load interval's first increment). That iteration formed
+// every element's stiffness under the same rule, so on the reference
+// geometry the records already hold the measure; under finite strain the
+// measure may follow the deformed geometry, so the pass is not shortened.
+bool remeasures_deformed(const Control& C) {
+  return C.INCR == 1 && C.ITER == 1 && C.IFIRST == 1 && C.LARGE != 0;
+}
+
 void write_report(Analysis& A) {
   const EnergyTotals& EN = A.EN;
   auto row = [&A](const char* label, double v) { A.U.write(2, std::string(label) + fx::X(2) + fx::E(14, 6, v)); };
@@ -76,9 +102,14 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
   PINTR = PDEFO = PKINE = PDISI = 0.0;
   for (int k = 1; k <= C.NTOTV; ++k) G.STFOR(k) = G.TOFOR(k) = 0.0;
 
-  // Assembled element loads and internal forces.
+  // Assembled element loads and internal forces; on the way, whether every
+  // element has the counts of the first one.
+  bool alike = true;
+  ElementCounts first{};
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O(A, f, C.IELEM);
+    if (C.IELEM == 1) first = element_counts(C);
+    else if (alike && !(element_counts(C) == first)) alike = false;
     for_element_dofs(A, f, [&](int e, int k) {
       G.STFOR(k) += E.TLOAD(e);
       G.TOFOR(k) += E.ELOAD(e, 2);
@@ -90,8 +121,10 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
   }
   C.ENEIN += C.DTIME * 0.5 * (PINTR + P0);
 
-  // Kinetic and damping powers element by element.
-  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+  // Kinetic and damping powers element by element: the element's stiffness,
+  // mass and damping, then (when `sum`) their products with its velocities
+  // and accelerations.
+  const auto element_powers = [&](bool sum) {
     BASE5O(A, f, C.IELEM);
     stiffness(A, C.IELEM);
     MASMAT(A, f, C.IELEM);
@@ -105,7 +138,7 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
     });
     const double c = damped_components(A, f);
     const int n = C.NEVAB;
-    if (n < 1) continue;
+    if (!sum || n < 1) return;
     // Extents checked at the far corners, then the terms summed on the
     // storage in the same order.
     (void)E.EMASA(n, n), (void)E.EDAMP(n, n), (void)E.EDISP(n, 3);
@@ -119,6 +152,23 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
         PKINE += m[i + j * lm] * a[j] * v[i];
         PDISI += c * d[i + j * ld] * v[j] * v[i];
       }
+  };
+
+  if (C.NELEM >= 1 && alike && at_rest(A) && !remeasures_deformed(C)) {
+    // Every product has a zero factor, so both powers stay +0.0: a body at
+    // rest has none (the products of a non-finite mass or damping entry,
+    // which would stop the run with a floating-point trap, are not formed).
+    // Only the last element's pass is run: it leaves the element work
+    // arrays, buffers and control words as the whole pass would; the
+    // stores of the other elements would get back what they hold; the
+    // point counter advances as over every element, each adding the same.
+    const int kgaus = C.KGAUS;
+    C.IELEM = C.NELEM;
+    element_powers(false);
+    C.KGAUS = kgaus + C.NELEM * (C.KGAUS - kgaus);
+    ++C.IELEM;
+  } else {
+    for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) element_powers(true);
   }
   C.ENEDI += C.DTIME * 0.5 * (PDISI + D0);
 

@@ -7,6 +7,18 @@
 // are integrated over time with the trapezoidal rule from the powers of the
 // previous report. STFOR and TOFOR are overwritten.
 //
+// At rest (every velocity and acceleration zero, as in a static interval)
+// the kinetic and damping powers are exactly +0.0 and, when every element
+// has the same counts (type, nodes, freedoms, integration rule), only the
+// last element's stiffness, mass and damping are formed: the pass over the
+// others would store their records back unchanged, so the work arrays,
+// buffers and control words end as after the whole pass, and the point
+// counter KGAUS advances by the element count times the last element's
+// points. Under finite strain in the first iteration of an interval, where
+// the element measure CLENG is taken anew, the whole pass is run. At rest a
+// non-finite mass or damping entry gives no power (the whole pass would
+// stop on the floating-point trap of infinity times zero).
+//
 // Names of the report and the fields that hold them: PDEFO EN.POTDEF, PKINE
 // EN.POTCIN, PDISI C.POTDI, PINTR C.POTIN, EINTR C.ENEIN, EDISI
 // C.ENEDI.

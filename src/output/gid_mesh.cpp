@@ -53,12 +53,15 @@ void write_group(Analysis& A, const MeshGroup& g) {
   U.write(kMesh, (ListOut() << "Coordinates").str());
   U.write(kMesh, (ListOut() << "End Coordinates").str());
   U.write(kMesh, (ListOut() << "Elements").str());
+  std::string line;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V2D(A, C.IELEM);
     if (C.NNODE != g.nnode) continue;
-    std::string line = fx::I(9, C.IELEM);
-    for (int k : g.order) line += fx::I(9, input_node(A, k));
-    U.write(kMesh, line + fx::I(9, A.E.MATNO(1)));
+    line.clear();
+    fx::I(line, 9, C.IELEM);
+    for (int k : g.order) fx::I(line, 9, input_node(A, k));
+    fx::I(line, 9, A.E.MATNO(1));
+    U.write(kMesh, line);
   }
   U.write(kMesh, (ListOut() << "End elements").str());
 }
@@ -103,8 +106,14 @@ void GEOPOST_V2D(Analysis& A) {
                      fx::X(1) + "Elemtype" + fx::X(1) + "Triangle" + fx::X(1) + "Nnode" + fx::X(1) +
                      fx::I(12, 3));
   U.write(kMesh, (ListOut() << "Coordinates").str());
-  for (int n = 1; n <= C.NPOIN; ++n)
-    U.write(kMesh, fx::I(9, n) + fx::F(12, 6, A.M.COORD(n, 1)) + fx::F(12, 6, A.M.COORD(n, 2)));
+  std::string line;
+  for (int n = 1; n <= C.NPOIN; ++n) {
+    line.clear();
+    fx::I(line, 9, n);
+    fx::F(line, 12, 6, A.M.COORD(n, 1));
+    fx::F(line, 12, 6, A.M.COORD(n, 2));
+    U.write(kMesh, line);
+  }
   U.write(kMesh, (ListOut() << "End Coordinates").str());
   U.write(kMesh, (ListOut() << "Elements").str());
   U.write(kMesh, (ListOut() << "End elements").str());
@@ -123,18 +132,22 @@ void GEOPOST_V3D(Analysis& A) {
                      fx::I(1, 3) + fx::X(1) + "Elemtype" + fx::X(1) + fx::A(12, O.element_word_3d) +
                      fx::X(1) + "Nnode" + fx::X(1) + fx::I(1, C.NNODE));
   U.write(kMesh, (ListOut() << "Coordinates").str());
+  std::string line;
   for (int n = 1; n <= C.NPOIN; ++n) {
-    std::string line = fx::I(9, n);
-    for (int d = 1; d <= 3; ++d) line += fx::F(12, 6, A.M.COORD(d, n));
+    line.clear();
+    fx::I(line, 9, n);
+    for (int d = 1; d <= 3; ++d) fx::F(line, 12, 6, A.M.COORD(d, n));
     U.write(kMesh, line);
   }
   U.write(kMesh, (ListOut() << "End Coordinates").str());
   U.write(kMesh, (ListOut() << "Elements").str());
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V3D(A, C.IELEM);
-    std::string line = fx::I(9, C.IELEM);
-    for (int k = 1; k <= C.NNODE; ++k) line += fx::I(9, input_node(A, k));
-    U.write(kMesh, line + fx::I(7, A.E.MATNO(1)));
+    line.clear();
+    fx::I(line, 9, C.IELEM);
+    for (int k = 1; k <= C.NNODE; ++k) fx::I(line, 9, input_node(A, k));
+    fx::I(line, 7, A.E.MATNO(1));
+    U.write(kMesh, line);
   }
   U.write(kMesh, (ListOut() << "End elements").str());
   write_3d_head(A);

@@ -90,16 +90,15 @@ std::array<double, 4> point_vector(Analysis& A, Vector which, Measure measure, i
 
 // One Gauss-point writer: its block prefix, whether component blocks list
 // only elements of serial-parallel composites, the head of a block, and the
-// value line of a point (`values` is null for a zero line).
+// value fields of a point appended to its line (`zeros` for a point
+// without the component).
 struct Writer {
   const char* prefix;
   bool sp_only;
   std::function<void(const std::string& block)> head;
-  std::function<std::string(int I, int J, int slot, int M, int m)> values;  // record read
-  std::function<std::string()> zeros;
+  std::function<void(std::string& line, int I, int J, int slot, int M, int m)> values;  // record read
+  std::function<void(std::string& line)> zeros;
 };
-
-std::string first_columns(bool first, int IELEM) { return first ? fx::I(9, IELEM) : fx::X(9); }
 
 // The traversal shared by every writer.
 void traverse(Analysis& A, const Array2<int>& MATLAY, const Writer& w) {
@@ -108,6 +107,7 @@ void traverse(Analysis& A, const Array2<int>& MATLAY, const Writer& w) {
   Units& U = A.U;
   const OutputState& O = A.OUT;
   const int rows = C.NOUTP(3) == 0 ? 1 : C.NMATS + 1;
+  std::string line;  // one data line after the other
   for (int r = 1; r <= rows; ++r) {
     const int m = r - 1;
     for (int l = 1; l <= C.MCOMP; ++l) {
@@ -127,8 +127,16 @@ void traverse(Analysis& A, const Array2<int>& MATLAY, const Writer& w) {
         const int points = std::min(C.NGAUL * C.NGAUE, 9);
         for (int n = 1; n <= points; ++n) {
           const int I = O.XGAUS(n), J = O.YGAUS(n);
-          const std::string head = first_columns(I == 1 && J == 1, C.IELEM);
-          U.write(kResults, head + (m == 0 || found ? w.values(I, J, slot, mat, m) : w.zeros()));
+          line.clear();
+          if (I == 1 && J == 1)
+            fx::I(line, 9, C.IELEM);
+          else
+            fx::X(line, 9);
+          if (m == 0 || found)
+            w.values(line, I, J, slot, mat, m);
+          else
+            w.zeros(line);
+          U.write(kResults, line);
         }
       }
       U.write(kResults, free_line("End Values"));
@@ -136,27 +144,26 @@ void traverse(Analysis& A, const Array2<int>& MATLAY, const Writer& w) {
   }
 }
 
-std::string e_fields(int w, std::initializer_list<double> v) {
-  std::string s;
-  for (double x : v) s += fx::E(w, 15, x);
-  return s;
+void e_fields(std::string& line, int w, std::initializer_list<double> v) {
+  for (double x : v) fx::E(line, w, 15, x);
 }
 
-std::string f_fields(const std::array<double, 4>& v, int n) {
-  std::string s;
-  for (int k = 0; k < n; ++k) s += fx::X(2) + fx::F(18, 8, v[k]);
-  return s;
+void f_fields(std::string& line, const std::array<double, 4>& v, int n) {
+  for (int k = 0; k < n; ++k) {
+    fx::X(line, 2);
+    fx::F(line, 18, 8, v[k]);
+  }
 }
 
 // Writer of the four components of a vector with E27.15 values.
 Writer tensor_writer(Analysis& A, int ISTATE, const char* prefix, bool sp_only, Vector which,
                      Measure measure, std::function<void(const std::string&)> head) {
-  auto values = [&A, ISTATE, which, measure](int I, int J, int slot, int M, int m) {
+  auto values = [&A, ISTATE, which, measure](std::string& line, int I, int J, int slot, int M, int m) {
     BASE1_V2D(A, A.C.IELEM, I, J, slot, ISTATE, 2);
     const std::array<double, 4> v = point_vector(A, which, measure, M, m, I, J);
-    return e_fields(27, {v[0], v[1], v[2], v[3]});
+    e_fields(line, 27, {v[0], v[1], v[2], v[3]});
   };
-  return {prefix, sp_only, std::move(head), values, [] { return e_fields(27, {0, 0, 0, 0}); }};
+  return {prefix, sp_only, std::move(head), values, [](std::string& line) { e_fields(line, 27, {0, 0, 0, 0}); }};
 }
 
 // Head of a "Vector" block: Result line, the component names the type of
@@ -204,13 +211,17 @@ void POST_DISP_V2D(Analysis& A, double STEP) {
                                << " Vector " << "Onnodes").str());
   U.write(kResults, (ListOut() << "ComponentNames " << "\"DX\" " << "\"DY\"").str());
   U.write(kResults, free_line("Values"));
+  std::string line;
   for (int i = 1; i <= C.NPOIN; ++i) {
     BASE6O_V2D(A, A.M.LPNTN(i));
     if (C.NTYPE >= 6) continue;
-    std::string line = fx::I(9, i);
+    line.clear();
+    fx::I(line, 9, i);
     int k = 0;
-    for (int j = C.IPOSN - C.NGLIB + 1; j <= C.IPOSN; ++j, ++k)
-      line += fx::X(k < 2 ? 4 : 1) + fx::E(12, 6, A.G.TDISP(j, 1));
+    for (int j = C.IPOSN - C.NGLIB + 1; j <= C.IPOSN; ++j, ++k) {
+      fx::X(line, k < 2 ? 4 : 1);
+      fx::E(line, 12, 6, A.G.TDISP(j, 1));
+    }
     U.write(kResults, line);
     U.write(kDisplacementCopy, line);
   }
@@ -287,7 +298,7 @@ void POST_PRINC_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int IST
   // Principal values of (xx, yy, xy) and the angle in degrees; under another
   // problem word the values of the last computation are written again.
   auto principal = [&A, ISTATE](Vector which, Measure measure) {
-    return [&A, ISTATE, which, measure](int I, int J, int slot, int M, int m) {
+    return [&A, ISTATE, which, measure](std::string& line, int I, int J, int slot, int M, int m) {
       BASE1_V2D(A, A.C.IELEM, I, J, slot, ISTATE, 2);
       const std::array<double, 4> v = point_vector(A, which, measure, M, m, I, J);
       std::array<double, 3>& p = A.OUT.principal_2d;
@@ -295,10 +306,10 @@ void POST_PRINC_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int IST
         PRINSI_V2D(v[0], v[1], v[2], p[0], p[1], p[2]);
         p[2] = p[2] * 180.0 / kPi;
       }
-      return e_fields(25, {p[0], p[1], p[2]});
+      e_fields(line, 25, {p[0], p[1], p[2]});
     };
   };
-  auto zeros = [] { return e_fields(25, {0, 0, 0}); };
+  auto zeros = [](std::string& line) { e_fields(line, 25, {0, 0, 0}); };
 
   auto stress_names = [](int) { return component_line({"Si_STRESSES", "Sii_STRESSES", "ANGLE_Si"}); };
   traverse(A, MATLAY,
@@ -318,11 +329,11 @@ void POST_PLAS_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTA
                      : component_line({"EPxx", "EPyy", "EPxy", "EPzz"});
   };
   auto head = vector_head(A, STEP, "PLASTIC", names);
-  auto values = [&A, ISTATE](int I, int J, int slot, int M, int m) {
+  auto values = [&A, ISTATE](std::string& line, int I, int J, int slot, int M, int m) {
     BASE1_V2D(A, A.C.IELEM, I, J, slot, ISTATE, 2);
-    return f_fields(point_vector(A, Vector::Plastic, Measure::Strain, M, m, I, J), 4);
+    f_fields(line, point_vector(A, Vector::Plastic, Measure::Strain, M, m, I, J), 4);
   };
-  traverse(A, MATLAY, {"STRAINS-", false, head, values, [] { return f_fields({}, 4); }});
+  traverse(A, MATLAY, {"STRAINS-", false, head, values, [](std::string& line) { f_fields(line, {}, 4); }});
 }
 
 void POST_INTV_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTATE, int i,
@@ -335,11 +346,16 @@ void POST_INTV_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTA
     A.U.write(kResults, "ComponentNames" + fx::X(1) + name);
     A.U.write(kResults, free_line("Values"));
   };
-  auto values = [&A, ISTATE, i](int I, int J, int slot, int, int) {
+  auto values = [&A, ISTATE, i](std::string& line, int I, int J, int slot, int, int) {
     BASE2_V2D(A, A.C.IELEM, I, J, slot, ISTATE, 2);
-    return fx::X(2) + fx::F(18, 8, A.DB.VB2_V2D(i));
+    fx::X(line, 2);
+    fx::F(line, 18, 8, A.DB.VB2_V2D(i));
   };
-  traverse(A, MATLAY, {"VARINT-", false, head, values, [] { return fx::X(2) + fx::F(18, 8, 0.0); }});
+  auto zeros = [](std::string& line) {
+    fx::X(line, 2);
+    fx::F(line, 18, 8, 0.0);
+  };
+  traverse(A, MATLAY, {"VARINT-", false, head, values, zeros});
 }
 
 }  // namespace tavro

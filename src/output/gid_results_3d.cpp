@@ -36,8 +36,14 @@ std::string result_line(const Analysis& A, const std::string& result, const std:
   return line;
 }
 
-// Data line of point p of an element.
-std::string point_prefix(int p, int IELEM) { return p == 1 ? fx::I(5, IELEM) : fx::X(5); }
+// Starts the data line of point p of an element in `line`.
+void point_prefix(std::string& line, int p, int IELEM) {
+  line.clear();
+  if (p == 1)
+    fx::I(line, 5, IELEM);
+  else
+    fx::X(line, 5);
+}
 
 // A Gauss-point tensor result: stresses, total strains or plastic strains.
 struct TensorResult {
@@ -96,6 +102,7 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
 
   // Values of point p of element IELEM at a slot, rotated into the element
   // axes when asked (whole point only).
+  std::string line;  // one data line after the other
   auto write_points = [&](int IELEM, int slot, bool rotate) {
     for (int p = 1; p <= NGAUT; ++p) {
       BASE1_V3D(A, IELEM, O.XGA(p), O.YGA(p), O.ZGA(p), slot, ISTATE, 2);
@@ -104,8 +111,8 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
       const Array1<double>& ang = A.E.EAEULER;
       if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
-      std::string line = point_prefix(p, IELEM);
-      for (int k : kGidOrder) line += fx::E(25, 15, v[k - 1]);
+      point_prefix(line, p, IELEM);
+      for (int k : kGidOrder) fx::E(line, 25, 15, v[k - 1]);
       U.write(kResults, line);
     }
   };
@@ -181,12 +188,16 @@ void POS_DISP_V3D(Analysis& A) {
   U.write(kResults, result_line(A, "DISPLACEMENTS", "DISPLACEMENTS", 33, "Vector", "Onnodes", false));
   U.write(kResults, (ListOut() << "ComponentNames" << " \"DX\"" << " \"DY\"" << " \"DZ\"").str());
   U.write(kResults, (ListOut() << "Values").str());
+  std::string line;
   for (int i = 1; i <= C.NPOIN; ++i) {
     BASE6O_V3D(A, A.M.LPNTN(i));
     if (C.NTYPE != 6) continue;
-    std::string line = fx::I(5, i);
-    for (int k = C.IPOSN - C.NGLIB + 1; k <= C.IPOSN; ++k)
-      line += fx::X(1) + fx::E(25, 15, A.G.TDISP(k, 1));
+    line.clear();
+    fx::I(line, 5, i);
+    for (int k = C.IPOSN - C.NGLIB + 1; k <= C.IPOSN; ++k) {
+      fx::X(line, 1);
+      fx::E(line, 25, 15, A.G.TDISP(k, 1));
+    }
     U.write(kResults, line);
   }
   U.write(kResults, (ListOut() << "End Values").str());
@@ -207,10 +218,13 @@ void POS_INTV_V3D(Analysis& A, int ISTATE, int NGAUT, const std::string& INT, in
     U.write(kResults, (ListOut() << "ComponentNames" << " " << quoted(name)).str());
     U.write(kResults, (ListOut() << "Values").str());
   };
+  std::string line;
   auto write_points = [&](int IELEM, int slot) {
     for (int p = 1; p <= NGAUT; ++p) {
       BASE2_V3D(A, IELEM, O.XGA(p), O.YGA(p), O.ZGA(p), slot, ISTATE, 2);
-      U.write(kResults, point_prefix(p, IELEM) + fx::E(25, 15, A.DB.VB2_V3D(IVAR)));
+      point_prefix(line, p, IELEM);
+      fx::E(line, 25, 15, A.DB.VB2_V3D(IVAR));
+      U.write(kResults, line);
     }
   };
 

@@ -83,6 +83,7 @@ void point_block(Analysis& A, const std::string& name, int width, const char* co
   U.write(kResults, std::string("ComponentNames") + components);
   U.write(kResults, free_line("Values"));
   const Array1<double>& V = A.DB.VB1_SH;
+  std::string row;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     if (!active(A, C.IELEM)) continue;
     BASE5O_SH(A, C.IELEM);
@@ -91,9 +92,11 @@ void point_block(Analysis& A, const std::string& name, int width, const char* co
     const int points = std::min(C.NGAUL * C.NGAUE, 9);
     for (int k = 1; k <= points; ++k) {
       BASE1_SH(A, C.IELEM, O.XGAUS(k), O.YGAUS(k), slot, ISTATE, 2);
-      std::string row = fx::I(9, C.IELEM);
-      for (int i = first; i < first + count; ++i) row += fx::E(27, 15, V(i));
-      U.write(kResults, row + fx::E(27, 15, 0.0));
+      row.clear();
+      fx::I(row, 9, C.IELEM);
+      for (int i = first; i < first + count; ++i) fx::E(row, 27, 15, V(i));
+      fx::E(row, 27, 15, 0.0);
+      U.write(kResults, row);
     }
   }
   U.write(kResults, free_line("End Values"));
@@ -164,12 +167,17 @@ void POST_DISP_SH(Analysis& A, double T) {
     for (const std::string& l : block == 1 ? node_head("Displ//Displacements", {"DX", "DY", "DZ"}, T)
                                            : node_head("Displ//Rotations", {"ThX", "ThY", "ThZ"}, T))
       both(l);
+    std::string row;
     for (int n = 1; n <= C.NPOIN; ++n) {
       BASE6O_SH(A, A.M.LPNTN(n));
       const int from = C.IPOSN - C.NGLIB + (block == 1 ? 1 : 4);
       const int to = block == 1 ? C.IPOSN - 3 : C.IPOSN;
-      std::string row = fx::I(5, n);
-      for (int i = from; i <= to; ++i) row += fx::X(1) + fx::E(12, 6, A.G.TDISP(i, 1));
+      row.clear();
+      fx::I(row, 5, n);
+      for (int i = from; i <= to; ++i) {
+        fx::X(row, 1);
+        fx::E(row, 12, 6, A.G.TDISP(i, 1));
+      }
       both(row);
     }
     both(free_line("End Values"));
@@ -191,10 +199,12 @@ void POST_REACT_SH(Analysis& A, double T) {
                                            : node_head("Reactions//Momentus", {"Mx", "My", "Mz"}, T))
       U.write(kResults, l);
     const int first = block == 1 ? 1 : 4;
+    std::string row;
     for (int j = 1; j <= C.NPOIN; ++j) {
       const int p = position[static_cast<std::size_t>(j)];
-      std::string row = fx::I(10, p > 0 ? A.B.NOFIX(p) : j);
-      for (int i = first; i < first + 3; ++i) row += fx::E(14, 6, p > 0 ? A.B.TREACM(p, i) : 0.0);
+      row.clear();
+      fx::I(row, 10, p > 0 ? A.B.NOFIX(p) : j);
+      for (int i = first; i < first + 3; ++i) fx::E(row, 14, 6, p > 0 ? A.B.TREACM(p, i) : 0.0);
       U.write(kResults, row);
     }
     U.write(kResults, free_line("End Values"));
@@ -228,6 +238,7 @@ void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& N
                             fx::X(1) + fx::A(6, O.TYPGAUS));
       U.write(kResults, fx::X(1) + "ComponentNames" + fx::X(1) + pad(quoted(name + "-Mat" + tags), 20));
       U.write(kResults, free_line("Values"));
+      std::string row;
       for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
         if (!active(A, C.IELEM)) continue;
         BASE5O_SH(A, C.IELEM);
@@ -240,7 +251,15 @@ void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& N
         for (int p = 1; p <= points; ++p) {
           BASE2_SH(A, C.IELEM, O.XGAUS(p), O.YGAUS(p), slot, ISTATE, 2);
           const bool first = O.XGAUS(p) == 1 && O.YGAUS(p) == 1;
-          U.write(kResults, (first ? fx::I(5, C.IELEM) + fx::X(2) : fx::X(7)) + fx::F(18, 8, A.DB.VB2_SH(K)));
+          row.clear();
+          if (first) {
+            fx::I(row, 5, C.IELEM);
+            fx::X(row, 2);
+          } else {
+            fx::X(row, 7);
+          }
+          fx::F(row, 18, 8, A.DB.VB2_SH(K));
+          U.write(kResults, row);
         }
       }
       U.write(kResults, free_line("End Values"));

@@ -1,5 +1,7 @@
 #include <array>
 #include <cstdlib>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "core/fixed.h"
@@ -50,16 +52,23 @@ std::string table_columns(const char* a, const char* b, const char* kind, int an
          fx::X(8) + last;
 }
 
-std::vector<double> principal_row(const std::array<double, 4>& v, double last) {
+// The four components, the principal values and their angle, then `last`.
+std::array<double, 8> principal_row(const std::array<double, 4>& v, double last) {
   double pmax = 0, pmin = 0, ang = 0;
   PRINSI_V2D(v[0], v[1], v[2], pmax, pmin, ang);
   return {v[0], v[1], v[2], v[3], pmax, pmin, ang * 180.0 / kPi, last};
 }
 
-std::vector<double> first_values(const Array1<double>& VB1, int first, int n) {
-  std::vector<double> v;
+// Values first .. first + n - 1 of the point record, into `v`.
+void first_values(const Array1<double>& VB1, int first, int n, std::vector<double>& v) {
+  v.clear();
   for (int k = 0; k < n; ++k) v.push_back(VB1(first + k));
-  return v;
+}
+
+// A point row of a table: the values, into the reused `line`.
+void write_row(Analysis& A, int unit, std::string& line, int p, std::span<const double> values) {
+  point_row(line, p, A.C.NCOMP, A.C.ICOMP, values);
+  A.U.write(unit, line);
 }
 
 // Walks the points of every element for a table: element line, then per
@@ -120,15 +129,19 @@ void stress_table(Analysis& A, int ISTATE) {
     U.write(kListing, "0" + fx::X(1) + "G.P." + fx::X(6) + "ESF.AXIAL" + fx::X(5) + "ESF.CORTE" +
                           fx::X(5) + "MOM.FLECT");
   }
+  std::string line;
+  std::vector<double> second;
   composite_points(A, 0, [&](int p, int I, int J, int slot) {
     BASE1_V2D(A, C.IELEM, I, J, slot, ISTATE, 2);
     const Array1<double>& VB1 = A.DB.VB1_V2D;
     std::array<double, 4> s{};
     for (int k = 0; k < C.NSTR1 && k < 4; ++k) s[static_cast<std::size_t>(k)] = VB1(1 + k);
-    const std::vector<double> second = first_values(VB1, L.LEVSTRAT + 1, C.NSTR1);
+    first_values(VB1, L.LEVSTRAT + 1, C.NSTR1, second);
     if (C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE <= 5) CAUCHY(A, Vec(s), I, J);
-    const std::vector<double> values = plane_solid(C.NTYPE) ? principal_row(s, VB1(L.LESCAL1)) : second;
-    U.write(C.LUSAL, point_row(p, C.NCOMP, C.ICOMP, values));
+    if (plane_solid(C.NTYPE))
+      write_row(A, C.LUSAL, line, p, principal_row(s, VB1(L.LESCAL1)));
+    else
+      write_row(A, C.LUSAL, line, p, second);
   });
 }
 
@@ -141,6 +154,8 @@ void strain_table(Analysis& A, int ISTATE) {
     U.write(kListing, C.NTYPE == 5 ? table_columns("R", "Z", "STRAIN", 3, "DEFvol.")
                                    : table_columns("X", "Y", "STRAIN", 3, "DEFvol."));
   }
+  std::string line;
+  std::vector<double> second;
   each_point(A, 0, [&](int p, int I, int J) {
     if (p == 0) {
       C.NCOMP = C.NOUTP(3) != 0 ? A.M.NUCOM(C.MATNE) : 0;
@@ -155,20 +170,15 @@ void strain_table(Analysis& A, int ISTATE) {
       e[static_cast<std::size_t>(k)] = VB1(L.LESTRSG + 1 + k);
       x += e[static_cast<std::size_t>(k)];
     }
-    const std::vector<double> second = first_values(VB1, L.LESTRSGT + 1, C.NSTR1);
-    std::vector<double> values;
-    if (C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 6) {
-      values = second;
-    } else {
-      if (C.LARGE != 0 && C.KSTRM == 2) ALMANS(A, Vec(e), I, J);
-      if (plane_solid(C.NTYPE))
-        values = principal_row(e, x);
-      else if (frame(C.NTYPE))
-        values.assign(e.begin(), e.begin() + std::min(C.NSTR1, 4));
-      else
-        values = second;
-    }
-    U.write(C.LUSAL, point_row(p, C.NCOMP, C.ICOMP, values));
+    first_values(VB1, L.LESTRSGT + 1, C.NSTR1, second);
+    if (C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 6) return write_row(A, C.LUSAL, line, p, second);
+    if (C.LARGE != 0 && C.KSTRM == 2) ALMANS(A, Vec(e), I, J);
+    if (plane_solid(C.NTYPE))
+      write_row(A, C.LUSAL, line, p, principal_row(e, x));
+    else if (frame(C.NTYPE))
+      write_row(A, C.LUSAL, line, p, std::span<const double>(e.data(), static_cast<std::size_t>(std::min(C.NSTR1, 4))));
+    else
+      write_row(A, C.LUSAL, line, p, second);
   });
 }
 
@@ -185,6 +195,7 @@ void plastic_table(Analysis& A, int ISTATE) {
       U.write(kListing, table_columns("R", "Z", "STRAIP", 3, "DEFvolP."));
     }
   }
+  std::string line;
   composite_points(A, kListing, [&](int p, int I, int J, int slot) {
     BASE1_V2D(A, C.IELEM, I, J, slot, ISTATE, 2);
     std::array<double, 4> e{};
@@ -193,15 +204,19 @@ void plastic_table(Analysis& A, int ISTATE) {
       e[static_cast<std::size_t>(k)] = A.DB.VB1_V2D(L.LESTRAT + 1 + k);
       x += e[static_cast<std::size_t>(k)];
     }
-    U.write(kListing, point_row(p, C.NCOMP, C.ICOMP, principal_row(e, x)));
+    write_row(A, kListing, line, p, principal_row(e, x));
   });
 }
 
 void node_rows(Analysis& A) {
   Control& C = A.C;
+  std::string line;
   for (int i = 1; i <= C.NPOIN; ++i) {
     BASE6O_V2D(A, A.M.LPNTN(i));
-    A.U.write(C.LUSAL, fx::I(10, i) + e14(node_values(A, 1)));
+    line.clear();
+    fx::I(line, 10, i);
+    node_fields(line, A, 1);
+    A.U.write(C.LUSAL, line);
   }
 }
 
@@ -235,9 +250,15 @@ void OUTPUT_V2D(Analysis& A, int ISTATE) {
       if (frame(C.NTYPE))
         U.write(kListing,
                 columns(4, 5, {"X-VELO", "Y-VELO", "0-VELO", "X-ACEL", "Y-ACEL", "0-ACEL"}, 8));
+      std::string line;
       for (int i = 1; i <= C.NPOIN; ++i) {
         BASE6O_V2D(A, A.M.LPNTN(i));
-        U.write(C.LUSAL, fx::I(7, i) + fx::X(5) + e14(node_values(A, 2)) + e14(node_values(A, 3)));
+        line.clear();
+        fx::I(line, 7, i);
+        fx::X(line, 5);
+        node_fields(line, A, 2);
+        node_fields(line, A, 3);
+        U.write(C.LUSAL, line);
       }
     }
   }
@@ -290,6 +311,7 @@ void GAUSPOST_V2D(Analysis& A) {
   C.KGAUS = 0;
   std::array<double, 2 * 81> table{};
   Mat GPCOD(table, 2, 81, "GPCOD");
+  std::string line;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V2D(A, C.IELEM);
     int p = 0;
@@ -300,7 +322,11 @@ void GAUSPOST_V2D(Analysis& A) {
         ++p;
         ++C.KGAUS;
         GAUSPO_V2D(A, S, T, p, GPCOD);
-        A.U.write(unit, fx::I(5, C.KGAUS) + fx::E(15, 8, GPCOD(1, p)) + fx::E(15, 8, GPCOD(2, p)));
+        line.clear();
+        fx::I(line, 5, C.KGAUS);
+        fx::E(line, 15, 8, GPCOD(1, p));
+        fx::E(line, 15, 8, GPCOD(2, p));
+        A.U.write(unit, line);
       }
     }
   }

@@ -43,7 +43,7 @@ std::string table_columns(Table t) {
 // One row of a table: the vector of the point record, converted under
 // finite strain where the table asks for it, its principal values and the
 // last column.
-std::vector<double> table_row(Analysis& A, Table t, int I, int J, int K) {
+std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
   const Array1<double>& VB1 = A.DB.VB1_V3D;
@@ -72,6 +72,7 @@ void write_table(Analysis& A, Table t, int ISTATE) {
     U.write(kListing, fx::rep(".", 80));
     U.write(kListing, table_columns(t));
   }
+  std::string line;  // one row after the other
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V3D(A, C.IELEM);
     C.MATNE = A.E.MATNO(1);
@@ -85,8 +86,10 @@ void write_table(Analysis& A, Table t, int ISTATE) {
           auto row = [&](int slot) {
             C.ICOMP = slot;
             BASE1_V3D(A, C.IELEM, I, J, K, slot, ISTATE, 2);
-            const std::vector<double> values = table_row(A, t, I, J, K);
-            if (C.NTYPE == 6) U.write(kListing, point_row(p, C.NCOMP, C.ICOMP, values));
+            const std::array<double, 10> values = table_row(A, t, I, J, K);
+            if (C.NTYPE != 6) return;
+            point_row(line, p, C.NCOMP, C.ICOMP, values);
+            U.write(kListing, line);
           };
           row(0);
           for (int l = 1; l <= layers; ++l)
@@ -110,9 +113,13 @@ void OUTPUT_V3D(Analysis& A, int ISTATE) {
     if (C.NTYPE == 6)
       U.write(kListing, "0" + fx::X(6) + "NODO" + fx::X(6) + "X-DESP." + fx::X(7) + "Y-DESP." +
                             fx::X(7) + "Z-DESP.");
+    std::string line;
     for (int i = 1; i <= C.NPOIN; ++i) {
       BASE6O_V3D(A, A.M.LPNTN(i));
-      U.write(kListing, fx::I(10, i) + e14(node_values(A, 1)));
+      line.clear();
+      fx::I(line, 10, i);
+      node_fields(line, A, 1);
+      U.write(kListing, line);
     }
     if (C.IDINA != 0) {
       U.write(kListing, "0" + fx::X(5) + "VELOCIDAD Y ACELERACION");
@@ -122,7 +129,12 @@ void OUTPUT_V3D(Analysis& A, int ISTATE) {
                               fx::X(8) + "Z-ACEL");
       for (int i = 1; i <= C.NPOIN; ++i) {
         BASE6O_V3D(A, A.M.LPNTN(i));
-        U.write(kListing, fx::I(7, i) + fx::X(5) + e14(node_values(A, 2)) + e14(node_values(A, 3)));
+        line.clear();
+        fx::I(line, 7, i);
+        fx::X(line, 5);
+        node_fields(line, A, 2);
+        node_fields(line, A, 3);
+        U.write(kListing, line);
       }
     }
   }
@@ -132,11 +144,14 @@ void OUTPUT_V3D(Analysis& A, int ISTATE) {
       U.write(kListing, "0" + fx::X(6) + "NODO" + fx::X(5) + "X-REAC." + fx::X(7) + "Y-REAC." +
                             fx::X(7) + "Z-REAC.");
     const bool rows = C.NTYPE <= 11;
+    std::string line;
     for (int i = 1; i <= C.NVFIX && rows; ++i) {
       BASE6O_V3D(A, A.M.LPNTN(A.B.NOFIX(i)));
-      std::vector<double> r;
-      for (int d = 1; d <= C.NGLIB; ++d) r.push_back(A.B.TREACM(i, d));
-      U.write(kListing, fx::I(10, A.B.NOFIX(i)) + fx::X(2) + e14(r));
+      line.clear();
+      fx::I(line, 10, A.B.NOFIX(i));
+      fx::X(line, 2);
+      for (int d = 1; d <= C.NGLIB; ++d) fx::E(line, 14, 6, A.B.TREACM(i, d));
+      U.write(kListing, line);
     }
   }
   if (level > 2)

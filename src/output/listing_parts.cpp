@@ -25,14 +25,35 @@ std::vector<double> node_values(const Analysis& A, int col) {
   return v;
 }
 
-std::string e14(const std::vector<double>& v) {
+void node_fields(std::string& line, const Analysis& A, int col) {
+  for (int k = A.C.IPOSN - A.C.NGLIB + 1; k <= A.C.IPOSN; ++k) fx::E(line, 14, 6, A.G.TDISP(k, col));
+}
+
+void e14(std::string& line, std::span<const double> v) {
+  for (double x : v) fx::E(line, 14, 6, x);
+}
+
+std::string e14(std::span<const double> v) {
   std::string s;
-  for (double x : v) s += fx::E(14, 6, x);
+  e14(s, v);
   return s;
 }
 
-std::string point_row(int p, int ncomp, int icomp, const std::vector<double>& values) {
-  return fx::I(5, p) + fx::X(1) + fx::I(2, ncomp) + fx::X(1) + fx::I(2, icomp) + fx::X(2) + e14(values);
+void point_row(std::string& line, int p, int ncomp, int icomp, std::span<const double> values) {
+  line.clear();
+  fx::I(line, 5, p);
+  fx::X(line, 1);
+  fx::I(line, 2, ncomp);
+  fx::X(line, 1);
+  fx::I(line, 2, icomp);
+  fx::X(line, 2);
+  e14(line, values);
+}
+
+std::string point_row(int p, int ncomp, int icomp, std::span<const double> values) {
+  std::string line;
+  point_row(line, p, ncomp, icomp, values);
+  return line;
 }
 
 std::string element_line(int IELEM) { return "0" + fx::X(5) + "------> ELEMENT NO. =" + fx::I(5, IELEM); }

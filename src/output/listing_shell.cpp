@@ -1,6 +1,10 @@
 #include "output/listing_shell.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/fixed.h"
@@ -20,19 +24,24 @@ constexpr int kFieldListing = 29;
 constexpr int kStressAt = 29, kStrainAt = 35;  // first words of STRSGT and STRATT
 constexpr int kValues = 4;                     // NSTR1 of the shell triangle
 
-// Lines of `per_line` values, the first after `first`, the rest after `indent` blanks.
-void value_lines(Analysis& A, const std::string& first, const std::vector<double>& v, std::size_t per_line,
-                 int indent) {
+// Lines of `per_line` values, the first after `first`, the rest after
+// `indent` blanks; `line` is the reused text of a line.
+void value_lines(Analysis& A, std::string& line, std::string_view first, std::span<const double> v,
+                 std::size_t per_line, int indent) {
   for (std::size_t k = 0; k < v.size() || k == 0; k += per_line) {
-    const std::vector<double> part(v.begin() + static_cast<long>(k),
-                                   v.begin() + static_cast<long>(std::min(v.size(), k + per_line)));
-    A.U.write(kFieldListing, (k == 0 ? first : fx::X(indent)) + e14(part));
+    line.clear();
+    if (k == 0)
+      line += first;
+    else
+      fx::X(line, indent);
+    e14(line, v.subspan(k, std::min(v.size(), k + per_line) - k));
+    A.U.write(kFieldListing, line);
   }
 }
 
-std::vector<double> record_values(const Analysis& A, int first) {
-  std::vector<double> v;
-  for (int k = 0; k < kValues; ++k) v.push_back(A.DB.VB1_SH(first + k));
+std::array<double, kValues> record_values(const Analysis& A, int first) {
+  std::array<double, kValues> v{};
+  for (int k = 0; k < kValues; ++k) v[static_cast<std::size_t>(k)] = A.DB.VB1_SH(first + k);
   return v;
 }
 
@@ -40,6 +49,7 @@ void stress_section(Analysis& A, int ISTATE) {
   Control& C = A.C;
   const ModelArrays& M = A.M;
   C.KGAUS = 0;
+  std::string line;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_SH(A, C.IELEM);
     C.MATNE = A.E.MATNO(1);
@@ -58,7 +68,8 @@ void stress_section(Analysis& A, int ISTATE) {
           for (int K = 1; K <= (g == 1 ? 1 : M.NUCOMF(C.MATNE, L)); ++K) {
             C.ICOMP = g == 1 ? 0 : M.LOCMA(C.MATNE, L, K);
             BASE1_SH(A, C.IELEM, IG, JG, C.ICOMP, ISTATE, 2);
-            A.U.write(kFieldListing, point_row(p, C.NCOMP, C.ICOMP, record_values(A, kStressAt)));
+            point_row(line, p, C.NCOMP, C.ICOMP, record_values(A, kStressAt));
+            A.U.write(kFieldListing, line);
           }
         }
       }
@@ -68,6 +79,7 @@ void stress_section(Analysis& A, int ISTATE) {
 void strain_section(Analysis& A, int ISTATE) {
   Control& C = A.C;
   C.KGAUS = 0;
+  std::string line;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_SH(A, C.IELEM);
     C.MATNE = A.E.MATNO(1);
@@ -80,7 +92,8 @@ void strain_section(Analysis& A, int ISTATE) {
         ++C.KGAUS;
         ++p;
         BASE1_SH(A, C.IELEM, IG, JG, 0, ISTATE, 2);
-        A.U.write(kFieldListing, point_row(p, C.NCOMP, 0, record_values(A, kStrainAt)));
+        point_row(line, p, C.NCOMP, 0, record_values(A, kStrainAt));
+        A.U.write(kFieldListing, line);
       }
   }
 }
@@ -97,9 +110,10 @@ void OUTPUT_SH(Analysis& A, int ISTATE) {
   if (level < 1) return;
 
   C.LUSAL = kFieldListing;
+  std::string line;
   for (int j = 1; j <= C.NPOIN; ++j) {
     BASE6O_SH(A, A.M.LPNTN(j));
-    value_lines(A, fx::I(10, j), node_values(A, 1), 3, 10);
+    value_lines(A, line, fx::I(10, j), node_values(A, 1), 3, 10);
   }
   if (C.IDINA != 0) {
     A.U.write(kFieldListing, "0" + fx::X(5) + "VELOCIDAD Y ACELERACION");
@@ -108,7 +122,7 @@ void OUTPUT_SH(Analysis& A, int ISTATE) {
       std::vector<double> v = node_values(A, 2);
       const std::vector<double> acc = node_values(A, 3);
       v.insert(v.end(), acc.begin(), acc.end());
-      value_lines(A, fx::I(7, j) + fx::X(5), v, 6, 12);
+      value_lines(A, line, fx::I(7, j) + fx::X(5), v, 6, 12);
     }
   }
   if (level >= 2) A.U.write(kFieldListing, "0" + fx::X(5) + "REACTIONS");

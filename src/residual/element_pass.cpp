@@ -9,6 +9,7 @@
 #include "setup/element_records.h"
 #include "setup/family_traits.h"
 #include "setup/node_records.h"
+#include "setup/record_transfer.h"
 
 namespace tavro {
 
@@ -63,6 +64,11 @@ void prepare_pass_work(Analysis& A, Family f, SolidPassWork& W) {
     provide(*v, n);
   provide(W.record, A.L.LBAS1);
   provide(W.variables, A.L.LBAS2);
+}
+
+void copy_record(const Array1<double>& from, Array1<double>& to, int n) {
+  if (n < 1) return;
+  setup::copy_words(&from(1), &from(n), &to(1), &to(n), n);
 }
 
 void clear_element_forces(Analysis& A, Family f) {

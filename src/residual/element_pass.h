@@ -35,6 +35,10 @@ struct SolidPassWork {
 
 void prepare_pass_work(Analysis& A, Family f, SolidPassWork& W);
 
+// to(1..n) := from(1..n), the ends checked once (a point record and its
+// work copy); n < 1 copies nothing.
+void copy_record(const Array1<double>& from, Array1<double>& to, int n);
+
 // Pass 1: rows 1..NEVAB of the three ELOAD columns of every element set to
 // zero; the energy sums of the pass, KGAUT and KGAUS set to zero.
 void clear_element_forces(Analysis& A, Family f);

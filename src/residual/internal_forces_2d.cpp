@@ -110,13 +110,13 @@ void RESIDU_V2D(Analysis& A, const ResidualServices& S) {
         ++C.KGAUS;
         ++C.IGAUS;
         BASE1_V2D(A, C.IELEM, I, J, 0, 1, 0);
-        for (int k = 1; k <= A.L.LBAS1; ++k) W.record(k) = A.DB.VB1_V2D(k);
+        copy_record(A.DB.VB1_V2D, W.record, A.L.LBAS1);
         if (solid_type(C.NTYPE)) {
           RESI2D(A, S, W, I, J);
         } else if (C.NTYPE != kFieldType) {
           element_type_stop(A, {"Unknown element type. Subroutine: RESIDU"});
         }
-        for (int k = 1; k <= A.L.LBAS1; ++k) A.DB.VB1_V2D(k) = W.record(k);
+        copy_record(W.record, A.DB.VB1_V2D, A.L.LBAS1);
         BASE1_V2D(A, C.IELEM, I, J, 0, 2, 1);
       }
     BASE5I_V2D(A, C.IELEM);

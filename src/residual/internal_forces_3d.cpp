@@ -66,9 +66,9 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
 
   BASE1_V3D(A, C.IELEM, I, J, K, 0, 1, 0);
-  for (int k = 1; k <= A.L.LBAS1; ++k) W.record(k) = A.DB.VB1_V3D(k);
+  copy_record(A.DB.VB1_V3D, W.record, A.L.LBAS1);
   BASE2_V3D(A, C.IELEM, I, J, K, 0, 1, 0);
-  for (int k = 1; k <= A.L.LBAS2; ++k) W.variables(k) = A.DB.VB2_V3D(k);
+  copy_record(A.DB.VB2_V3D, W.variables, A.L.LBAS2);
   take_point_fields(A, W);
 
   if (C.NTYPE == kSolidType) DEFO3D(A, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
@@ -92,9 +92,9 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   add_element_forces(A, {1, 2}, DVOLU, W.BMATX, W.STRSG);
 
   put_point_fields(A, W);
-  for (int k = 1; k <= A.L.LBAS1; ++k) A.DB.VB1_V3D(k) = W.record(k);
+  copy_record(W.record, A.DB.VB1_V3D, A.L.LBAS1);
   BASE1_V3D(A, C.IELEM, I, J, K, 0, 2, 1);
-  for (int k = 1; k <= A.L.LBAS2; ++k) A.DB.VB2_V3D(k) = W.variables(k);
+  copy_record(W.variables, A.DB.VB2_V3D, A.L.LBAS2);
   BASE2_V3D(A, C.IELEM, I, J, K, 0, 2, 1);
 }
 

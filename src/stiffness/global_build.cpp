@@ -97,9 +97,12 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
   const int nelem = C.NELEM;
   for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
     const int kgaus = C.KGAUS, kgaut = C.KGAUT;
-    t.load_element(A, C.IELEM);
+    // The solid and shell element routines load their element first: it is
+    // loaded here only for the beams' section and the mass ahead of them.
+    const bool mass_first = t.mass_first && C.IDINA == 1;
+    if (t.beam || mass_first) t.load_element(A, C.IELEM);
     if (t.beam) C.ISECT = A.E.MATNO(1);
-    if (t.mass_first && C.IDINA == 1) {
+    if (mass_first) {
       dynamic_steps(S).MASMAT(A, C.IELEM);
       C.KGAUS = kgaus;
       C.KGAUT = kgaut;

@@ -39,11 +39,14 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
 
   std::array<double, 3 * 36> gpcod{};
   std::array<double, 9> xjacm{}, fgrad{};
-  std::array<double, 36> aux1{}, aux3{};
+  std::array<double, 36> aux1{}, aux3{}, composite1{}, composite3{};
   std::array<double, 6> strsg{};
   BWork bmatx{};
   Mat GPCOD(gpcod, 3, 36, "GPCOD"), XJACM(xjacm, 3, 3, "XJACM"), FGRAD(fgrad, 3, 3, "FGRAD");
   Mat AUX1(aux1, C.NTENS, C.NTENS, "AUX1"), AUX3(aux3, C.NTENS, C.NTENS, "AUX3");
+  // The composite's matrices are the same at every point: read once.
+  Mat COMPOSITE1(composite1, C.NTENS, C.NTENS, "AUX1"), COMPOSITE3(composite3, C.NTENS, C.NTENS, "AUX3");
+  if (C.NGAUL > 0 && C.NGAUE > 0 && C.NGAU3 > 0) composite_matrices_V3D(A, COMPOSITE1, COMPOSITE3);
   Mat BMATX(bmatx, C.NTENS, C.MDOFN * C.MNODE, "BMATX");
   Vec STRSG(strsg.data(), C.NTENS, "STRSG");
   const std::array<double, 3> angles{E.EAEULER(1), E.EAEULER(2), E.EAEULER(3)};
@@ -74,7 +77,9 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
           BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, A.B.IFLIB);
         }
 
-        CGLOBSO_V3D(A, AUX1, AUX3, IELEM, I, J, K);
+        aux1 = composite1;
+        aux3 = composite3;
+        point_tangent_V3D(A, AUX1, IELEM, I, J, K);
         if (rotate) {  // from the element's axes to the global axes
           ROTM(AUX1, CVec(angles), C.NTENS, 2);
           ROTM(AUX3, CVec(angles), C.NTENS, 2);
@@ -95,7 +100,7 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   }
 }
 
-void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K) {
+void composite_matrices_V3D(Analysis& A, Mat AUX1, Mat AUX3) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
   const int nn = C.NTENS * C.NTENS;
@@ -108,7 +113,11 @@ void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K
   }
   COMPON(VDMANX, AUX1, nn, 1, 1, C.NTENS);
   COMPON(VCVISC, AUX3, nn, 1, 1, C.NTENS);
+}
 
+void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K) {
+  Control& C = A.C;
+  const RecordLayout& L = A.L;
   BASE2_V3D(A, IELEM, I, J, K, 0, 2, 2);
   const double X = A.DB.VB2_V3D(10);
   const bool first_iteration = C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1;
@@ -116,6 +125,11 @@ void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K
   if (first_iteration || sound_small || C.KSTIF >= 2 || C.NTYPE >= 20) return;
   for (int a = 1; a <= C.NSTRE; ++a)
     for (int b = 1; b <= C.NSTRE; ++b) AUX1(a, b) = A.DB.VB2_V3D(L.NVARI + (a - 1) * C.NSTRE + b);
+}
+
+void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K) {
+  composite_matrices_V3D(A, AUX1, AUX3);
+  point_tangent_V3D(A, AUX1, IELEM, I, J, K);
 }
 
 }  // namespace tavro

@@ -30,6 +30,10 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});
 // anew (KSTIF < 2) after the first iteration of the run and either the point
 // is damaged (internal variable 10 is 0) or the strain is finite (every
 // point), for types below 20.
+// Its two steps: the composite's elastic and viscous matrices (the same at
+// every point of the element), then the point's stored tangent in AUX1.
 void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K);
+void composite_matrices_V3D(Analysis& A, Mat AUX1, Mat AUX3);
+void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K);
 
 }  // namespace tavro

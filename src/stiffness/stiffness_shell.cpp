@@ -30,10 +30,6 @@ void RIGI_SH(Analysis& A, int IELEM, int, const ElementServices&) {
     for (int k = 1; k <= 3; ++k) E.ELCOD(k, n) = A.M.COORD(p, k);
   }
   SWCOORD(A, IELEM);
-  for (int j = 1; j <= C.NEVAB; ++j)
-    for (int i = 1; i <= C.NEVAB; ++i) E.EDAMP(i, j) = 0.0;
-  for (int j = 1; j <= C.NEVAB; ++j)
-    for (int i = 1; i <= C.NEVAB; ++i) E.ESTIF(i, j) = 0.0;
   const bool measure = start_integration(A);
 
   std::array<double, 2 * 36> gpcod{};

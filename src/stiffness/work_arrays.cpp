@@ -1,5 +1,6 @@
 #include "stiffness/work_arrays.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/stops.h"
@@ -48,13 +49,20 @@ void gather_nodes(Analysis& A, NodeOp load_node, int dims, Array3<double>& ELDIS
   }
 }
 
+void clear_block(Array2<double>& M, int n) {
+  if (n < 1) return;
+  // Extent checked at the far corner, then the columns cleared on the storage.
+  (void)M(n, n);
+  const long ld = M.extent(1);
+  double* m = &M(1, 1);
+  for (long j = 0; j < n; ++j) std::fill_n(m + j * ld, n, 0.0);
+}
+
 bool start_integration(Analysis& A) {
   Control& C = A.C;
   ElementWork& E = A.E;
-  for (int j = 1; j <= C.NEVAB; ++j)
-    for (int i = 1; i <= C.NEVAB; ++i) E.EDAMP(i, j) = 0.0;
-  for (int j = 1; j <= C.NEVAB; ++j)
-    for (int i = 1; i <= C.NEVAB; ++i) E.ESTIF(i, j) = 0.0;
+  clear_block(E.EDAMP, C.NEVAB);
+  clear_block(E.ESTIF, C.NEVAB);
   C.IGAUS = 0;
   const bool measure = C.INCR == 1 && C.ITER == 1 && C.IFIRST == 1;
   if (measure) C.CLENG = 0.0;

@@ -27,6 +27,9 @@ Array2<double>& convection_work(Analysis& A, int n);
 void gather_nodes(Analysis& A, NodeOp load_node, int dims, Array3<double>& ELDIS,
                   Array1<double>* TEMNOD);
 
+// M(1..n, 1..n) := 0, the rest of M left as it is.
+void clear_block(Array2<double>& M, int n);
+
 // Start of an element's integration: EDAMP, then ESTIF (1..NEVAB) := 0,
 // IGAUS := 0; in the first iteration of the first increment of a load
 // interval while IFIRST = 1, CLENG := 0 and the result is true (the points

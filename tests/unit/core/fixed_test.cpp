@@ -152,8 +152,13 @@ namespace {
 // the same value (%e, %f), over values spread across many decades, with
 // ties and values that round up into a new decade (two-digit exponents).
 TEST(FixedLayout, DigitsMatchTheCLibraryRounding) {
+  // The second row: numbers whose shortest text ends in a 5 at the 7th or
+  // 16th digit (above or below the half-way point in binary) and exact ties
+  // at the 7th digit.
   std::vector<double> values = {0.5, 1.5, 2.5, 0.125, 9.9999995, 0.99999999999, 1.0e-5, 123456.5,
-                                0.3, 2.0 / 3.0, 1.0e90, 9.5e-90, 4.35, 0.0625};
+                                0.3, 2.0 / 3.0, 1.0e90, 9.5e-90, 4.35, 0.0625,
+                                0.1234565, 1.234565, 9.999995, 2.000005e-10, 4.444445e30,
+                                0.1234567890123455, 1.000000000000005, 0.1953125, 1.1953125};
   std::uint64_t state = 12345;
   for (int k = 0; k < 2000; ++k) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -184,6 +189,81 @@ TEST(FixedLayout, DigitsMatchTheCLibraryRounding) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// The appending forms add exactly the field of the text-returning form to
+// the end of a line and keep what the line held; over a table of values
+// that exercises every branch: zeros of both signs, NaN, infinities, the
+// extremes of the exponent (three-digit and overflowing), subnormals, ties,
+// carries into a new decade and fields too narrow for the value.
+TEST(FixedLayout, AppendingFormsEqualTheTextForms) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0, -0.0, std::nan(""), inf, -inf, 1.0e308, -1.7976931348623157e308,
+                           2.2250738585072014e-308, 4.9e-324, -1.0e-300, 1.0e100, 9.999e98,
+                           0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 0.95, 0.995, 9.9999995,
+                           1234.5, 123456.5, -0.001, 3.14159, 1.0e20, -7.0e-5};
+  const int widths[] = {0, 1, 3, 5, 8, 12, 14, 25};
+  const int decimals[] = {0, 1, 4, 6, 15};
+  using Text = std::string (*)(int, int, double);
+  using Append = void (*)(std::string&, int, int, double);
+  const std::pair<Text, Append> forms[] = {{F, F}, {E, E}, {ES, ES}, {D, D}, {G, G}};
+  for (const auto& [text, append] : forms)
+    for (double x : values)
+      for (int w : widths)
+        for (int d : decimals) {
+          std::string line = "ab|";
+          append(line, w, d, x);
+          EXPECT_EQ(line, "ab|" + text(w, d, x)) << "w=" << w << " d=" << d << " x=" << x;
+        }
+  const long long integers[] = {0, 7, -12, 99999, -9223372036854775807LL - 1};
+  for (long long v : integers)
+    for (int w : widths) {
+      std::string line = "ab|";
+      I(line, w, v);
+      EXPECT_EQ(line, "ab|" + I(w, v)) << w << " " << v;
+      for (int m : {0, 3}) {
+        line = "ab|";
+        I(line, w, v, m);
+        EXPECT_EQ(line, "ab|" + I(w, v, m)) << w << " " << v << " " << m;
+      }
+    }
+  for (int w : widths) {
+    std::string line = "ab|";
+    A(line, w, "WORD");
+    X(line, w);
+    EXPECT_EQ(line, "ab|" + A(w, "WORD") + X(w));
+  }
+}
+
+// The fields of the table above whose text the other tests do not fix: the
+// extremes of the exponent, NaN and the most negative integer, with their expected texts written out.
+TEST(FixedLayout, ExtremeValuesInBothForms) {
+  const Case cases[] = {
+      {E(12, 4, 1.0e308), "  0.1000+309"},
+      {E(12, 4, -1.0e-300), " -0.1000-299"},
+      {ES(12, 4, 1.0e-5), "  1.0000E-05"},
+      {D(12, 4, -1.0e100), " -0.1000+101"},
+      {E(12, 4, std::nan("")), "         NaN"},
+      {F(2, 1, std::nan("")), "**"},
+      {G(25, 15, 1.0e20), "    0.100000000000000E+21"},
+      {I(20, -9223372036854775807LL - 1), "-9223372036854775808"},
+      {I(24, -9223372036854775807LL - 1, 22), " -0009223372036854775808"},
+      {I(5, 0, 0), "     "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.got, c.want);
+  }
+  std::string line;
+  E(line, 12, 4, 1.0e308);
+  I(line, 5, 0, 0);
+  E(line, 12, 4, std::nan(""));
+  EXPECT_EQ(line, "  0.1000+309              NaN");
 }
 
 }  // namespace

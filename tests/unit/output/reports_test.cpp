@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <optional>
+#include <vector>
 
+#include "core/fpmode.h"
 #include "output/damage_report.h"
 #include "output/energy_report.h"
 #include "output_fixture.h"
@@ -17,9 +21,10 @@ using test::lines_of;
 using test::OutputModel;
 
 // Hexahedra side by side along x (nodes 4 per x station), or one cube.
+// `free_nodes` more nodes belong to no element.
 struct Bricks : OutputModel {
-  explicit Bricks(int nelem, int components = 1)
-      : OutputModel(Family::Solid3D, "MEC3D", 4 * (nelem + 1), nelem, 2, components) {
+  explicit Bricks(int nelem, int components = 1, int free_nodes = 0, int last_ngaus = 2)
+      : OutputModel(Family::Solid3D, "MEC3D", 4 * (nelem + 1) + free_nodes, nelem, 2, components) {
     for (int i = 0; i <= nelem; ++i) {
       coord(4 * i + 1, {1.0 * i, 0, 0});
       coord(4 * i + 2, {1.0 * i, 1, 0});
@@ -28,7 +33,7 @@ struct Bricks : OutputModel {
     }
     for (int e = 1; e <= nelem; ++e) {
       const int a = 4 * (e - 1);  // station x = e - 1, then x = e
-      element(e, 6, 2, {a + 1, a + 5, a + 6, a + 2, a + 4, a + 8, a + 7, a + 3});
+      element(e, 6, e == nelem ? last_ngaus : 2, {a + 1, a + 5, a + 6, a + 2, a + 4, a + 8, a + 7, a + 3});
     }
     finish();
   }
@@ -242,6 +247,90 @@ TEST(EnergyReport, ZeroVelocitiesKeepEnergies) {
   EXPECT_EQ(m.A.C.POTDI, 0.0);
   EXPECT_EQ(m.A.C.ENEIN, 3.0);
   EXPECT_EQ(m.A.C.ENEDI, 4.0);
+}
+
+// A static state (no velocity, no acceleration) against the same state with
+// one velocity at a node of no element, which runs every element and adds
+// only zero terms: the report, the element work arrays, the control words
+// and the element records end alike, and at rest with elements of equal
+// counts only the last element's matrices are formed.
+TEST(EnergyReport, AtRestEndsAsTheWholePass) {
+  struct Case {
+    const char* what;
+    int last_ngaus;   // 2, or 1 for a last element unlike the others
+    int LARGE;        // finite strain in the first iteration: measured anew
+    double density;   // an infinite one: no power at rest (moving, inf * 0 traps in a run)
+    std::vector<int> formed_at_rest;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{"alike", 2, 0, 2.5, {3}}, Case{"unlike", 1, 0, 2.5, {1, 2, 3}},
+                        Case{"finite strain", 2, 1, 2.5, {1, 2, 3}}, Case{"infinite density", 2, 0, inf, {3}}}) {
+    SCOPED_TRACE(c.what);
+    std::optional<TrapsMasked> quiet;
+    if (std::isinf(c.density)) quiet.emplace();
+    Bricks rest(3, 1, 1, c.last_ngaus), moving(3, 1, 1, c.last_ngaus);
+    // A stiffness of its own per element, which counts points and stores the
+    // element's record back with a measure as the element routines do.
+    auto stiffness = [](std::vector<int>& formed) {
+      return [&formed](Analysis& A, int e) {
+        formed.push_back(e);
+        BASE5O_V3D(A, e);
+        A.C.CLENG = 1.0;
+        for (int j = 1; j <= A.C.NEVAB; ++j)
+          for (int i = 1; i <= A.C.NEVAB; ++i) A.E.ESTIF(i, j) = e + 1.0 / (i + j);
+        A.C.KGAUS += A.C.NGAUL * A.C.NGAUE * A.C.NGAU3;
+        BASE5I_V3D(A, e);
+      };
+    };
+    std::vector<int> formed_rest, formed_moving, solver_pass;
+    for (Bricks* m : {&rest, &moving}) {
+      Control& C = m->A.C;
+      m->A.M.PROPS(1, 4) = c.density;
+      C.IMCON = 1, C.RAYLA = 0.3, C.RAYLB = 0.02, C.DTIME = 0.5;
+      C.INCR = 1, C.ITER = 1, C.IFIRST = 1, C.LARGE = c.LARGE;
+      m->element_forces([](int e, int r, int col) { return 0.25 * col + e - 0.5 * r; });
+      // The iteration's stiffness pass measured every element.
+      for (int e = 1; e <= C.NELEM; ++e) stiffness(solver_pass)(m->A, e);
+      C.KGAUS = 5, C.ENEIN = 3.0, C.ENEDI = 4.0;
+      // Signed zeros count as rest.
+      for (int k = 1; k < C.NTOTV; k += 2) m->A.G.TDISP(k, 2) = m->A.G.TDISP(k + 1, 3) = -0.0;
+    }
+    moving.A.G.TDISP(moving.A.C.NTOTV, 2) = 1.0;  // the free node
+    MENERG_V3D(rest.A, stiffness(formed_rest));
+    MENERG_V3D(moving.A, stiffness(formed_moving));
+    EXPECT_EQ(formed_rest, c.formed_at_rest);
+    EXPECT_EQ(formed_moving, (std::vector<int>{1, 2, 3}));
+
+    EXPECT_EQ(rest.A.EN.POTCIN, 0.0);
+    EXPECT_EQ(rest.A.C.POTDI, 0.0);
+    EXPECT_FALSE(std::signbit(rest.A.EN.POTCIN) || std::signbit(rest.A.C.POTDI));
+    if (std::isinf(c.density)) {  // the moving pass sums inf * 0
+      EXPECT_TRUE(std::isnan(moving.A.EN.POTCIN));
+      continue;
+    }
+    EXPECT_EQ(moving.A.EN.POTCIN, 0.0);
+    EXPECT_EQ(moving.A.C.POTDI, 0.0);
+    EXPECT_FALSE(std::signbit(moving.A.EN.POTCIN) || std::signbit(moving.A.C.POTDI));
+    const Control &R = rest.A.C, &M = moving.A.C;
+    // Two elements of 8 points and one of 8 (alike) or 1: points of the
+    // stiffness and of the mass each.
+    EXPECT_EQ(M.KGAUS, 5 + 2 * (2 * 8 + (c.last_ngaus == 2 ? 8 : 1)));
+    EXPECT_EQ(R.KGAUS, M.KGAUS);
+    const std::vector<std::pair<int, int>> words{{R.IELEM, M.IELEM}, {R.IGAUS, M.IGAUS}, {R.MATNE, M.MATNE},
+                                                 {R.MATNO2, M.MATNO2}, {R.NCOMP, M.NCOMP}, {R.ICOMP, M.ICOMP},
+                                                 {R.NUMAT, M.NUMAT}, {R.NEVAB, M.NEVAB}, {R.NTYPE, M.NTYPE}};
+    for (std::size_t k = 0; k < words.size(); ++k) EXPECT_EQ(words[k].first, words[k].second) << k;
+    EXPECT_EQ(R.CLENG, M.CLENG);
+    EXPECT_EQ(R.ENEIN, M.ENEIN);
+    EXPECT_EQ(R.ENEDI, M.ENEDI);
+    EXPECT_EQ(rest.A.EN.POTDEF, moving.A.EN.POTDEF);
+    EXPECT_EQ(rest.A.E.ESTIF.storage(), moving.A.E.ESTIF.storage());
+    EXPECT_EQ(rest.A.E.EMASA.storage(), moving.A.E.EMASA.storage());
+    EXPECT_EQ(rest.A.E.EDAMP.storage(), moving.A.E.EDAMP.storage());
+    EXPECT_EQ(rest.A.DB.VBAS5.storage(), moving.A.DB.VBAS5.storage());
+    EXPECT_EQ(rest.A.DB.VB5.storage(), moving.A.DB.VB5.storage());
+    EXPECT_EQ(rest.A.G.TOFOR.storage(), moving.A.G.TOFOR.storage());
+  }
 }
 
 }  // namespace

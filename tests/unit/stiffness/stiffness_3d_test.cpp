@@ -233,6 +233,25 @@ TEST(SolidStiffness3D, UniaxialBarGeometricTerm) {
   EXPECT_NEAR(test::bilinear(K, field(m, 8, 2, py), field(m, 8, 2, py)), 0.0, 1e-12);
 }
 
+// An isotropic elastic matrix D, twice it (a stored tangent), and the
+// elastic stiffness K1 of the unit cube.
+struct TwiceElastic {
+  Dense D = test::isotropic(100.0, 0.3, 6);
+  Dense D2 = doubled(D);
+  Dense K1 = unit_cube_stiffness(D);
+  static Dense doubled(Dense d) {
+    for (auto& row : d)
+      for (double& v : row) v *= 2.0;
+    return d;
+  }
+  static Dense unit_cube_stiffness(const Dense& d) {
+    SolidModel ref(Family::Solid3D, 8, 1);
+    test::unit_cube(ref);
+    ref.finish(d);
+    return hex_stiffness(ref);
+  }
+};
+
 // Which matrix a point contributes: the elastic one of its composite during
 // the first iteration of the run, when the stiffness is kept, and for a
 // sound point under small strain; else the stored one (here twice the
@@ -250,14 +269,8 @@ TEST(SolidStiffness3D, TangentSelection) {
       {1, 1, 2, 1.0, 0, 1, 1.0}, {1, 1, 2, 1.0, 1, 1, 2.0}, {1, 1, 2, nan, 0, 1, 1.0},
       {1, 1, 2, 0.0, 0, 2, 1.0}, {1, 1, 1, 0.0, 1, 1, 1.0},
   };
-  const Dense D = test::isotropic(100.0, 0.3, 6);
-  Dense D2 = D;
-  for (auto& row : D2)
-    for (double& v : row) v *= 2.0;
-  SolidModel ref(Family::Solid3D, 8, 1);
-  test::unit_cube(ref);
-  ref.finish(D);
-  const Dense K1 = hex_stiffness(ref);
+  const TwiceElastic T;
+  const Dense &D = T.D, &D2 = T.D2, &K1 = T.K1;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ILOAD << c.INCR << c.ITER << " var10 " << c.var10
                                     << " LARGE " << c.LARGE << " KSTIF " << c.KSTIF);
@@ -273,6 +286,28 @@ TEST(SolidStiffness3D, TangentSelection) {
     for (int i = 0; i < 24; ++i)
       for (int j = 0; j < 24; ++j) ASSERT_NEAR(K[i][j], c.factor * K1[i][j], 1e-12 * largest(K1));
   }
+}
+
+// The stored tangent replaces the composite's matrix at its own point only:
+// with one damaged point at a time (its tangent twice the elastic one), the
+// eight stiffnesses sum to 7 K + 2 K, K the elastic stiffness.
+TEST(SolidStiffness3D, StoredTangentStaysAtItsPoint) {
+  const TwiceElastic T;
+  const Dense &D = T.D, &D2 = T.D2, &K1 = T.K1;
+  Dense sum(24, std::vector<double>(24, 0.0));
+  for (int p = 0; p < 8; ++p) {
+    SolidModel m(Family::Solid3D, 8, 1);
+    test::unit_cube(m);
+    m.finish(D);
+    for (int q = 0; q < 8; ++q)
+      m.point_tangent(1, q / 4 + 1, q / 2 % 2 + 1, q % 2 + 1, 10, q == p ? 0.0 : 1.0, D2);
+    m.A.C.ITER = 2;
+    const Dense K = hex_stiffness(m);
+    for (int i = 0; i < 24; ++i)
+      for (int j = 0; j < 24; ++j) sum[i][j] += K[i][j];
+  }
+  for (int i = 0; i < 24; ++i)
+    for (int j = 0; j < 24; ++j) ASSERT_NEAR(sum[i][j], 9.0 * K1[i][j], 1e-12 * largest(K1));
 }
 
 // The element's Euler angles turn the point matrices from its axes to the
