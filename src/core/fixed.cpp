@@ -1,6 +1,9 @@
 #include "core/fixed.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -49,7 +52,81 @@ int scientific_digits(const char* p, const char* end, char* digits, int& e) {
   return n;
 }
 
-// The quick way to sig_digits for a normal number and at most 15 digits:
+// The quickest way to sig_digits for a normal number, at most 18 digits and
+// a decimal exponent within reach: |x| = M 2^q exactly, so |x| 10^k is the
+// fraction num / den of 128-bit integers, whose quotient gives the digits
+// and whose remainder rounds them (ties to even) without error. Returns
+// false where the integers would not fit.
+bool exact_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
+  __extension__ typedef unsigned __int128 u128;
+  constexpr int kMaxPower = 27;  // 5^27 < 2^63
+  static constexpr std::array<std::uint64_t, kMaxPower + 1> kPow5 = [] {
+    std::array<std::uint64_t, kMaxPower + 1> p{};
+    p[0] = 1;
+    for (int i = 1; i <= kMaxPower; ++i) p[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i) - 1] * 5;
+    return p;
+  }();
+  static constexpr std::array<std::uint64_t, 20> kPow10 = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+  }();
+  if (sig > 18) return false;
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int q = biased - 1075;  // |x| = mantissa 2^q
+  // Decimal exponent of the leading digit, from the binary one; one off at
+  // most, which the range test below corrects.
+  int lead = static_cast<int>(std::floor((biased - 1023) * 0.30102999566398120));
+  for (int tries = 0; tries < 3; ++tries) {
+    const int k = sig - 1 - lead;  // |x| 10^k has sig digits before the point
+    if (k > kMaxPower || k < -kMaxPower) return false;
+    u128 num = mantissa, den = 1;
+    if (k >= 0)
+      num *= kPow5[static_cast<std::size_t>(k)];
+    else
+      den = kPow5[static_cast<std::size_t>(-k)];
+    const int shift = q + k;  // the power of 2 left over
+    if (shift >= 0) {
+      if (shift > 127 - 117) return false;  // num < 2^117
+      num <<= shift;
+    } else {
+      if (-shift > (k >= 0 ? 125 : 62)) return false;  // den < 2^126
+      den <<= -shift;
+    }
+    // A power of 2 divides by a shift.
+    const bool power_of_2 = k >= 0;
+    const u128 whole_part = power_of_2 ? (shift >= 0 ? num : num >> -shift) : num / den;
+    const u128 rest = power_of_2 ? num & (den - 1) : num % den;
+    if (whole_part >= kPow10[static_cast<std::size_t>(sig)]) {
+      ++lead;
+      continue;
+    }
+    std::uint64_t whole = static_cast<std::uint64_t>(whole_part);
+    if (whole < kPow10[static_cast<std::size_t>(sig - 1)]) {
+      --lead;
+      continue;
+    }
+    const u128 twice = rest << 1;
+    if (twice > den || (twice == den && (whole & 1) != 0)) ++whole;
+    e = lead + 1;
+    if (whole == kPow10[static_cast<std::size_t>(sig)]) {  // 99.. rounded up into the next decade
+      whole /= 10;
+      ++e;
+    }
+    for (int i = sig - 1; i >= 0; --i) {
+      digits[i] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+    return true;
+  }
+  return false;
+}
+
+// The next quickest way to sig_digits for a normal number and at most 15
+// digits:
 // round the shortest text that reads back as x. Where that text is longer
 // than sig, x and the text lie on the same side of every half-way point the
 // text does not hit (the shortest text is the nearest one of its length, and
@@ -89,7 +166,10 @@ int sig_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
     e = 0;
     return sig;
   }
-  if (sig <= 15 && x >= std::numeric_limits<double>::min() && rounded_shortest(x, sig, digits, e)) return sig;
+  if (x >= std::numeric_limits<double>::min()) {
+    if (exact_digits(x, sig, digits, e)) return sig;
+    if (sig <= 15 && rounded_shortest(x, sig, digits, e)) return sig;
+  }
   char buf[kDigitRoom + 16];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, sig - 1);
   return scientific_digits(buf, r.ptr, digits, e);

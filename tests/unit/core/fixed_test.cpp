@@ -153,12 +153,13 @@ namespace {
 // ties and values that round up into a new decade (two-digit exponents).
 TEST(FixedLayout, DigitsMatchTheCLibraryRounding) {
   // The second row: numbers whose shortest text ends in a 5 at the 7th or
-  // 16th digit (above or below the half-way point in binary) and exact ties
-  // at the 7th digit.
+  // 16th digit (above or below the half-way point in binary), exact ties
+  // at the 7th digit, and such numbers far from 1.
   std::vector<double> values = {0.5, 1.5, 2.5, 0.125, 9.9999995, 0.99999999999, 1.0e-5, 123456.5,
                                 0.3, 2.0 / 3.0, 1.0e90, 9.5e-90, 4.35, 0.0625,
                                 0.1234565, 1.234565, 9.999995, 2.000005e-10, 4.444445e30,
-                                0.1234567890123455, 1.000000000000005, 0.1953125, 1.1953125};
+                                0.1234567890123455, 1.000000000000005, 0.1953125, 1.1953125,
+                                1.234565e-30, 4.444445e-40, 7.7777775e33, 1.0e-99, 123456789.0e25};
   std::uint64_t state = 12345;
   for (int k = 0; k < 2000; ++k) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
