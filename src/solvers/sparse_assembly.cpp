@@ -31,7 +31,7 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
         for (int l = 1; l <= NDOFN; ++l) {
           const int r = T.IPERM(global(i, k));
           const int c = T.IPERM(global(j, l));
-          if (r == 0 || c == 0) continue;
+          if (r == 0 || c == 0 || (T.lower && c > r)) continue;
           const int p = pattern_position(T.IA_PARD, T.JA_PARD, r, c);
           T.A_PARD(p) = T.A_PARD(p) + ESTIF((i - 1) * NDOFN + k, (j - 1) * NDOFN + l);
         }

@@ -13,6 +13,12 @@
 
 namespace tavro {
 
+namespace {
+// A symmetric system (ISIME 0, fixed for the run) is held as its lower
+// triangle and goes to the engine in its symmetric mode.
+bool lower_triangle(const Analysis& A) { return A.C.ISIME == 0; }
+}  // namespace
+
 void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Array1<int>& JA,
                   const Array1<double>& AV, const Array1<double>& B, Array1<double>& X) {
   if (N <= 0) return;
@@ -34,8 +40,7 @@ void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Arr
   IPARM[10] = 1;   // scaling
   IPARM[17] = -1;  // report the non-zeros of the factors
   IPARM[18] = -1;  // report the operation count
-  // A symmetric system (ISIME 0) goes to the engine as its lower triangle.
-  const int mtype = A.C.ISIME == 0 ? kMatrixSymmetric : kMatrixGeneral;
+  const int mtype = lower_triangle(A) ? kMatrixSymmetric : kMatrixGeneral;
   SparseHandle& PT = A.SV.PARD.PT;
   int error = 0;
   auto report = [&] {
@@ -108,7 +113,8 @@ void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag) {
                       return std::pair(C.IPOSN - C.NGLIB + 1, C.NGLIB);
                     },
                     P.NEIG_NODES, A.G.IPERM,
-                    {P.NNZ_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD});
+                    {P.NNZ_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD,
+                     lower_triangle(A)});
   } else if (flag == 0) {
     release_engine(A);
     P.NEIG_NODES.deallocate();
@@ -126,7 +132,7 @@ void ASSEMBLEPARDISO(Analysis& A, const ElementRoutines& R, int mode) {
   const SolveRequest q(A, mode);
   const ElementDofs dofs(A, R);
   assemble_sparse_element(C.NNODE, C.NDOFN, dofs.all(), A.E.ESTIF, q.load(), q.prescribed(),
-                          {A.G.IPERM, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD});
+                          {A.G.IPERM, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, lower_triangle(A)});
 }
 
 void SOLVER_PARDISO_NON_SYM(Analysis& A) {

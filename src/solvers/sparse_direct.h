@@ -10,7 +10,8 @@ namespace tavro {
 // Set-up and release of the sparse data (A.SV.PARD). Flag 1: N_PARD := NEQ,
 // NRHS_PARD := 1, the node adjacency and the pattern of the free equations
 // (elements and nodes in the current numbering, each element with its own
-// node count, degrees of freedom from the node records). Flag 0: releases
+// node count, degrees of freedom from the node records; only the lower
+// triangle when ISIME is 0). Flag 0: releases
 // the engine and every array. Any other flag: nothing.
 // Routines used: load_element, load_node.
 void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag);
@@ -31,8 +32,8 @@ void SOLVER_PARDISO_NON_SYM(Analysis& A);
 
 // The call sequence of one solve: control entries, analysis, numerical
 // factorisation, solution with refinement, on the engine of A.SV.PARD. The
-// system goes to the engine as symmetric (its lower triangle) when ISIME is
-// 0, else as general. The analysis is kept while the pattern stays the
+// system goes to the engine as symmetric when ISIME is 0 (IA, JA, AV then
+// hold its lower triangle only), else as general. The analysis is kept while the pattern stays the
 // same. An error of a phase writes "The following ERROR was detected: "
 // and the engine's number on the console, the release still runs, and the
 // run ends (stop code 1, without the family stop routine). N = 0 succeeds

@@ -2,16 +2,21 @@
 
 #include <dmumps_c.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/fpmode.h"
 #include "core/stop.h"
 
 namespace tavro {
+
+static_assert(std::is_same_v<MUMPS_INT, int>, "the engine reads the pattern's columns in place");
 
 namespace {
 constexpr int kJobInit = -1, kJobEnd = -2, kJobAnalyse = 1, kJobFactorise = 2, kJobSolve = 3;
@@ -28,9 +33,9 @@ struct SparseEngine {
   DMUMPS_STRUC_C id{};
   bool initialised = false;
   int mtype = 0;                    // matrix type of the analysis held
-  bool analysed = false;            // the analysis of irn, jcn is held
-  std::vector<MUMPS_INT> irn, jcn;  // coordinate form of the rows and columns
-  std::vector<double> values;       // symmetric: the lower triangle's values
+  bool analysed = false;          // the analysis of the pattern below is held
+  std::vector<MUMPS_INT> irn;     // row of every entry; the columns are the caller's
+  std::uint64_t columns_key = 0;  // fingerprint of the columns analysed
 
   // ICNTL and INFOG are published 1-based.
   MUMPS_INT& icntl(int k) { return id.icntl[k - 1]; }
@@ -69,55 +74,53 @@ struct SparseEngine {
     analysed = false;
   }
 
-  // The entries given to the engine, row by row: all of them, or those of
-  // the lower triangle. Returns false when they are those of the analysis
-  // already held.
+  // The pattern given to the engine: the rows of its entries are built
+  // here, the columns are read where the caller holds them. Returns false
+  // when it is the pattern of the analysis already held (same rows, and
+  // columns with the same fingerprint).
   bool take_pattern(int n, const int* ia, const int* ja) {
-    const bool lower = mtype == kMatrixSymmetric;
-    auto each_entry = [&](auto&& visit) {
-      for (int r = 1; r <= n; ++r)
-        for (int k = ia[r - 1]; k < ia[r]; ++k)
-          if (!lower || ja[k - 1] <= r)
-            if (!visit(r, ja[k - 1])) return false;
-      return true;
-    };
-    if (analysed && id.n == n) {
-      std::size_t i = 0;
-      const bool same = each_entry([&](int r, int c) {
-        if (i >= irn.size() || irn[i] != r || jcn[i] != c) return false;
-        ++i;
-        return true;
-      });
-      if (same && i == irn.size()) return false;
-    }
-    std::size_t count = 0;
-    each_entry([&](int, int) { return ++count, true; });
-    irn.assign(count, 0);
-    jcn.assign(count, 0);
-    std::size_t i = 0;
-    each_entry([&](int r, int c) {
-      irn[i] = r;
-      jcn[i++] = c;
-      return true;
-    });
-    values.assign(lower ? count : 0, 0.0);
+    const std::size_t nnz = static_cast<std::size_t>(std::max(0, ia[n] - 1));
+    const std::uint64_t key = fingerprint(ja, nnz);
+    if (analysed && id.n == n && irn.size() == nnz && key == columns_key && same_rows(n, ia))
+      return false;
+    irn.assign(nnz, 0);
+    for (int r = 1; r <= n; ++r)
+      for (int k = ia[r - 1]; k < ia[r]; ++k) {
+        if (mtype == kMatrixSymmetric && ja[k - 1] > r)
+          fatal("COLUMN " + std::to_string(ja[k - 1]) + " OF ROW " + std::to_string(r) +
+                " IS ABOVE THE DIAGONAL OF A SYMMETRIC SPARSE PATTERN");
+        irn[k - 1] = r;
+      }
+    columns_key = key;
     return true;
   }
-  // The values the engine reads in the factorisation and the solution, on
-  // the pattern taken last.
-  void take_values(int n, const double* a, const int* ia, const int* ja) {
-    if (mtype != kMatrixSymmetric) {
-      id.a = const_cast<double*>(a);  // read, never written
-      return;
-    }
-    std::size_t i = 0;
-    for (int r = 1; r <= n; ++r)
+  bool same_rows(int n, const int* ia) const {
+    if (ia[0] != 1) return false;
+    for (int r = 1; r <= n; ++r) {
+      if (ia[r] < ia[r - 1]) return false;
       for (int k = ia[r - 1]; k < ia[r]; ++k)
-        if (ja[k - 1] <= r) {
-          if (i == values.size()) fatal("SPARSE PATTERN CHANGED AFTER ITS ANALYSIS");
-          values[i++] = a[k - 1];
-        }
-    id.a = values.data();
+        if (irn[k - 1] != r) return false;
+    }
+    return true;
+  }
+  static std::uint64_t fingerprint(const int* ja, std::size_t nnz) {
+    auto mix = [](std::uint64_t x) {  // splitmix64 finaliser
+      x ^= x >> 30;
+      x *= 0xBF58476D1CE4E5B9ULL;
+      x ^= x >> 27;
+      x *= 0x94D049BB133111EBULL;
+      return x ^ (x >> 31);
+    };
+    std::uint64_t h = mix(nnz);
+    for (std::size_t i = 0; i < nnz; ++i) h = mix(h ^ static_cast<std::uint32_t>(ja[i]));
+    return h;
+  }
+  // The matrix the engine reads in every phase: the rows built here, the
+  // caller's columns and values (read, never written).
+  void point_at(const double* a, const int* ja) {
+    id.irn = irn.data();
+    id.jcn = const_cast<MUMPS_INT*>(ja);
+    id.a = const_cast<double*>(a);
   }
 };
 
@@ -151,9 +154,7 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
       E.analysed = false;
       E.id.n = n;
       E.id.nnz = static_cast<std::int64_t>(E.irn.size());
-      E.id.irn = E.irn.data();
-      E.id.jcn = E.jcn.data();
-      E.take_values(n, a, ia, ja);
+      E.point_at(a, ja);
       E.icntl(7) = kOrdering;
       error = E.run(kJobAnalyse);
       E.analysed = error == 0;
@@ -162,7 +163,7 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
     case 22:
       // A factorisation that outgrows the workspace estimated by the
       // analysis (numerical pivoting) is repeated with more room.
-      E.take_values(n, a, ia, ja);
+      E.point_at(a, ja);
       error = E.run(kJobFactorise);
       // Factors that cannot be written out (a full disc, a folder without
       // write access) are kept in memory instead.
@@ -177,6 +178,7 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
       break;
     case 33: {
       for (int i = 0; i < n * nrhs; ++i) x[i] = b[i];
+      E.point_at(a, ja);
       E.id.rhs = x;
       E.id.nrhs = nrhs;
       E.id.lrhs = n;

@@ -1,5 +1,5 @@
-// The sparse direct engine: a general real (non-symmetric) matrix in 1-based
-// full compressed-row form, one right-hand side, solved in phases:
+// The sparse direct engine: a real matrix in 1-based compressed-row form,
+// one right-hand side, solved in phases:
 //   11 analysis (ordering and symbolic factorisation)
 //   22 numerical factorisation
 //   33 solution with iterative refinement (at most IPARM(8) steps)
@@ -10,10 +10,12 @@
 // A handle lives from its first phase to phase -1. It keeps the analysis:
 // phase 11 on the pattern and matrix type it has analysed already does
 // nothing, so a solve with new values on the same pattern only factorises.
-// Matrix types: 11 real non-symmetric (every entry of the pattern is read);
-// -2 real symmetric, possibly indefinite (only the lower triangle, column
-// <= row, is read: the engine's symmetric mode, half the entries and about
-// half the work).
+// Matrix types: 11 real non-symmetric (the full pattern); -2 real
+// symmetric, possibly indefinite, given as its lower triangle only (column
+// <= row; an entry above the diagonal stops the run): the engine's
+// symmetric mode, half the entries and about half the work. The engine
+// reads the caller's columns and values in place and builds only the row
+// of every entry.
 // Built on MUMPS (sequential); its own printing is silenced and the
 // floating-point traps are masked while it runs. The factors are kept in
 // files of the working folder (named uniquely, removed when the engine is
@@ -36,7 +38,7 @@ using SparseControl = std::array<int, 64>;
 // One phase. a, ia, ja describe the n-by-n matrix (ia: n + 1 row pointers,
 // ja and a: ia[n] - 1 entries); b and x are read and written by phase 33.
 // The pattern must stay unchanged from phase 11 to phase 33, the values
-// from phase 22 to phase 33.
+// from phase 22 to phase 33; a and ja are read in every phase.
 void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* a, const int* ia,
                    const int* ja, int nrhs, const SparseControl& iparm, const double* b,
                    double* x, int& error);

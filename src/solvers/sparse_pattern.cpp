@@ -78,7 +78,7 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
         for (int i = 1; i <= m; ++i) {
           const auto [wfirst, wcount] = node_dofs[NEIG_NODES(i + 1, n)];
           for (int l = 0; l < wcount; ++l)
-            if (const int c = IPERM(wfirst + l)) put(r, c);
+            if (const int c = IPERM(wfirst + l); c != 0 && (!P.lower || c <= r)) put(r, c);
         }
         P.IA_PARD(r + 1) = P.NNZ_PARD + 1;
       }

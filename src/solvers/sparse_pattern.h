@@ -3,7 +3,8 @@
 // Patch of a node: the nodes that share an element with it, itself
 // included, ascending. Row r (equation of a free degree of freedom of node
 // n) holds the equations of every free degree of freedom of every patch
-// node, ascending: the full, structurally symmetric pattern, 1-based.
+// node, ascending: the full, structurally symmetric pattern, 1-based. A
+// symmetric system keeps only its lower triangle (columns <= row).
 #pragma once
 
 #include <functional>
@@ -32,7 +33,7 @@ using NodeDofs = std::function<std::pair<int, int>(int n)>;
 // freedom of the nodes (`dofs`): IA_PARD (N_PARD + 1),
 // JA_PARD (NNZ_PARD), and the value, right-hand-side and solution vectors
 // A_PARD (NNZ_PARD), B_PARD and X_PARD (N_PARD), allocated to those sizes
-// where they differ.
+// where they differ. `lower`: each row keeps only its columns <= row.
 struct SparsePattern {
   int& NNZ_PARD;
   Array1<int>& IA_PARD;
@@ -40,6 +41,7 @@ struct SparsePattern {
   Array1<double>& A_PARD;
   Array1<double>& B_PARD;
   Array1<double>& X_PARD;
+  bool lower;
 };
 void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<int>& NEIG_NODES,
                      const Array1<int>& IPERM, SparsePattern P);

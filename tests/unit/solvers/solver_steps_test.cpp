@@ -124,14 +124,15 @@ TEST(SparseDriver, SetUpAndRelease) {
   EXPECT_EQ(P.N_PARD, 4);
   EXPECT_EQ(P.NRHS_PARD, 1);
   // Free nodes 2..5 with their free neighbours: 2 {2 3 4}, 3 {2 3 4},
-  // 4 {2 3 4 5}, 5 {4 5}.
-  EXPECT_EQ(P.NNZ_PARD, 12);
-  EXPECT_EQ(P.A_PARD.size(), 12u);
+  // 4 {2 3 4 5}, 5 {4 5}; the symmetric system (ISIME 0) keeps the lower
+  // triangle, 2 {2}, 3 {2 3}, 4 {2 3 4}, 5 {4 5}.
+  EXPECT_EQ(P.NNZ_PARD, 8);
+  EXPECT_EQ(P.A_PARD.size(), 8u);
   STARTENDPARDISO(m.A, m.R, 0);
   for (bool allocated : {P.NEIG_NODES.allocated(), P.IA_PARD.allocated(), P.JA_PARD.allocated(),
                          P.A_PARD.allocated(), P.B_PARD.allocated(), P.X_PARD.allocated()})
     EXPECT_FALSE(allocated);
-  EXPECT_EQ(P.NNZ_PARD, 12);
+  EXPECT_EQ(P.NNZ_PARD, 8);
   STARTENDPARDISO(m.A, m.R, 0);  // nothing left to release
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct SparseModel {
   std::vector<std::vector<int>> elements;
   Array1<int> IPERM{"IPERM"};
   Array2<int> NEIG_NODES{"NEIG_NODES"};
+  bool lower = false;  // only the lower triangle (a symmetric system)
   int NNZ_PARD = 0;
   Array1<int> IA_PARD{"IA_PARD"}, JA_PARD{"JA_PARD"};
   Array1<double> A_PARD{"A_PARD"}, B_PARD{"B_PARD"}, X_PARD{"X_PARD"};
@@ -48,7 +50,7 @@ struct SparseModel {
                        },
                        NEIG_NODES);
     PARD_POSVECTORS(NEQ, NPOIN, [this](int n) { return std::pair(D * (n - 1) + 1, D); },
-                    NEIG_NODES, IPERM, {NNZ_PARD, IA_PARD, JA_PARD, A_PARD, B_PARD, X_PARD});
+                    NEIG_NODES, IPERM, {NNZ_PARD, IA_PARD, JA_PARD, A_PARD, B_PARD, X_PARD, lower});
   }
   // Adds one element with its matrix, load column and prescribed values.
   void assemble(int e, const Array2<double>& ESTIF, const Array2<double>& load,
@@ -59,7 +61,7 @@ struct SparseModel {
     for (int i = 1; i <= nnode; ++i)
       for (int k = 1; k <= D; ++k) EDOF.push_back((el[i - 1] - 1) * D + k);
     assemble_sparse_element(nnode, D, EDOF, ESTIF, load, prescribed,
-                            {IPERM, IA_PARD, JA_PARD, A_PARD, B_PARD});
+                            {IPERM, IA_PARD, JA_PARD, A_PARD, B_PARD, lower});
   }
   std::vector<int> ja() const { return {JA_PARD.storage().begin(), JA_PARD.storage().end()}; }
   std::vector<int> ia() const { return {IA_PARD.storage().begin(), IA_PARD.storage().end()}; }
@@ -223,6 +225,7 @@ TEST(SparseSolve, SymmetricAndSkewSprings) {
     std::vector<std::vector<int>> elems;
     for (auto [a, b] : sys.elements) elems.push_back({a, b});
     SparseModel m(SpringSystem::kNodes, 2, 1, elems, {p.begin() + 1, p.end()});
+    m.lower = run.A.C.ISIME == 0;
     m.build();
     ElementArrays el(2, SpringSystem::kNodes);
     auto& [ESTIF, ELOAD, FIXED] = el;
@@ -246,33 +249,42 @@ TEST(SparseSolve, SymmetricAndSkewSprings) {
   }
 }
 
-// A symmetric system (ISIME 0) is read from its lower triangle, as the
-// symmetric band solvers read it: [[2, 9], [1, 2]] solves as [[2, 1], [1, 2]],
-// so (3, 3) gives (1, 1); declared non-symmetric it gives (4.2, -0.6). A second
-// solve on the same pattern keeps the analysis and factorises the new
-// values: [[4, 9], [2, 4]] read as [[4, 2], [2, 4]] gives (0.5, 0.5).
+// A symmetric system (ISIME 0) is held and read as its lower triangle, as
+// the symmetric band solvers read it: the element matrix [[2, 9], [1, 2]]
+// assembles as [[2, 1], [1, 2]], so (3, 3) gives (1, 1); declared
+// non-symmetric it gives (4.2, -0.6). A second solve on the same pattern
+// keeps the analysis and factorises the new values: [[4, 9], [2, 4]] read as
+// [[4, 2], [2, 4]] gives (0.5, 0.5).
 TEST(SparseSolve, SymmetricSystemsReadTheLowerTriangle) {
   struct Case {
-    int isime;
+    int isime, nnz;
     double x1, x2;
   };
-  for (const Case& c : {Case{0, 1.0, 1.0}, Case{1, 4.2, -0.6}}) {
+  for (const Case& c : {Case{0, 3, 1.0, 1.0}, Case{1, 4, 4.2, -0.6}}) {
     SolverRun run;
     run.A.C.ISIME = c.isime;
     SparseModel m(2, 2, 1, {{1, 2}}, {1, 2});
+    m.lower = c.isime == 0;
     m.build();
-    ASSERT_EQ(m.NNZ_PARD, 4);
-    const double values[4] = {2.0, 9.0, 1.0, 2.0};  // row by row
-    for (int k = 1; k <= 4; ++k) m.A_PARD(k) = values[k - 1];
-    m.B_PARD(1) = m.B_PARD(2) = 3.0;
-    sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
-    EXPECT_NEAR(m.X_PARD(1), c.x1, 1e-13);
-    EXPECT_NEAR(m.X_PARD(2), c.x2, 1e-13);
-    if (c.isime == 0) {
-      for (int k = 1; k <= 4; ++k) m.A_PARD(k) = 2.0 * values[k - 1];
+    ASSERT_EQ(m.NNZ_PARD, c.nnz);
+    ElementArrays el(2, 2);
+    auto& [ESTIF, ELOAD, FIXED] = el;
+    for (const double scale : {1.0, 2.0}) {
+      ESTIF(1, 1) = ESTIF(2, 2) = 2.0 * scale;
+      ESTIF(1, 2) = 9.0;
+      ESTIF(2, 1) = 1.0 * scale;
+      ELOAD(1, 1) = ELOAD(2, 1) = 3.0;
+      m.A_PARD.fill(0.0);
+      m.B_PARD.fill(0.0);
+      m.assemble(1, ESTIF, ELOAD, FIXED);
       sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
-      EXPECT_NEAR(m.X_PARD(1), 0.5, 1e-13);
-      EXPECT_NEAR(m.X_PARD(2), 0.5, 1e-13);
+      if (c.isime == 1) {
+        EXPECT_NEAR(m.X_PARD(1), c.x1, 1e-13);
+        EXPECT_NEAR(m.X_PARD(2), c.x2, 1e-13);
+        break;
+      }
+      EXPECT_NEAR(m.X_PARD(1), c.x1 / scale, 1e-13);
+      EXPECT_NEAR(m.X_PARD(2), c.x2 / scale, 1e-13);
     }
     // The release after the increment leaves nothing held; a second release
     // does nothing.
@@ -281,6 +293,96 @@ TEST(SparseSolve, SymmetricSystemsReadTheLowerTriangle) {
     release_engine(run.A);
     EXPECT_EQ(run.console_text(), "");
   }
+}
+
+// The strip with symmetric element matrices and prescribed values at nodes 1
+// and 5: held as its lower triangle (ISIME 0) it keeps, per row, the
+// columns <= row of the full pattern (62 of 112 entries: the 12 diagonal
+// ones and half the 100 others), with the same values, the same right-hand
+// side (the prescribed columns above the diagonal still move to it) and the
+// same solution as the full, non-symmetric path.
+TEST(SparseSolve, SymmetricSystemHoldsTheLowerTriangle) {
+  SparseModel full = strip(), lower = strip();
+  lower.lower = true;
+  ElementArrays el(8, 16);
+  auto& [ESTIF, ELOAD, FIXED] = el;
+  for (int n = 1; n <= 16; ++n) FIXED(n) = 0.01 * n;
+  std::vector<double> x[2];
+  for (SparseModel* m : {&full, &lower}) {
+    m->build();
+    for (int e = 1; e <= 3; ++e) {
+      // Diagonally dominant, so the assembled system is positive definite.
+      for (int i = 1; i <= 8; ++i) {
+        ELOAD(i, 1) = e + 0.1 * i;
+        for (int j = 1; j <= 8; ++j) ESTIF(i, j) = i == j ? 20.0 + e : 1.0 / (i + j + e);
+      }
+      m->assemble(e, ESTIF, ELOAD, FIXED);
+    }
+    SolverRun run;
+    run.A.C.ISIME = m->lower ? 0 : 1;
+    sparse_solve(run.A, 12, 1, m->IA_PARD, m->JA_PARD, m->A_PARD, m->B_PARD, m->X_PARD);
+    x[m->lower ? 1 : 0] = m->X_PARD.storage();
+  }
+  EXPECT_EQ(lower.NNZ_PARD, 62);
+  EXPECT_EQ(lower.A_PARD.size(), 62u);
+  std::vector<int> ia{1}, ja;
+  std::vector<double> a;
+  for (int r = 1; r <= 12; ++r) {
+    for (int k = full.IA_PARD(r); k < full.IA_PARD(r + 1); ++k)
+      if (full.JA_PARD(k) <= r) {
+        ja.push_back(full.JA_PARD(k));
+        a.push_back(full.A_PARD(k));
+      }
+    ia.push_back(static_cast<int>(ja.size()) + 1);
+  }
+  EXPECT_EQ(lower.ia(), ia);
+  EXPECT_EQ(lower.ja(), ja);
+  EXPECT_EQ(lower.A_PARD.storage(), a);
+  EXPECT_EQ(lower.B_PARD.storage(), full.B_PARD.storage());
+  for (int r = 0; r < 12; ++r) EXPECT_NEAR(x[1][r], x[0][r], 1e-13 * std::abs(x[0][r]) + 1e-15);
+}
+
+// A held analysis is not reused for another pattern with the same rows:
+// 2 on the diagonal and -1 between neighbours of a chain of six, first
+// 1-2-3-4-5-6, then 5-4-3-2-1-6 (row 6 couples with 1 instead of 5). With
+// unit loads the chain gives i (7 - i) / 2 at its i-th link:
+// (3, 5, 6, 6, 5, 3), then (5, 6, 6, 5, 3, 3).
+TEST(SparseSolve, AnotherPatternIsAnalysedAgain) {
+  SolverRun run;
+  Array1<int> IA("IA"), JA("JA");
+  Array1<double> AV("AV"), B("B"), X("X");
+  IA.allocate(7);
+  JA.allocate(11);
+  AV.allocate(11);
+  B.allocate(6);
+  X.allocate(6);
+  for (int r = 1; r <= 7; ++r) IA(r) = r == 1 ? 1 : 2 * r - 2;
+  for (int k = 1; k <= 11; ++k) AV(k) = k % 2 == 1 ? 2.0 : -1.0;
+  struct Case {
+    int last_coupling;  // column of the off-diagonal entry of row 6
+    std::vector<double> x;
+  };
+  for (const Case& c : {Case{5, {3, 5, 6, 6, 5, 3}}, Case{1, {5, 6, 6, 5, 3, 3}}}) {
+    for (int r = 1; r <= 6; ++r) {
+      if (r > 1) JA(IA(r)) = r == 6 ? c.last_coupling : r - 1;
+      JA(IA(r + 1) - 1) = r;
+    }
+    B.fill(1.0);
+    sparse_solve(run.A, 6, 1, IA, JA, AV, B, X);
+    for (int i = 1; i <= 6; ++i) EXPECT_NEAR(X(i), c.x[i - 1], 1e-12) << i;
+  }
+  release_engine(run.A);
+}
+
+// A symmetric system handed over with an entry above the diagonal stops the
+// run (the engine would add it to its mirror).
+TEST(SparseSolve, SymmetricPatternAboveTheDiagonalStops) {
+  SolverRun run;
+  SparseModel m(2, 2, 1, {{1, 2}}, {1, 2});
+  m.build();  // the full pattern
+  for (int k = 1; k <= 4; ++k) m.A_PARD(k) = k == 1 || k == 4 ? 2.0 : 1.0;
+  EXPECT_THROW(
+      sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD), RunStop);
 }
 
 // The factors are written to files in the working folder while the engine
@@ -298,9 +400,10 @@ TEST(SparseSolve, FactorFilesLeaveNothingBehind) {
     if (!writable) fs::remove(folder);
     SolverRun run;
     SparseModel m(2, 2, 1, {{1, 2}}, {1, 2});
+    m.lower = true;
     m.build();
-    const double values[4] = {4.0, 1.0, 1.0, 3.0};  // row by row
-    for (int k = 1; k <= 4; ++k) m.A_PARD(k) = values[k - 1];
+    const double values[3] = {4.0, 1.0, 3.0};  // lower triangle, row by row
+    for (int k = 1; k <= 3; ++k) m.A_PARD(k) = values[k - 1];
     m.B_PARD(1) = 5.0;
     m.B_PARD(2) = 4.0;
     sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
@@ -320,13 +423,18 @@ TEST(SparseSolve, FactorFilesLeaveNothingBehind) {
 // the release, and the end of the run.
 TEST(SparseSolve, SingularMatrixStopsWithTheEngineError) {
   struct Case {
-    std::vector<double> values;  // full 2 x 2 pattern, row by row
+    int isime;
+    std::vector<double> values;  // 2 x 2 pattern (lower triangle for ISIME 0), row by row
   };
-  for (const Case& c : {Case{{1.0, 1.0, 1.0, 1.0}}, Case{{1.0, 0.0, 0.0, 0.0}}}) {
+  for (const Case& c : {Case{1, {1.0, 1.0, 1.0, 1.0}}, Case{1, {1.0, 0.0, 0.0, 0.0}},
+                        Case{0, {1.0, 1.0, 1.0}}, Case{0, {1.0, 0.0, 0.0}}}) {
     SolverRun run;
+    run.A.C.ISIME = c.isime;
     SparseModel m(2, 2, 1, {{1, 2}}, {1, 2});
+    m.lower = c.isime == 0;
     m.build();
-    for (int k = 1; k <= 4; ++k) m.A_PARD(k) = c.values[k - 1];
+    ASSERT_EQ(m.NNZ_PARD, static_cast<int>(c.values.size()));
+    for (int k = 1; k <= m.NNZ_PARD; ++k) m.A_PARD(k) = c.values[k - 1];
     m.B_PARD(1) = 1.0;
     EXPECT_THROW(
         sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD), RunStop);
@@ -340,9 +448,11 @@ TEST(SparseSolve, SingularMatrixStopsWithTheEngineError) {
 TEST(SparseSolve, EmptyRowOfAFreeNodeIsSingular) {
   SolverRun run;
   SparseModel m(3, 2, 1, {{1, 2}}, {1, 2, 3});  // node 3 in no element
+  m.lower = true;
   m.build();
   ASSERT_EQ(m.IA_PARD(3), m.IA_PARD(4));
-  for (int k = 1; k <= m.NNZ_PARD; ++k) m.A_PARD(k) = k == 1 || k == 4 ? 2.0 : -1.0;
+  ASSERT_EQ(m.NNZ_PARD, 3);
+  for (int k = 1; k <= 3; ++k) m.A_PARD(k) = k == 2 ? -1.0 : 2.0;  // [[2, -1], [-1, 2]]
   EXPECT_THROW(
       sparse_solve(run.A, 3, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD), RunStop);
   EXPECT_EQ(run.console_text().rfind("The following ERROR was detected: ", 0), 0u);
@@ -353,6 +463,10 @@ TEST(SparseAssembly, ColumnOutsideThePatternStops) {
   m.build();
   EXPECT_THROW(pattern_position(m.IA_PARD, m.JA_PARD, 1, 3), RunStop);
   EXPECT_EQ(pattern_position(m.IA_PARD, m.JA_PARD, 2, 1), 3);
+  m.lower = true;
+  m.build();
+  EXPECT_THROW(pattern_position(m.IA_PARD, m.JA_PARD, 1, 2), RunStop);
+  EXPECT_EQ(pattern_position(m.IA_PARD, m.JA_PARD, 2, 1), 2);
 }
 
 }  // namespace
