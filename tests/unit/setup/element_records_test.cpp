@@ -207,6 +207,33 @@ TEST(ElementRecords, ThermalWordsOnlyUnderTheCoupledWord) {
   EXPECT_EQ(A.E.RLOAD(1, 3), 0.0);
 }
 
+// A record without loads keeps only the words it holds: the control words,
+// the nodes, the composites, VAREL and the phase; the load and angle words
+// cost nothing until some element holds a value in them.
+TEST(ElementRecords, UnloadedRecordsKeepOnlyTheirWords) {
+  Analysis A;
+  test::lay_out(A, test::kMEC3D, 8, 2);
+  const RecordLayout& L = A.L;
+  for (int e : {1, 2}) {
+    set_card(A, {1, 2, 3, 4, 5, 6, 7, 8}, 6, 2, 1);
+    BASE5I_V3D(A, e);
+  }
+  std::vector<int> want{1, 2, 3};
+  for (int k = 1; k <= 8; ++k) want.push_back(L.LENFISU + k);
+  for (int k = 1; k <= 2; ++k) want.push_back(L.LELNODS + k);
+  for (int k = 1; k <= 6; ++k) want.push_back(L.LERLOAD + k);  // VAREL, then the phase
+  EXPECT_EQ(A.DB.VBAS5.present(), want);
+  EXPECT_LT(A.DB.VBAS5.present_count() * 10, A.DB.VBAS5.length() * 3);
+
+  set_loads(A);  // one loaded element brings the load words in for both
+  BASE5I_V3D(A, 2);
+  EXPECT_EQ(A.DB.VBAS5.get(2, L.LEMATNO + 1), 101);
+  EXPECT_EQ(A.DB.VBAS5.get(1, L.LEMATNO + 1), 0.0);
+  BASE5O_V3D(A, 1);
+  EXPECT_EQ(A.E.TLOAD(1), 0.0);
+  EXPECT_EQ(A.E.ELOAD(24, 3), 0.0);
+}
+
 // 3D: the store packs nodes 1..NNODE; the slots after it keep the record's
 // own values instead of the nodes of an element stored before.
 TEST(ElementRecords, SolidStorePacksTheElementsOwnNodes) {
