@@ -18,7 +18,7 @@ namespace tavro {
 struct Database {
   // --- Element and node records
   Array1<double> VB5{"VB5"};      // (LBAS5) one element record
-  Array2<double> VBAS5{"VBAS5"};  // (LBAS5, NELEM) column e = element e
+  CompactStore VBAS5{"VBAS5"};    // NELEM records of LBAS5 words, record e = element e
   Array1<double> VB6{"VB6"};      // (LBAS6) one node record
   Array2<double> VBAS6{"VBAS6"};  // (LBAS6, NPOIN) column n = node n
 

@@ -156,7 +156,7 @@ void GEOPOST_V3D(Analysis& A) {
 void READNODE_V2D(Analysis& A, int IELEM) {
   const RecordLayout& L = A.L;
   Array1<double>& VB5 = A.DB.VB5;
-  for (int w = 1; w <= L.LBAS5; ++w) VB5(w) = A.DB.VBAS5(w, IELEM);
+  A.DB.VBAS5.load(IELEM, VB5);
   for (int k = 1; k <= A.C.MNODE; ++k) {
     const int n = static_cast<int>(VB5(L.LENFISU + k));
     A.E.LNODS(k) = n == 0 ? 0 : A.M.LPNTN(std::abs(n));

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRestartUnit = 7;
 constexpr std::size_t kTagLength = 16;
-const char* const kTag = "TAVRO RESTART 03";  // layout version of the file
+const char* const kTag = "TAVRO RESTART 04";  // layout version of the file
 
 const char* const kMissing = "  >>>> RESTART RECORD MISSING OR EMPTY (fort.7)";
 const char* const kShort = "  >>>> RESTART RECORD CUT SHORT (fort.7)";
@@ -245,7 +245,7 @@ void stores_record(Transfer& t, Analysis& A, const RestartTraits& tr) {
   t.value(C.IFIELD).value(C.NVFIX).value(C.NNOINT).value(C.NTFIX).value(C.NCONV);
   for (CompactStore Database::*store : tr.points) t.store(A.DB.*store);
   t.array(A.DB.*tr.matrices);
-  t.array(A.DB.VBAS5).array(A.DB.VBAS6);
+  t.store(A.DB.VBAS5).array(A.DB.VBAS6);
   t.array(A.E.ESTIF).array(A.E.EMASA).array(A.E.EDAMP);
   // The band matrix travels with the columns its solver uses (none for the
   // frontal and sparse solvers), and MBAND with it for the band checks of

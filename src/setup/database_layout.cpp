@@ -71,7 +71,7 @@ void OTABR01(Analysis& A, Family f) {
     provide(D.VB3_SH, 12);
   }
   provide(D.VB5, L.LBAS5);
-  provide(D.VBAS5, L.LBAS5, nelem);
+  D.VBAS5.allocate(L.LBAS5, nelem);
   provide(D.VB6, L.LBAS6);
   provide(D.VBAS6, L.LBAS6, npoin);
 

@@ -77,9 +77,9 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   const RecordLayout& L = A.L;
   ElementWork& E = A.E;
   Array1<double>& VB5 = A.DB.VB5;
-  Array2<double>& VBAS5 = A.DB.VBAS5;
+  CompactStore& VBAS5 = A.DB.VBAS5;
 
-  transfer_record(VBAS5, VB5, false, IEL, L.LBAS5, 0);
+  VBAS5.load(IEL, VB5);
 
   VB5(1) = C.NDFRO;
   VB5(L.LENDFRO + 1) = C.CLENG;
@@ -111,7 +111,7 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   if (t.thermal_word && text_equal(C.WORDS(1), t.thermal_word))
     pack_loads(VB5, thermal_words(L), C.MEVAB, E.TLOADT, E.ELOADT, E.RLOADT);
 
-  transfer_record(VBAS5, VB5, false, IEL, L.LBAS5, 1);
+  VBAS5.save(IEL, VB5);
 }
 
 void BASE5O(Analysis& A, Family f, int IEL) {
@@ -121,9 +121,9 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   const RecordLayout& L = A.L;
   ElementWork& E = A.E;
   Array1<double>& VB5 = A.DB.VB5;
-  Array2<double>& VBAS5 = A.DB.VBAS5;
+  CompactStore& VBAS5 = A.DB.VBAS5;
 
-  transfer_record(VBAS5, VB5, false, IEL, L.LBAS5, 0);
+  VBAS5.load(IEL, VB5);
 
   C.NDFRO = whole(VB5(1));
   C.CLENG = VB5(L.LENDFRO + 1);

@@ -13,13 +13,13 @@ namespace tavro::test {
 inline void put_element(Analysis& A, int e, int composite, int ntype, int ngaus,
                         const std::vector<int>& nodes) {
   const RecordLayout& L = A.L;
-  Array2<double>& V = A.DB.VBAS5;
+  CompactStore& V = A.DB.VBAS5;
   int k = 0;
-  for (int n : nodes) V(L.LENFISU + ++k, e) = n;
-  V(L.LELNODS + 1, e) = composite;
-  V(L.LERLOAD + 2, e) = ntype;
-  V(L.LERLOAD + 3, e) = k;
-  V(L.LERLOAD + 4, e) = ngaus;
+  for (int n : nodes) V.set(e, L.LENFISU + ++k, n);
+  V.set(e, L.LELNODS + 1, composite);
+  V.set(e, L.LERLOAD + 2, ntype);
+  V.set(e, L.LERLOAD + 3, k);
+  V.set(e, L.LERLOAD + 4, ngaus);
 }
 
 // Node records with `dofs` degrees of freedom each, positions running.

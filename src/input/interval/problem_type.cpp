@@ -21,7 +21,7 @@ void PROBLEM(Analysis& A, Family f) {
     } else {
       C.NTYPE = static_cast<int>(A.H.IPRTYP(C.IELEM));
     }
-    A.DB.VBAS5(type_word, C.IELEM) = C.NTYPE;
+    A.DB.VBAS5.set(C.IELEM, type_word, C.NTYPE);
   }
   // The node-by-node freedom count of every node, in one sweep.
   store_node_records(A, element_loader(f), BASE6I);

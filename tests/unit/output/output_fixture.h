@@ -97,12 +97,12 @@ struct OutputModel {
   void element(int e, int ntype, int ngaus, std::initializer_list<int> nodes,
                std::array<double, 3> angles = {0, 0, 0}) {
     const RecordLayout& L = A.L;
-    Array2<double>& V = A.DB.VBAS5;
+    CompactStore& V = A.DB.VBAS5;
     put_element(A, e, 1, ntype, ngaus, nodes);
-    V(L.LERLOAD + 5, e) = 1;
+    V.set(e, L.LERLOAD + 5, 1);
     if (family == Family::Solid3D) {
       A.M.NGAUSF(e) = ngaus;
-      for (int i = 1; i <= 3; ++i) V(L.LERLOADT + i, e) = angles[static_cast<std::size_t>(i - 1)];
+      for (int i = 1; i <= 3; ++i) V.set(e, L.LERLOADT + i, angles[static_cast<std::size_t>(i - 1)]);
     }
   }
 

@@ -327,7 +327,7 @@ TEST(EnergyReport, AtRestEndsAsTheWholePass) {
     EXPECT_EQ(rest.A.E.ESTIF.storage(), moving.A.E.ESTIF.storage());
     EXPECT_EQ(rest.A.E.EMASA.storage(), moving.A.E.EMASA.storage());
     EXPECT_EQ(rest.A.E.EDAMP.storage(), moving.A.E.EDAMP.storage());
-    EXPECT_EQ(rest.A.DB.VBAS5.storage(), moving.A.DB.VBAS5.storage());
+    EXPECT_EQ(rest.A.DB.VBAS5.expanded(), moving.A.DB.VBAS5.expanded());
     EXPECT_EQ(rest.A.DB.VB5.storage(), moving.A.DB.VB5.storage());
     EXPECT_EQ(rest.A.G.TOFOR.storage(), moving.A.G.TOFOR.storage());
   }

@@ -51,7 +51,7 @@ TEST(Smoothing, PlaneStops) {
   EXPECT_THROW(SMOOTH_V2D(m.A, TENSG, 11), RunStop);
   OutputModel r(Family::Solid2D, "MEC2D", 4, 1);
   r.element(1, 4, 2, {1, 2, 3, 4});
-  r.A.DB.VBAS5(r.A.L.LERLOAD + 5, 1) = 5;  // a Radau rule
+  r.A.DB.VBAS5.set(1, r.A.L.LERLOAD + 5, 5);  // a Radau rule
   r.finish();
   r.A.C.IELEM = 1;
   r.A.C.ISMOO = 2;

@@ -285,20 +285,31 @@ TEST(RestartRecord, EveryItemComesBackInEachFamily) {
   }
 }
 
-// The reader's point stores start with no word in use; they come back with
-// the writer's words (gaps, -0.0 and all), hold only those in the record,
-// and grow on from there as the writer's do.
-TEST(RestartRecord, PointStoresComeBackWithTheWordsInUse) {
-  SavedRun run(kShapes[1]);
-  CompactStore &got = run.R.DB.BAS1_V3D, &want = run.W.DB.BAS1_V3D;
-  ASSERT_EQ(got.present_count(), 0);
-  ASSERT_EQ(want.present_count(), 7);  // words 2, 3, 5, 6, 8, 9, 11 of 11
-  run.resume(Family::Solid3D);
-  expect_same(got, want);
-  EXPECT_TRUE(std::signbit(got.get(1, 3)));
-  for (CompactStore* s : {&got, &want}) s->set(4, 1, 0.5);
-  expect_same(got, want);
-  EXPECT_EQ(got.present_count(), 8);
+// The reader's point stores and element records start with no word in use;
+// they come back with the writer's words (gaps, -0.0 and all), hold only
+// those in the record, and grow on from there as the writer's do.
+TEST(RestartRecord, CompactStoresComeBackWithTheWordsInUse) {
+  struct Case {
+    CompactStore Database::*store;
+    std::vector<int> words;  // the filler's: two of every three
+    long record;             // a record to grow by word 1
+  };
+  const Case cases[] = {{&Database::BAS1_V3D, {2, 3, 5, 6, 8, 9, 11}, 4},
+                        {&Database::VBAS5, {2, 3, 5, 6, 8, 9}, 2}};
+  for (const Case& c : cases) {
+    SavedRun run(kShapes[1]);
+    CompactStore &got = run.R.DB.*c.store, &want = run.W.DB.*c.store;
+    SCOPED_TRACE(got.name());
+    ASSERT_EQ(got.present_count(), 0);
+    ASSERT_EQ(want.present(), c.words);
+    run.resume(Family::Solid3D);
+    expect_same(got, want);
+    EXPECT_TRUE(std::signbit(got.get(1, 3)));
+    EXPECT_EQ(got.get(c.record, 1), 0.0);
+    for (CompactStore* s : {&got, &want}) s->set(c.record, 1, 0.5);
+    expect_same(got, want);
+    EXPECT_EQ(got.present_count(), static_cast<long>(c.words.size()) + 1);
+  }
 }
 
 TEST(RestartRecord, ResumesWithTheIncrementAfterTheSavedOne) {
@@ -470,12 +481,12 @@ TEST(RestartRecord, UnusableRecordsStopWithoutTouchingTheFiles) {
       {"a point store of another record count",
        [](SavedRun& run) { run.R.DB.BAS1_V3D.allocate(11, 5); },
        "RESTART RECORD OF ANOTHER PROBLEM (fort.7)"},
-      {"a record of the previous layout, point stores in full",
+      {"a record of an earlier layout, element records in full",
        [](SavedRun& run) {
          std::string b = read_file(run.dir.file("fort.7"));
-         const std::size_t at = b.find("TAVRO RESTART 03");
+         const std::size_t at = b.find("TAVRO RESTART 04");
          ASSERT_NE(at, std::string::npos);
-         b.replace(at, 16, "TAVRO RESTART 02");
+         b.replace(at, 16, "TAVRO RESTART 03");
          write_file(run.dir.file("fort.7"), b);
        },
        "RESTART RECORD OF ANOTHER PROBLEM (fort.7)"},

@@ -237,15 +237,15 @@ TEST(BandMatrix, FrontalMarksAndUnknownTypeCodes) {
   Chain ch(test::kMEC2D, 3, 2);
   Analysis& A = ch.A;
   // A negative stored node (frontal destination mark) names the same node.
-  A.DB.VBAS5(A.L.LENFISU + 2, 1) = -2;
+  A.DB.VBAS5.set(1, A.L.LENFISU + 2, -2);
   // A code the type table does not know keeps the count of the element before.
-  A.DB.VBAS5(A.L.LERLOAD + 2, 2) = 99;
+  A.DB.VBAS5.set(2, A.L.LERLOAD + 2, 99);
   A.C.NBAND = 4;
   ALOKA2(A, Family::Solid2D, 2);
   EXPECT_EQ(A.C.MBAND, 7);
 
   // Unknown from the first element on: the current count NDOFN holds.
-  A.DB.VBAS5(A.L.LERLOAD + 2, 1) = 99;
+  A.DB.VBAS5.set(1, A.L.LERLOAD + 2, 99);
   A.C.NDOFN = 1;  // first degree of freedom of each node: equations 1, 3, 5
   A.C.NBAND = 0;
   ALOKA2(A, Family::Solid2D, 2);
@@ -254,7 +254,7 @@ TEST(BandMatrix, FrontalMarksAndUnknownTypeCodes) {
 
 TEST(BandMatrix, NodeOutsideTheStoreStops) {
   Chain ch(test::kMEC2D, 3, 2);
-  ch.A.DB.VBAS5(ch.A.L.LENFISU + 2, 2) = 0;  // a missing node inside NNODE
+  ch.A.DB.VBAS5.set(2, ch.A.L.LENFISU + 2, 0);  // a missing node inside NNODE
   try {
     ALOKA2(ch.A, Family::Solid2D, 2);
     FAIL();

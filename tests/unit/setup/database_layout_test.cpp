@@ -103,16 +103,16 @@ TEST(DatabaseLayout, StoresAreZero) {
   Analysis A;
   test::set_sizes(A, test::kSHELL, 7, 5);
   OTABR01(A, Family::Shell);
-  EXPECT_EQ(A.DB.VBAS5.extent(1), 488);
-  EXPECT_EQ(A.DB.VBAS5.extent(2), 5);
+  EXPECT_EQ(A.DB.VBAS5.length(), 488);
+  EXPECT_EQ(A.DB.VBAS5.records(), 5);
   EXPECT_EQ(A.DB.VBAS6.extent(1), 2);
   EXPECT_EQ(A.DB.VBAS6.extent(2), 7);
   EXPECT_EQ(A.DB.VB5.size(), 488u);
   EXPECT_EQ(A.DB.VB6.size(), 2u);
   EXPECT_EQ(A.DB.VBAS3_SH.size(), 9u * 5 + 7);
   EXPECT_EQ(A.DB.VB3_SH.size(), 12u);
-  for (const auto* a : {&A.DB.VBAS5, &A.DB.VBAS6})
-    for (double v : a->storage()) ASSERT_EQ(v, 0.0);
+  EXPECT_EQ(A.DB.VBAS5.present_count(), 0);  // no word in use yet
+  for (double v : A.DB.VBAS6.storage()) ASSERT_EQ(v, 0.0);
   for (double v : A.DB.VBAS3_SH.storage()) ASSERT_EQ(v, 0.0);
 }
 
@@ -127,7 +127,7 @@ TEST(DatabaseLayout, EmptyModel) {
   Analysis A;
   test::set_sizes(A, test::kMEC2D, 0, 0);
   OTABR01(A, Family::Solid2D);
-  EXPECT_EQ(A.DB.VBAS5.size(), 0u);
+  EXPECT_EQ(A.DB.VBAS5.expanded().size(), 0u);
   EXPECT_EQ(A.DB.VBAS6.size(), 0u);
   EXPECT_EQ(A.L.MWORK, 1);
   EXPECT_EQ(A.S.EQUAT.extent(2), 1);

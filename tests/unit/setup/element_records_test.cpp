@@ -49,9 +49,9 @@ void set_loads(Analysis& A) {
   }
 }
 
-std::vector<double> column(const Array2<double>& a, long c) {
+std::vector<double> column(const CompactStore& a, long c) {
   std::vector<double> v;
-  for (long r = 1; r <= a.extent(1); ++r) v.push_back(a(r, c));
+  for (long r = 1; r <= a.length(); ++r) v.push_back(a.get(c, r));
   return v;
 }
 
@@ -63,7 +63,7 @@ TEST(ElementRecords, RoundTripLeavesOtherRecordsAlone) {
     Analysis A;
     test::lay_out(A, t, 9, 3);
     for (int e : {1, 3})
-      for (long w = 1; w <= A.L.LBAS5; ++w) A.DB.VBAS5(w, e) = 7.0 * e + w;
+      for (long w = 1; w <= A.L.LBAS5; ++w) A.DB.VBAS5.set(e, w, 7.0 * e + w);
     const int ntype = t.family == Family::Solid2D ? 4 : (t.family == Family::Solid3D ? 6 : 7);
     set_card(A, {5, -7, 0, 9}, ntype, 2, 1);
     if (t.family != Family::Solid2D) A.E.EAEULER(1) = 10, A.E.EAEULER(2) = 20, A.E.EAEULER(3) = 30;
@@ -79,9 +79,9 @@ TEST(ElementRecords, RoundTripLeavesOtherRecordsAlone) {
     set_card(A, {}, 0, 0, 0, 0);
     A.C.NDFRO = A.C.NFISU = A.C.IFASE = 0;
     A.C.CLENG = 0;
-    const auto vbas5 = A.DB.VBAS5.storage();
+    const auto vbas5 = A.DB.VBAS5.expanded();
     BASE5O(A, t.family, 2);
-    EXPECT_EQ(A.DB.VBAS5.storage(), vbas5);  // a load changes no record
+    EXPECT_EQ(A.DB.VBAS5.expanded(), vbas5);  // a load changes no record
 
     const Control& C = A.C;
     const ElementWork& E = A.E;
@@ -104,7 +104,7 @@ TEST(ElementRecords, RoundTripLeavesOtherRecordsAlone) {
     EXPECT_EQ(C.IELEM, 9);
     if (t.family != Family::Solid2D) {
       EXPECT_EQ(E.EAEULER(3), 30);
-      EXPECT_EQ(A.DB.VBAS5(A.L.LBAS5, 2), 30);  // the angles end the record
+      EXPECT_EQ(A.DB.VBAS5.get(2, A.L.LBAS5), 30);  // the angles end the record
     }
     for (int l = 1; l <= C.MEVAB; ++l) {
       ASSERT_EQ(E.TLOAD(l), 100 + l);
@@ -125,8 +125,8 @@ TEST(ElementRecords, NodeNumbersFollowTheNumbering) {
   test::lay_out(A, test::kMEC2D, 7, 1);
   set_card(A, {5, -7, 0}, 3, 1, 1);
   BASE5I_V2D(A, 1);
-  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 1, 1), 5);
-  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 2, 1), -7);
+  EXPECT_EQ(A.DB.VBAS5.get(1, A.L.LENFISU + 1), 5);
+  EXPECT_EQ(A.DB.VBAS5.get(1, A.L.LENFISU + 2), -7);
   // Renumbering: old 5 is new 2, old 7 is new 1.
   for (int i = 1; i <= 7; ++i) A.M.LPNTN(i) = A.M.LPNINV(i) = i;
   A.M.LPNTN(5) = 2, A.M.LPNINV(2) = 5;
@@ -138,8 +138,8 @@ TEST(ElementRecords, NodeNumbersFollowTheNumbering) {
   EXPECT_EQ(A.E.LNODS(2), -1);
   EXPECT_EQ(A.E.LNODS(3), 0);
   BASE5I_V2D(A, 1);  // storing again writes the input's numbers
-  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 1, 1), 5);
-  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 2, 1), -7);
+  EXPECT_EQ(A.DB.VBAS5.get(1, A.L.LENFISU + 1), 5);
+  EXPECT_EQ(A.DB.VBAS5.get(1, A.L.LENFISU + 2), -7);
 }
 
 // A record never stored: no nodes, type 0; the type routine keeps the
@@ -172,9 +172,9 @@ TEST(ElementRecords, CoupledFieldElementUsesTheThermalWords) {
   set_loads(A);
   BASE5I_V2D(A, 1);
   // The thermal staging copies were never set: the thermal words hold zeros.
-  EXPECT_EQ(A.DB.VBAS5(L.LEIFASE + 1, 1), 0.0);
-  EXPECT_EQ(A.DB.VBAS5(L.LEMATNO + 1, 1), 101);
-  A.DB.VBAS5(L.LERLOAD + 2, 1) = 6;  // the field switch writes the type in place
+  EXPECT_EQ(A.DB.VBAS5.get(1, L.LEIFASE + 1), 0.0);
+  EXPECT_EQ(A.DB.VBAS5.get(1, L.LEMATNO + 1), 101);
+  A.DB.VBAS5.set(1, L.LERLOAD + 2, 6);  // the field switch writes the type in place
   BASE5O_V2D(A, 1);
   EXPECT_EQ(A.C.NTYPE, 6);
   EXPECT_EQ(A.E.TLOAD(1), 0.0);  // loads from the (zero) thermal words
@@ -182,8 +182,8 @@ TEST(ElementRecords, CoupledFieldElementUsesTheThermalWords) {
   for (int l = 1; l <= A.C.MEVAB; ++l) A.E.RLOAD(l, 3) = 7;
   BASE5I_V2D(A, 1);
   EXPECT_EQ(A.E.TLOADT(2), 102);
-  EXPECT_EQ(A.DB.VBAS5(L.LERLOAD + 2, 1), 6);
-  EXPECT_EQ(A.DB.VBAS5(L.LEMATNO + 1, 1), 101);  // mechanical words unchanged
+  EXPECT_EQ(A.DB.VBAS5.get(1, L.LERLOAD + 2), 6);
+  EXPECT_EQ(A.DB.VBAS5.get(1, L.LEMATNO + 1), 101);  // mechanical words unchanged
   A.E.RLOAD.fill(0);
   BASE5O_V2D(A, 1);
   EXPECT_EQ(A.E.RLOAD(5, 1), -1005);
@@ -199,12 +199,39 @@ TEST(ElementRecords, ThermalWordsOnlyUnderTheCoupledWord) {
   set_card(A, {1, 2, 3, 4}, 6, 2, 1);
   set_loads(A);
   BASE5I_V2D(A, 1);
-  EXPECT_EQ(A.DB.VBAS5(A.L.LEIFASE + 1, 1), 0.0);
-  EXPECT_EQ(A.DB.VBAS5(A.L.LERLOAD + 2, 1), 6);  // the card's VAREL reaches the record
-  EXPECT_EQ(A.DB.VBAS5(A.L.LEMATNO + 1, 1), 0.0);  // no mechanical words for type 6
+  EXPECT_EQ(A.DB.VBAS5.get(1, A.L.LEIFASE + 1), 0.0);
+  EXPECT_EQ(A.DB.VBAS5.get(1, A.L.LERLOAD + 2), 6);  // the card's VAREL reaches the record
+  EXPECT_EQ(A.DB.VBAS5.get(1, A.L.LEMATNO + 1), 0.0);  // no mechanical words for type 6
   BASE5O_V2D(A, 1);
   EXPECT_EQ(A.E.TLOAD(1), 0.0);
   EXPECT_EQ(A.E.RLOAD(1, 3), 0.0);
+}
+
+// A record without loads keeps only the words it holds: the control words,
+// the nodes, the composites, VAREL and the phase; the load and angle words
+// cost nothing until some element holds a value in them.
+TEST(ElementRecords, UnloadedRecordsKeepOnlyTheirWords) {
+  Analysis A;
+  test::lay_out(A, test::kMEC3D, 8, 2);
+  const RecordLayout& L = A.L;
+  for (int e : {1, 2}) {
+    set_card(A, {1, 2, 3, 4, 5, 6, 7, 8}, 6, 2, 1);
+    BASE5I_V3D(A, e);
+  }
+  std::vector<int> want{1, 2, 3};
+  for (int k = 1; k <= 8; ++k) want.push_back(L.LENFISU + k);
+  for (int k = 1; k <= 2; ++k) want.push_back(L.LELNODS + k);
+  for (int k = 1; k <= 6; ++k) want.push_back(L.LERLOAD + k);  // VAREL, then the phase
+  EXPECT_EQ(A.DB.VBAS5.present(), want);
+  EXPECT_LT(A.DB.VBAS5.present_count() * 10, A.DB.VBAS5.length() * 3);
+
+  set_loads(A);  // one loaded element brings the load words in for both
+  BASE5I_V3D(A, 2);
+  EXPECT_EQ(A.DB.VBAS5.get(2, L.LEMATNO + 1), 101);
+  EXPECT_EQ(A.DB.VBAS5.get(1, L.LEMATNO + 1), 0.0);
+  BASE5O_V3D(A, 1);
+  EXPECT_EQ(A.E.TLOAD(1), 0.0);
+  EXPECT_EQ(A.E.ELOAD(24, 3), 0.0);
 }
 
 // 3D: the store packs nodes 1..NNODE; the slots after it keep the record's
@@ -217,8 +244,8 @@ TEST(ElementRecords, SolidStorePacksTheElementsOwnNodes) {
   set_card(A, {1, 2, 3, 4}, 6, 1, 1);
   A.E.LNODS(5) = 8;  // left over from a card read before
   BASE5I_V3D(A, 2);
-  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 4, 2), 4);
-  EXPECT_EQ(A.DB.VBAS5(A.L.LENFISU + 5, 2), 0);
+  EXPECT_EQ(A.DB.VBAS5.get(2, A.L.LENFISU + 4), 4);
+  EXPECT_EQ(A.DB.VBAS5.get(2, A.L.LENFISU + 5), 0);
   BASE5O_V3D(A, 2);
   EXPECT_EQ(A.E.LNODS(5), 0);
   EXPECT_EQ(A.C.NGAUE, 1);  // a tetrahedron

@@ -24,9 +24,9 @@ void set_material(Analysis& A, int m, int law, double base) {
 // loads and a length), node records, degree-of-freedom arrays.
 void finish_input(Analysis& A, Family f) {
   for (int e = 1; e <= A.C.NELEM; ++e) {
-    A.DB.VBAS5(A.L.LEMATNO + 1, e) = 3.0;   // TLOAD(1)
-    A.DB.VBAS5(A.L.LEELOAD + 2, e) = -1.0;  // RLOAD(2, 1)
-    A.DB.VBAS5(A.L.LENDFRO + 1, e) = 2.5;   // CLENG
+    A.DB.VBAS5.set(e, A.L.LEMATNO + 1, 3.0);   // TLOAD(1)
+    A.DB.VBAS5.set(e, A.L.LEELOAD + 2, -1.0);  // RLOAD(2, 1)
+    A.DB.VBAS5.set(e, A.L.LENDFRO + 1, 2.5);   // CLENG
   }
   store_node_records(A, element_loader(f), BASE6I_V2D);
   ALOKA2(A, f, 1);

@@ -145,7 +145,7 @@ TEST(Renumbering, OptionsByFamily) {
 // degrees of freedom) on nodes 1, 3; a bar (2) on nodes 3, 2.
 TEST(Renumbering, NodeRecordsFollowTheNewNumbers) {
   Mesh two(test::kVIGAS2D, 3, {{1, 3}, {3, 2}}, 1);
-  two.A.DB.VBAS5(two.A.L.LERLOAD + 2, 2) = 2;  // the second element is a bar
+  two.A.DB.VBAS5.set(2, two.A.L.LERLOAD + 2, 2);  // the second element is a bar
   store_node_records(two.A, BASE5O_V2D, BASE6I_V2D);
   EXPECT_EQ(two.A.DB.VBAS6(1, 2), 2);  // node 2 of the bar only
   EXPECT_EQ(two.A.C.NTOTV, 8);

@@ -61,7 +61,7 @@ struct TwoCubes : SolidModel {
   // element e, freedom l: the value v, stored in the element record.
   void element_load(int e, int l, double v, int isolve) {
     const int w = isolve == 1 ? A.L.LETLOAD : A.L.LEELOAD;
-    A.DB.VBAS5(w + l, e) = v;
+    A.DB.VBAS5.set(e, w + l, v);
   }
   double band(int m, int u) const {
     const int r = A.G.IPERM(m), c = A.G.IPERM(u);

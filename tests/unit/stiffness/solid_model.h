@@ -145,11 +145,11 @@ struct SolidModel {
   void element(int e, int ntype, int ngaus, std::initializer_list<int> nodes,
                std::array<double, 3> angles = {0, 0, 0}, int ninte = 1) {
     const RecordLayout& L = A.L;
-    Array2<double>& V = A.DB.VBAS5;
+    CompactStore& V = A.DB.VBAS5;
     put_element(A, e, 1, ntype, ngaus, nodes);
-    V(L.LERLOAD + 5, e) = ninte;
+    V.set(e, L.LERLOAD + 5, ninte);
     if (family == Family::Solid3D) {
-      for (int i = 0; i < 3; ++i) V(L.LERLOADT + 1 + i, e) = angles[i];
+      for (int i = 0; i < 3; ++i) V.set(e, L.LERLOADT + 1 + i, angles[i]);
       A.M.NGAUSF(e) = ngaus;
     }
   }

@@ -353,7 +353,7 @@ TEST(SolidStiffness3D, ReleasedFreedomsOfTheInterval) {
     SCOPED_TRACE(matno2);
     SolidModel m(Family::Solid3D, 8, 1);
     test::unit_cube(m);
-    m.A.DB.VBAS5(m.A.L.LELNODS + 2, 1) = matno2;
+    m.A.DB.VBAS5.set(1, m.A.L.LELNODS + 2, matno2);
     m.finish(test::isotropic(10.0, 0.3, 6));
     m.A.B.IFLIB(4) = 1;  // node 2, x
     const Dense K = hex_stiffness(m);
