@@ -12,6 +12,7 @@
 #include "core/stop.h"
 #include "run/family_mains.h"
 #include "run/head_input.h"
+#include "solvers/sparse_engine.h"
 
 namespace tavro {
 
@@ -141,11 +142,20 @@ int run_analysis(Analysis& A, const std::string& cprob, const FamilyMains& mains
   });
 }
 
+void report_trap(Analysis& A, const char* what) {
+  report_stop(A, RunStop(what));
+  // The process ends without unwinding: the sparse engine is released here,
+  // which removes its factor files.
+  const SparseControl none{};
+  int error = 0;
+  sparse_engine(A.SV.PARD.PT, -1, 0, 0, nullptr, nullptr, nullptr, 0, none, nullptr, nullptr, error);
+}
+
 int MAIN__() {
   set_floating_point_mode();
   Analysis A;
   // A trap ends the run with its message in the listing, as any other stop.
-  set_trap_report_hook([&A](const char* what) { report_stop(A, RunStop(what)); });
+  set_trap_report_hook([&A](const char* what) { report_trap(A, what); });
   const int status = run_analysis(A, FILEDEF());
   set_trap_report_hook(nullptr);
   return status;

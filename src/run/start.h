@@ -29,6 +29,10 @@ bool data_file_readable(const std::string& cprob, std::string& why);
 // (the input diagnostic of a card, a subscript fault) through report_stop,
 // closes every unit and returns the exit status.
 int run_guarded(Analysis& A, const std::function<void()>& body);
+// A floating-point trap, which ends the process without unwinding: the stop
+// written as any other, and the sparse solver released (its factor files
+// removed).
+void report_trap(Analysis& A, const char* what);
 
 // Start-up steps: file names into FILES and the run control record, the
 // standard files, the banners and the first time stamps.

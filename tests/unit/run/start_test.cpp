@@ -12,7 +12,9 @@
 #include "base/files.h"
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "core/fpmode.h"
 #include "core/stop.h"
+#include "solvers/sparse_engine.h"
 #include "test_support.h"
 
 namespace tavro {
@@ -183,6 +185,42 @@ TEST(StartUpDeathTest, SubscriptFaultEndsTheProcessWithStatusOne) {
         std::exit(run_guarded(A, [&] { D.FILES(22) = "x"; }));
       },
       testing::ExitedWithCode(1), "FILES\\(22\\)");
+}
+
+// A floating-point trap ends the process at once; the stop goes to the
+// listing and the factor files of a factorisation the sparse engine holds
+// are removed.
+// Factorises [[4, 1], [1, 3]] (lower triangle) in folder `work`, keeps it
+// held, and traps a division by zero.
+[[noreturn]] void trap_while_factors_held(const std::string& work, const std::string& listing) {
+  std::filesystem::current_path(work);
+  set_floating_point_mode();
+  Analysis A;
+  A.U.open(2, listing, Position::Append);
+  const int ia[] = {1, 2, 4}, ja[] = {1, 1, 2};
+  const double a[] = {4.0, 1.0, 3.0};
+  const SparseControl control{};
+  int error = 0;
+  for (int phase : {11, 22})
+    sparse_engine(A.SV.PARD.PT, phase, kMatrixSymmetric, 2, a, ia, ja, 1, control, nullptr,
+                  nullptr, error);
+  if (error != 0 || std::filesystem::is_empty(work)) std::exit(3);
+  set_trap_report_hook([&A](const char* what) { report_trap(A, what); });
+  volatile double zero = 0.0;
+  volatile double q = 1.0 / zero;
+  (void)q;
+  std::exit(2);
+}
+
+TEST(StartUpDeathTest, TrapRemovesTheSparseFactorFiles) {
+  TempDir d;
+  const std::string work = d.file("work"), listing = d.file("x.mec.sal");
+  std::filesystem::create_directories(work);
+  EXPECT_EXIT(trap_while_factors_held(work, listing), testing::ExitedWithCode(1),
+              "DIVISION BY ZERO");
+  EXPECT_TRUE(std::filesystem::is_empty(work));
+  EXPECT_NE(read_file(listing).find("FLOATING-POINT EXCEPTION: DIVISION BY ZERO"),
+            std::string::npos);
 }
 
 // --- The executable
