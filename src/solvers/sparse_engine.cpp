@@ -32,8 +32,10 @@ constexpr int kOrdering = 3;
 struct SparseEngine {
   DMUMPS_STRUC_C id{};
   bool initialised = false;
-  int mtype = 0;                    // matrix type of the analysis held
+  int mtype = 0;                  // matrix type of the analysis held
+  bool general_symmetric = false;  // a symmetric matrix was found not positive definite
   bool analysed = false;          // the analysis of the pattern below is held
+  int analyses = 0;               // analyses run by this engine
   std::vector<MUMPS_INT> irn;     // row of every entry; the columns are the caller's
   std::uint64_t columns_key = 0;  // fingerprint of the columns analysed
 
@@ -47,11 +49,13 @@ struct SparseEngine {
     dmumps_c(&id);
     return infog(1) < 0 ? infog(1) : 0;
   }
+  // A symmetric matrix is first taken as positive definite (factors without
+  // pivoting, the cheapest); general symmetric once that has failed.
   int start(int type) {
     mtype = type;
     id.comm_fortran = kUseCommWorld;
-    id.par = 1;                                  // the host works
-    id.sym = type == kMatrixSymmetric ? 2 : 0;  // general symmetric or unsymmetric
+    id.par = 1;  // the host works
+    id.sym = type != kMatrixSymmetric ? 0 : general_symmetric ? 2 : 1;
     const int err = run(kJobInit);
     initialised = err == 0;
     // Silence every output stream of the engine.
@@ -72,6 +76,50 @@ struct SparseEngine {
     if (initialised) run(kJobEnd);
     initialised = false;
     analysed = false;
+  }
+
+  // Analysis of the pattern taken (take_pattern) with the values at a.
+  int analyse(int n, const double* a, const int* ja) {
+    analysed = false;
+    id.n = n;
+    id.nnz = static_cast<std::int64_t>(irn.size());
+    point_at(a, ja);
+    icntl(7) = kOrdering;
+    const int err = run(kJobAnalyse);
+    analysed = err == 0;
+    ++analyses;
+    return err;
+  }
+  int factorise(const double* a, const int* ja) {
+    point_at(a, ja);
+    int err = run(kJobFactorise);
+    // Factors that cannot be written out (a full disc, a folder without
+    // write access) are kept in memory instead.
+    if (err == kFactorFile && icntl(22) == 1) {
+      icntl(22) = 0;
+      err = run(kJobFactorise);
+    }
+    // A factorisation that outgrows the workspace estimated by the
+    // analysis (numerical pivoting) is repeated with more room.
+    for (int retry = 0; retry < 3 && (err == kWorkspace || err == kWorkspaceInt); ++retry) {
+      icntl(14) = 2 * icntl(14) + 20;
+      err = run(kJobFactorise);
+    }
+    return err;
+  }
+  // A symmetric matrix that fails as positive definite (an error, or a
+  // negative pivot) is analysed and factorised again as general symmetric,
+  // for this and every later solve of the handle; its errors are then
+  // those of the general symmetric mode.
+  int factorise_symmetric_or_general(const double* a, const int* ja) {
+    int err = factorise(a, ja);
+    if (id.sym != 1 || (err == 0 && infog(12) == 0)) return err;
+    const int n = id.n;
+    finish();
+    general_symmetric = true;
+    if ((err = start(mtype)) != 0) return err;
+    if ((err = analyse(n, a, ja)) != 0) return err;
+    return factorise(a, ja);
   }
 
   // The pattern given to the engine: the rows of its entries are built
@@ -129,6 +177,11 @@ SparseHandle::~SparseHandle() {
   if (engine) engine->finish();
 }
 
+SparseEngineState sparse_engine_state(const SparseHandle& pt) {
+  if (!pt.engine) return {};
+  return {true, pt.engine->general_symmetric, pt.engine->analyses};
+}
+
 void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* a, const int* ia,
                    const int* ja, int nrhs, const SparseControl& iparm, const double* b,
                    double* x, int& error) {
@@ -149,32 +202,11 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
   }
   SparseEngine& E = *pt.engine;
   switch (phase) {
-    case 11: {
-      if (!E.take_pattern(n, ia, ja)) break;  // this analysis is held
-      E.analysed = false;
-      E.id.n = n;
-      E.id.nnz = static_cast<std::int64_t>(E.irn.size());
-      E.point_at(a, ja);
-      E.icntl(7) = kOrdering;
-      error = E.run(kJobAnalyse);
-      E.analysed = error == 0;
+    case 11:
+      if (E.take_pattern(n, ia, ja)) error = E.analyse(n, a, ja);  // else this analysis is held
       break;
-    }
     case 22:
-      // A factorisation that outgrows the workspace estimated by the
-      // analysis (numerical pivoting) is repeated with more room.
-      E.point_at(a, ja);
-      error = E.run(kJobFactorise);
-      // Factors that cannot be written out (a full disc, a folder without
-      // write access) are kept in memory instead.
-      if (error == kFactorFile && E.icntl(22) == 1) {
-        E.icntl(22) = 0;
-        error = E.run(kJobFactorise);
-      }
-      for (int retry = 0; retry < 3 && (error == kWorkspace || error == kWorkspaceInt); ++retry) {
-        E.icntl(14) = 2 * E.icntl(14) + 20;
-        error = E.run(kJobFactorise);
-      }
+      error = E.factorise_symmetric_or_general(a, ja);
       break;
     case 33: {
       for (int i = 0; i < n * nrhs; ++i) x[i] = b[i];

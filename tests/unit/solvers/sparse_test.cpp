@@ -11,6 +11,7 @@
 #include "solver_run.h"
 #include "solvers/sparse_assembly.h"
 #include "solvers/sparse_direct.h"
+#include "solvers/sparse_engine.h"
 #include "solvers/sparse_pattern.h"
 #include "spring_system.h"
 
@@ -372,6 +373,73 @@ TEST(SparseSolve, AnotherPatternIsAnalysedAgain) {
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(X(i), c.x[i - 1], 1e-12) << i;
   }
   release_engine(run.A);
+}
+
+// The lower triangle of a dense symmetric matrix in compressed rows, every
+// entry of that triangle kept (zeros too).
+struct LowerSystem {
+  Array1<int> IA{"IA"}, JA{"JA"};
+  Array1<double> AV{"AV"}, B{"B"}, X{"X"};
+  explicit LowerSystem(const std::vector<std::vector<double>>& a) {
+    const int n = static_cast<int>(a.size());
+    IA.allocate(n + 1);
+    JA.allocate(n * (n + 1) / 2);
+    AV.allocate(n * (n + 1) / 2);
+    B.allocate(n);
+    X.allocate(n);
+    int k = 0;
+    IA(1) = 1;
+    for (int r = 1; r <= n; ++r) {
+      for (int c = 1; c <= r; ++c) {
+        JA(++k) = c;
+        AV(k) = a[r - 1][c - 1];
+      }
+      IA(r + 1) = k + 1;
+    }
+  }
+};
+
+// A symmetric system is factorised as positive definite first; one that is
+// not (a negative pivot, or a zero one as in the saddle point) is solved
+// again as general symmetric, and the handle stays in that mode: a second
+// solve with the values doubled (solution halved) analyses nothing more.
+// The right-hand sides are the products of the matrix with the solution
+// written here: [[4, -1, 0], [-1, 4, -1], [0, -1, 4]] (1, 1, 1) = (3, 2, 3);
+// [[1, 2], [2, 1]] (-1/3, 2/3) = (1, 0) (eigenvalues 3 and -1); the saddle
+// point of K = tridiag(-1, 2, -1) with the constraint x1 + x2 + x3:
+// [[K, 1], [1, 0]] (1, 2, 3, 1) = (1, 1, 5, 6).
+TEST(SparseSolve, IndefiniteSymmetricSystemsFallBackToPivoting) {
+  struct Case {
+    std::vector<std::vector<double>> a;
+    std::vector<double> b, x;
+    bool general;
+    int analyses;
+  };
+  const Case cases[] = {
+      {{{4, -1, 0}, {-1, 4, -1}, {0, -1, 4}}, {3, 2, 3}, {1, 1, 1}, false, 1},
+      {{{1, 2}, {2, 1}}, {1, 0}, {-1.0 / 3.0, 2.0 / 3.0}, true, 2},
+      {{{2, -1, 0, 1}, {-1, 2, -1, 1}, {0, -1, 2, 1}, {1, 1, 1, 0}}, {1, 1, 5, 6}, {1, 2, 3, 1},
+       true, 2},
+  };
+  for (const Case& c : cases) {
+    SolverRun run;
+    run.A.C.ISIME = 0;
+    LowerSystem s(c.a);
+    const int n = static_cast<int>(c.b.size());
+    for (const double scale : {1.0, 2.0}) {
+      for (int i = 1; i <= n; ++i) s.B(i) = c.b[i - 1];
+      sparse_solve(run.A, n, 1, s.IA, s.JA, s.AV, s.B, s.X);
+      for (int i = 1; i <= n; ++i) EXPECT_NEAR(s.X(i), c.x[i - 1] / scale, 1e-13) << n << " " << i;
+      const SparseEngineState st = sparse_engine_state(run.A.SV.PARD.PT);
+      EXPECT_TRUE(st.started);
+      EXPECT_EQ(st.general_symmetric, c.general) << n;
+      EXPECT_EQ(st.analyses, c.analyses) << n;
+      for (int k = 1; k <= s.AV.extent(); ++k) s.AV(k) *= 2.0;
+    }
+    release_engine(run.A);
+    EXPECT_FALSE(sparse_engine_state(run.A.SV.PARD.PT).started);
+    EXPECT_EQ(run.console_text(), "");
+  }
 }
 
 // A symmetric system handed over with an entry above the diagonal stops the
