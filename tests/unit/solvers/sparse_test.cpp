@@ -182,6 +182,48 @@ TEST(SparseAssembly, CoefficientsGoToTheirPatternPositions) {
   EXPECT_EQ(m.A_PARD(1), (100.0 + 10.0 * 3 + 3) + (200.0 + 10.0 * 1 + 1));
 }
 
+// Every coupling of an element lands at the pattern entry of its row and
+// column, in full and lower patterns, also when the element lists a node
+// twice (its couplings add up): the assembled values equal those of a
+// dense matrix summed element by element, read at every pattern entry.
+TEST(SparseAssembly, AssemblyMatchesADenseSum) {
+  for (const bool lower : {false, true}) {
+    SparseModel m = strip();
+    m.lower = lower;
+    m.elements = {{1, 2, 6, 5}, {2, 3, 7, 6, 3}, {3, 4, 8, 7}};
+    m.MNODE = 5;
+    m.build();
+    std::vector<std::vector<double>> dense(13, std::vector<double>(13, 0.0));
+    for (int e = 1; e <= 3; ++e) {
+      const auto& el = m.elements[e - 1];
+      const int nevab = 2 * static_cast<int>(el.size());
+      ElementArrays arrays(nevab, 16);
+      for (int f = 1; f <= nevab; ++f)
+        for (int g = 1; g <= nevab; ++g) {
+          arrays.ESTIF(f, g) = 1000.0 * e + 10.0 * f + g;
+          const int r = m.IPERM(2 * (el[(f - 1) / 2] - 1) + (f - 1) % 2 + 1);
+          const int c = m.IPERM(2 * (el[(g - 1) / 2] - 1) + (g - 1) % 2 + 1);
+          if (r != 0 && c != 0) dense[r][c] += arrays.ESTIF(f, g);
+        }
+      m.assemble(e, arrays.ESTIF, arrays.ELOAD, arrays.FIXED);
+    }
+    for (int r = 1; r <= 12; ++r)
+      for (int k = m.IA_PARD(r); k < m.IA_PARD(r + 1); ++k)
+        EXPECT_EQ(m.A_PARD(k), dense[r][m.JA_PARD(k)]) << r << " " << m.JA_PARD(k);
+  }
+}
+
+// An element coupling equations its pattern does not hold stops the run.
+TEST(SparseAssembly, ElementOutsideThePatternStops) {
+  SparseModel m(3, 2, 1, {{1, 2}, {2, 3}}, {1, 2, 3});
+  m.build();
+  ElementArrays el(2, 3);
+  const std::vector<int> EDOF{1, 3};  // nodes 1 and 3 share no element
+  EXPECT_THROW(assemble_sparse_element(2, 1, EDOF, el.ESTIF, el.ELOAD, el.FIXED,
+                                       {m.IPERM, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, false}),
+               RunStop);
+}
+
 TEST(SparseAssembly, PrescribedColumnsMoveToTheRightHandSide) {
   // One spring of stiffness 4 between node 1 (free) and node 2 (prescribed 0.5).
   SparseModel m(2, 2, 1, {{1, 2}}, {1, 0});
