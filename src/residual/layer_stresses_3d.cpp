@@ -46,6 +46,12 @@ void initialisation_mode(Analysis& A, const ResidualServices& S, LayerWork3D& W)
 
 }  // namespace
 
+void release_transfer(Analysis& A, LayerWork3D& W) {
+  if (W.held_element == 0) return;
+  DEALLOCTRANSFERDATA(A);
+  W.held_element = 0;
+}
+
 void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const PointStrains3D& E,
                 const PointResults3D& R, int I, int J, int K, double XI2, double XI1,
                 double DVOLU, CMat DMANXI, CMat FGRAD) {
@@ -55,9 +61,18 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
 
   double norm = 0.0;
   for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
-  if (norm == 0.0) return initialisation_mode(A, S, W);
+  if (norm == 0.0) {
+    release_transfer(A, W);
+    return initialisation_mode(A, S, W);
+  }
 
-  IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+  if (W.held_element == C.IELEM) {
+    refresh_element_data(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+  } else {
+    release_transfer(A, W);
+    IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+    W.held_element = C.IELEM;
+  }
 
   for (int i = 1; i <= n; ++i) R.STRSG(i) = 0.0;
   R.S19 = 0.0;
@@ -153,7 +168,6 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     ROTV(R.STRSG, element_angles, n, 2, 2);
     ROTV(R.STRAP, element_angles, n, 2, 1);
   }
-  DEALLOCTRANSFERDATA(A);
 }
 
 }  // namespace tavro
