@@ -1,5 +1,7 @@
 #include "residual/layer_stresses_3d.h"
 
+#include <algorithm>
+
 #include "base/stops.h"
 #include "material/driver/block_component.h"
 #include "material/driver/block_entry.h"
@@ -80,7 +82,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   fit(W.AUXV, n);
   fit(W.ASUM, n);
   W.ASUM.fill(0.0);
-  for (long k = 1; k <= R.VARS.size(); ++k) R.VARS(k) = 0.0;
+  std::fill_n(R.VARS.data(), R.VARS.size(), 0.0);
   R.VARS(9) = 1.0;
 
   // Strain, increment, rate and rate increment in the element axes.
@@ -142,12 +144,16 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     // The layer's mixed internal variables, by its volume fraction; the
     // tangent flag (word 9) is the product over the layers.
     const double v = B.VOLFLAY(layer);
-    for (long k = 1; k <= R.VARS.size(); ++k) {
-      const double m = W.VB2(k, 2, nc + 1);
-      if (k == 9) {
-        R.VARS(9) = R.VARS(9) * m;
-      } else {
-        R.VARS(k) = R.VARS(k) + v * m;
+    const long nv = R.VARS.size();
+    if (nv >= 1) {
+      (void)W.VB2(nv, 2, nc + 1);  // the layer slot's run of words, checked once
+      const double* mixed = &W.VB2(1, 2, nc + 1);
+      double* vars = R.VARS.data();
+      for (long k = 0; k < nv; ++k) {
+        if (k == 8)
+          vars[8] = vars[8] * mixed[8];
+        else
+          vars[k] = vars[k] + v * mixed[k];
       }
     }
     IMPORTINFON3(A, C.MATNE, 1, I, J, K, W.VB1, W.VB2, W.VB4);

@@ -11,9 +11,16 @@
 
 namespace tavro {
 
-template <int K>
+// Zeroed: every entry starts at zero. Scratch (ScratchMatrix,
+// ScratchVector): the entries start unset, for work arrays every entry of
+// whose view is written before it is read; a step called per component and
+// point then does not clear storage it overwrites anyway.
+template <int K, bool Zeroed = true>
 struct WorkMatrix {
-  std::array<double, K * K> s{};
+  std::array<double, K * K> s;
+  WorkMatrix() {
+    if constexpr (Zeroed) s.fill(0.0);
+  }
   Mat view(int n, std::string_view name) {
     check(n);
     return Mat(s.data(), n, n, name);
@@ -23,14 +30,22 @@ struct WorkMatrix {
   }
 };
 
-template <int K>
+template <int K, bool Zeroed = true>
 struct WorkVector {
-  std::array<double, K> s{};
+  std::array<double, K> s;
+  WorkVector() {
+    if constexpr (Zeroed) s.fill(0.0);
+  }
   Vec view(int n, std::string_view name) {
     if (n > K) fatal("WORK VECTOR OF LENGTH " + std::to_string(n) + ": AT MOST " + std::to_string(K));
     return Vec(s.data(), n, name);
   }
 };
+
+template <int K>
+using ScratchMatrix = WorkMatrix<K, false>;
+template <int K>
+using ScratchVector = WorkVector<K, false>;
 
 // Copies of views: B := A (n x n), w := v (n).
 inline void copy_matrix(CMat A, Mat B, int n) {
