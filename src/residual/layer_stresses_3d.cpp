@@ -21,17 +21,36 @@ void fit(Array1<double>& v, long n) {
   if (v.extent(1) != n) v.allocate(n);
 }
 
-// The layer arrays with room for NC components and the layer's own slot,
-// cleared. They only grow, so that layers of different component counts do
-// not allocate anew at every point; the entry uses slots 1..NC + 1.
+// The layer arrays with room for NC components and the layer's own slot.
+// They only grow, so that layers of different component counts do not
+// allocate anew at every point; the entry uses slots 1..NC + 1. Cleared
+// except what the load of IMPORTINFON3 sets whole right after: the
+// converged state and the constitutive record of components 1..NC and the
+// slot NC + 1 (when the block's record lengths are the arrays' own).
 void fit_layer(const Analysis& A, LayerWork3D& W, int nc) {
   const long s = nc + 1L;
   if (W.VB1.extent(1) != A.L.LBAS1 || W.VB1.extent(3) < s) W.VB1.allocate(A.L.LBAS1, 2, s);
   if (W.VB2.extent(1) != A.L.LBAS2 || W.VB2.extent(3) < s) W.VB2.allocate(A.L.LBAS2, 2, s);
   if (W.VB4.extent(1) != A.L.LBAS4 || W.VB4.extent(2) < s) W.VB4.allocate(A.L.LBAS4, s);
-  W.VB1.fill(0.0);
-  W.VB2.fill(0.0);
-  W.VB4.fill(0.0);
+  const GeneralBlock& B = A.GB;
+  const bool loaded_whole = nc >= 1 && B.NVB1 == W.VB1.extent(1) && B.NVB2 == W.VB2.extent(1) &&
+                            B.NVB4 == W.VB4.extent(1);
+  if (!loaded_whole) {
+    W.VB1.fill(0.0);
+    W.VB2.fill(0.0);
+    W.VB4.fill(0.0);
+    return;
+  }
+  // The current state of each component, and every slot beyond NC + 1.
+  for (Array3<double>* v : {&W.VB1, &W.VB2}) {
+    const long n = v->extent(1);
+    if (n < 1) continue;
+    for (int c = 1; c <= nc; ++c) std::fill_n(((void)(*v)(n, 2, c), &(*v)(1, 2, c)), n, 0.0);
+    const long beyond = (v->extent(3) - s) * 2 * n;
+    if (beyond > 0) std::fill_n(v->data() + s * 2 * n, beyond, 0.0);
+  }
+  const long n4 = W.VB4.extent(1), beyond4 = (W.VB4.extent(2) - s) * n4;
+  if (beyond4 > 0) std::fill_n(W.VB4.data() + s * n4, beyond4, 0.0);
 }
 
 // A point of exactly zero strain: the elastic records of every material are
