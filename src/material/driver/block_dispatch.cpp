@@ -83,16 +83,9 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   if (finite) to_reference_configuration(A, TransportSet::Block, L, STRSG);
   for (int i = 1; i <= N; ++i) STRSG(i) = SGTOT(i);
 
-  // Back to the material's own space: v := M v for each (PROVEC's product,
-  // on a scratch vector it sets whole).
-  ScratchVector<kBlockMaxOrder> product_s;
-  const Vec product = product_s.view(N, "RVECT");
-  auto map = [&](CMat M, Vec v) {
-    PROVEC1(v, M, product, 1, N);
-    copy_vector(product, v, N);
-  };
-  for (Vec v : {STRES, STRSG}) map(ASMTI, v);
-  for (Vec v : {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}) map(AEMXI, v);
+  // Back to the material's own space.
+  for (Vec v : {STRES, STRSG}) map_vector(ASMTI, v, N);
+  for (Vec v : {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}) map_vector(AEMXI, v, N);
 }
 
 }  // namespace tavro

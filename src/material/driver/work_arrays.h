@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/stop.h"
+#include "numeric/block_helpers.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {
@@ -54,6 +55,17 @@ inline void copy_matrix(CMat A, Mat B, int n) {
 }
 inline void copy_vector(CVec v, Vec w, int n) {
   for (int i = 1; i <= n; ++i) w(i) = v(i);
+}
+
+// v := M v over n entries: PROVEC's product, formed on a scratch vector it
+// sets whole (orders up to K; PROVEC itself beyond).
+template <int K = 6>
+void map_vector(CMat M, Vec v, int n) {
+  if (n > K) return PROVEC(M, v, 1, n);
+  ScratchVector<K> product_s;
+  const Vec product = product_s.view(n > 0 ? n : 0, "RVECT");
+  PROVEC1(v, M, product, 1, n);
+  copy_vector(product, v, n);
 }
 
 }  // namespace tavro
