@@ -99,8 +99,11 @@ void provide_solver_work(Analysis& A) {
   provide(S.EQRHS, L.NELE1);
   provide(S.NAMEV, L.NELE1);
   provide(S.NPIVO, L.NELE1);
-  provide(S.EQUAT, C.MFRON, L.NELE1);
-  provide(S.EQCOL, C.MFRON, L.NELE1);
+  // The eliminated equations of the frontal solver: MFRON words per
+  // element, kept only when that solver runs (tens of MB on a large model).
+  const long eliminated = C.KSOLV == 1 ? L.NELE1 : 0;
+  provide(S.EQUAT, C.MFRON, eliminated);
+  provide(S.EQCOL, C.MFRON, eliminated);
   provide(S.GLOAD, C.MFRON);
   provide(S.NACVA, C.MFRON);
   provide(S.VECRV, C.MFRON);
