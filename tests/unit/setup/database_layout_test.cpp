@@ -120,6 +120,26 @@ TEST(DatabaseLayout, EliminatedEquationsOnlyForTheFrontalSolver) {
   }
 }
 
+// A model laid out for another solver code gets the blocks when the
+// frontal solver asks for them; blocks of the right size are kept as they are.
+TEST(DatabaseLayout, FrontalBlocksOnDemand) {
+  Analysis A;
+  test::set_sizes(A, test::kMEC2D, 30, 20);
+  A.C.KSOLV = 6;
+  OTABR01(A, Family::Solid2D);
+  ASSERT_EQ(A.S.EQUAT.extent(2), 0);
+  provide_frontal_work(A);
+  EXPECT_EQ(A.S.EQUAT.extent(1), 100);
+  EXPECT_EQ(A.S.EQUAT.extent(2), 21);
+  EXPECT_EQ(A.S.EQCOL.extent(2), 21);
+  for (double v : A.S.EQUAT.storage()) ASSERT_EQ(v, 0.0);
+  A.S.EQUAT(100, 21) = 4.0;
+  A.S.EQCOL(1, 1) = 5.0;
+  provide_frontal_work(A);
+  EXPECT_EQ(A.S.EQUAT(100, 21), 4.0);
+  EXPECT_EQ(A.S.EQCOL(1, 1), 5.0);
+}
+
 TEST(DatabaseLayout, StoresAreZero) {
   Analysis A;
   test::set_sizes(A, test::kSHELL, 7, 5);
