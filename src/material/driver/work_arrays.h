@@ -49,12 +49,19 @@ template <int K>
 using ScratchVector = WorkVector<K, false>;
 
 // Copies of views: B := A (n x n), w := v (n).
+// Both views are checked at their far corners, then the copy runs on the
+// storage.
 inline void copy_matrix(CMat A, Mat B, int n) {
-  for (int j = 1; j <= n; ++j)
-    for (int i = 1; i <= n; ++i) B(i, j) = A(i, j);
+  if (n < 1) return;
+  (void)A(n, n), (void)B(n, n);
+  const long la = A.rows(), lb = B.rows();
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) B.data()[i + j * lb] = A.data()[i + j * la];
 }
 inline void copy_vector(CVec v, Vec w, int n) {
-  for (int i = 1; i <= n; ++i) w(i) = v(i);
+  if (n < 1) return;
+  (void)v(n), (void)w(n);
+  for (int i = 0; i < n; ++i) w.data()[i] = v.data()[i];
 }
 
 // v := M v over n entries: PROVEC's product, formed on a scratch vector it
