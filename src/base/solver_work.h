@@ -12,8 +12,8 @@ struct SolverWork {
   Array1<double> EQRHS{"EQRHS"};  // (NELE1)
   Array1<int> NAMEV{"NAMEV"};     // (NELE1)
   Array1<int> NPIVO{"NPIVO"};     // (NELE1)
-  Array2<double> EQUAT{"EQUAT"};  // (MFRON, NELE1)
-  Array2<double> EQCOL{"EQCOL"};  // (MFRON, NELE1)
+  Array2<double> EQUAT{"EQUAT"};  // (MFRON, NELE1), (MFRON, 0) unless KSOLV 1
+  Array2<double> EQCOL{"EQCOL"};  // (MFRON, NELE1), (MFRON, 0) unless KSOLV 1
   Array1<double> GLOAD{"GLOAD"};  // (MFRON)
   Array1<int> NACVA{"NACVA"};     // (MFRON)
   Array1<double> VECRV{"VECRV"};  // (MFRON)

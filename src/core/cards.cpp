@@ -65,18 +65,28 @@ bool parse_int(std::string_view s, int& v) {
   return true;
 }
 
+// A number below 10^kSafeDecades in magnitude converts without overflow,
+// so its conversion needs no masking of the overflow trap (which costs more
+// than the conversion itself).
+constexpr long kSafeDecades = 300;
+
 bool parse_real(std::string_view s, double& v) {
   // [sign] digits [. digits] [ (E|D|Q) [sign] digits | sign digits ]
   std::string m;
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) m.push_back(s[i++]);
   bool digits = false;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) m.push_back(s[i++]), digits = true;
+  long whole = 0;  // digits of the integer part after its leading zeros
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+    if (whole > 0 || s[i] != '0') ++whole;
+    m.push_back(s[i++]), digits = true;
+  }
   if (i < s.size() && s[i] == '.') {
     m.push_back(s[i++]);
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) m.push_back(s[i++]), digits = true;
   }
   if (!digits) return false;
+  long exponent = 0;
   if (i < s.size()) {
     char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
     if (c == 'E' || c == 'D' || c == 'Q') {
@@ -85,15 +95,23 @@ bool parse_real(std::string_view s, double& v) {
       return false;
     }
     m.push_back('e');
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) m.push_back(s[i++]);
+    bool minus = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i] == '-', m.push_back(s[i++]);
     bool ed = false;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) m.push_back(s[i++]), ed = true;
+    long e = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+      if (e < 100000) e = e * 10 + (s[i] - '0');
+      m.push_back(s[i++]), ed = true;
+    }
     if (!ed || i != s.size()) return false;
+    exponent = minus ? -e : e;
   }
   errno = 0;
   char* end = nullptr;
   double r = 0.0;
-  {
+  if (whole + exponent <= kSafeDecades) {
+    r = std::strtod(m.c_str(), &end);  // below 10^300: cannot overflow
+  } else {
     // A value beyond the largest real overflows to infinity here and is
     // rejected below, instead of trapping.
     TrapsMasked masked;

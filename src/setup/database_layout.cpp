@@ -99,8 +99,11 @@ void provide_solver_work(Analysis& A) {
   provide(S.EQRHS, L.NELE1);
   provide(S.NAMEV, L.NELE1);
   provide(S.NPIVO, L.NELE1);
-  provide(S.EQUAT, C.MFRON, L.NELE1);
-  provide(S.EQCOL, C.MFRON, L.NELE1);
+  // The eliminated equations of the frontal solver: MFRON words per
+  // element, kept only for that solver (tens of MB on a large model).
+  const long eliminated = C.KSOLV == 1 ? L.NELE1 : 0;
+  provide(S.EQUAT, C.MFRON, eliminated);
+  provide(S.EQCOL, C.MFRON, eliminated);
   provide(S.GLOAD, C.MFRON);
   provide(S.NACVA, C.MFRON);
   provide(S.VECRV, C.MFRON);
@@ -108,6 +111,17 @@ void provide_solver_work(Analysis& A) {
   provide(S.NDEST, C.MEVAB);
   provide(S.WORK, S.gmres_work_size);
   provide(S.X, C.NTOTV);
+}
+
+void provide_frontal_work(Analysis& A) {
+  const Control& C = A.C;
+  const RecordLayout& L = A.L;
+  SolverWork& S = A.S;
+  if (S.EQUAT.extent(1) == C.MFRON && S.EQUAT.extent(2) == L.NELE1 &&
+      S.EQCOL.extent(1) == C.MFRON && S.EQCOL.extent(2) == L.NELE1)
+    return;
+  provide(S.EQUAT, C.MFRON, L.NELE1);
+  provide(S.EQCOL, C.MFRON, L.NELE1);
 }
 
 }  // namespace tavro

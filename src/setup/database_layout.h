@@ -19,5 +19,9 @@ void OTABR01(Analysis& A, Family f);
 void set_solver_sizes(Analysis& A);
 // The frontal work arrays and the GMRES vectors as their sizes stand.
 void provide_solver_work(Analysis& A);
+// The frontal solver's eliminated-equation blocks EQUAT, EQCOL (MFRON,
+// NELE1), which the layout gives only to the frontal solver code: sized
+// (zero) here when they are not, kept when they are.
+void provide_frontal_work(Analysis& A);
 
 }  // namespace tavro

@@ -158,22 +158,31 @@ void initial_cells(Analysis& A, const ZeroTraits& t) {
   }
 }
 
+// Rows 1..rows of columns 1..cols (each clipped to the extents) := 0,
+// column by column on the storage.
 template <int N>
 void clear_leading(ArrayN<double, N>& a, long rows, long cols) {
   rows = std::min(rows, a.extent(1));
+  if (rows < 1) return;
   if constexpr (N == 1) {
-    for (long i = 1; i <= rows; ++i) a(i) = 0.0;
+    std::fill_n(&a(1), rows, 0.0);
   } else {
     cols = std::min(cols, a.extent(2));
-    for (long j = 1; j <= cols; ++j)
-      for (long i = 1; i <= rows; ++i) a(i, j) = 0.0;
+    if (cols < 1) return;
+    (void)a(rows, cols);
+    const long ld = a.extent(1);
+    double* p = &a(1, 1);
+    for (long j = 0; j < cols; ++j) std::fill_n(p + j * ld, rows, 0.0);
   }
 }
 
-void clear_element_arrays(Analysis& A, const ZeroTraits& t) {
+// The element loads, which the record store takes from here. The element
+// matrices are cleared once after the element loop (clear_element_matrices):
+// nothing in the loop reads or writes them.
+void clear_element_loads(Analysis& A, const ZeroTraits& t) {
   ElementWork& E = A.E;
   if (t.whole_element) {
-    for (auto* a : {&E.RLOAD, &E.ELOAD, &E.EMASA, &E.EDAMP, &E.ESTIF}) a->fill(0.0);
+    for (auto* a : {&E.RLOAD, &E.ELOAD}) a->fill(0.0);
     E.TLOAD.fill(0.0);
     return;
   }
@@ -181,7 +190,18 @@ void clear_element_arrays(Analysis& A, const ZeroTraits& t) {
   clear_leading(E.RLOAD, n, 3);
   clear_leading(E.ELOAD, n, 3);
   clear_leading(E.TLOAD, n, 1);
-  for (auto* a : {&E.EMASA, &E.EDAMP, &E.ESTIF}) clear_leading(*a, n, n);
+}
+
+// The element matrices as clearing them at every element leaves them:
+// whole, or the leading block of the largest NEVAB met.
+void clear_element_matrices(Analysis& A, const ZeroTraits& t, long nevab) {
+  ElementWork& E = A.E;
+  for (auto* a : {&E.EMASA, &E.EDAMP, &E.ESTIF}) {
+    if (t.whole_element)
+      a->fill(0.0);
+    else
+      clear_leading(*a, nevab, nevab);
+  }
 }
 
 void clear_solution(Analysis& A, const ZeroTraits& t) {
@@ -236,6 +256,8 @@ void ZERO(Analysis& A, Family f) {
     results.store.clear();
   }
 
+  long nevab = 0;
+  bool any = false;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     load(A, C.IELEM);
     C.CLENG = 0.0;
@@ -245,9 +267,12 @@ void ZERO(Analysis& A, Family f) {
       initial_cells(A, t);
     else
       initial_points(A, t, *work);
-    clear_element_arrays(A, t);
+    clear_element_loads(A, t);
+    nevab = std::max(nevab, static_cast<long>(C.NEVAB));
+    any = true;
     t.store(A, C.IELEM);
   }
+  if (any) clear_element_matrices(A, t, nevab);
 
   clear_solution(A, t);
 }

@@ -1,5 +1,6 @@
 #include "setup/point_records.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/stop.h"
@@ -70,6 +71,20 @@ void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1,
     p.store.save(record, p.work);
   else
     p.store.load(record, p.work);
+}
+
+void copy_point_state(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
+                      int ISLOT, int from, int to) {
+  const PointStores& s = stores_of(f);
+  const int source = record_of(A, s, IELEM, I1, I2, I3, ISLOT, from);
+  const int target = record_of(A, s, IELEM, I1, I2, I3, ISLOT, to);
+  const PointArrays p = point_arrays(A, f, which);
+  p.store.load(source, p.work);
+  // The two records have the same present words: the row moves as it is.
+  const long n = p.store.present_count();
+  if (n < 1 || source == target) return;
+  double* data = p.store.compact().data();
+  std::copy_n(data + (source - 1) * n, n, data + (target - 1) * n);
 }
 
 }  // namespace tavro

@@ -34,6 +34,13 @@ PointArrays point_arrays(Analysis& A, Family f, PointRecord which);
 void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
                     int ISLOT, int ISTATE, int IFLAG);
 
+// State `from` of a record copied onto state `to` of the same point and
+// slot, leaving the work vector holding it: what a load of `from` and a
+// store of the work vector as `to` do, with the compact row moved directly
+// (the commit of a converged increment, record by record).
+void copy_point_state(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
+                      int ISLOT, int from, int to);
+
 inline void BASE1_V2D(Analysis& A, int IELEM, int IG, int JG, int ISLOT, int ISTATE, int IFLAG) {
   point_transfer(A, Family::Solid2D, PointRecord::Results, IELEM, IG, JG, 1, ISLOT, ISTATE, IFLAG);
 }

@@ -1,6 +1,7 @@
 #include "solution/solver_dispatch.h"
 
 #include "base/stops.h"
+#include "setup/database_layout.h"
 #include "solvers/band_drivers.h"
 #include "solvers/frontal.h"
 #include "solvers/full_gauss.h"
@@ -14,7 +15,10 @@ void SOLVER(Analysis& A, Family f, const ElementRoutines& R, int mode) {
   Control& C = A.C;
   if (!solver_code_served(f, C.KSOLV)) runend(A, kSolverCodeText, C.KSOLV, 0.0);
   switch (C.KSOLV) {
-    case 1: FRONT(A, R, mode); break;
+    case 1:
+      provide_frontal_work(A);
+      FRONT(A, R, mode);
+      break;
     case 2: SOLV_LU(A, R, mode); break;
     case 3: GMRES(A, R, mode); break;
     case 4: SOLV_CHO(A, R, mode); break;

@@ -1,6 +1,7 @@
 #include "solution/update.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/stops.h"
@@ -76,22 +77,36 @@ struct FirstHolders {
 };
 
 // Moves FIXED(d) into TLOAD of the first element holding d, for every d
-// that `selected` picks, as the search element by element would: the
-// element last loaded is the holder of the last selected d, or the last
-// element when no element holds it.
+// that `selected` picks, with the outcome of the search element by element:
+// each entry of TLOAD takes at most one addition, so the element records
+// are loaded and stored once per holder (a store that gives a record new
+// words lays the whole store out again: once per holder, not per d), the
+// holder of the last selected d last; the element left loaded is that
+// holder, or the last element when no element holds the last selected d.
 template <typename Pick>
 void move_into_element_loads(Analysis& A, const ElementRoutines& R, const FirstHolders& h,
                              Pick selected) {
   Control& C = A.C;
   bool any = false, last_held = true;
+  int last_holder = 0;
+  std::vector<int> picked;
   for (int d = 1; d <= C.NTOTV; ++d) {
     if (!selected(d)) continue;
     any = true;
     last_held = h.element[d] != 0;
     if (!last_held) continue;
-    R.load_element(A, h.element[d]);
-    A.E.TLOAD(h.position[d]) += A.G.FIXED(d);
-    R.store_element(A, h.element[d]);
+    picked.push_back(d);
+    last_holder = h.element[d];
+  }
+  // By holder, the holder of the last selected held d at the end.
+  auto order = [&](int d) { return std::pair(h.element[d] == last_holder, h.element[d]); };
+  std::stable_sort(picked.begin(), picked.end(), [&](int a, int b) { return order(a) < order(b); });
+  for (std::size_t i = 0; i < picked.size();) {
+    const int e = h.element[picked[i]];
+    R.load_element(A, e);
+    for (; i < picked.size() && h.element[picked[i]] == e; ++i)
+      A.E.TLOAD(h.position[picked[i]]) += A.G.FIXED(picked[i]);
+    R.store_element(A, e);
   }
   if (any && !last_held && C.NELEM > 0) R.load_element(A, C.NELEM);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fenv.h>
+
 #include <vector>
 
 #include "core/stop.h"
@@ -141,6 +143,43 @@ TEST(CardReader, MalformedValuesStop) {
     };
     EXPECT_THROW(read(), RunStop) << c.text;
   }
+}
+
+// Reals near the largest double read the same with the overflow trap armed
+// as the library reads them; one beyond it is refused, never trapped.
+TEST(CardReader, RealsNearTheLargestValueReadUnderTraps) {
+  struct Case {
+    const char* text;
+    double want;  // 0 with ok false: refused
+    bool ok;
+  };
+  const Case cases[] = {
+      {"1e300", 1e300, true},
+      {"1.7976931348623157e308", 1.7976931348623157e308, true},
+      {"-1.7976931348623157D+308", -1.7976931348623157e308, true},
+      {"179769313486231570000e288", 1.7976931348623157e308, true},
+      {"0.00001e310", 1e305, true},
+      {"0000000000000000000000000000000009e299", 9e299, true},
+      {"99999999e292", 99999999e292, true},
+      {"1e-400", 0.0, true},  // underflows to zero: no trap
+      {"2.5-3", 2.5e-3, true},
+      {"1.8e308", 0, false},
+      {"1e309", 0, false},
+      {"9999999999e299", 0, false},
+      {"1e99999999999999999999", 0, false},
+  };
+  const int saved = fegetexcept();
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  for (const Case& c : cases) {
+    double v = -7.0;
+    const bool ok = parse_real(c.text, v);
+    EXPECT_EQ(ok, c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(v, c.want) << c.text;
+    else EXPECT_EQ(v, -7.0) << c.text;
+  }
+  fedisableexcept(FE_ALL_EXCEPT);
+  feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(saved);
 }
 
 TEST(CardReader, EndOfFileIsADistinctOutcome) {

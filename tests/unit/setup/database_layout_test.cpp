@@ -83,6 +83,7 @@ TEST(DatabaseLayout, SizesAndPresets) {
 TEST(DatabaseLayout, FrontalWorkSizes) {
   Analysis A;
   test::set_sizes(A, test::kMEC2D, 100, 50);
+  A.C.KSOLV = 1;
   OTABR01(A, Family::Solid2D);
   EXPECT_EQ(A.L.MWORK, 3 * 100 + 8 * 7 * 50 + 1);  // 3101
   EXPECT_EQ(A.L.NELE1, 51);
@@ -97,6 +98,46 @@ TEST(DatabaseLayout, FrontalWorkSizes) {
   EXPECT_TRUE(A.S.X.allocated());
   EXPECT_EQ(A.S.X.size(), 0u);
   EXPECT_EQ(A.S.WORK.size(), 0u);
+}
+
+// The eliminated-equation blocks (MFRON x NELE1 each) exist for the frontal
+// solver only; every other solver code gets them empty.
+TEST(DatabaseLayout, EliminatedEquationsOnlyForTheFrontalSolver) {
+  for (int ksolv : {1, 2, 3, 4, 5, 6, 10}) {
+    SCOPED_TRACE(ksolv);
+    Analysis A;
+    test::set_sizes(A, test::kMEC3D, 30, 20);
+    A.C.KSOLV = ksolv;
+    OTABR01(A, Family::Solid3D);
+    const long blocks = ksolv == 1 ? 21 : 0;
+    EXPECT_EQ(A.S.EQUAT.extent(1), 100);
+    EXPECT_EQ(A.S.EQUAT.extent(2), blocks);
+    EXPECT_EQ(A.S.EQCOL.extent(2), blocks);
+    EXPECT_EQ(A.S.EQUAT.size(), static_cast<std::size_t>(100 * blocks));
+    // The frontal solver's small vectors stay for every code.
+    EXPECT_EQ(A.S.NAMEV.size(), 21u);
+    EXPECT_EQ(A.S.GSTIF.size(), 10000u);
+  }
+}
+
+// A model laid out for another solver code gets the blocks when the
+// frontal solver asks for them; blocks of the right size are kept as they are.
+TEST(DatabaseLayout, FrontalBlocksOnDemand) {
+  Analysis A;
+  test::set_sizes(A, test::kMEC2D, 30, 20);
+  A.C.KSOLV = 6;
+  OTABR01(A, Family::Solid2D);
+  ASSERT_EQ(A.S.EQUAT.extent(2), 0);
+  provide_frontal_work(A);
+  EXPECT_EQ(A.S.EQUAT.extent(1), 100);
+  EXPECT_EQ(A.S.EQUAT.extent(2), 21);
+  EXPECT_EQ(A.S.EQCOL.extent(2), 21);
+  for (double v : A.S.EQUAT.storage()) ASSERT_EQ(v, 0.0);
+  A.S.EQUAT(100, 21) = 4.0;
+  A.S.EQCOL(1, 1) = 5.0;
+  provide_frontal_work(A);
+  EXPECT_EQ(A.S.EQUAT(100, 21), 4.0);
+  EXPECT_EQ(A.S.EQCOL(1, 1), 5.0);
 }
 
 TEST(DatabaseLayout, StoresAreZero) {
@@ -126,6 +167,7 @@ TEST(DatabaseLayout, LocalAxesOnlyInShells) {
 TEST(DatabaseLayout, EmptyModel) {
   Analysis A;
   test::set_sizes(A, test::kMEC2D, 0, 0);
+  A.C.KSOLV = 1;
   OTABR01(A, Family::Solid2D);
   EXPECT_EQ(A.DB.VBAS5.expanded().size(), 0u);
   EXPECT_EQ(A.DB.VBAS6.size(), 0u);

@@ -260,5 +260,35 @@ TEST(InitialState, ClearingExtentsByFamily) {
   }
 }
 
+// Elements of different sizes: the element matrices end cleared over the
+// block of the largest element whichever element comes last, the rest of
+// them untouched, and every record's loads cleared.
+TEST(InitialState, ElementMatricesClearedOverTheLargestElement) {
+  for (bool brick_first : {true, false}) {
+    SCOPED_TRACE(brick_first);
+    Analysis A;
+    const test::TypeWord room{"MEC3D", Family::Solid3D, 20, 3, 6};  // MEVAB 60
+    test::lay_out(A, room, 8, 2);
+    A.M.NGAUSF(1) = A.M.NGAUSF(2) = 1;
+    const std::vector<int> brick{1, 2, 3, 4, 5, 6, 7, 8}, tetra{1, 2, 3, 5};
+    test::put_element(A, 1, 1, 6, 1, brick_first ? brick : tetra);
+    test::put_element(A, 2, 1, 6, 1, brick_first ? tetra : brick);
+    finish_input(A, Family::Solid3D);
+    OTABR02_V3D(A);
+    for (auto* m : {&A.E.ESTIF, &A.E.EMASA, &A.E.EDAMP}) m->fill(5);
+    ZERO(A, Family::Solid3D);
+    EXPECT_EQ(A.C.NEVAB, brick_first ? 12 : 24);  // the last element's
+    for (auto* m : {&A.E.ESTIF, &A.E.EMASA, &A.E.EDAMP})
+      for (int c = 1; c <= 24; ++c) {
+        for (int r = 1; r <= 24; ++r) ASSERT_EQ((*m)(r, c), 0.0) << m->name() << r << " " << c;
+        ASSERT_EQ((*m)(25, c), 5.0) << m->name();
+      }
+    for (int e = 1; e <= 2; ++e) {
+      EXPECT_EQ(A.DB.VBAS5.get(e, A.L.LEMATNO + 1), 0.0);  // TLOAD(1)
+      EXPECT_EQ(A.DB.VBAS5.get(e, A.L.LEELOAD + 2), 0.0);  // RLOAD(2, 1)
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro

@@ -83,6 +83,43 @@ TEST(PointRecords, RoundTripTouchesOneRecord) {
   }
 }
 
+// Copying the current state onto the converged one gives the stores and the
+// work vector a load and a store give, in every family and store, also when
+// the current record holds words the converged one never held.
+TEST(PointRecords, StateCopyEqualsLoadThenStore) {
+  for (const test::TypeWord& t : kFamilies) {
+    for (PointRecord which : {PointRecord::Results, PointRecord::Variables}) {
+      SCOPED_TRACE(std::string(t.word) + (which == PointRecord::Results ? " BAS1" : " BAS2"));
+      PointModel a(t), b(t);
+      for (PointModel* m : {&a, &b}) {
+        Array1<double>& vb = m->work(which);
+        for (std::size_t w = 1; w <= vb.size(); ++w) vb(w) = w % 3 == 0 ? 0.0 : 0.25 * w;
+        point_transfer(m->A, m->f, which, 1, 2, 1, 2, 1, 2, 1);  // state 2 of one record
+        vb.fill(0.0);
+        vb(1) = -0.0;  // a bit pattern the store keeps
+        vb(2) = 9.0;
+        point_transfer(m->A, m->f, which, 1, 1, 1, 1, 0, 2, 1);  // and of another
+        vb.fill(-3.0);
+      }
+      const int to[] = {1, 2};  // a copy onto itself changes nothing either
+      for (int state : to) {
+        point_transfer(a.A, a.f, which, 1, 2, 1, 2, 1, 2, 2);
+        point_transfer(a.A, a.f, which, 1, 2, 1, 2, 1, state, 1);
+        copy_point_state(b.A, b.f, which, 1, 2, 1, 2, 1, 2, state);
+        EXPECT_EQ(b.store(which).expanded(), a.store(which).expanded());
+        EXPECT_EQ(b.store(which).present(), a.store(which).present());
+        EXPECT_EQ(b.work(which).storage(), a.work(which).storage());
+      }
+      const int r1 = point_record(b.A, b.f, 1, 2, 1, 2, 1, 1);
+      EXPECT_EQ(b.store(which).get(r1, 2), 0.5);
+      EXPECT_EQ(b.store(which).get(r1, 3), 0.0);
+    }
+  }
+  // A key the element does not own stops as a transfer does.
+  PointModel m(test::kMEC3D);
+  EXPECT_THROW(copy_point_state(m.A, m.f, PointRecord::Variables, 2, 2, 2, 1, 0, 2, 1), RunStop);
+}
+
 // The accessors of each family reach the record POS_12 numbers, in the
 // family's subscript order.
 TEST(PointRecords, FamilyEntriesFollowTheirSubscriptOrder) {

@@ -252,5 +252,43 @@ TEST(Update, NodeWithFewerDegreesThanTheLastElement) {
   EXPECT_EQ(m.elements[1].tload[1], 3.0);
 }
 
+// Restrained degrees whose first holders alternate (3 elements, nodes of
+// 2 degrees): every holder is loaded and stored once whatever the order of
+// its degrees, each reaction lands once, and the holder of the last
+// restrained degree is left loaded, as a search degree by degree leaves it.
+TEST(Update, ReactionsLoadEachHolderOnce) {
+  // Node n holds degrees 2n-1, 2n. Element 1: nodes 1, 3; element 2: nodes
+  // 2, 4; element 3: nodes 5, 3, 1 (holds no degree first but node 5's).
+  MiniMesh m(Family::Solid2D, {2, 2, 2, 2, 2},
+             {element({1, 3}, 2), element({2, 4}, 2), element({5, 3, 1}, 2)});
+  Array2<double> TREACM("TREACM"), TREACT("TREACT");
+  TREACM.allocate(5, 2);
+  TREACT.allocate(5, 2);
+  // Restrained: 1 (e1), 3 (e2), 5 (e1), 8 (e2), 9 (e3): holders 1, 2, 1, 2, 3.
+  m.fix({1, 0, 1, 0, 1, 0, 0, 1, 1, 0});
+  for (int d = 1; d <= 10; ++d) m.A.G.FIXED(d) = m.A.G.IFFIX(d, 1) ? 100.0 + d : -1.0;
+  m.elements[2].tload = {0.25, 0, 0, 0, 0, 0};
+  UPDAT(m.A, Family::Solid2D, m.R, 2, ReactionArrays{TREACM, TREACT, 0});
+  EXPECT_EQ(m.elements[0].tload, (std::vector<double>{101.0, 0.0, 105.0, 0.0}));
+  EXPECT_EQ(m.elements[1].tload, (std::vector<double>{103.0, 0.0, 0.0, 108.0}));
+  EXPECT_EQ(m.elements[2].tload, (std::vector<double>{109.25, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(m.stores, 3);
+  EXPECT_EQ(m.loads, 3 + 3);  // the holder sweep, then one load per holder
+  EXPECT_EQ(m.last_loaded, 3);
+
+  // The last restrained degree held by element 1 of the two it shares with
+  // element 2: element 1 ends loaded.
+  MiniMesh k(Family::Solid2D, {2, 2, 2, 2}, {element({1, 3}, 2), element({2, 4}, 2)});
+  TREACM.allocate(4, 2);
+  TREACT.allocate(4, 2);
+  k.fix({1, 0, 1, 0, 1, 0, 0, 0});
+  for (int d = 1; d <= 8; ++d) k.A.G.FIXED(d) = 10.0 * d;
+  UPDAT(k.A, Family::Solid2D, k.R, 2, ReactionArrays{TREACM, TREACT, 0});
+  EXPECT_EQ(k.elements[0].tload, (std::vector<double>{10.0, 0.0, 50.0, 0.0}));
+  EXPECT_EQ(k.elements[1].tload, (std::vector<double>{30.0, 0.0, 0.0, 0.0}));
+  EXPECT_EQ(k.stores, 2);
+  EXPECT_EQ(k.last_loaded, 1);
+}
+
 }  // namespace
 }  // namespace tavro
