@@ -72,11 +72,7 @@ void CompactStore::load(long record, Array1<double>& work) const {
   if (length_ < 1) return;
   check(record, 1, length_);
   (void)work(length_);
-  double* w = &work(1);
-  std::fill_n(w, length_, 0.0);
-  const long n = present_count();
-  const double* row = data_.data() + (record - 1) * n;
-  for (long i = 0; i < n; ++i) w[present_[static_cast<std::size_t>(i)] - 1] = row[i];
+  load_words(record, 1, length_, &work(1));
 }
 
 void CompactStore::save(long record, const Array1<double>& work) {
@@ -89,6 +85,12 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
   if (n < 1) return;
   check(record, first, n);
   const double* row = data_.data() + (record - 1) * present_count();
+  if (first == 1 && n == length_) {
+    // The whole record: zero, then the present words in place.
+    std::fill_n(to, n, 0.0);
+    for (std::size_t i = 0; i < present_.size(); ++i) to[present_[i] - 1] = row[i];
+    return;
+  }
   const int* at = index_.data() + first;
   for (long k = 0; k < n; ++k) to[k] = at[k] ? row[at[k] - 1] : 0.0;
 }

@@ -52,12 +52,43 @@ int scientific_digits(const char* p, const char* end, char* digits, int& e) {
   return n;
 }
 
-// The quickest way to sig_digits for a normal number, at most 18 digits and
-// a decimal exponent within reach: |x| = M 2^q exactly, so |x| 10^k is the
-// fraction num / den of 128-bit integers, whose quotient gives the digits
-// and whose remainder rounds them (ties to even) without error. Returns
-// false where the integers would not fit.
-bool exact_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
+// The two-digit texts "00" .. "99".
+constexpr std::array<char, 200> kPairs = [] {
+  std::array<char, 200> t{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// Writes the n decimal digits of v < 10^n (leading zeros included) to p,
+// two at a time; groups of eight are independent of each other.
+void put_digits(char* p, std::uint64_t v, int n) {
+  for (; n > 8; n -= 8) {
+    auto low = static_cast<std::uint32_t>(v % 100000000);
+    v /= 100000000;
+    for (int k = n - 2; k >= n - 8; k -= 2) {
+      std::memcpy(p + k, &kPairs[2 * (low % 100)], 2);
+      low /= 100;
+    }
+  }
+  auto u = static_cast<std::uint32_t>(v);
+  for (; n >= 2; n -= 2) {
+    std::memcpy(p + n - 2, &kPairs[2 * (u % 100)], 2);
+    u /= 100;
+  }
+  if (n == 1) p[0] = static_cast<char>('0' + u);
+}
+
+// The quickest way to the digits of a normal number |x|, at most 18 of
+// them and a decimal exponent within reach: |x| = M 2^q exactly, so |x| 10^k
+// is the fraction num / den of 128-bit integers, whose quotient gives the
+// digits and whose remainder rounds them (ties to even) without error. Sets
+// `whole` to the sig rounded digits as an integer (10^(sig-1) <= whole <
+// 10^sig) and e as sig_digits does. Returns false where the integers would
+// not fit.
+bool exact_whole(double x, int sig, std::uint64_t& whole, int& e) {
   __extension__ typedef unsigned __int128 u128;
   constexpr int kMaxPower = 27;  // 5^27 < 2^63
   static constexpr std::array<std::uint64_t, kMaxPower + 1> kPow5 = [] {
@@ -72,14 +103,16 @@ bool exact_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
     for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
     return p;
   }();
-  if (sig > 18) return false;
+  if (sig < 1 || sig > 18) return false;
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const int biased = static_cast<int>(bits >> 52 & 0x7FF);
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int q = biased - 1075;  // |x| = mantissa 2^q
-  // Decimal exponent of the leading digit, from the binary one; one off at
-  // most, which the range test below corrects.
-  int lead = static_cast<int>(std::floor((biased - 1023) * 0.30102999566398120));
+  // Decimal exponent of the leading digit, from log2 |x| >= q + 52 + f
+  // (f the fraction bits as a number in [0, 1)): one too small at most, and
+  // only for |x| just below a power of ten; the range test below corrects it.
+  const double fraction = static_cast<double>(mantissa - (std::uint64_t{1} << 52)) * 0x1p-52;
+  int lead = static_cast<int>(std::floor((biased - 1023 + fraction) * 0.30102999566398120));
   for (int tries = 0; tries < 3; ++tries) {
     const int k = sig - 1 - lead;  // |x| 10^k has sig digits before the point
     if (k > kMaxPower || k < -kMaxPower) return false;
@@ -96,15 +129,25 @@ bool exact_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
       if (-shift > (k >= 0 ? 125 : 62)) return false;  // den < 2^126
       den <<= -shift;
     }
-    // A power of 2 divides by a shift.
-    const bool power_of_2 = k >= 0;
-    const u128 whole_part = power_of_2 ? (shift >= 0 ? num : num >> -shift) : num / den;
-    const u128 rest = power_of_2 ? num & (den - 1) : num % den;
+    // A power of 2 divides by a shift; a quotient of 64-bit integers needs
+    // no 128-bit division.
+    u128 whole_part = 0, rest = 0;
+    if (k >= 0) {
+      whole_part = shift >= 0 ? num : num >> -shift;
+      rest = num & (den - 1);
+    } else if ((num >> 64) == 0 && (den >> 64) == 0) {
+      const auto n64 = static_cast<std::uint64_t>(num), d64 = static_cast<std::uint64_t>(den);
+      whole_part = n64 / d64;
+      rest = n64 % d64;
+    } else {
+      whole_part = num / den;
+      rest = num % den;
+    }
     if (whole_part >= kPow10[static_cast<std::size_t>(sig)]) {
       ++lead;
       continue;
     }
-    std::uint64_t whole = static_cast<std::uint64_t>(whole_part);
+    whole = static_cast<std::uint64_t>(whole_part);
     if (whole < kPow10[static_cast<std::size_t>(sig - 1)]) {
       --lead;
       continue;
@@ -116,13 +159,17 @@ bool exact_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
       whole /= 10;
       ++e;
     }
-    for (int i = sig - 1; i >= 0; --i) {
-      digits[i] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    }
     return true;
   }
   return false;
+}
+
+// The same digits as characters.
+bool exact_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
+  std::uint64_t whole = 0;
+  if (!exact_whole(x, sig, whole, e)) return false;
+  put_digits(digits, whole, sig);
+  return true;
 }
 
 // The next quickest way to sig_digits for a normal number and at most 15
@@ -184,7 +231,63 @@ void infinity(std::string& out, int w, double x) {
   fit(out, text, n - 5, w);  // "-Inf" or "Inf"
 }
 
+// The exponent of an E or ES field at p: "E+xx" or "+xxx"; returns the
+// end.
+char* put_exponent(char* p, int shown_exp, char letter) {
+  const int ae = std::abs(shown_exp);
+  if (ae <= 99) {
+    *p++ = letter;
+    *p++ = shown_exp < 0 ? '-' : '+';
+  } else {
+    *p++ = shown_exp < 0 ? '-' : '+';
+    *p++ = static_cast<char>('0' + ae / 100);
+  }
+  std::memcpy(p, &kPairs[static_cast<std::size_t>(2 * (ae % 100))], 2);
+  return p + 2;
+}
+
+// An E or ES field of a normal number whose digits come from exact_whole,
+// written straight into its place at the end of `out`; false where those
+// digits are out of reach.
+bool quick_exp_field(std::string& out, int w, double x, int sig, char letter, bool scientific) {
+  // Normal numbers only, told from the bits (a NaN must not raise a trap).
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto biased = bits >> 52 & 0x7FF;
+  if (biased == 0 || biased == 0x7FF) return false;
+  std::uint64_t whole = 0;
+  int e = 0;
+  if (!exact_whole(std::fabs(x), sig, whole, e)) return false;
+  const bool negative = (bits >> 63) != 0;
+  // Sign, point, digits, exponent; the optional leading zero of the E form
+  // where the field has room for it.
+  int n = (negative ? 1 : 0) + 1 + sig + 4;
+  const bool zero = !scientific && n + 1 <= w;
+  if (zero) ++n;
+  if (n > w) {
+    stars(out, w);
+    return true;
+  }
+  const std::size_t end = out.size() + static_cast<std::size_t>(w);
+  out.resize(end, ' ');
+  char* p = out.data() + (end - static_cast<std::size_t>(n));
+  if (negative) *p++ = '-';
+  if (scientific) {  // the digits one place on, then the first before the point
+    put_digits(p + 1, whole, sig);
+    p[0] = p[1];
+    p[1] = '.';
+    p += sig + 1;
+  } else {
+    if (zero) *p++ = '0';
+    *p++ = '.';
+    put_digits(p, whole, sig);
+    p += sig;
+  }
+  put_exponent(p, scientific ? e - 1 : e, letter);
+  return true;
+}
+
 void exp_field(std::string& out, int w, int d, double x, char letter, bool scientific) {
+  if (quick_exp_field(out, w, x, scientific ? d + 1 : d, letter, scientific)) return;
   if (std::isnan(x)) return fit(out, "NaN", 3, w);
   if (std::isinf(x)) return infinity(out, w, x);
   char digits[kDigitRoom];
@@ -214,15 +317,7 @@ void exp_field(std::string& out, int w, int d, double x, char letter, bool scien
     std::memcpy(body + n, digits, static_cast<std::size_t>(nd));
     n += static_cast<std::size_t>(nd);
   }
-  if (ae <= 99) {
-    body[n++] = letter;
-    body[n++] = shown_exp < 0 ? '-' : '+';
-  } else {
-    body[n++] = shown_exp < 0 ? '-' : '+';
-    body[n++] = static_cast<char>('0' + ae / 100);
-  }
-  body[n++] = static_cast<char>('0' + ae / 10 % 10);
-  body[n++] = static_cast<char>('0' + ae % 10);
+  n = static_cast<std::size_t>(put_exponent(body + n, shown_exp, letter) - body);
   fit(out, body, n, w);
 }
 

@@ -221,6 +221,7 @@ void Units::write_record(int unit, const std::vector<std::span<const char>>& pie
       left -= k;
       at += k;
       if (at == pieces[piece].size()) ++piece, at = 0;
+      if (u.write_behind) send_on(u);
     }
     put_marker(u.f, first ? len : -len);
     done += n;
@@ -258,6 +259,25 @@ void Units::sync(int unit) {
   Unit& u = get(unit);
   if (std::fflush(u.f) != 0 || fsync(fileno(u.f)) != 0)
     fatal("CANNOT WRITE UNIT " + std::to_string(unit) + " FILE " + u.path + ": " + std::strerror(errno));
+}
+
+void Units::write_behind(int unit) {
+  Unit& u = get(unit);
+  u.write_behind = true;
+  u.written_behind = ftello(u.f);
+}
+
+void Units::send_on(Unit& u) {
+  constexpr std::int64_t kStep = std::int64_t{4} << 20;
+  const std::int64_t here = ftello(u.f);
+  if (here < u.written_behind) u.written_behind = here;  // moved back since
+  if (here - u.written_behind < kStep) return;
+#ifdef __linux__
+  // Only starts the transfer: a failure shows at the sync that follows.
+  if (std::fflush(u.f) == 0)
+    sync_file_range(fileno(u.f), u.written_behind, here - u.written_behind, SYNC_FILE_RANGE_WRITE);
+#endif
+  u.written_behind = here;
 }
 
 void replace_file(const std::string& from, const std::string& to) {

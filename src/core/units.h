@@ -74,6 +74,11 @@ class Units {
 
   // Writes the unit's buffered records through to the disk (fsync).
   void sync(int unit);
+  // From now until the unit is closed, the bytes of its unformatted records
+  // go on their way to the disk while later ones are written (every few
+  // MiB), so that a large record is on the disk soon after its last byte
+  // and sync has little left to wait for.
+  void write_behind(int unit);
 
   // Byte offsets (64-bit).
   std::int64_t tell(int unit);
@@ -95,7 +100,12 @@ class Units {
     bool cut_on_write = false;  // next write ends the file at its position
     int last_op = 0;            // 1 read, 2 write: C streams need a seek between them
     std::deque<std::int64_t> line_starts;  // for backspace
+    bool write_behind = false;
+    std::int64_t written_behind = 0;  // bytes before it are on their way to the disk
   };
+  // Sends the unit's bytes written since the last call on to the disk once
+  // they are many.
+  static void send_on(Unit& u);
   Unit& get(int unit);  // opens "fort.N" when the unit is not open
   static void switch_to(Unit& u, int op);
   void prepare_write(int unit, Unit& u);

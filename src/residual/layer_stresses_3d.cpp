@@ -1,5 +1,7 @@
 #include "residual/layer_stresses_3d.h"
 
+#include <algorithm>
+
 #include "base/stops.h"
 #include "material/driver/block_component.h"
 #include "material/driver/block_entry.h"
@@ -19,17 +21,36 @@ void fit(Array1<double>& v, long n) {
   if (v.extent(1) != n) v.allocate(n);
 }
 
-// The layer arrays with room for NC components and the layer's own slot,
-// cleared. They only grow, so that layers of different component counts do
-// not allocate anew at every point; the entry uses slots 1..NC + 1.
+// The layer arrays with room for NC components and the layer's own slot.
+// They only grow, so that layers of different component counts do not
+// allocate anew at every point; the entry uses slots 1..NC + 1. Cleared
+// except what the load of IMPORTINFON3 sets whole right after: the
+// converged state and the constitutive record of components 1..NC and the
+// slot NC + 1 (when the block's record lengths are the arrays' own).
 void fit_layer(const Analysis& A, LayerWork3D& W, int nc) {
   const long s = nc + 1L;
   if (W.VB1.extent(1) != A.L.LBAS1 || W.VB1.extent(3) < s) W.VB1.allocate(A.L.LBAS1, 2, s);
   if (W.VB2.extent(1) != A.L.LBAS2 || W.VB2.extent(3) < s) W.VB2.allocate(A.L.LBAS2, 2, s);
   if (W.VB4.extent(1) != A.L.LBAS4 || W.VB4.extent(2) < s) W.VB4.allocate(A.L.LBAS4, s);
-  W.VB1.fill(0.0);
-  W.VB2.fill(0.0);
-  W.VB4.fill(0.0);
+  const GeneralBlock& B = A.GB;
+  const bool loaded_whole = nc >= 1 && B.NVB1 == W.VB1.extent(1) && B.NVB2 == W.VB2.extent(1) &&
+                            B.NVB4 == W.VB4.extent(1);
+  if (!loaded_whole) {
+    W.VB1.fill(0.0);
+    W.VB2.fill(0.0);
+    W.VB4.fill(0.0);
+    return;
+  }
+  // The current state of each component, and every slot beyond NC + 1.
+  for (Array3<double>* v : {&W.VB1, &W.VB2}) {
+    const long n = v->extent(1);
+    if (n < 1) continue;
+    for (int c = 1; c <= nc; ++c) std::fill_n(((void)(*v)(n, 2, c), &(*v)(1, 2, c)), n, 0.0);
+    const long beyond = (v->extent(3) - s) * 2 * n;
+    if (beyond > 0) std::fill_n(v->data() + s * 2 * n, beyond, 0.0);
+  }
+  const long n4 = W.VB4.extent(1), beyond4 = (W.VB4.extent(2) - s) * n4;
+  if (beyond4 > 0) std::fill_n(W.VB4.data() + s * n4, beyond4, 0.0);
 }
 
 // A point of exactly zero strain: the elastic records of every material are
@@ -46,6 +67,12 @@ void initialisation_mode(Analysis& A, const ResidualServices& S, LayerWork3D& W)
 
 }  // namespace
 
+void release_transfer(Analysis& A, LayerWork3D& W) {
+  if (W.held_element == 0) return;
+  DEALLOCTRANSFERDATA(A);
+  W.held_element = 0;
+}
+
 void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const PointStrains3D& E,
                 const PointResults3D& R, int I, int J, int K, double XI2, double XI1,
                 double DVOLU, CMat DMANXI, CMat FGRAD) {
@@ -55,9 +82,18 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
 
   double norm = 0.0;
   for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
-  if (norm == 0.0) return initialisation_mode(A, S, W);
+  if (norm == 0.0) {
+    release_transfer(A, W);
+    return initialisation_mode(A, S, W);
+  }
 
-  IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+  if (W.held_element == C.IELEM) {
+    refresh_element_data(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+  } else {
+    release_transfer(A, W);
+    IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+    W.held_element = C.IELEM;
+  }
 
   for (int i = 1; i <= n; ++i) R.STRSG(i) = 0.0;
   R.S19 = 0.0;
@@ -65,7 +101,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   fit(W.AUXV, n);
   fit(W.ASUM, n);
   W.ASUM.fill(0.0);
-  for (long k = 1; k <= R.VARS.size(); ++k) R.VARS(k) = 0.0;
+  std::fill_n(R.VARS.data(), R.VARS.size(), 0.0);
   R.VARS(9) = 1.0;
 
   // Strain, increment, rate and rate increment in the element axes.
@@ -127,12 +163,16 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     // The layer's mixed internal variables, by its volume fraction; the
     // tangent flag (word 9) is the product over the layers.
     const double v = B.VOLFLAY(layer);
-    for (long k = 1; k <= R.VARS.size(); ++k) {
-      const double m = W.VB2(k, 2, nc + 1);
-      if (k == 9) {
-        R.VARS(9) = R.VARS(9) * m;
-      } else {
-        R.VARS(k) = R.VARS(k) + v * m;
+    const long nv = R.VARS.size();
+    if (nv >= 1) {
+      (void)W.VB2(nv, 2, nc + 1);  // the layer slot's run of words, checked once
+      const double* mixed = &W.VB2(1, 2, nc + 1);
+      double* vars = R.VARS.data();
+      for (long k = 0; k < nv; ++k) {
+        if (k == 8)
+          vars[8] = vars[8] * mixed[8];
+        else
+          vars[k] = vars[k] + v * mixed[k];
       }
     }
     IMPORTINFON3(A, C.MATNE, 1, I, J, K, W.VB1, W.VB2, W.VB4);
@@ -153,7 +193,6 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     ROTV(R.STRSG, element_angles, n, 2, 2);
     ROTV(R.STRAP, element_angles, n, 2, 1);
   }
-  DEALLOCTRANSFERDATA(A);
 }
 
 }  // namespace tavro

@@ -26,7 +26,13 @@ struct LayerWork3D {
   // The elastic records are formed at the first point of zero strain of the
   // pass; later such points of the same pass would form the same records.
   bool records_formed = false;
+  // The element whose data the block still holds from its previous point
+  // (0: none); the points of one element share it.
+  int held_element = 0;
 };
+
+// Ends the transfer W holds, if any (after an element's last point).
+void release_transfer(Analysis& A, LayerWork3D& W);
 
 // The values of the point, all NTENS long, in global axes.
 struct PointStrains3D {

@@ -342,6 +342,7 @@ void write_pass(Analysis& A, const RestartTraits& tr) {
   A.U.close(kRestartUnit);
   std::remove(fresh.c_str());
   A.U.open(kRestartUnit, fresh, Position::Start);
+  A.U.write_behind(kRestartUnit);
   for_each_record(A, tr, id, p, [&](const char*, auto item) {
     RecordPieces w;
     Transfer t(A, w);

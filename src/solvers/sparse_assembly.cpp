@@ -1,5 +1,8 @@
 #include "solvers/sparse_assembly.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/stop.h"
 #include "solvers/sparse_pattern.h"
 
@@ -25,15 +28,56 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
         }
     }
   }
+
+  // Equation of every element degree of freedom (0 when prescribed), the
+  // element's degrees of freedom by ascending equation, and the pattern
+  // position of every coupling between free ones: one walk along each
+  // element row's pattern row instead of a search per coupling.
+  const int nevab = NNODE * NDOFN;
+  constexpr int kHeld = 48;  // element degrees of freedom held on the stack
+  int eq_held[kHeld], by_eq_held[kHeld], pos_held[kHeld * kHeld];
+  std::vector<int> spill;
+  int *eq = eq_held, *by_eq = by_eq_held, *pos = pos_held;
+  if (nevab > kHeld) {
+    spill.resize(static_cast<std::size_t>(nevab) * (nevab + 2));
+    eq = spill.data();
+    by_eq = eq + nevab;
+    pos = by_eq + nevab;
+  }
+  for (int f = 0; f < nevab; ++f) {
+    eq[f] = T.IPERM(EDOF[f]);
+    by_eq[f] = f;
+  }
+  std::sort(by_eq, by_eq + nevab, [eq](int a, int b) { return eq[a] < eq[b]; });
+  const int* ja = T.JA_PARD.data();
+  for (int f = 0; f < nevab; ++f) {
+    const int r = eq[f];
+    if (r == 0) continue;
+    int p = T.IA_PARD(r);
+    const int end = T.IA_PARD(r + 1);
+    if (end > p) {
+      (void)T.JA_PARD(p);
+      (void)T.JA_PARD(end - 1);
+    }
+    for (int s = 0; s < nevab; ++s) {
+      const int g = by_eq[s];
+      const int c = eq[g];
+      if (c == 0) continue;
+      if (T.lower && c > r) break;
+      while (p < end && ja[p - 1] < c) ++p;
+      if (p == end || ja[p - 1] != c) pattern_position(T.IA_PARD, T.JA_PARD, r, c);  // stops
+      pos[f * nevab + g] = p;
+    }
+  }
   for (int i = 1; i <= NNODE; ++i)
     for (int j = 1; j <= NNODE; ++j)
       for (int k = 1; k <= NDOFN; ++k)
         for (int l = 1; l <= NDOFN; ++l) {
-          const int r = T.IPERM(global(i, k));
-          const int c = T.IPERM(global(j, l));
+          const int f = (i - 1) * NDOFN + k - 1, g = (j - 1) * NDOFN + l - 1;
+          const int r = eq[f], c = eq[g];
           if (r == 0 || c == 0 || (T.lower && c > r)) continue;
-          const int p = pattern_position(T.IA_PARD, T.JA_PARD, r, c);
-          T.A_PARD(p) = T.A_PARD(p) + ESTIF((i - 1) * NDOFN + k, (j - 1) * NDOFN + l);
+          const int p = pos[f * nevab + g];
+          T.A_PARD(p) = T.A_PARD(p) + ESTIF(f + 1, g + 1);
         }
 }
 

@@ -107,14 +107,14 @@ void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag) {
     }
     PARD_NEIGHBORNODES(C.NPOIN, C.NELEM, width, [&nodes](int e, int k) { return nodes(k, e); },
                        P.NEIG_NODES);
-    PARD_POSVECTORS(P.N_PARD, C.NPOIN,
-                    [&](int n) {
-                      R.load_node(A, n);
-                      return std::pair(C.IPOSN - C.NGLIB + 1, C.NGLIB);
-                    },
-                    P.NEIG_NODES, A.G.IPERM,
+    const NodeDofs dofs = [&](int n) {
+      R.load_node(A, n);
+      return std::pair(C.IPOSN - C.NGLIB + 1, C.NGLIB);
+    };
+    PARD_POSVECTORS(P.N_PARD, C.NPOIN, dofs, P.NEIG_NODES, A.G.IPERM,
                     {P.NNZ_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD,
                      lower_triangle(A)});
+    sparse_engine_blocks(P.PT, node_equation_blocks(C.NPOIN, dofs, P.NEIG_NODES, A.G.IPERM));
   } else if (flag == 0) {
     release_engine(A);
     P.NEIG_NODES.deallocate();

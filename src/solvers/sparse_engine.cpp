@@ -1,6 +1,7 @@
 #include "solvers/sparse_engine.h"
 
 #include <dmumps_c.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +10,12 @@
 #include <cstdlib>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/fpmode.h"
 #include "core/stop.h"
+#include "solvers/sparse_ordering.h"
 
 namespace tavro {
 
@@ -24,18 +27,30 @@ constexpr int kUseCommWorld = -987654;  // the sequential library's communicator
 constexpr int kSingular = -10;          // the engine's number for a singular matrix
 constexpr int kWorkspace = -9, kWorkspaceInt = -8;  // factorisation workspace too small
 constexpr int kFactorFile = -90;  // a file of the out-of-core factors could not be written
-// Fill-reducing ordering (ICNTL(7)), chosen by measurement on the solid
-// models of bench/: SCOTCH nested dissection.
+// Fill-reducing ordering. Given the equation blocks of the pattern, the
+// engine takes the nested-dissection order of the node graph (METIS,
+// sparse_ordering.h); else its own SCOTCH (ICNTL(7) 3). Ordering plus
+// analysis plus factorisation (s, positive definite mode, one core) on the
+// cantilevers of bench/:
+//              node METIS      SCOTCH        PORD
+//   3d 22k     0.08 + 0.28   0.16 + 0.30   0.06 + 0.30
+//   3d 87k     0.37 + 3.05   0.71 + 3.24   0.28 + 3.43   (6.4, 7.0, 7.7e10 flops)
+//   2d 22k     0.05 + 0.05   0.07 + 0.05   0.07 + 0.06
+//   2d 87k     0.23 + 0.20   0.27 + 0.21   0.27 + 0.23
 constexpr int kOrdering = 3;
 }  // namespace
 
 struct SparseEngine {
   DMUMPS_STRUC_C id{};
   bool initialised = false;
-  int mtype = 0;                    // matrix type of the analysis held
-  bool analysed = false;          // the analysis of the pattern below is held
-  std::vector<MUMPS_INT> irn;     // row of every entry; the columns are the caller's
-  std::uint64_t columns_key = 0;  // fingerprint of the columns analysed
+  int mtype = 0;                   // matrix type of the analysis held
+  bool general_symmetric = false;  // a symmetric matrix was found not positive definite
+  bool analysed = false;           // the analysis of the pattern below is held
+  int analyses = 0;                // analyses run by this engine
+  std::vector<MUMPS_INT> irn;      // row of every entry; the columns are the caller's
+  std::uint64_t columns_key = 0;   // fingerprint of the columns analysed
+  EquationBlocks blocks;           // blocks of the next pattern to analyse, if given
+  std::vector<MUMPS_INT> order;    // position of every equation, if ordered here
 
   // ICNTL and INFOG are published 1-based.
   MUMPS_INT& icntl(int k) { return id.icntl[k - 1]; }
@@ -47,11 +62,13 @@ struct SparseEngine {
     dmumps_c(&id);
     return infog(1) < 0 ? infog(1) : 0;
   }
+  // A symmetric matrix is first taken as positive definite (factors without
+  // pivoting, the cheapest); general symmetric once that has failed.
   int start(int type) {
     mtype = type;
     id.comm_fortran = kUseCommWorld;
-    id.par = 1;                                  // the host works
-    id.sym = type == kMatrixSymmetric ? 2 : 0;  // general symmetric or unsymmetric
+    id.par = 1;  // the host works
+    id.sym = type != kMatrixSymmetric ? 0 : general_symmetric ? 2 : 1;
     const int err = run(kJobInit);
     initialised = err == 0;
     // Silence every output stream of the engine.
@@ -59,6 +76,10 @@ struct SparseEngine {
     icntl(2) = -1;
     icntl(3) = -1;
     icntl(4) = 0;
+    // The same working-space margin in both symmetric modes (percent over
+    // the analysis' estimate); the positive definite mode's own 5 % gave
+    // the runs of bench/ a higher peak memory (3d 87k: 436 MB against 425).
+    icntl(14) = 20;
     // The factors go to files in the working folder (beside the restart
     // record) rather than memory: on large models they are most of the
     // memory, and reading them back in the solution costs little. The
@@ -72,6 +93,55 @@ struct SparseEngine {
     if (initialised) run(kJobEnd);
     initialised = false;
     analysed = false;
+  }
+
+  // Analysis of the pattern taken (take_pattern) with the values at a.
+  int analyse(int n, const double* a, const int* ja) {
+    analysed = false;
+    id.n = n;
+    id.nnz = static_cast<std::int64_t>(irn.size());
+    point_at(a, ja);
+    if (order.empty()) {
+      icntl(7) = kOrdering;
+    } else {
+      icntl(7) = 1;
+      id.perm_in = order.data();
+    }
+    const int err = run(kJobAnalyse);
+    analysed = err == 0;
+    ++analyses;
+    return err;
+  }
+  int factorise(const double* a, const int* ja) {
+    point_at(a, ja);
+    int err = run(kJobFactorise);
+    // Factors that cannot be written out (a full disc, a folder without
+    // write access) are kept in memory instead.
+    if (err == kFactorFile && icntl(22) == 1) {
+      icntl(22) = 0;
+      err = run(kJobFactorise);
+    }
+    // A factorisation that outgrows the workspace estimated by the
+    // analysis (numerical pivoting) is repeated with more room.
+    for (int retry = 0; retry < 3 && (err == kWorkspace || err == kWorkspaceInt); ++retry) {
+      icntl(14) = 2 * icntl(14) + 20;
+      err = run(kJobFactorise);
+    }
+    return err;
+  }
+  // A symmetric matrix that fails as positive definite (an error, or a
+  // negative pivot) is analysed and factorised again as general symmetric,
+  // for this and every later solve of the handle; its errors are then
+  // those of the general symmetric mode.
+  int factorise_symmetric_or_general(const double* a, const int* ja) {
+    int err = factorise(a, ja);
+    if (id.sym != 1 || (err == 0 && infog(12) == 0)) return err;
+    const int n = id.n;
+    finish();
+    general_symmetric = true;
+    if ((err = start(mtype)) != 0) return err;
+    if ((err = analyse(n, a, ja)) != 0) return err;
+    return factorise(a, ja);
   }
 
   // The pattern given to the engine: the rows of its entries are built
@@ -129,52 +199,44 @@ SparseHandle::~SparseHandle() {
   if (engine) engine->finish();
 }
 
+void sparse_engine_blocks(SparseHandle& pt, EquationBlocks blocks) {
+  if (!pt.engine) pt.engine = std::make_unique<SparseEngine>();
+  pt.engine->blocks = std::move(blocks);
+}
+
+SparseEngineState sparse_engine_state(const SparseHandle& pt) {
+  if (!pt.engine) return {};
+  return {pt.engine->initialised, pt.engine->general_symmetric, pt.engine->analyses};
+}
+
 void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* a, const int* ia,
-                   const int* ja, int nrhs, const SparseControl& iparm, const double* b,
-                   double* x, int& error) {
+                   const int* ja, int nrhs, const SparseControl& iparm, const double* b, double* x,
+                   int& error) {
   error = 0;
   if (phase == -1) {
     if (pt.engine) pt.engine->finish();
     pt.engine.reset();
     return;
   }
-  // Another matrix type needs an engine started in that mode.
-  if (pt.engine && pt.engine->mtype != mtype) {
-    pt.engine->finish();
-    pt.engine.reset();
-  }
-  if (!pt.engine) {
-    pt.engine = std::make_unique<SparseEngine>();
-    if ((error = pt.engine->start(mtype)) != 0) return;
-  }
+  if (!pt.engine) pt.engine = std::make_unique<SparseEngine>();
   SparseEngine& E = *pt.engine;
+  // Another matrix type needs an engine started in that mode.
+  if (E.initialised && E.mtype != mtype) {
+    E.finish();
+    E.general_symmetric = false;
+  }
+  if (!E.initialised && (error = E.start(mtype)) != 0) return;
   switch (phase) {
     case 11: {
+      const EquationBlocks blocks = std::exchange(E.blocks, EquationBlocks{});
       if (!E.take_pattern(n, ia, ja)) break;  // this analysis is held
-      E.analysed = false;
-      E.id.n = n;
-      E.id.nnz = static_cast<std::int64_t>(E.irn.size());
-      E.point_at(a, ja);
-      E.icntl(7) = kOrdering;
-      error = E.run(kJobAnalyse);
-      E.analysed = error == 0;
+      E.order.clear();
+      if (blocks.blocks() > 0) E.order = nested_dissection_order(n, blocks);
+      error = E.analyse(n, a, ja);
       break;
     }
     case 22:
-      // A factorisation that outgrows the workspace estimated by the
-      // analysis (numerical pivoting) is repeated with more room.
-      E.point_at(a, ja);
-      error = E.run(kJobFactorise);
-      // Factors that cannot be written out (a full disc, a folder without
-      // write access) are kept in memory instead.
-      if (error == kFactorFile && E.icntl(22) == 1) {
-        E.icntl(22) = 0;
-        error = E.run(kJobFactorise);
-      }
-      for (int retry = 0; retry < 3 && (error == kWorkspace || error == kWorkspaceInt); ++retry) {
-        E.icntl(14) = 2 * E.icntl(14) + 20;
-        error = E.run(kJobFactorise);
-      }
+      error = E.factorise_symmetric_or_general(a, ja);
       break;
     case 33: {
       for (int i = 0; i < n * nrhs; ++i) x[i] = b[i];
@@ -187,6 +249,13 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
       if (error == 0)
         for (int i = 0; i < n * nrhs; ++i)
           if (!std::isfinite(x[i])) error = kSingular;
+#ifdef __GLIBC__
+      // The work arrays the factorisation freed inside the heap go back to
+      // the system, so that the rest of the increment does not pile its
+      // own arrays on top of them (peak memory of bench/: 3d 87k 429 MB
+      // without, 406 MB with).
+      malloc_trim(0);
+#endif
       break;
     }
     default:

@@ -13,8 +13,12 @@
 // Matrix types: 11 real non-symmetric (the full pattern); -2 real
 // symmetric, possibly indefinite, given as its lower triangle only (column
 // <= row; an entry above the diagonal stops the run): the engine's
-// symmetric mode, half the entries and about half the work. The engine
-// reads the caller's columns and values in place and builds only the row
+// symmetric mode, half the entries and about half the work. A symmetric
+// matrix is factorised first as positive definite (no pivoting, the
+// fastest); a failure or a negative pivot there analyses and factorises it
+// again as general symmetric (with pivoting), and the handle stays in that
+// mode until its release. Errors are those of the general symmetric mode. The
+// engine reads the caller's columns and values in place and builds only the row
 // of every entry.
 // Built on MUMPS (sequential); its own printing is silenced and the
 // floating-point traps are masked while it runs. The factors are kept in
@@ -25,6 +29,7 @@
 #include <array>
 
 #include "base/solver_state.h"
+#include "solvers/sparse_ordering.h"
 
 namespace tavro {
 
@@ -42,5 +47,19 @@ using SparseControl = std::array<int, 64>;
 void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* a, const int* ia,
                    const int* ja, int nrhs, const SparseControl& iparm, const double* b,
                    double* x, int& error);
+
+// The equation blocks of the pattern of the next analysis: that analysis
+// orders the blocks by nested dissection (sparse_ordering.h) instead of
+// leaving the ordering to the engine. Used by the next phase 11 only.
+void sparse_engine_blocks(SparseHandle& pt, EquationBlocks blocks);
+
+// What a handle holds: an engine, in general symmetric mode, and the
+// number of analyses that engine has run.
+struct SparseEngineState {
+  bool started = false;
+  bool general_symmetric = false;
+  int analyses = 0;
+};
+SparseEngineState sparse_engine_state(const SparseHandle& pt);
 
 }  // namespace tavro

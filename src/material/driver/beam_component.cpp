@@ -144,8 +144,8 @@ void MODULP_B3D(Analysis& A, BeamCellWork& w, int IGAUS, double GPVOL) {
             .DMATP = Vec(none.data(), 36, "DMATP")};
   trial_state(STRSGC, L, n);
   // Into the reference space: stresses by ASMT, strains by AEMX.
-  for (Vec v : {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}) PROVEC(L.ASMT, v, 1, n1);
-  for (Vec v : {L.STRAP, L.STRAT, L.STRAN}) PROVEC(L.AEMX, v, 1, n1);
+  for (Vec v : {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}) map_vector(L.ASMT, v, n1);
+  for (Vec v : {L.STRAP, L.STRAT, L.STRAN}) map_vector(L.AEMX, v, n1);
 
   const int code = A.M.NTINT(C.NUMAT), potential = A.M.NCRIP(C.NUMAT);
   ivars(A, IGAUS, C.ICOMP, 1, 2);
@@ -181,10 +181,10 @@ void RECOMP_B3D(Analysis& A, BeamCellWork& w, int IGAUS) {
   BeamData& B = A.BM;
   const int n1 = C.NSTR1;
   const CMat ASMTI = w.m(w.ASMTI, "ASMTI"), AEMXI = w.m(w.AEMXI, "AEMXI");
-  PROVEC(ASMTI, w.v(w.STRESC, "STRES"), 1, n1);
-  PROVEC(ASMTI, w.v(w.STRSGC, "STRSGC"), 1, n1);
+  map_vector(ASMTI, w.v(w.STRESC, "STRES"), n1);
+  map_vector(ASMTI, w.v(w.STRSGC, "STRSGC"), n1);
   for (BeamCellWork::V* x : {&w.STRAPC, &w.STRATC, &w.STRANC, &w.VSTRANC, &w.VSTRATC})
-    PROVEC(AEMXI, w.v(*x, "component strain"), 1, n1);
+    map_vector(AEMXI, w.v(*x, "component strain"), n1);
 
   // The component's internal variables weighted into the cell's.
   const double f = A.M.PROPS(C.NUMAT, 35);

@@ -1,5 +1,6 @@
 #include "material/driver/block_component.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/degrees.h"
@@ -34,7 +35,7 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
   const int a = N * (N + 1) / 2, q = N * N;
 
   // Elastic matrices: the packed one and the full one, both of order N.
-  WorkVector<kBlockMaxOrder * kBlockMaxOrder> vdmatx_s, vdmanx_s;
+  ScratchVector<kBlockMaxOrder * kBlockMaxOrder> vdmatx_s, vdmanx_s;
   const Vec VDMATX = vdmatx_s.view(a, "VDMATX"), VDMANX = vdmanx_s.view(q, "VDMANX");
   for (int k = 1; k <= a; ++k) VDMATX(k) = VB4(k);
   for (int k = 1; k <= q; ++k) VDMANX(k) = VB4(a + q + k);
@@ -79,14 +80,22 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
   // Converged state of the component.
   get_result(state_column(VB1, 1), N, N, STRSGC, no_field(), STRAPC, no_field(), IND1, IND2,
              Vec(B.FATPT));
-  for (long m = 1; m <= B.INTVAR.extent(); ++m) B.INTVAR(m) = VB2(m, 1);
+  const long nv = B.INTVAR.extent();
+  if (nv >= 1) {
+    (void)VB2(nv, 1);
+    std::copy_n(&VB2(1, 1), nv, &B.INTVAR(1));
+  }
 }
 
 void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec STRATC,
             CVec VSTRATC, double IND2, double IND1, Vec VB1S2, Vec VB2S2, int N) {
   GeneralBlock& B = A.GB;
   put_result(VB1S2, N, N, STRSGC, STRATC, STRAPC, VSTRATC, IND1, IND2, CVec(B.FATPT));
-  for (long m = 1; m <= B.INTVAR.extent(); ++m) VB2S2(m) = B.INTVAR(m);
+  const long nv = B.INTVAR.extent();
+  if (nv >= 1) {
+    (void)VB2S2(nv);
+    std::copy_n(&B.INTVAR(1), nv, VB2S2.data());
+  }
 
   CALTEN(DMANX, STRSPC, STRAPC, N);
 
@@ -113,8 +122,11 @@ void MODUCO(Analysis& A, const ComponentCall& c) {
   GeneralBlock& B = A.GB;
   const int N = c.N > 0 ? c.N : 0;
   WorkMatrix<kBlockMaxOrder>::check(N);
-  WorkMatrix<kBlockMaxOrder> dmatx, dmanx, asmt, asmti, aemx, aemxi, dmatx0, dmanx0;
-  WorkVector<kBlockMaxOrder> strat, stran, vstrat, vstran, stres, strant;
+  // Every entry of these is set before it is read: the matrices by DECOMP
+  // (ASMT and ASMTI cleared there) and the copies below, the strains by
+  // DECOMP, STRES by its elastic stress.
+  ScratchMatrix<kBlockMaxOrder> dmatx, dmanx, asmt, asmti, aemx, aemxi, dmatx0, dmanx0;
+  ScratchVector<kBlockMaxOrder> strat, stran, vstrat, vstran, stres, strant;
   const Mat DMATX = dmatx.view(N, "DMATX"), DMANX = dmanx.view(N, "DMANX");
   const Mat ASMT = asmt.view(N, "ASMT"), ASMTI = asmti.view(N, "ASMTI");
   const Mat AEMX = aemx.view(N, "AEMX"), AEMXI = aemxi.view(N, "AEMXI");

@@ -84,8 +84,8 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   for (int i = 1; i <= N; ++i) STRSG(i) = SGTOT(i);
 
   // Back to the material's own space.
-  for (Vec v : {STRES, STRSG}) PROVEC(ASMTI, v, 1, N);
-  for (Vec v : {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}) PROVEC(AEMXI, v, 1, N);
+  for (Vec v : {STRES, STRSG}) map_vector(ASMTI, v, N);
+  for (Vec v : {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}) map_vector(AEMXI, v, N);
 }
 
 }  // namespace tavro

@@ -60,13 +60,18 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
   const int n = L.N;
   const int nc = B.NUMATS(B.ILAY);
   const int nv = B.NINTV;
-  WorkMatrix<kBlockMaxOrder> cmat_s, clay_s;
+  ScratchMatrix<kBlockMaxOrder> cmat_s;  // set whole by OBCTAN before it is read
+  WorkMatrix<kBlockMaxOrder> clay_s;
   WorkMatrix<kBlockMaxOrder>::check(n);
   const Mat CMAT = cmat_s.view(n, "CMAT"), CLAY = clay_s.view(n, "CLAY");
   WorkVector<kBlockMaxOrder> sg_s, sp_s, ap_s;
   const Vec SG = sg_s.view(n, "STRSGC"), SP = sp_s.view(n, "STRSPC"), AP = ap_s.view(n, "STRAPC");
 
-  for (int i = 1; i <= n; ++i) L.SMSTR(i) = L.SMSTP(i) = 0.0;
+  // The loops below run on the storage, their extents checked once here.
+  if (n >= 1) (void)L.SMSTR(n), (void)L.SMSTP(n);
+  double* const smstr = L.SMSTR.data();
+  double* const smstp = L.SMSTP.data();
+  for (int i = 0; i < n; ++i) smstr[i] = smstp[i] = 0.0;
   L.SIND1 = 0.0;
 
   Array3<double>& VB2 = L.VB2_V3DL;
@@ -76,32 +81,41 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
     double ind1 = 0.0;
     MODUCO(A, layer_component(L, c, SG, SP, AP, L.STRAT, L.STRAN, ind1));
     const double vf = B.VOLFMAT(c, B.ILAY);
-    for (int i = 1; i <= n; ++i) {
-      L.SMSTR(i) = L.SMSTR(i) + vf * SG(i);
-      L.SMSTP(i) = L.SMSTP(i) + vf * SP(i);
+    for (int i = 0; i < n; ++i) {
+      smstr[i] = smstr[i] + vf * SG.data()[i];
+      smstp[i] = smstp[i] + vf * SP.data()[i];
     }
     L.SIND1 = L.SIND1 + vf * ind1;
 
     // The component's tangent in the layer axes.
     OBCTAN(A, CMAT, c, n, CVec(&VB2(1, 2, c), VB2.extent(1), VB2.name()));
-    for (int k = 1; k <= n; ++k)
-      for (int m = 1; m <= n; ++m) CLAY(k, m) = CLAY(k, m) + vf * CMAT(k, m);
+    for (int k = 0; k < n * n; ++k) CLAY.data()[k] = CLAY.data()[k] + vf * CMAT.data()[k];
 
     // Internal variables of the layer: fraction-weighted sums, and the
     // tangent flag as the product of the components' flags.
-    for (int w = 1; w <= nv; ++w) {
-      if (w == 9)
-        VB2(9, 2, layer) = VB2(9, 2, c) * VB2(9, 2, layer);
-      else
-        VB2(w, 2, layer) = vf * VB2(w, 2, c) + VB2(w, 2, layer);
+    if (nv >= 1) {
+      (void)VB2(nv, 2, c), (void)VB2(nv, 2, layer);
+      const double* own = &VB2(1, 2, c);
+      double* sum = &VB2(1, 2, layer);
+      for (int w = 0; w < nv; ++w) {
+        if (w == 8)
+          sum[8] = own[8] * sum[8];
+        else
+          sum[w] = vf * own[w] + sum[w];
+      }
     }
   }
 
   const std::array<double, 3> lay{B.LAYAEULER(1, B.ILAY), B.LAYAEULER(2, B.ILAY),
                                   B.LAYAEULER(3, B.ILAY)};
   if (turns_axes(lay[0], lay[1], lay[2])) ROTM(CLAY, CVec(lay), n, 2);
-  for (int k = 1; k <= n; ++k)
-    for (int m = 1; m <= n; ++m) VB2(nv + (k - 1) * n + m, 2, layer) = CLAY(k, m);
+  // The layer's tangent row by row after the internal variables.
+  if (n >= 1) {
+    (void)VB2(nv + 1, 2, layer), (void)VB2(nv + n * n, 2, layer);
+    double* const to = &VB2(nv + 1, 2, layer);
+    for (int k = 0; k < n; ++k)
+      for (int m = 0; m < n; ++m) to[k * n + m] = CLAY.data()[k + m * n];
+  }
 }
 
 void elastic_point_stress(Analysis& A, TransportSet set, bool finite, Vec STRSG, Vec STRAN,

@@ -126,22 +126,37 @@ void IMPORTINFON1(Analysis& A, const std::array<double, 3>& FATIGUE, double TEMP
   B.CLENG = C.CLENG;
 }
 
-void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
-                  const BlockLayout& layout) {
+namespace {
+
+// a with the given extents and every entry T{}: the storage it holds is
+// kept when the extents are those asked for.
+template <typename T, int N, typename... Ext>
+void refit(ArrayN<T, N>& a, Ext... ext) {
+  const long want[N] = {static_cast<long>(ext)...};
+  bool same = a.allocated();
+  for (int d = 0; same && d < N; ++d) same = a.lower(d + 1) == 1 && a.upper(d + 1) == want[d];
+  if (same)
+    a.fill(T{});
+  else
+    a.allocate(ext...);
+}
+
+// Every word of the transfer but ELVAR's allocation: the element data of
+// the composite MATNE and the record layout, the arrays zero before filled.
+void fill_element_data(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
+                       const BlockLayout& layout) {
   GeneralBlock& B = A.GB;
   const ModelArrays& M = A.M;
-  if (B.ELVAR.allocated()) fatal("ELEMENT DATA OF THE MATERIAL BLOCK TRANSFERRED TWICE");
   B.IELEM = IELEM;
   B.IGAUS = IGAUS;
-  B.ELVAR.allocate(5);
   for (int k = 1; k <= 5; ++k) B.ELVAR(k) = A.E.VAREL(k);
   B.NTYPE = static_cast<int>(B.ELVAR(2));
   B.NLAY = M.NULAY(MATNE);
   const int nlay = B.NLAY;
 
-  B.NUMATS.allocate(nlay);
-  B.TYPELAY.allocate(nlay);
-  B.VOLFLAY.allocate(nlay);
+  refit(B.NUMATS, nlay);
+  refit(B.TYPELAY, nlay);
+  refit(B.VOLFLAY, nlay);
   int most = 0;
   for (int i = 1; i <= nlay; ++i) {
     B.NUMATS(i) = M.NUCOMF(MATNE, i);
@@ -149,24 +164,24 @@ void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
     B.VOLFLAY(i) = M.PVLAY(MATNE, i);
     most = std::max(most, B.NUMATS(i));
   }
-  B.VOLFMAT.allocate(B.NMATS, nlay);
+  refit(B.VOLFMAT, B.NMATS, nlay);
   for (int i = 1; i <= nlay; ++i) {
     const int n = text_equal(B.TYPELAY(i), "NT") ? 3 : B.NUMATS(i);
     for (int j = 1; j <= n; ++j) B.VOLFMAT(j, i) = M.PARTV(MATNE, i, j);
   }
-  B.IDMATS.allocate(most, nlay);
+  refit(B.IDMATS, most, nlay);
   for (int i = 1; i <= nlay; ++i)
     for (int j = 1; j <= B.NUMATS(i); ++j) B.IDMATS(j, i) = M.LCPRO(MATNE, i, j);
 
-  B.ELEAEULER.allocate(3);
+  refit(B.ELEAEULER, 3);
   for (int k = 1; k <= 3; ++k) B.ELEAEULER(k) = A.E.EAEULER(k);
-  B.LAYAEULER.allocate(3, nlay);
-  B.MATAEULER.allocate(3, B.NMATS);
+  refit(B.LAYAEULER, 3, nlay);
+  refit(B.MATAEULER, 3, B.NMATS);
   for (int i = 1; i <= nlay; ++i)
     for (int k = 1; k <= 3; ++k) B.LAYAEULER(k, i) = M.LAEULER(MATNE, i, k);
   for (int m = 1; m <= B.NMATS; ++m)
     for (int k = 1; k <= 3; ++k) B.MATAEULER(k, m) = M.MAEULER(k, m);
-  B.SPCOMP.allocate(NTENS_SP, nlay);
+  refit(B.SPCOMP, NTENS_SP, nlay);
   for (int i = 1; i <= nlay; ++i)
     for (int k = 1; k <= NTENS_SP; ++k) B.SPCOMP(k, i) = M.SPDFLAG(MATNE, i, k);
 
@@ -180,7 +195,25 @@ void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
   B.NTSYM = layout.NTSYM;
   B.NTSQ = layout.NTSQ;
   B.NVARI = B.NINTV;
-  B.INTVAR.allocate(B.NVB2);
+  refit(B.INTVAR, B.NVB2);
+}
+
+}  // namespace
+
+void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
+                  const BlockLayout& layout) {
+  GeneralBlock& B = A.GB;
+  if (B.ELVAR.allocated()) fatal("ELEMENT DATA OF THE MATERIAL BLOCK TRANSFERRED TWICE");
+  B.ELVAR.allocate(5);
+  fill_element_data(A, IELEM, IGAUS, MATNE, NTENS_SP, layout);
+}
+
+void refresh_element_data(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
+                          const BlockLayout& layout) {
+  GeneralBlock& B = A.GB;
+  if (!B.ELVAR.allocated()) fatal("ELEMENT DATA OF THE MATERIAL BLOCK REFRESHED BEFORE IT WAS TRANSFERRED");
+  B.ELVAR.fill(0.0);
+  fill_element_data(A, IELEM, IGAUS, MATNE, NTENS_SP, layout);
 }
 
 void DEALLOCTRANSFERDATA(Analysis& A) {

@@ -41,6 +41,12 @@ void IMPORTINFON1(Analysis& A, const std::array<double, 3>& FATIGUE, double TEMP
 // the element variables VAREL and the record layout; allocates INTVAR.
 void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
                   const BlockLayout& layout);
+// The same words set anew for another point while the block still holds a
+// transfer (a pass keeping it over the points of one element): the arrays
+// keep their storage, so no point allocates. Without a transfer held the
+// run stops.
+void refresh_element_data(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
+                          const BlockLayout& layout);
 void DEALLOCTRANSFERDATA(Analysis& A);
 
 // MODE 1 stores the components' current state (state 2, with the point's

@@ -84,14 +84,15 @@ void run_law_2d(Analysis& A, LawCall& L, double& IND1) {
 // product PRODF of the components' flags.
 void mix_into_composite(Analysis& A, PointRecords2D& P, int slot, double w, double& PRODF) {
   const long len = P.VB2.extent(1);
-  WorkVector<64> auxhi_s;
+  ScratchVector<64> auxhi_s;  // set whole before it is read
   const Vec AUXHI = auxhi_s.view(static_cast<int>(len), "AUXHI");
-  load_ivars_2d(A, P, 0, 2);
-  for (long k = 1; k <= len; ++k) AUXHI(k) = A.DB.VB2_V2D(k);
-  load_ivars_2d(A, P, slot, 2);
   Array1<double>& V = A.DB.VB2_V2D;
-  for (long k = 1; k <= len; ++k)
-    if (k != 9) V(k) = V(k) * w + AUXHI(k);
+  load_ivars_2d(A, P, 0, 2);
+  if (len >= 1) (void)V(len), (void)AUXHI(len);  // the runs below, checked once
+  for (long k = 0; k < len; ++k) AUXHI.data()[k] = V.data()[k];
+  load_ivars_2d(A, P, slot, 2);
+  for (long k = 0; k < len; ++k)
+    if (k != 8) V.data()[k] = V.data()[k] * w + AUXHI.data()[k];
   V(9) = V(9) * PRODF;
   PRODF = V(9);
   store_ivars_2d(A, P, 0, 2);
@@ -273,8 +274,8 @@ void RECOMP_V2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRES, Vec STRAP,
 
   // Back from the isotropic reference space (the companion strains too,
   // although the dispatch did not map them).
-  for (Vec v : {STRES, STRSG}) PROVEC(ASMTI, v, 1, n1);
-  for (Vec v : {STRAP, STRAT, STRAN, VSTRATC, VSTRANC}) PROVEC(AEMXI, v, 1, n1);
+  for (Vec v : {STRES, STRSG}) map_vector(ASMTI, v, n1);
+  for (Vec v : {STRAP, STRAT, STRAN, VSTRATC, VSTRANC}) map_vector(AEMXI, v, n1);
 
   const double w = A.M.PARTV(C.MATNE, 1, C.ICOMP);
   mix_into_composite(A, P, slot, w, PRODF);

@@ -1,5 +1,6 @@
 #include "material/driver/records_2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -42,20 +43,47 @@ int component_slot(const Analysis& A, int icomp) {
   return A.M.LOCMA(A.C.MATNE, A.FC.ILAYC, icomp);
 }
 
+namespace {
+
+// The first of words 1..n of a column (state, slot) of a record copy, or of
+// a work record, once both ends have been checked: runs that then move whole.
+template <typename Copy>
+auto column_run(Copy& a, long n, int state, int slot) {
+  (void)a(n, state, slot);
+  return &a(1, state, slot);
+}
+template <typename Copy>
+auto matrix_run(Copy& a, long n, int slot) {
+  (void)a(n, slot);
+  return &a(1, slot);
+}
+template <typename Record>
+auto record_run(Record& a, long n) {
+  (void)a(n);
+  return &a(1);
+}
+
+}  // namespace
+
 void load_result_2d(Analysis& A, const PointRecords2D& P, int slot, int state) {
-  for (long k = 1; k <= P.VB1.extent(1); ++k) A.DB.VB1_V2D(k) = P.VB1(k, state, slot);
+  const long n = P.VB1.extent(1);
+  if (n > 0) std::copy_n(column_run(P.VB1, n, state, slot), n, record_run(A.DB.VB1_V2D, n));
 }
 void store_result_2d(Analysis& A, PointRecords2D& P, int slot, int state) {
-  for (long k = 1; k <= P.VB1.extent(1); ++k) P.VB1(k, state, slot) = A.DB.VB1_V2D(k);
+  const long n = P.VB1.extent(1);
+  if (n > 0) std::copy_n(record_run(A.DB.VB1_V2D, n), n, column_run(P.VB1, n, state, slot));
 }
 void load_ivars_2d(Analysis& A, const PointRecords2D& P, int slot, int state) {
-  for (long k = 1; k <= P.VB2.extent(1); ++k) A.DB.VB2_V2D(k) = P.VB2(k, state, slot);
+  const long n = P.VB2.extent(1);
+  if (n > 0) std::copy_n(column_run(P.VB2, n, state, slot), n, record_run(A.DB.VB2_V2D, n));
 }
 void store_ivars_2d(Analysis& A, PointRecords2D& P, int slot, int state) {
-  for (long k = 1; k <= P.VB2.extent(1); ++k) P.VB2(k, state, slot) = A.DB.VB2_V2D(k);
+  const long n = P.VB2.extent(1);
+  if (n > 0) std::copy_n(record_run(A.DB.VB2_V2D, n), n, column_run(P.VB2, n, state, slot));
 }
 void load_matrices_2d(Analysis& A, const PointRecords2D& P, int slot) {
-  for (long k = 1; k <= P.VB4.extent(1); ++k) A.DB.VB4(k) = P.VB4(k, slot);
+  const long n = P.VB4.extent(1);
+  if (n > 0) std::copy_n(matrix_run(P.VB4, n, slot), n, record_run(A.DB.VB4, n));
 }
 
 void import_point_V2D(Analysis& A, int IELEM, int IGAUS, int JGAUS, PointRecords2D& P) {
@@ -75,7 +103,15 @@ void import_point_V2D(Analysis& A, int IELEM, int IGAUS, int JGAUS, PointRecords
       if (l2 > 0) D.BAS2_V2D.load_words(row, 1, l2, &P.VB2(1, state, s));
     }
     const int row4 = D.POS_4(A.C.MATNE, s + 1);
-    for (long k = 1; k <= l4; ++k) P.VB4(k, s) = D.VBAS4(row4, k);
+    if (l4 > 0) {
+      // Row row4 of VBAS4, its words l4 apart by the table's leading extent,
+      // checked at both ends.
+      const double* first = &D.VBAS4(row4, 1);
+      const long step = l4 > 1 ? &D.VBAS4(row4, 2) - first : 0;
+      (void)D.VBAS4(row4, l4);
+      double* to = matrix_run(P.VB4, l4, s);
+      for (long k = 0; k < l4; ++k) to[k] = first[k * step];
+    }
   }
 }
 

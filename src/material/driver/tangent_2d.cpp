@@ -9,6 +9,7 @@
 #include "material/driver/point_result.h"
 #include "material/driver/records_2d.h"
 #include "material/driver/work_2d.h"
+#include "material/driver/work_arrays.h"
 #include "material/elastic/packing_2d.h"
 #include "numeric/block_helpers.h"
 
@@ -23,8 +24,8 @@ constexpr int kRecordWords = 64;  // room for a 2D point-result or internal-vari
 void RECOMP_SP2D(Analysis& A, PointRecords2D& P, Vec STRSGC, Vec STRAPC, Vec STRATC,
                  Vec VSTRATC, double IND2, double IND1, CMat AEMXI, CMat ASMTI) {
   const Control& C = A.C;
-  PROVEC(ASMTI, STRSGC, 1, C.NSTR1);
-  for (Vec v : {STRAPC, STRATC, VSTRATC}) PROVEC(AEMXI, v, 1, C.NSTR1);
+  map_vector(ASMTI, STRSGC, C.NSTR1);
+  for (Vec v : {STRAPC, STRATC, VSTRATC}) map_vector(AEMXI, v, C.NSTR1);
   WorkVector<7> fat_s;
   const Vec FAT = fat_s.view(7, "fatigue words");
   fatigue_to_words(A.FC.fatigue, FAT);

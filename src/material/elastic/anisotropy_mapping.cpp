@@ -19,13 +19,19 @@ void mapped(int n, CMat DMATX, CMat AEMX, CMat ASMTI, Square6& p_store) {
   if (n > kMaxOrder) fatal("MAPPED MATRIX OF ORDER " + std::to_string(n) + ": AT MOST 6");
   Square6 aux_store{};
   p_store.fill(0.0);
-  const Mat AUX1(aux_store, n, n, "AUX1"), AUXI(p_store, n, n, "AUXI");
-  for (int g = 1; g <= n; ++g)
-    for (int k = 1; k <= n; ++k)
-      for (int l = 1; l <= n; ++l) AUX1(l, k) = AUX1(l, k) + ASMTI(l, g) * DMATX(g, k);
-  for (int g = 1; g <= n; ++g)
-    for (int k = 1; k <= n; ++k)
-      for (int l = 1; l <= n; ++l) AUXI(l, k) = AUXI(l, k) + AUX1(l, g) * AEMX(g, k);
+  if (n < 1) return;
+  // The factors' extents checked at their far corners, then the sums run on
+  // the storage, by columns.
+  (void)DMATX(n, n), (void)AEMX(n, n), (void)ASMTI(n, n);
+  const long ld = DMATX.rows(), le = AEMX.rows(), ls = ASMTI.rows();
+  const double *d = DMATX.data(), *e = AEMX.data(), *s = ASMTI.data();
+  double *aux1 = aux_store.data(), *auxi = p_store.data();
+  for (int g = 0; g < n; ++g)
+    for (int k = 0; k < n; ++k)
+      for (int l = 0; l < n; ++l) aux1[l + k * n] = aux1[l + k * n] + s[l + g * ls] * d[g + k * ld];
+  for (int g = 0; g < n; ++g)
+    for (int k = 0; k < n; ++k)
+      for (int l = 0; l < n; ++l) auxi[l + k * n] = auxi[l + k * n] + aux1[l + g * n] * e[g + k * le];
 }
 
 // Copies the leading m x m block of the order-n product row by row.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -123,6 +124,13 @@ TEST(CompactStore, RangeAccess) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(out[k], 0.0) << k;
   s.save_words(1, 1, 0, in);  // nothing moves
   EXPECT_EQ(s.present_count(), 3);
+  // The whole record as a range: every absent word cleared, whatever the
+  // values held before.
+  double all[10];
+  std::fill_n(all, 10, 9.0);
+  s.load_words(2, 1, 10, all);
+  for (int k = 0; k < 10; ++k)
+    EXPECT_EQ(all[k], k == 4 ? 1.5 : k == 6 ? -2.5 : k == 7 ? 4.0 : 0.0) << k;
 }
 
 // A record or word outside the store, a range running past the last word or

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -265,6 +267,113 @@ TEST(FixedLayout, ExtremeValuesInBothForms) {
   I(line, 5, 0, 0);
   E(line, 12, 4, std::nan(""));
   EXPECT_EQ(line, "  0.1000+309              NaN");
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// The text of an E w.d or ES w.d field built from the digits std::to_chars
+// gives at that precision (correctly rounded from the exact binary value,
+// ties to even), by the layout rules of the fields: sign, the optional
+// leading zero of the E form where the field has room, the point, the
+// digits, "E+xx" or "+xxx"; asterisks where it does not fit. Into `out`.
+void reference_exp(std::string& out, int w, int d, double x, bool scientific) {
+  const int sig = scientific ? d + 1 : d;
+  char text[64];
+  char* end = std::to_chars(text, text + sizeof text - 1, std::fabs(x), std::chars_format::scientific, sig - 1).ptr;
+  *end = '\0';
+  const char* mark = std::strchr(text, 'e');
+  const int lead = std::atoi(mark + 1);  // exponent of d.ddd
+  const int shown = scientific ? lead : lead + 1;
+  char body[64];
+  int n = 0;
+  if (x < 0) body[n++] = '-';
+  if (!scientific && n + 2 + sig + 4 <= w) body[n++] = '0';
+  if (!scientific) body[n++] = '.';
+  for (const char* p = text; p < mark; ++p)
+    if (*p != '.') {
+      body[n++] = *p;
+      if (scientific && p == text) body[n++] = '.';
+    }
+  if (std::abs(shown) <= 99)
+    n += std::snprintf(body + n, 8, "E%c%02d", shown < 0 ? '-' : '+', std::abs(shown));
+  else
+    n += std::snprintf(body + n, 8, "%c%03d", shown < 0 ? '-' : '+', std::abs(shown));
+  out.clear();
+  if (n > w) {
+    out.append(static_cast<std::size_t>(w), '*');
+    return;
+  }
+  out.append(static_cast<std::size_t>(w - n), ' ');
+  out.append(body, static_cast<std::size_t>(n));
+}
+
+// Every E and ES field against the reference above, at every precision the
+// exact integer digits serve (up to 18 digits) and one beyond, in widths
+// that fit, that just leave out the leading zero and that are too narrow:
+// exact decimal ties t / 2^m (their last digit is a 5, so each is a tie at
+// some precision), ties of large integers, values that round up into the
+// next decade, random values across the decades of the results and random
+// bit patterns (the extreme exponents included; subnormals read as zero in the run's
+// floating-point mode, and print so, as other tests show).
+TEST(FixedLayout, ExponentFieldsMatchCorrectlyRoundedDigits) {
+  std::vector<double> structured;
+  for (std::uint64_t t = 1; t < 256; t += 2)
+    for (int m = 0; m <= 40; ++m) structured.push_back(std::ldexp(static_cast<double>(t), -m));
+  for (double v : {0.95, 0.995, 9.5, 99.5, 999999.5, 9.9999995, 0.99999999999999994, 1.0e22, 1.0e23,
+                   2.2250738585072014e-308, 1.7976931348623157e308, 1.0e-300, 1.0e300})
+    structured.push_back(v);
+  std::uint64_t state = 88172645463325252ULL;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int k = 0; k < 1000; ++k)  // integers ending in 5: a tie one digit short of their length
+    structured.push_back(static_cast<double>((next() % 900000000000000ULL) * 10 + 5));
+  std::vector<double> random;
+  for (int k = 0; k < 20000; ++k) {
+    const double mantissa = static_cast<double>(next() >> 11) / 9007199254740992.0;
+    random.push_back(mantissa * std::pow(10.0, static_cast<int>(next() % 61) - 30));
+    const std::uint64_t word = next();
+    const std::uint64_t biased = word >> 52 & 0x7FF;
+    if (biased == 0x7FF || biased == 0) continue;  // no NaN, infinity, zero or subnormal
+    double bits = 0.0;
+    std::memcpy(&bits, &word, sizeof bits);
+    random.push_back(bits);
+  }
+  int mismatches = 0;
+  std::string got, want;
+  auto check = [&](double x, int d, int w, bool scientific) {
+    got.clear();
+    if (scientific)
+      ES(got, w, d, x);
+    else
+      E(got, w, d, x);
+    reference_exp(want, w, d, x, scientific);
+    if (got != want && ++mismatches <= 20)
+      ADD_FAILURE() << (scientific ? "ES" : "E") << w << "." << d << " of " << x << ": " << got
+                    << " instead of " << want;
+  };
+  int k = 0;
+  for (double v : structured) {
+    const double x = k++ % 2 ? -v : v;
+    for (int d = 1; d <= 18; ++d) {
+      check(x, d, d + 7, false);
+      check(x, d, d + 7, true);
+    }
+  }
+  for (double x : random)
+    for (int d : {6, 15, 17}) {
+      const int w = d + 5 + (k++ % 3);  // too narrow for a sign, no leading zero, room for it
+      check(x, d, w, false);
+      check(x, d, w + 1, true);
+    }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

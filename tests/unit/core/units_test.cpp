@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "core/records.h"
@@ -208,6 +209,47 @@ TEST(Units, ARecordOfPiecesIsTheSameRecord) {
     EXPECT_EQ(raw[1], raw[0]) << limit;
     EXPECT_EQ(raw[0].size(), 4 + 40 + 3 + 8 + 8 * ((4 + 40 + 3 + 8 + limit - 1) / limit));
   }
+}
+
+// A unit that sends its records on to the disk as they are written holds
+// the same bytes as one that does not, also where it was moved back and
+// written again: records of more than the 4 MiB step in pieces, a small
+// record, a cut after the first record and a record written there anew.
+TEST(Units, WritingBehindKeepsTheRecords) {
+  std::vector<char> big(5 << 20);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+  const std::span<const char> all(big);
+  const std::vector<std::span<const char>> pieces{all.subspan(0, 3 << 20), all.subspan(3 << 20, 1),
+                                                   all.subspan((3 << 20) + 1)};
+  const std::vector<char> small{'x', 'y'};
+  TempDir d;
+  std::string raw[2];
+  for (int way = 0; way < 2; ++way) {
+    Units U;
+    U.set_workdir(d.path().string());
+    if (way == 1) U.write_behind(7);
+    U.write_record(7, pieces);
+    const std::int64_t mark = U.tell(7);
+    U.write_record(7, small);
+    U.write_record(7, pieces);
+    U.seek(7, mark);
+    U.truncate_here(7);
+    U.write_record(7, pieces);
+    U.write_record(7, small);
+    U.rewind(7);
+    std::vector<char> rec;
+    const std::vector<char>* wants[] = {&big, &big, &small};
+    for (const std::vector<char>* want : wants) {
+      ASSERT_TRUE(U.read_record(7, rec));
+      EXPECT_TRUE(rec == *want) << way;
+    }
+    EXPECT_FALSE(U.read_record(7, rec));
+    U.close_all();
+    raw[way] = read_file(d.file("fort.7"));
+    std::filesystem::remove(d.file("fort.7"));
+  }
+  EXPECT_EQ(raw[1].size(), 2 * (big.size() + 8) + small.size() + 8);
+  EXPECT_TRUE(raw[1] == raw[0]);
 }
 
 }  // namespace

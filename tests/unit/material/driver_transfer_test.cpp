@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/fixed.h"
 #include "core/stop.h"
@@ -123,12 +124,18 @@ void composite(Analysis& A) {
   A.E.EAEULER(3) = 10.0;
 }
 
-TEST(DriverTransfer, ElementDataOfTheComposite) {
-  Analysis A;
-  composite(A);
+// Sixteen mixed internal variables in a record of 52 words.
+RecordLayout composite_layout() {
   RecordLayout L;
   L.NVARI = 16;
   L.LBAS2 = 52;
+  return L;
+}
+
+TEST(DriverTransfer, ElementDataOfTheComposite) {
+  Analysis A;
+  composite(A);
+  const RecordLayout L = composite_layout();
   IMPORTINFON2(A, 7, 3, 1, 6, solid_layout(L));
   GeneralBlock& B = A.GB;
   EXPECT_EQ(B.IELEM, 7);
@@ -154,6 +161,51 @@ TEST(DriverTransfer, ElementDataOfTheComposite) {
   A.M.NULAY(1) = 0;
   IMPORTINFON2(A, 1, 1, 1, 6, solid_layout(L));
   EXPECT_EQ(B.IDMATS.extent(1), 0);
+}
+
+// The words of a transfer, for comparing two of them.
+struct TransferWords {
+  int ielem, igaus, ntype, nlay, nvari;
+  std::vector<double> elvar, volflay, volfmat, layaeuler, intvar;
+  std::vector<int> numats, idmats, spcomp;
+  std::vector<std::string> typelay;
+  std::array<long, 4> extents;
+  bool operator==(const TransferWords&) const = default;
+};
+TransferWords words_of(const GeneralBlock& B) {
+  return {B.IELEM, B.IGAUS, B.NTYPE, B.NLAY, B.NVARI,
+          B.ELVAR.storage(), B.VOLFLAY.storage(), B.VOLFMAT.storage(), B.LAYAEULER.storage(),
+          B.INTVAR.storage(), B.NUMATS.storage(), B.IDMATS.storage(), B.SPCOMP.storage(),
+          B.TYPELAY.storage(),
+          {B.IDMATS.extent(1), B.IDMATS.extent(2), B.VOLFMAT.extent(2), B.SPCOMP.extent(1)}};
+}
+
+// Refreshing a held transfer for another point leaves the block as a new
+// transfer would, whether the composite keeps its sizes or not, and wipes
+// what the law left in the internal variables; without a transfer held it
+// stops.
+TEST(DriverTransfer, RefreshEqualsANewTransfer) {
+  Analysis A;
+  composite(A);
+  const RecordLayout L = composite_layout();
+  GeneralBlock& B = A.GB;
+  EXPECT_THROW(refresh_element_data(A, 7, 2, 1, 6, solid_layout(L)), RunStop);
+  for (int layers : {2, 1}) {
+    A.M.NULAY(1) = 2;
+    IMPORTINFON2(A, 7, 1, 1, 6, solid_layout(L));
+    B.INTVAR(5) = 3.5;  // left by a law
+    B.IDMATS(5, 1) = 9;  // beyond the first layer's two components
+    A.M.NULAY(1) = layers;
+    refresh_element_data(A, 7, 2, 1, 4, solid_layout(L));
+    const TransferWords refreshed = words_of(B);
+    DEALLOCTRANSFERDATA(A);
+    IMPORTINFON2(A, 7, 2, 1, 4, solid_layout(L));
+    EXPECT_EQ(refreshed, words_of(B)) << layers << " layers";
+    EXPECT_EQ(B.IGAUS, 2);
+    EXPECT_EQ(B.INTVAR(5), 0.0);
+    EXPECT_EQ(B.SPCOMP.extent(1), 4);
+    DEALLOCTRANSFERDATA(A);
+  }
 }
 
 // The layout words of the 3D family give the block's table for six components.

@@ -67,6 +67,9 @@ TEST(InternalForces3D, UniformStrainOfAUnitCube) {
   for (double s : sum) EXPECT_TRUE(near(s, 0.0, 1e-13));
   EXPECT_EQ(h.A.C.KGAUS, 8);
   EXPECT_EQ(h.A.C.IGAUS, 8);
+  // The material block held the element's data over its points and let it
+  // go with the element: a later transfer is not refused.
+  EXPECT_FALSE(h.A.GB.ELVAR.allocated());
 }
 
 // Under uniaxial strain each node of the loaded face carries a quarter of

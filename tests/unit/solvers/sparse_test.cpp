@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "solver_run.h"
 #include "solvers/sparse_assembly.h"
 #include "solvers/sparse_direct.h"
+#include "solvers/sparse_engine.h"
+#include "solvers/sparse_ordering.h"
 #include "solvers/sparse_pattern.h"
 #include "spring_system.h"
 
@@ -62,6 +65,10 @@ struct SparseModel {
       for (int k = 1; k <= D; ++k) EDOF.push_back((el[i - 1] - 1) * D + k);
     assemble_sparse_element(nnode, D, EDOF, ESTIF, load, prescribed,
                             {IPERM, IA_PARD, JA_PARD, A_PARD, B_PARD, lower});
+  }
+  EquationBlocks blocks() const {
+    return node_equation_blocks(NPOIN, [this](int n) { return std::pair(D * (n - 1) + 1, D); },
+                                NEIG_NODES, IPERM);
   }
   std::vector<int> ja() const { return {JA_PARD.storage().begin(), JA_PARD.storage().end()}; }
   std::vector<int> ia() const { return {IA_PARD.storage().begin(), IA_PARD.storage().end()}; }
@@ -173,6 +180,48 @@ TEST(SparseAssembly, CoefficientsGoToTheirPatternPositions) {
   EXPECT_EQ(m.A_PARD(3), 200.0 + 10.0 * 1 + 3);
   // Diagonal of row 1: slot 2 of element 1 (node 2) and slot 1 of element 2.
   EXPECT_EQ(m.A_PARD(1), (100.0 + 10.0 * 3 + 3) + (200.0 + 10.0 * 1 + 1));
+}
+
+// Every coupling of an element lands at the pattern entry of its row and
+// column, in full and lower patterns, also when the element lists a node
+// twice (its couplings add up): the assembled values equal those of a
+// dense matrix summed element by element, read at every pattern entry.
+TEST(SparseAssembly, AssemblyMatchesADenseSum) {
+  for (const bool lower : {false, true}) {
+    SparseModel m = strip();
+    m.lower = lower;
+    m.elements = {{1, 2, 6, 5}, {2, 3, 7, 6, 3}, {3, 4, 8, 7}};
+    m.MNODE = 5;
+    m.build();
+    std::vector<std::vector<double>> dense(13, std::vector<double>(13, 0.0));
+    for (int e = 1; e <= 3; ++e) {
+      const auto& el = m.elements[e - 1];
+      const int nevab = 2 * static_cast<int>(el.size());
+      ElementArrays arrays(nevab, 16);
+      for (int f = 1; f <= nevab; ++f)
+        for (int g = 1; g <= nevab; ++g) {
+          arrays.ESTIF(f, g) = 1000.0 * e + 10.0 * f + g;
+          const int r = m.IPERM(2 * (el[(f - 1) / 2] - 1) + (f - 1) % 2 + 1);
+          const int c = m.IPERM(2 * (el[(g - 1) / 2] - 1) + (g - 1) % 2 + 1);
+          if (r != 0 && c != 0) dense[r][c] += arrays.ESTIF(f, g);
+        }
+      m.assemble(e, arrays.ESTIF, arrays.ELOAD, arrays.FIXED);
+    }
+    for (int r = 1; r <= 12; ++r)
+      for (int k = m.IA_PARD(r); k < m.IA_PARD(r + 1); ++k)
+        EXPECT_EQ(m.A_PARD(k), dense[r][m.JA_PARD(k)]) << r << " " << m.JA_PARD(k);
+  }
+}
+
+// An element coupling equations its pattern does not hold stops the run.
+TEST(SparseAssembly, ElementOutsideThePatternStops) {
+  SparseModel m(3, 2, 1, {{1, 2}, {2, 3}}, {1, 2, 3});
+  m.build();
+  ElementArrays el(2, 3);
+  const std::vector<int> EDOF{1, 3};  // nodes 1 and 3 share no element
+  EXPECT_THROW(assemble_sparse_element(2, 1, EDOF, el.ESTIF, el.ELOAD, el.FIXED,
+                                       {m.IPERM, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, false}),
+               RunStop);
 }
 
 TEST(SparseAssembly, PrescribedColumnsMoveToTheRightHandSide) {
@@ -372,6 +421,212 @@ TEST(SparseSolve, AnotherPatternIsAnalysedAgain) {
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(X(i), c.x[i - 1], 1e-12) << i;
   }
   release_engine(run.A);
+}
+
+// The lower triangle of a dense symmetric matrix in compressed rows, every
+// entry of that triangle kept (zeros too).
+struct LowerSystem {
+  Array1<int> IA{"IA"}, JA{"JA"};
+  Array1<double> AV{"AV"}, B{"B"}, X{"X"};
+  explicit LowerSystem(const std::vector<std::vector<double>>& a) {
+    const int n = static_cast<int>(a.size());
+    IA.allocate(n + 1);
+    JA.allocate(n * (n + 1) / 2);
+    AV.allocate(n * (n + 1) / 2);
+    B.allocate(n);
+    X.allocate(n);
+    int k = 0;
+    IA(1) = 1;
+    for (int r = 1; r <= n; ++r) {
+      for (int c = 1; c <= r; ++c) {
+        JA(++k) = c;
+        AV(k) = a[r - 1][c - 1];
+      }
+      IA(r + 1) = k + 1;
+    }
+  }
+};
+
+// A symmetric system is factorised as positive definite first; one that is
+// not (a negative pivot, or a zero one as in the saddle point) is solved
+// again as general symmetric, and the handle stays in that mode: a second
+// solve with the values doubled (solution halved) analyses nothing more.
+// The right-hand sides are the products of the matrix with the solution
+// written here: [[4, -1, 0], [-1, 4, -1], [0, -1, 4]] (1, 1, 1) = (3, 2, 3);
+// [[1, 2], [2, 1]] (-1/3, 2/3) = (1, 0) (eigenvalues 3 and -1); the saddle
+// point of K = tridiag(-1, 2, -1) with the constraint x1 + x2 + x3:
+// [[K, 1], [1, 0]] (1, 2, 3, 1) = (1, 1, 5, 6). The same with the order
+// computed from blocks of equations.
+TEST(SparseSolve, IndefiniteSymmetricSystemsFallBackToPivoting) {
+  struct Case {
+    std::vector<std::vector<double>> a;
+    std::vector<double> b, x;
+    bool general;
+    int analyses;
+  };
+  const Case cases[] = {
+      {{{4, -1, 0}, {-1, 4, -1}, {0, -1, 4}}, {3, 2, 3}, {1, 1, 1}, false, 1},
+      {{{1, 2}, {2, 1}}, {1, 0}, {-1.0 / 3.0, 2.0 / 3.0}, true, 2},
+      {{{2, -1, 0, 1}, {-1, 2, -1, 1}, {0, -1, 2, 1}, {1, 1, 1, 0}}, {1, 1, 5, 6}, {1, 2, 3, 1},
+       true, 2},
+  };
+  for (const Case& c : cases)
+    for (const bool blocks : {false, true}) {
+      SolverRun run;
+      run.A.C.ISIME = 0;
+      LowerSystem s(c.a);
+      const int n = static_cast<int>(c.b.size());
+      if (blocks) {  // every equation its own block, all adjacent
+        EquationBlocks g;
+        for (int i = 0; i < n; ++i) {
+          g.eqs.push_back(i + 1);
+          g.eq_first.push_back(i + 1);
+          for (int j = 0; j < n; ++j)
+            if (j != i) g.adj.push_back(j);
+          g.adj_first.push_back(static_cast<int>(g.adj.size()));
+        }
+        sparse_engine_blocks(run.A.SV.PARD.PT, g);
+      }
+      for (const double scale : {1.0, 2.0}) {
+        for (int i = 1; i <= n; ++i) s.B(i) = c.b[i - 1];
+        sparse_solve(run.A, n, 1, s.IA, s.JA, s.AV, s.B, s.X);
+        for (int i = 1; i <= n; ++i)
+          EXPECT_NEAR(s.X(i), c.x[i - 1] / scale, 1e-13) << n << " " << i;
+        const SparseEngineState st = sparse_engine_state(run.A.SV.PARD.PT);
+        EXPECT_TRUE(st.started);
+        EXPECT_EQ(st.general_symmetric, c.general) << n;
+        EXPECT_EQ(st.analyses, c.analyses) << n;
+        for (int k = 1; k <= s.AV.extent(); ++k) s.AV(k) *= 2.0;
+      }
+      release_engine(run.A);
+      EXPECT_FALSE(sparse_engine_state(run.A.SV.PARD.PT).started);
+      EXPECT_EQ(run.console_text(), "");
+    }
+}
+
+// The strip's blocks: its free nodes 2 3 4 6 7 8 (blocks 0..5) with their
+// equations, adjacent where they share an element; the prescribed nodes 1
+// and 5 are not in the graph.
+TEST(SparseOrdering, BlocksOfTheStrip) {
+  SparseModel m = strip();
+  m.build();
+  const EquationBlocks g = m.blocks();
+  EXPECT_EQ(g.eq_first, (std::vector<int>{0, 2, 4, 6, 8, 10, 12}));
+  EXPECT_EQ(g.eqs, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  const std::vector<std::vector<int>> adjacent{{1, 3, 4}, {0, 2, 3, 4, 5}, {1, 4, 5},
+                                               {0, 1, 4}, {0, 1, 2, 3, 5}, {1, 2, 4}};
+  ASSERT_EQ(g.blocks(), 6);
+  for (int b = 0; b < 6; ++b)
+    EXPECT_EQ(std::vector<int>(g.adj.begin() + g.adj_first[b], g.adj.begin() + g.adj_first[b + 1]),
+              adjacent[b])
+        << b;
+}
+
+// Entries of the factor of a symmetric pattern eliminated in `position`
+// order (each eliminated vertex joins its later neighbours into a clique).
+long factor_entries(const std::vector<std::set<int>>& adjacent, const std::vector<int>& position) {
+  const int n = static_cast<int>(adjacent.size());
+  std::vector<int> vertex(n);
+  for (int v = 0; v < n; ++v) vertex[position[v] - 1] = v;
+  std::vector<std::set<int>> later(n);
+  for (int v = 0; v < n; ++v)
+    for (int w : adjacent[v])
+      if (position[w] > position[v]) later[v].insert(w);
+  long entries = n;
+  for (int v : vertex) {
+    entries += static_cast<long>(later[v].size());
+    for (int w : later[v])
+      for (int u : later[v])
+        if (u != w && position[u] > position[w]) later[w].insert(u);
+  }
+  return entries;
+}
+
+// The order of a grid of 30 x 30 four-node elements, one equation per node
+// (nodes numbered row by row, equation = node): a permutation, the same
+// every time, with a factor at most two thirds of that of the row-by-row
+// numbering (its band: about 31 entries a row). Two equations per
+// node stay consecutive and keep their ascending order; an equation in no
+// block (here the last) comes last.
+TEST(SparseOrdering, NestedDissectionOfAGrid) {
+  constexpr int k = 31;  // nodes per side
+  for (const int d : {1, 2}) {
+    std::vector<int> iperm;
+    for (int i = 1; i <= d * k * k; ++i) iperm.push_back(i);
+    std::vector<std::vector<int>> elems;
+    for (int r = 0; r + 1 < k; ++r)
+      for (int c = 0; c + 1 < k; ++c) {
+        const int n = r * k + c + 1;
+        elems.push_back({n, n + 1, n + k + 1, n + k});
+      }
+    SparseModel m(k * k, 4, d, elems, iperm);
+    m.build();
+    const int n = d * k * k + (d == 2 ? 1 : 0);
+    const std::vector<int> pos = nested_dissection_order(n, m.blocks());
+    ASSERT_EQ(static_cast<int>(pos.size()), n);
+    EXPECT_EQ(nested_dissection_order(n, m.blocks()), pos);
+    std::vector<int> sorted = pos;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < n; ++i) ASSERT_EQ(sorted[i], i + 1);
+    if (d == 2) {
+      for (int node = 0; node < k * k; ++node) EXPECT_EQ(pos[2 * node + 1], pos[2 * node] + 1);
+      EXPECT_EQ(pos[n - 1], n);
+      continue;
+    }
+    std::vector<std::set<int>> adjacent(n);
+    for (const auto& e : elems)
+      for (int a : e)
+        for (int b : e)
+          if (a != b) adjacent[a - 1].insert(b - 1);
+    std::vector<int> natural(n);
+    for (int i = 0; i < n; ++i) natural[i] = i + 1;
+    const long band = factor_entries(adjacent, natural);
+    EXPECT_GT(band, static_cast<long>(k) * k * (k - 1));
+    EXPECT_LT(factor_entries(adjacent, pos), 2 * band / 3);
+  }
+}
+
+TEST(SparseOrdering, EquationOutsideTheSystemStops) {
+  EquationBlocks g;
+  g.eqs = {1, 3};
+  g.eq_first = {0, 1, 2};
+  g.adj = {1, 0};
+  g.adj_first = {0, 1, 2};
+  EXPECT_EQ(nested_dissection_order(3, g).size(), 3u);
+  EXPECT_THROW(nested_dissection_order(2, g), RunStop);
+  g.eqs = {1, 1};
+  EXPECT_THROW(nested_dissection_order(3, g), RunStop);
+}
+
+// The engine orders a pattern by the blocks it is given, with the same
+// solution as with its own ordering; a second solve on the same pattern
+// keeps that analysis, blocks given again or not.
+TEST(SparseSolve, BlocksOrderTheAnalysis) {
+  std::vector<double> x[2];
+  for (const bool ordered : {false, true}) {
+    SparseModel m = strip();
+    m.lower = true;
+    m.build();
+    ElementArrays el(8, 16);
+    auto& [ESTIF, ELOAD, FIXED] = el;
+    for (int n = 1; n <= 16; ++n) FIXED(n) = 0.01 * n;
+    for (int e = 1; e <= 3; ++e) {
+      for (int i = 1; i <= 8; ++i) {
+        ELOAD(i, 1) = e + 0.1 * i;
+        for (int j = 1; j <= 8; ++j) ESTIF(i, j) = i == j ? 20.0 + e : 1.0 / (i + j + e);
+      }
+      m.assemble(e, ESTIF, ELOAD, FIXED);
+    }
+    SolverRun run;
+    run.A.C.ISIME = 0;
+    for (int solve = 0; solve < 3; ++solve) {
+      if (ordered && solve < 2) sparse_engine_blocks(run.A.SV.PARD.PT, m.blocks());
+      sparse_solve(run.A, 12, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
+      EXPECT_EQ(sparse_engine_state(run.A.SV.PARD.PT).analyses, 1);
+    }
+    x[ordered] = m.X_PARD.storage();
+  }
+  for (int r = 0; r < 12; ++r) EXPECT_NEAR(x[1][r], x[0][r], 1e-13 * std::abs(x[0][r]) + 1e-15);
 }
 
 // A symmetric system handed over with an entry above the diagonal stops the
