@@ -6,6 +6,7 @@
 #include "base/stops.h"
 #include "core/fixed.h"
 #include "kinematics/strains.h"
+#include "material/driver/work_arrays.h"
 #include "setup/element_records.h"
 #include "setup/family_traits.h"
 #include "setup/node_records.h"
@@ -107,8 +108,7 @@ void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
 
 void unpack_matrix(const Analysis& A, const Array1<double>& VB4, int before, Array2<double>& M) {
   const int n = A.C.NTENS;
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) M(i, j) = VB4(before + (i - 1) * n + j);
+  read_rows(VB4, before + 1L, n, n, Mat(M));
 }
 
 namespace {

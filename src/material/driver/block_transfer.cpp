@@ -185,8 +185,9 @@ void fill_element_data(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_S
   for (int i = 1; i <= nlay; ++i)
     for (int k = 1; k <= NTENS_SP; ++k) B.SPCOMP(k, i) = M.SPDFLAG(MATNE, i, k);
 
-  for (int k = 1; k <= 19; ++k) B.IPB1(k) = layout.IPB1[k - 1];
-  for (int k = 1; k <= 13; ++k) B.IPB4(k) = layout.IPB4[k - 1];
+  (void)B.IPB1(1), (void)B.IPB1(19), (void)B.IPB4(1), (void)B.IPB4(13);
+  std::copy(layout.IPB1.begin(), layout.IPB1.end(), &B.IPB1(1));
+  std::copy(layout.IPB4.begin(), layout.IPB4.end(), &B.IPB4(1));
   B.NVB1 = layout.NVB1;
   B.NINTV = layout.NINTV;
   B.IPB2 = layout.IPB2;

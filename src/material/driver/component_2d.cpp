@@ -22,12 +22,6 @@ namespace {
 
 constexpr char kStaticLaw[] = " >>> ERROR !!- Este modelo no anda en prob.estaticos";
 
-// Entry (i, j) of a square block held row by row from `first` of a record.
-void read_rows(const Array1<double>& rec, int first, int order, int n, Mat M) {
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) M(i, j) = rec(first + (i - 1) * order + j - 1);
-}
-
 // The tangent block of the internal-variable work record from DMATX (stride NSTRE).
 void write_tangent_block(Analysis& A, CMat DMATX) {
   const int n = A.C.NSTRE;

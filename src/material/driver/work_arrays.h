@@ -66,6 +66,23 @@ inline void copy_vector(CVec v, Vec w, int n) {
   for (int i = 0; i < n; ++i) w.data()[i] = v.data()[i];
 }
 
+// M(i, j) := rec(first + (i - 1) * order + j - 1), i, j = 1..n: a square
+// block held row by row in a record. The run's two ends and M's far corner
+// are checked, then the block moves on the storage.
+inline void read_rows(const Array1<double>& rec, long first, long order, int n, Mat M) {
+  if (n < 1) return;
+  if (order < 0) {
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) M(i, j) = rec(first + (i - 1) * order + j - 1);
+    return;
+  }
+  (void)rec(first), (void)rec(first + (n - 1) * order + n - 1), (void)M(n, n);
+  const double* const from = &rec(first);
+  const long ld = M.rows();
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) M.data()[i + j * ld] = from[i * order + j];
+}
+
 // v := M v for each v in turn, over n entries: PROVEC's product (each entry
 // summed from 0.0 over j ascending, then all stored), M and each v checked
 // once (orders up to K; PROVEC itself beyond).

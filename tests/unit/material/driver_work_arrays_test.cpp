@@ -42,6 +42,20 @@ TEST(DriverWorkArrays, MapVectorAgreesWithProvec) {
   }
 }
 
+// A 2 x 2 block held row by row with rows 3 words apart: words 2, 3 then
+// 5, 6 of the record; a block running past the record's end stops, and so
+// does a matrix too small for it.
+TEST(DriverWorkArrays, ReadRowsTakesABlockRowByRow) {
+  Array1<double> rec("VB4");
+  rec.allocate(10);
+  for (int k = 1; k <= 10; ++k) rec(k) = k;
+  std::array<double, 4> m{};
+  read_rows(rec, 2, 3, 2, Mat(m.data(), 2, 2, "M"));
+  EXPECT_EQ(m, (std::array<double, 4>{2, 5, 3, 6}));  // by columns
+  EXPECT_THROW(read_rows(rec, 9, 3, 2, Mat(m.data(), 2, 2, "M")), RunStop);
+  EXPECT_THROW(read_rows(rec, 1, 3, 2, Mat(m.data(), 1, 2, "M")), RunStop);
+}
+
 // A scratch view is the zeroed one's shape: a view beyond the order stops.
 TEST(DriverWorkArrays, ScratchViewsAreCheckedAsZeroedOnes) {
   ScratchMatrix<6> s;
