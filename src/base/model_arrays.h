@@ -24,7 +24,7 @@ struct ModelArrays {
 
   // --- Renumbering work
   Array1<double> NUMCO{"NUMCO"};  // (NPOIN)
-  Array2<double> LCONE{"LCONE"};  // (NPOIN, MCONE)
+  Array2<double> LCONE{"LCONE"};  // (NPOIN, MCONE) when IRENUM is 1, else (0, MCONE)
   Array1<int> IWORK{"IWORK"};     // (MWORK)
 
   // --- Element tables

@@ -74,7 +74,9 @@ void provide_model_arrays(Analysis& A, const SetupTraits& t) {
     provide(M.SMOSHEAR, npoin, 2);
   }
   provide(M.NUMCO, npoin);
-  provide(M.LCONE, npoin, A.L.MCONE);
+  // The node connections of the renumbering by trials (MCONE words a node),
+  // only when that renumbering runs; SETCON sizes them otherwise.
+  provide(M.LCONE, C.IRENUM == 1 ? npoin : 0, A.L.MCONE);
   provide(M.IWORK, A.L.MWORK);
 
   // Element tables and construction steps

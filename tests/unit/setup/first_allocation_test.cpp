@@ -39,6 +39,7 @@ TEST(FirstAllocation, ExtentsPerFamily) {
     SCOPED_TRACE(c.type.word);
     Analysis A;
     test::set_sizes(A, c.type, 5, 4, 3, 2, 2);
+    A.C.IRENUM = 1;
     OTABR01(A, c.type.family);
     ALOKA(A, c.type.family);
     const ModelArrays& M = A.M;
@@ -125,9 +126,25 @@ TEST(FirstAllocation, SolidAndShellTableExtents) {
   EXPECT_EQ(extents(S.M.NGLIBER, 2), (V{5, 2}));
 }
 
+// The node connections of the renumbering by trials take NPOIN x MCONE
+// words only when that renumbering is asked for.
+TEST(FirstAllocation, NodeConnectionsOnlyForTheRenumberingByTrials) {
+  for (int irenum : {0, 1, 2}) {
+    SCOPED_TRACE(irenum);
+    Analysis A;
+    test::set_sizes(A, test::kMEC3D, 5, 4);
+    A.C.IRENUM = irenum;
+    OTABR01(A, Family::Solid3D);
+    ALOKA(A, Family::Solid3D);
+    EXPECT_EQ(extents(A.M.LCONE, 2), (V{irenum == 1 ? 5 : 0, 50}));
+    EXPECT_EQ(A.M.NUMCO.size(), 5u);
+  }
+}
+
 TEST(FirstAllocation, EverythingStartsZeroAndTextsBlank) {
   Analysis A;
   test::set_sizes(A, test::kACOP2D, 5, 4, 3, 2, 2);
+  A.C.IRENUM = 1;
   OTABR01(A, Family::Solid2D);
   ALOKA(A, Family::Solid2D);
   const ModelArrays& M = A.M;
