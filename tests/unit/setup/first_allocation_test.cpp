@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "setup_fixture.h"
 
 namespace tavro {
@@ -54,7 +57,6 @@ TEST(FirstAllocation, ExtentsPerFamily) {
     EXPECT_EQ(extents(M.PARTV, 3), (V{2, 2, 3}));
     EXPECT_EQ(extents(M.PROPS, 2), (V{3, 100}));
     EXPECT_EQ(extents(M.LCONE, 2), (V{5, 50}));
-    EXPECT_EQ(M.IWORK.size(), static_cast<std::size_t>(A.L.MWORK));
     EXPECT_EQ(M.FELEM.size(), 4u);
     EXPECT_EQ(M.ACTIV.size(), 1u);
     EXPECT_EQ(extents(E.ELCOD, 2), c.elcod);
@@ -126,18 +128,24 @@ TEST(FirstAllocation, SolidAndShellTableExtents) {
   EXPECT_EQ(extents(S.M.NGLIBER, 2), (V{5, 2}));
 }
 
-// The node connections of the renumbering by trials take NPOIN x MCONE
-// words only when that renumbering is asked for.
-TEST(FirstAllocation, NodeConnectionsOnlyForTheRenumberingByTrials) {
-  for (int irenum : {0, 1, 2}) {
-    SCOPED_TRACE(irenum);
-    Analysis A;
-    test::set_sizes(A, test::kMEC3D, 5, 4);
-    A.C.IRENUM = irenum;
-    OTABR01(A, Family::Solid3D);
-    ALOKA(A, Family::Solid3D);
-    EXPECT_EQ(extents(A.M.LCONE, 2), (V{irenum == 1 ? 5 : 0, 50}));
-    EXPECT_EQ(A.M.NUMCO.size(), 5u);
+// The renumbering work takes room only for the renumbering asked for: the
+// node connections of the renumbering by trials NPOIN x MCONE words, the
+// lists of the level-structure renumbering MWORK words, all zero.
+TEST(FirstAllocation, RenumberingWorkOnlyForTheRenumberingAskedFor) {
+  for (const test::TypeWord& t : {test::kMEC2D, test::kMEC3D}) {
+    for (int irenum : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(t.word) + " " + std::to_string(irenum));
+      Analysis A;
+      test::set_sizes(A, t, 5, 4);
+      A.C.IRENUM = irenum;
+      OTABR01(A, t.family);
+      ALOKA(A, t.family);
+      EXPECT_EQ(extents(A.M.LCONE, 2), (V{irenum == 1 ? 5 : 0, 50}));
+      EXPECT_EQ(A.M.IWORK.size(), irenum == 2 ? static_cast<std::size_t>(A.L.MWORK) : 0u);
+      EXPECT_GT(A.L.MWORK, 3 * 5);
+      EXPECT_EQ(A.M.NUMCO.size(), 5u);
+      EXPECT_TRUE(all_zero(A.M.LCONE) && all_zero(A.M.IWORK));
+    }
   }
 }
 
