@@ -110,8 +110,14 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     W.layer_axes.allocate(n, 4);
   }
   const CVec* given[4] = {&E.STRAT, &E.STRAN, &E.VSTRAT, &E.VSTRAN};
-  for (int v = 1; v <= 4; ++v)
-    for (int i = 1; i <= n; ++i) W.element_axes(i, v) = (*given[v - 1])(i);
+  if (n >= 1) {
+    (void)W.element_axes(n, 4), (void)W.layer_axes(n, 4);  // the copies below run on the storage
+    for (int v = 1; v <= 4; ++v) {
+      const CVec& g = *given[v - 1];
+      (void)g(n);
+      std::copy_n(g.data(), n, &W.element_axes(1, v));
+    }
+  }
   const CVec element_angles(A.E.EAEULER);
   const bool element_turn = turns(element_angles);
   if (element_turn)
@@ -119,8 +125,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
 
   for (B.ILAY = 1; B.ILAY <= B.NLAY; ++B.ILAY) {
     const int layer = B.ILAY;
-    for (int v = 1; v <= 4; ++v)
-      for (int i = 1; i <= n; ++i) W.layer_axes(i, v) = W.element_axes(i, v);
+    if (n >= 1) std::copy_n(&W.element_axes(1, 1), 4L * n, &W.layer_axes(1, 1));
     const CVec layer_angles(&B.LAYAEULER(1, layer), 3, B.LAYAEULER.name());
     const bool layer_turn = turns(layer_angles);
     if (layer_turn)

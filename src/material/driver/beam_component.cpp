@@ -144,8 +144,8 @@ void MODULP_B3D(Analysis& A, BeamCellWork& w, int IGAUS, double GPVOL) {
             .DMATP = Vec(none.data(), 36, "DMATP")};
   trial_state(STRSGC, L, n);
   // Into the reference space: stresses by ASMT, strains by AEMX.
-  for (Vec v : {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}) map_vector(L.ASMT, v, n1);
-  for (Vec v : {L.STRAP, L.STRAT, L.STRAN}) map_vector(L.AEMX, v, n1);
+  map_vectors(L.ASMT, {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}, n1);
+  map_vectors(L.AEMX, {L.STRAP, L.STRAT, L.STRAN}, n1);
 
   const int code = A.M.NTINT(C.NUMAT), potential = A.M.NCRIP(C.NUMAT);
   ivars(A, IGAUS, C.ICOMP, 1, 2);

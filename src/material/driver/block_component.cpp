@@ -37,23 +37,29 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
   // Elastic matrices: the packed one and the full one, both of order N.
   ScratchVector<kBlockMaxOrder * kBlockMaxOrder> vdmatx_s, vdmanx_s;
   const Vec VDMATX = vdmatx_s.view(a, "VDMATX"), VDMANX = vdmanx_s.view(q, "VDMANX");
-  for (int k = 1; k <= a; ++k) VDMATX(k) = VB4(k);
-  for (int k = 1; k <= q; ++k) VDMANX(k) = VB4(a + q + k);
+  // The record's blocks move as runs: its last word read is checked first.
+  if (N >= 1) (void)VB4(a + 4 * q + 2 * N);
+  const double* const vb4 = VB4.data();  // vb4[k - 1] is VB4(k)
+  std::copy_n(vb4, a, VDMATX.data());
+  std::copy_n(vb4 + a + q, q, VDMANX.data());
   COMPON(VDMATX, DMATX, a, 0, 1, N);
   COMPON(VDMANX, DMANX, q, 1, 1, N);
 
   // Mapping tensors: AEMX and AEMXI row by row, ASMT and ASMTI diagonal.
   if (N >= 1) {
-    for (int j = 1; j <= N; ++j)
-      for (int i = 1; i <= N; ++i) ASMT(i, j) = ASMTI(i, j) = 0.0;
+    (void)ASMT(N, N), (void)ASMTI(N, N), (void)AEMX(N, N), (void)AEMXI(N, N);
+    double *asmt = ASMT.data(), *asmti = ASMTI.data(), *aemx = AEMX.data(), *aemxi = AEMXI.data();
+    const long ls = ASMT.rows(), lsi = ASMTI.rows(), le = AEMX.rows(), lei = AEMXI.rows();
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < N; ++i) asmt[i + j * ls] = asmti[i + j * lsi] = 0.0;
     int k = 0;
-    for (int i = 1; i <= N; ++i) {
-      ASMT(i, i) = VB4(a + 2 * q + i);
-      ASMTI(i, i) = VB4(a + 3 * q + N + i);
-      for (int j = 1; j <= N; ++j) {
+    for (int i = 0; i < N; ++i) {
+      asmt[i + i * ls] = vb4[a + 2 * q + i];
+      asmti[i + i * lsi] = vb4[a + 3 * q + N + i];
+      for (int j = 0; j < N; ++j) {
         ++k;
-        AEMX(i, j) = VB4(a + k);
-        AEMXI(i, j) = VB4(a + 3 * q + 2 * N + k);
+        aemx[i + j * le] = vb4[a + k - 1];
+        aemxi[i + j * lei] = vb4[a + 3 * q + 2 * N + k - 1];
       }
     }
   }

@@ -31,7 +31,7 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
             double& GTOT2, double& GTOT3) {
   GeneralBlock& B = A.GB;
   const int N = B.NTENS;
-  WorkVector<kBlockMaxOrder> sigma, presg, sgtot;
+  ScratchVector<kBlockMaxOrder> sigma, presg, sgtot;  // set whole by the trial state
   const Vec SIGMA = sigma.view(N, "SIGMA"), PRESG = presg.view(N, "PRESG");
   const Vec SGTOT = sgtot.view(N, "SGTOT");
   LawCall L{.n = N,
@@ -70,9 +70,13 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
 
   // The component's matrix goes with its internal variables, row by row;
   // the law may replace it.
-  int counter = B.NVARI;
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= N; ++j) B.INTVAR(++counter) = DMANX(i, j);
+  if (N >= 1) {
+    (void)B.INTVAR(B.NVARI + 1), (void)B.INTVAR(B.NVARI + N * N), (void)DMANX(N, N);
+    double* to = &B.INTVAR(B.NVARI + 1);
+    const long ld = DMANX.rows();
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) to[i * N + j] = DMANX.data()[i + j * ld];
+  }
 
   const bool shear_only = B.POTSCH(B.LAW) == 7;
   ShearOnlySave saved;
@@ -84,8 +88,8 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   for (int i = 1; i <= N; ++i) STRSG(i) = SGTOT(i);
 
   // Back to the material's own space.
-  for (Vec v : {STRES, STRSG}) map_vector(ASMTI, v, N);
-  for (Vec v : {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}) map_vector(AEMXI, v, N);
+  map_vectors(ASMTI, {STRES, STRSG}, N);
+  map_vectors(AEMXI, {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N);
 }
 
 }  // namespace tavro

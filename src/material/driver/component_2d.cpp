@@ -274,8 +274,8 @@ void RECOMP_V2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRES, Vec STRAP,
 
   // Back from the isotropic reference space (the companion strains too,
   // although the dispatch did not map them).
-  for (Vec v : {STRES, STRSG}) map_vector(ASMTI, v, n1);
-  for (Vec v : {STRAP, STRAT, STRAN, VSTRATC, VSTRANC}) map_vector(AEMXI, v, n1);
+  map_vectors(ASMTI, {STRES, STRSG}, n1);
+  map_vectors(AEMXI, {STRAP, STRAT, STRAN, VSTRATC, VSTRANC}, n1);
 
   const double w = A.M.PARTV(C.MATNE, 1, C.ICOMP);
   mix_into_composite(A, P, slot, w, PRODF);

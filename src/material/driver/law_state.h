@@ -36,8 +36,8 @@ inline void trial_state(CVec STRSG, const LawCall& L, int n) {
 // Into the isotropic reference space, entries 1..L.n: the stresses by ASMT,
 // the strains by AEMX.
 inline void to_reference_space(const LawCall& L) {
-  for (Vec v : {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}) map_vector(L.ASMT, v, L.n);
-  for (Vec v : {L.STRAP, L.STRAT, L.STRAN}) map_vector(L.AEMX, v, L.n);
+  map_vectors(L.ASMT, {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}, L.n);
+  map_vectors(L.AEMX, {L.STRAP, L.STRAT, L.STRAN}, L.n);
 }
 
 // Before the law: the stresses (with the converged STRSG) and the strains

@@ -25,7 +25,7 @@ void RECOMP_SP2D(Analysis& A, PointRecords2D& P, Vec STRSGC, Vec STRAPC, Vec STR
                  Vec VSTRATC, double IND2, double IND1, CMat AEMXI, CMat ASMTI) {
   const Control& C = A.C;
   map_vector(ASMTI, STRSGC, C.NSTR1);
-  for (Vec v : {STRAPC, STRATC, VSTRATC}) map_vector(AEMXI, v, C.NSTR1);
+  map_vectors(AEMXI, {STRAPC, STRATC, VSTRATC}, C.NSTR1);
   WorkVector<7> fat_s;
   const Vec FAT = fat_s.view(7, "fatigue words");
   fatigue_to_words(A.FC.fatigue, FAT);

@@ -2,7 +2,9 @@
 // the stack (order at most 6), seen through checked views of the order in use.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -49,23 +51,49 @@ template <int K>
 using ScratchVector = WorkVector<K, false>;
 
 // Copies of views: B := A (n x n), w := v (n).
+// Both views are checked at their far corners, then the copy runs on the
+// storage.
 inline void copy_matrix(CMat A, Mat B, int n) {
-  for (int j = 1; j <= n; ++j)
-    for (int i = 1; i <= n; ++i) B(i, j) = A(i, j);
+  if (n < 1) return;
+  (void)A(n, n), (void)B(n, n);
+  const long la = A.rows(), lb = B.rows();
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) B.data()[i + j * lb] = A.data()[i + j * la];
 }
 inline void copy_vector(CVec v, Vec w, int n) {
-  for (int i = 1; i <= n; ++i) w(i) = v(i);
+  if (n < 1) return;
+  (void)v(n), (void)w(n);
+  for (int i = 0; i < n; ++i) w.data()[i] = v.data()[i];
 }
 
-// v := M v over n entries: PROVEC's product, formed on a scratch vector it
-// sets whole (orders up to K; PROVEC itself beyond).
+// v := M v for each v in turn, over n entries: PROVEC's product (each entry
+// summed from 0.0 over j ascending, then all stored), M and each v checked
+// once (orders up to K; PROVEC itself beyond).
+template <int K = 6>
+void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
+  if (n > K) {
+    for (Vec v : vs) PROVEC(M, v, 1, n);
+    return;
+  }
+  if (n < 1) return;
+  (void)M(n, n);
+  const double* const m = M.data();
+  const long ld = M.rows();
+  std::array<double, K> product;
+  for (Vec v : vs) {
+    (void)v(n);
+    double* const e = v.data();
+    for (int i = 0; i < n; ++i) {
+      double t = 0.0;
+      for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];
+      product[static_cast<std::size_t>(i)] = t;
+    }
+    std::copy_n(product.data(), n, e);
+  }
+}
 template <int K = 6>
 void map_vector(CMat M, Vec v, int n) {
-  if (n > K) return PROVEC(M, v, 1, n);
-  ScratchVector<K> product_s;
-  const Vec product = product_s.view(n > 0 ? n : 0, "RVECT");
-  PROVEC1(v, M, product, 1, n);
-  copy_vector(product, v, n);
+  map_vectors<K>(M, {v}, n);
 }
 
 }  // namespace tavro

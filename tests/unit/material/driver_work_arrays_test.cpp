@@ -26,9 +26,19 @@ TEST(DriverWorkArrays, MapVectorAgreesWithProvec) {
     std::array<double, 9> a{}, b{};
     for (int k = 0; k < n * n; ++k) m[k] = 1.0 / (k + 3) - 0.1 * (k % 4);
     for (int i = 0; i < 9; ++i) a[i] = b[i] = 0.3 * i - 1.0 / (i + 7);
+    std::array<double, 9> c = a;
+    for (double& x : c) x = -2.0 * x;
+    std::array<double, 9> d = c;
     map_vector<6>(CMat(m.data(), n, n, "M"), Vec(a.data(), n, "v"), n);
     PROVEC(CMat(m.data(), n, n, "M"), Vec(b.data(), n, "v"), 1, n);
     EXPECT_EQ(a, b) << "order " << n;
+    // Several vectors at once: each as on its own.
+    std::array<double, 9> a2{}, c2 = c;
+    for (int i = 0; i < 9; ++i) a2[i] = 0.3 * i - 1.0 / (i + 7);
+    map_vectors<6>(CMat(m.data(), n, n, "M"), {Vec(a2.data(), n, "v"), Vec(c2.data(), n, "w")}, n);
+    PROVEC(CMat(m.data(), n, n, "M"), Vec(d.data(), n, "w"), 1, n);
+    EXPECT_EQ(a2, b) << "order " << n;
+    EXPECT_EQ(c2, d) << "order " << n;
   }
 }
 
