@@ -24,8 +24,8 @@ struct ModelArrays {
 
   // --- Renumbering work
   Array1<double> NUMCO{"NUMCO"};  // (NPOIN)
-  Array2<double> LCONE{"LCONE"};  // (NPOIN, MCONE)
-  Array1<int> IWORK{"IWORK"};     // (MWORK)
+  Array2<double> LCONE{"LCONE"};  // (NPOIN, MCONE) when IRENUM is 1, else (0, MCONE)
+  Array1<int> IWORK{"IWORK"};     // (MWORK) when IRENUM is 2, else empty until used
 
   // --- Element tables
   Array1<int> FELEM{"FELEM"};      // (NELEM) construction step of each element

@@ -195,7 +195,10 @@ ListReader::Tok ListReader::next_token(std::string& value) {
       }
       value += '\x01' + text;  // marks a quoted text
     } else {
-      while (pos_ < line_.size() && !is_separator(line_[pos_])) value.push_back(line_[pos_++]);
+      std::size_t end = pos_;
+      while (end < line_.size() && !is_separator(line_[end])) ++end;
+      value.append(line_, pos_, end - pos_);
+      pos_ = end;
     }
     // The separator after a value: blanks, then at most one comma.
     while (pos_ < line_.size() && is_blank(line_[pos_])) ++pos_;
@@ -259,7 +262,7 @@ ReadResult ListReader::read(std::vector<Target> targets) {
 
   auto assign = [&](const Slot& s, const std::string& v) {
     const bool quoted = !v.empty() && v[0] == '\x01';
-    const std::string text = quoted ? v.substr(1) : v;
+    const std::string_view text = quoted ? std::string_view(v).substr(1) : std::string_view(v);
     std::visit(
         [&](auto& ref) {
           using R = std::decay_t<decltype(ref)>;
@@ -273,7 +276,7 @@ ReadResult ListReader::read(std::vector<Target> targets) {
             if (quoted || !parse_real(text, x)) bad_value(v, "REAL");
             if constexpr (std::is_same_v<R, double*>) *ref = x; else ref(s.k) = x;
           } else {
-            *ref = text;
+            ref->assign(text);
           }
         },
         const_cast<Target::Ref&>(s.t->ref_));

@@ -246,18 +246,23 @@ char* put_exponent(char* p, int shown_exp, char letter) {
   return p + 2;
 }
 
-// An E or ES field of a normal number whose digits come from exact_whole,
-// written straight into its place at the end of `out`; false where those
-// digits are out of reach.
+// An E or ES field of a zero or a normal number whose digits come from
+// exact_whole, written straight into its place at the end of `out`; false
+// where those digits are out of reach.
 bool quick_exp_field(std::string& out, int w, double x, int sig, char letter, bool scientific) {
-  // Normal numbers only, told from the bits (a NaN must not raise a trap).
+  // Told from the bits (a NaN must not raise a trap).
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const auto biased = bits >> 52 & 0x7FF;
-  if (biased == 0 || biased == 0x7FF) return false;
   std::uint64_t whole = 0;
   int e = 0;
-  if (!exact_whole(std::fabs(x), sig, whole, e)) return false;
-  const bool negative = (bits >> 63) != 0;
+  bool negative = (bits >> 63) != 0;
+  if ((bits << 1) == 0) {  // a zero of either sign: zero digits, exponent 0, no sign
+    if (sig < 1 || sig > 18) return false;
+    e = scientific ? 1 : 0;
+    negative = false;
+  } else if (biased == 0 || biased == 0x7FF || !exact_whole(std::fabs(x), sig, whole, e)) {
+    return false;
+  }
   // Sign, point, digits, exponent; the optional leading zero of the E form
   // where the field has room for it.
   int n = (negative ? 1 : 0) + 1 + sig + 4;

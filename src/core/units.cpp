@@ -216,7 +216,9 @@ void Units::write_record(int unit, const std::vector<std::span<const char>>& pie
     const auto len = static_cast<std::int32_t>(n);
     put_marker(u.f, continued ? -len : len);
     for (std::size_t left = n; left > 0;) {
-      const std::size_t k = std::min(left, pieces[piece].size() - at);
+      // A unit writing behind takes a large piece in steps, each sent on.
+      const std::size_t k = std::min({left, pieces[piece].size() - at,
+                                      u.write_behind ? kBehindStep : left});
       std::fwrite(pieces[piece].data() + at, 1, k, u.f);
       left -= k;
       at += k;
@@ -268,10 +270,9 @@ void Units::write_behind(int unit) {
 }
 
 void Units::send_on(Unit& u) {
-  constexpr std::int64_t kStep = std::int64_t{4} << 20;
   const std::int64_t here = ftello(u.f);
   if (here < u.written_behind) u.written_behind = here;  // moved back since
-  if (here - u.written_behind < kStep) return;
+  if (here - u.written_behind < static_cast<std::int64_t>(kBehindStep)) return;
 #ifdef __linux__
   // Only starts the transfer: a failure shows at the sync that follows.
   if (std::fflush(u.f) == 0)

@@ -93,6 +93,8 @@ class Units {
   // Stream buffer of a file: large, so that a listing or results file goes
   // to the disk in a few large writes.
   static constexpr std::size_t kBufferSize = 1 << 16;
+  // Bytes a unit writing behind sends on to the disk at a time.
+  static constexpr std::size_t kBehindStep = std::size_t{4} << 20;
   struct Unit {
     std::string path;
     std::FILE* f = nullptr;

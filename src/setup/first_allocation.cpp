@@ -74,8 +74,12 @@ void provide_model_arrays(Analysis& A, const SetupTraits& t) {
     provide(M.SMOSHEAR, npoin, 2);
   }
   provide(M.NUMCO, npoin);
-  provide(M.LCONE, npoin, A.L.MCONE);
-  provide(M.IWORK, A.L.MWORK);
+  // The node connections of the renumbering by trials (MCONE words a node),
+  // only when that renumbering runs; SETCON sizes them otherwise.
+  provide(M.LCONE, C.IRENUM == 1 ? npoin : 0, A.L.MCONE);
+  // The lists of the level-structure renumbering, only when it runs (it
+  // sizes them itself otherwise).
+  provide(M.IWORK, C.IRENUM == 2 ? A.L.MWORK : 0);
 
   // Element tables and construction steps
   if (!t.beam_tables) {

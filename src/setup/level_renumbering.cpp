@@ -51,10 +51,24 @@ void each_neighbour(Array1<int>& w, int n, F&& f) {
   for (int p = w(n); p != 0; p = w(p + 1)) f(w(p));
 }
 
+// IWORK enlarged to what the lists of the mesh need (MWORK with it), zero
+// when enlarged.
+void size_level_work(Analysis& A) {
+  Control& C = A.C;
+  ModelArrays& M = A.M;
+  const long need = work_words(C.NPOIN, pair_bound(A));
+  if (M.IWORK.extent() < need) {
+    A.L.MWORK = word32("MWORK", need);
+    M.IWORK.deallocate();
+    provide(M.IWORK, A.L.MWORK);
+  }
+}
+
 }  // namespace
 
 int RENUM1_V2D(Analysis& A) {
   Control& C = A.C;
+  if (A.M.IWORK.extent() < 1) size_level_work(A);  // not laid out for this renumbering
   Array1<int>& w = A.M.IWORK;
   for (int n = 1; n <= C.NPOIN; ++n) w(n) = 0;
   int f = C.NPOIN + 1;
@@ -201,12 +215,7 @@ int RENUM3_V2D(Analysis& A, int L, int start, int number) {
 void RENUM0_V2D(Analysis& A) {
   Control& C = A.C;
   ModelArrays& M = A.M;
-  const long need = work_words(C.NPOIN, pair_bound(A));
-  if (M.IWORK.extent() < need) {
-    A.L.MWORK = word32("MWORK", need);
-    M.IWORK.deallocate();
-    provide(M.IWORK, A.L.MWORK);
-  }
+  size_level_work(A);
   M.IWORK.fill(0);
 
   const int L = RENUM1_V2D(A);

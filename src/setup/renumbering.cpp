@@ -9,6 +9,7 @@
 #include "setup/beam_database.h"
 #include "setup/level_renumbering.h"
 #include "setup/node_records.h"
+#include "setup/sizes.h"
 
 namespace tavro {
 
@@ -60,6 +61,7 @@ void SETCON(Analysis& A, ElementLoad load, Family stop_family) {
   Control& C = A.C;
   ModelArrays& M = A.M;
   const int mcone = A.L.MCONE;
+  if (M.LCONE.extent(1) < C.NPOIN || M.LCONE.extent(2) != mcone) setup::provide(M.LCONE, C.NPOIN, mcone);
 
   M.NUMCO.fill(0.0);
   int band = 0;

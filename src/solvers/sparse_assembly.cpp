@@ -13,26 +13,7 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
                              const Array1<double>& prescribed, SparseTarget T) {
   if (static_cast<long>(EDOF.size()) < static_cast<long>(NNODE) * NDOFN)
     fatal("SPARSE ASSEMBLY: ELEMENT DEGREES OF FREEDOM MISSING");
-  auto global = [&](int i, int k) { return EDOF[(i - 1) * NDOFN + k - 1]; };
-  for (int i = 1; i <= NNODE; ++i) {
-    for (int k = 1; k <= NDOFN; ++k) {
-      const int f = (i - 1) * NDOFN + k;
-      const int r = T.IPERM(global(i, k));
-      if (r <= 0) continue;
-      T.B_PARD(r) = T.B_PARD(r) + load(f, 1);
-      for (int j = 1; j <= NNODE; ++j)
-        for (int l = 1; l <= NDOFN; ++l) {
-          const int h = global(j, l);
-          if (T.IPERM(h) == 0)
-            T.B_PARD(r) = T.B_PARD(r) - ESTIF(f, (j - 1) * NDOFN + l) * prescribed(h);
-        }
-    }
-  }
-
-  // Equation of every element degree of freedom (0 when prescribed), the
-  // element's degrees of freedom by ascending equation, and the pattern
-  // position of every coupling between free ones: one walk along each
-  // element row's pattern row instead of a search per coupling.
+  // Equation of every element degree of freedom (0 when prescribed).
   const int nevab = NNODE * NDOFN;
   constexpr int kHeld = 48;  // element degrees of freedom held on the stack
   int eq_held[kHeld], by_eq_held[kHeld], pos_held[kHeld * kHeld];
@@ -48,6 +29,18 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     eq[f] = T.IPERM(EDOF[f]);
     by_eq[f] = f;
   }
+
+  for (int f = 0; f < nevab; ++f) {
+    const int r = eq[f];
+    if (r <= 0) continue;
+    T.B_PARD(r) = T.B_PARD(r) + load(f + 1, 1);
+    for (int g = 0; g < nevab; ++g)
+      if (eq[g] == 0) T.B_PARD(r) = T.B_PARD(r) - ESTIF(f + 1, g + 1) * prescribed(EDOF[g]);
+  }
+
+  // The element's degrees of freedom by ascending equation, and the pattern
+  // position of every coupling between free ones: one walk along each
+  // element row's pattern row instead of a search per coupling.
   std::sort(by_eq, by_eq + nevab, [eq](int a, int b) { return eq[a] < eq[b]; });
   const int* ja = T.JA_PARD.data();
   for (int f = 0; f < nevab; ++f) {

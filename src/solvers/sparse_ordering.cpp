@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/fpmode.h"
 #include "core/stop.h"
 
 namespace tavro {
@@ -52,6 +53,7 @@ std::vector<int> nested_dissection_order(int n, const EquationBlocks& g) {
     METIS_SetDefaultOptions(options);
     options[METIS_OPTION_NUMBERING] = 0;
     options[METIS_OPTION_SEED] = 1;  // the same graph, the same order
+    TrapsMasked masked;
     const int status =
         METIS_NodeND(&nv, const_cast<idx_t*>(g.adj_first.data()), const_cast<idx_t*>(g.adj.data()),
                      weight.data(), options, perm.data(), iperm.data());

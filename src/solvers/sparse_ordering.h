@@ -29,8 +29,9 @@ EquationBlocks node_equation_blocks(int NPOIN, const NodeDofs& dofs, const Array
 
 // Nested-dissection order of the n equations: position (1..n) of every
 // equation in the elimination order, a block's equations consecutive, in
-// their own ascending order. Equations in no block come last, ascending.
-// The same blocks always give the same order.
+// the order the block lists them. Equations in no block come last,
+// ascending. The same blocks always give the same order. An equation
+// outside 1..n, or in two blocks, stops the run.
 std::vector<int> nested_dissection_order(int n, const EquationBlocks& g);
 
 }  // namespace tavro

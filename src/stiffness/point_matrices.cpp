@@ -1,6 +1,7 @@
 #include "stiffness/point_matrices.h"
 
 #include <array>
+#include <cstring>
 
 #include "base/stops.h"
 #include "core/fixed.h"
@@ -13,10 +14,24 @@ namespace {
 // Room for D B of one point: 6 rows by up to 96 element degrees of freedom.
 using DBWork = std::array<double, 6 * 96>;
 
+// Two doubles worked lane by lane: each lane's product and sum are the
+// scalar ones (IEEE, no contraction), so the results keep their bits.
+using Pair = double __attribute__((vector_size(16)));
+
+inline Pair load_pair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store_pair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+inline Pair both(double x) { return Pair{x, x}; }
+
 // M(r, c) += (DVOLU B(k, r)) DB(k, c), added one k at a time, k = 1..n,
 // for every r, c = 1..nevab.
 // The extents are checked once at the far corners; the loops then run on
-// the storage, with the products DVOLU B(k, r) formed once per point.
+// the storage, with the products DVOLU B(k, r) formed once per point and
+// held row k after row k, so that neighbouring entries of a column of M
+// (each its own sum in k order) are formed two at a time.
 void add_btdb(Array2<double>& M, CMat B, CMat DB, double DVOLU, int n, int nevab) {
   if (n < 1 || nevab < 1) return;
   (void)M(nevab, nevab);
@@ -28,31 +43,94 @@ void add_btdb(Array2<double>& M, CMat B, CMat DB, double DVOLU, int n, int nevab
   const long ldm = M.extent(1), ldb = B.rows(), ldd = DB.rows();
   const double* b = B.data();
   for (int r = 0; r < nevab; ++r)
-    for (int k = 0; k < n; ++k) scaled[static_cast<std::size_t>(k + r * n)] = DVOLU * b[k + r * ldb];
+    for (int k = 0; k < n; ++k) scaled[static_cast<std::size_t>(r + k * nevab)] = DVOLU * b[k + r * ldb];
   double* m = M.data();
-  for (int c = 0; c < nevab; ++c) {
+  const double* w = scaled.data();
+  // Rows r..r+7 of columns c and c + 1: eight sums in flight.
+  auto block2 = [&](int c, int r) {
+    const double *d0 = DB.data() + c * ldd, *d1 = d0 + ldd;
+    double *m0 = m + c * ldm + r, *m1 = m0 + ldm;
+    Pair a0 = load_pair(m0), a1 = load_pair(m0 + 2), a2 = load_pair(m0 + 4), a3 = load_pair(m0 + 6);
+    Pair b0 = load_pair(m1), b1 = load_pair(m1 + 2), b2 = load_pair(m1 + 4), b3 = load_pair(m1 + 6);
+    for (int k = 0; k < n; ++k) {
+      const double* wk = w + k * nevab + r;
+      const Pair w0 = load_pair(wk), w1 = load_pair(wk + 2), w2 = load_pair(wk + 4),
+                 w3 = load_pair(wk + 6);
+      const Pair x = both(d0[k]), y = both(d1[k]);
+      a0 = a0 + w0 * x, a1 = a1 + w1 * x, a2 = a2 + w2 * x, a3 = a3 + w3 * x;
+      b0 = b0 + w0 * y, b1 = b1 + w1 * y, b2 = b2 + w2 * y, b3 = b3 + w3 * y;
+    }
+    store_pair(m0, a0), store_pair(m0 + 2, a1), store_pair(m0 + 4, a2), store_pair(m0 + 6, a3);
+    store_pair(m1, b0), store_pair(m1 + 2, b1), store_pair(m1 + 4, b2), store_pair(m1 + 6, b3);
+  };
+  // The rows of column c from r on, two at a time, then one.
+  auto rest = [&](int c, int r) {
     const double* dbc = DB.data() + c * ldd;
     double* mc = m + c * ldm;
-    int r = 0;
-    // Four entries at a time, each its own sum in k order.
-    for (; r + 3 < nevab; r += 4) {
-      const double* w = scaled.data() + r * n;
-      double s0 = mc[r], s1 = mc[r + 1], s2 = mc[r + 2], s3 = mc[r + 3];
-      for (int k = 0; k < n; ++k) {
-        const double d = dbc[k];
-        s0 = s0 + w[k] * d;
-        s1 = s1 + w[k + n] * d;
-        s2 = s2 + w[k + 2 * n] * d;
-        s3 = s3 + w[k + 3 * n] * d;
-      }
-      mc[r] = s0, mc[r + 1] = s1, mc[r + 2] = s2, mc[r + 3] = s3;
+    for (; r + 1 < nevab; r += 2) {
+      Pair s = load_pair(mc + r);
+      for (int k = 0; k < n; ++k) s = s + load_pair(w + k * nevab + r) * both(dbc[k]);
+      store_pair(mc + r, s);
     }
     for (; r < nevab; ++r) {
-      const double* w = scaled.data() + r * n;
       double s = mc[r];
-      for (int k = 0; k < n; ++k) s = s + w[k] * dbc[k];
+      for (int k = 0; k < n; ++k) s = s + w[k * nevab + r] * dbc[k];
       mc[r] = s;
     }
+  };
+  const int rows8 = nevab - nevab % 8;
+  int c = 0;
+  for (; c + 1 < nevab; c += 2) {
+    for (int r = 0; r < rows8; r += 8) block2(c, r);
+    rest(c, rows8);
+    rest(c + 1, rows8);
+  }
+  if (c < nevab) rest(c, 0);
+}
+
+// DB := D B for the point matrices (the PROMA1 product: each entry summed
+// from +0 in k order), two rows of a column at a time; D, B and DB are
+// distinct work arrays here.
+void db_product(Mat DB, CMat D, CMat B, int n, int nevab) {
+  if (n < 1 || nevab < 1) return;
+  (void)DB(n, nevab), (void)D(n, n), (void)B(n, nevab);
+  const long ldo = DB.rows(), ldd = D.rows(), ldb = B.rows();
+  const double* d = D.data();
+  // Column j, rows i and i + 1.
+  auto pair_at = [&](int j, int i) {
+    const double* bj = B.data() + j * ldb;
+    Pair s = both(0.0);
+    for (int k = 0; k < n; ++k) s = s + load_pair(d + i + k * ldd) * both(bj[k]);
+    store_pair(DB.data() + j * ldo + i, s);
+  };
+  auto single = [&](int j, int i) {
+    const double* bj = B.data() + j * ldb;
+    double s = 0.0;
+    for (int k = 0; k < n; ++k) s = s + d[i + k * ldd] * bj[k];
+    DB.data()[j * ldo + i] = s;
+  };
+  int j = 0;
+  if (n == 6) {  // the solid's six rows: two columns, six sums in flight
+    for (; j + 1 < nevab; j += 2) {
+      const double *b0 = B.data() + j * ldb, *b1 = b0 + ldb;
+      Pair a0 = both(0.0), a1 = a0, a2 = a0, c0 = a0, c1 = a0, c2 = a0;
+      for (int k = 0; k < 6; ++k) {
+        const double* dk = d + k * ldd;
+        const Pair d0 = load_pair(dk), d1 = load_pair(dk + 2), d2 = load_pair(dk + 4);
+        const Pair x = both(b0[k]), y = both(b1[k]);
+        a0 = a0 + d0 * x, a1 = a1 + d1 * x, a2 = a2 + d2 * x;
+        c0 = c0 + d0 * y, c1 = c1 + d1 * y, c2 = c2 + d2 * y;
+      }
+      double* o0 = DB.data() + j * ldo;
+      double* o1 = o0 + ldo;
+      store_pair(o0, a0), store_pair(o0 + 2, a1), store_pair(o0 + 4, a2);
+      store_pair(o1, c0), store_pair(o1 + 2, c1), store_pair(o1 + 4, c2);
+    }
+  }
+  for (; j < nevab; ++j) {
+    int i = 0;
+    for (; i + 1 < n; i += 2) pair_at(j, i);
+    for (; i < n; ++i) single(j, i);
   }
 }
 
@@ -78,7 +156,7 @@ void KMATRI_V3D(Analysis& A, CMat BMATX, double DVOLU, CMat AUX1, CVec STRSG) {
   if (C.NTYPE == 6) {
     DBWork work;
     Mat DBMAT(work, C.NTENS, C.MDOFN * C.MNODE, "DBMAT");
-    PROMA1(DBMAT, AUX1, BMATX, C.NTENS, C.NEVAB, C.NTENS);
+    db_product(DBMAT, AUX1, BMATX, C.NTENS, C.NEVAB);
     add_btdb(ESTIF, BMATX, DBMAT, DVOLU, C.NSTRE, C.NEVAB);
   }
   if (C.LARGE == 0) return;
@@ -104,7 +182,7 @@ void DMATRI_V3D(Analysis& A, CMat BMATX, double DVOLU, CMat AUX3) {
   const Control& C = A.C;
   DBWork work;
   Mat DBMAT(work, C.NTENS, C.MDOFN * C.MNODE, "DBMAT");
-  PROMA1(DBMAT, AUX3, BMATX, C.NTENS, C.NEVAB, C.NTENS);
+  db_product(DBMAT, AUX3, BMATX, C.NTENS, C.NEVAB);
   add_btdb(A.E.EDAMP, BMATX, DBMAT, DVOLU, C.NSTRE, C.NEVAB);
 }
 

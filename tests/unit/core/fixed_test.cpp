@@ -287,10 +287,10 @@ void reference_exp(std::string& out, int w, int d, double x, bool scientific) {
   *end = '\0';
   const char* mark = std::strchr(text, 'e');
   const int lead = std::atoi(mark + 1);  // exponent of d.ddd
-  const int shown = scientific ? lead : lead + 1;
+  const int shown = x == 0.0 ? 0 : scientific ? lead : lead + 1;  // zeros: 0.000E+00, 0.000E+00
   char body[64];
   int n = 0;
-  if (x < 0) body[n++] = '-';
+  if (x < 0) body[n++] = '-';  // never for a zero
   if (!scientific && n + 2 + sig + 4 <= w) body[n++] = '0';
   if (!scientific) body[n++] = '.';
   for (const char* p = text; p < mark; ++p)
@@ -314,8 +314,8 @@ void reference_exp(std::string& out, int w, int d, double x, bool scientific) {
 // Every E and ES field against the reference above, at every precision the
 // exact integer digits serve (up to 18 digits) and one beyond, in widths
 // that fit, that just leave out the leading zero and that are too narrow:
-// exact decimal ties t / 2^m (their last digit is a 5, so each is a tie at
-// some precision), ties of large integers, values that round up into the
+// zeros of both signs, exact decimal ties t / 2^m (their last digit is a 5,
+// so each is a tie at some precision), ties of large integers, values that round up into the
 // next decade, random values across the decades of the results and random
 // bit patterns (the extreme exponents included; subnormals read as zero in the run's
 // floating-point mode, and print so, as other tests show).
@@ -323,7 +323,7 @@ TEST(FixedLayout, ExponentFieldsMatchCorrectlyRoundedDigits) {
   std::vector<double> structured;
   for (std::uint64_t t = 1; t < 256; t += 2)
     for (int m = 0; m <= 40; ++m) structured.push_back(std::ldexp(static_cast<double>(t), -m));
-  for (double v : {0.95, 0.995, 9.5, 99.5, 999999.5, 9.9999995, 0.99999999999999994, 1.0e22, 1.0e23,
+  for (double v : {0.0, 0.0, 0.95, 0.995, 9.5, 99.5, 999999.5, 9.9999995, 0.99999999999999994, 1.0e22, 1.0e23,
                    2.2250738585072014e-308, 1.7976931348623157e308, 1.0e-300, 1.0e300})
     structured.push_back(v);
   std::uint64_t state = 88172645463325252ULL;

@@ -213,14 +213,15 @@ TEST(Units, ARecordOfPiecesIsTheSameRecord) {
 
 // A unit that sends its records on to the disk as they are written holds
 // the same bytes as one that does not, also where it was moved back and
-// written again: records of more than the 4 MiB step in pieces, a small
-// record, a cut after the first record and a record written there anew.
+// written again: records of more than the 4 MiB step in pieces (one piece
+// longer than the step), a small record, a cut after the first record and
+// a record written there anew.
 TEST(Units, WritingBehindKeepsTheRecords) {
   std::vector<char> big(5 << 20);
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
   const std::span<const char> all(big);
-  const std::vector<std::span<const char>> pieces{all.subspan(0, 3 << 20), all.subspan(3 << 20, 1),
-                                                   all.subspan((3 << 20) + 1)};
+  const std::vector<std::span<const char>> pieces{all.subspan(0, 1), all.subspan(1, big.size() - 2),
+                                                   all.subspan(big.size() - 1)};
   const std::vector<char> small{'x', 'y'};
   TempDir d;
   std::string raw[2];

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "setup_fixture.h"
 
 namespace tavro {
@@ -39,6 +42,7 @@ TEST(FirstAllocation, ExtentsPerFamily) {
     SCOPED_TRACE(c.type.word);
     Analysis A;
     test::set_sizes(A, c.type, 5, 4, 3, 2, 2);
+    A.C.IRENUM = 1;
     OTABR01(A, c.type.family);
     ALOKA(A, c.type.family);
     const ModelArrays& M = A.M;
@@ -53,7 +57,6 @@ TEST(FirstAllocation, ExtentsPerFamily) {
     EXPECT_EQ(extents(M.PARTV, 3), (V{2, 2, 3}));
     EXPECT_EQ(extents(M.PROPS, 2), (V{3, 100}));
     EXPECT_EQ(extents(M.LCONE, 2), (V{5, 50}));
-    EXPECT_EQ(M.IWORK.size(), static_cast<std::size_t>(A.L.MWORK));
     EXPECT_EQ(M.FELEM.size(), 4u);
     EXPECT_EQ(M.ACTIV.size(), 1u);
     EXPECT_EQ(extents(E.ELCOD, 2), c.elcod);
@@ -125,9 +128,31 @@ TEST(FirstAllocation, SolidAndShellTableExtents) {
   EXPECT_EQ(extents(S.M.NGLIBER, 2), (V{5, 2}));
 }
 
+// The renumbering work takes room only for the renumbering asked for: the
+// node connections of the renumbering by trials NPOIN x MCONE words, the
+// lists of the level-structure renumbering MWORK words, all zero.
+TEST(FirstAllocation, RenumberingWorkOnlyForTheRenumberingAskedFor) {
+  for (const test::TypeWord& t : {test::kMEC2D, test::kMEC3D}) {
+    for (int irenum : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(t.word) + " " + std::to_string(irenum));
+      Analysis A;
+      test::set_sizes(A, t, 5, 4);
+      A.C.IRENUM = irenum;
+      OTABR01(A, t.family);
+      ALOKA(A, t.family);
+      EXPECT_EQ(extents(A.M.LCONE, 2), (V{irenum == 1 ? 5 : 0, 50}));
+      EXPECT_EQ(A.M.IWORK.size(), irenum == 2 ? static_cast<std::size_t>(A.L.MWORK) : 0u);
+      EXPECT_GT(A.L.MWORK, 3 * 5);
+      EXPECT_EQ(A.M.NUMCO.size(), 5u);
+      EXPECT_TRUE(all_zero(A.M.LCONE) && all_zero(A.M.IWORK));
+    }
+  }
+}
+
 TEST(FirstAllocation, EverythingStartsZeroAndTextsBlank) {
   Analysis A;
   test::set_sizes(A, test::kACOP2D, 5, 4, 3, 2, 2);
+  A.C.IRENUM = 1;
   OTABR01(A, Family::Solid2D);
   ALOKA(A, Family::Solid2D);
   const ModelArrays& M = A.M;

@@ -546,7 +546,7 @@ long factor_entries(const std::vector<std::set<int>>& adjacent, const std::vecto
 // (nodes numbered row by row, equation = node): a permutation, the same
 // every time, with a factor at most two thirds of that of the row-by-row
 // numbering (its band: about 31 entries a row). Two equations per
-// node stay consecutive and keep their ascending order; an equation in no
+// node stay consecutive and keep their order; an equation in no
 // block (here the last) comes last.
 TEST(SparseOrdering, NestedDissectionOfAGrid) {
   constexpr int k = 31;  // nodes per side
@@ -583,6 +583,28 @@ TEST(SparseOrdering, NestedDissectionOfAGrid) {
     const long band = factor_entries(adjacent, natural);
     EXPECT_GT(band, static_cast<long>(k) * k * (k - 1));
     EXPECT_LT(factor_entries(adjacent, pos), 2 * band / 3);
+  }
+}
+
+// Blocks without neighbours (nodes in no element, or a single node) are
+// ordered too: every equation once, a block's equations together.
+TEST(SparseOrdering, BlocksWithoutNeighbours) {
+  struct Case {
+    std::vector<int> eq_first, eqs;
+  };
+  for (const Case& c : {Case{{0, 2}, {2, 1}}, Case{{0, 1, 3, 4}, {4, 1, 3, 2}}}) {
+    EquationBlocks g;
+    g.eq_first = c.eq_first;
+    g.eqs = c.eqs;
+    g.adj_first.assign(c.eq_first.size(), 0);
+    const int n = static_cast<int>(c.eqs.size());
+    const std::vector<int> pos = nested_dissection_order(n, g);
+    std::vector<int> sorted = pos;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < n; ++i) EXPECT_EQ(sorted[i], i + 1);
+    for (int b = 0; b + 1 < static_cast<int>(c.eq_first.size()); ++b)
+      for (int k = c.eq_first[b] + 1; k < c.eq_first[b + 1]; ++k)
+        EXPECT_EQ(pos[c.eqs[k] - 1], pos[c.eqs[k - 1] - 1] + 1);
   }
 }
 
