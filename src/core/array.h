@@ -87,6 +87,19 @@ class ArrayN {
     *this = std::move(grown);
   }
 
+  // One-dimensional arrays: `values` become the contents, extent
+  // 1..values.size() (storage built by the caller with every entry written
+  // once, instead of a zero fill and a copy).
+  void adopt(std::vector<T>&& values) {
+    static_assert(N == 1, "only one-dimensional arrays adopt storage");
+    const long n = static_cast<long>(values.size());
+    (void)detail::checked_size(name_, &n, 1, sizeof(T));
+    data_ = std::move(values);
+    set_extent(0, n);
+    stride_[0] = 1;
+    allocated_ = true;
+  }
+
   template <typename... I>
   T& operator()(I... idx) {
     return data_[offset(static_cast<long>(idx)...)];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <new>
 
 namespace tavro {
 
@@ -125,19 +126,40 @@ void CompactStore::grow(const std::vector<int>& add) {
   words.reserve(present_.size() + add.size());
   std::merge(present_.begin(), present_.end(), add.begin(), add.end(), std::back_inserter(words));
   const long old_n = present_count(), new_n = static_cast<long>(words.size());
-  // Where each old word lands in the new record.
-  std::vector<long> place(present_.size());
-  for (std::size_t i = 0, j = 0; i < present_.size(); ++i) {
-    while (words[j] != present_[i]) ++j;
-    place[i] = static_cast<long>(j);
+  // The new record as runs: `count` old words from `from` on, or `count`
+  // new words (from < 0).
+  struct Run {
+    long from, count;
+  };
+  std::vector<Run> runs;
+  for (std::size_t i = 0, j = 0; j < words.size(); ++j) {
+    const bool old_word = i < present_.size() && words[j] == present_[i];
+    if (!runs.empty() && (runs.back().from >= 0) == old_word)
+      ++runs.back().count;
+    else
+      runs.push_back({old_word ? static_cast<long>(i) : -1, 1});
+    if (old_word) ++i;
   }
-  Array1<double> grown(name_);
-  grown.allocate(records_ * new_n);
+  // Every entry of the new data written once: old words copied, new ones +0.0.
+  const std::size_t total = static_cast<std::size_t>(records_ * new_n);
+  std::vector<double> grown;
+  try {
+    grown.reserve(total);
+  } catch (const std::bad_alloc&) {
+    detail::extent_fault(name_, static_cast<long>(total));
+  }
   const double* from = data_.data();
-  double* to = grown.data();
-  for (long r = 0; r < records_; ++r)
-    for (long i = 0; i < old_n; ++i) to[r * new_n + place[static_cast<std::size_t>(i)]] = from[r * old_n + i];
-  data_ = std::move(grown);
+  for (long r = 0; r < records_; ++r) {
+    const double* row = from + r * old_n;
+    for (const Run& run : runs) {
+      if (run.from < 0)
+        grown.insert(grown.end(), static_cast<std::size_t>(run.count), 0.0);
+      else
+        grown.insert(grown.end(), row + run.from, row + run.from + run.count);
+    }
+  }
+  data_.deallocate();
+  data_.adopt(std::move(grown));
   present_ = std::move(words);
   index_present();
 }

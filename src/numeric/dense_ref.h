@@ -9,6 +9,7 @@
 // stops the run with the name of the viewed array.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -113,16 +114,17 @@ CMat matrix_at(const Array1<double>& v, long first, long rows, long cols);
 Vec vector_at(Array1<double>& v, long first, long n);
 CVec vector_at(const Array1<double>& v, long first, long n);
 
-// Work storage of n doubles for a helper: on the stack for the small orders
-// of the element and material code, on the heap beyond.
+// Work storage of n doubles for a helper, all 0: on the stack for the small
+// orders of the element and material code, on the heap beyond. Only the n
+// entries handed out are cleared.
 class WorkBuffer {
  public:
   explicit WorkBuffer(long n) {
     if (n > static_cast<long>(small_.size())) {
       big_.assign(static_cast<std::size_t>(n), 0.0);
       p_ = big_.data();
-    } else {
-      small_.fill(0.0);
+    } else if (n > 0) {
+      std::fill_n(small_.data(), n, 0.0);
     }
   }
   WorkBuffer(const WorkBuffer&) = delete;

@@ -34,8 +34,7 @@ const CommitTraits& commit_traits(Family f) {
 }
 
 void copy_state(Analysis& A, Family f, PointRecord which, int e, int i, int j, int k, int slot) {
-  point_transfer(A, f, which, e, i, j, k, slot, 2, 0);
-  point_transfer(A, f, which, e, i, j, k, slot, 1, 1);
+  copy_point_state(A, f, which, e, i, j, k, slot, 2, 1);
 }
 
 // Exports of the committed composite record of point (i, j, k), now in the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -187,6 +189,53 @@ TEST(CompactStore, LayoutRoundTrip) {
   a.clear();
   EXPECT_EQ(a.present_count(), 0);
   EXPECT_EQ(a.expanded(), std::vector<double>(30, 0.0));
+}
+
+// Bits of every word of every record, for exact comparisons (-0.0, NaN).
+std::vector<std::uint64_t> bits_of(const std::vector<double>& v) {
+  std::vector<std::uint64_t> b(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) b[i] = std::bit_cast<std::uint64_t>(v[i]);
+  return b;
+}
+
+// Stores that bring new words at the front, between and behind the present
+// ones, singly and in runs, through whole records and word ranges, checked
+// after each against a plain full-length copy kept beside the store: every
+// earlier value stays bit for bit and the new words read +0.0 (not -0.0) in
+// every record that never held them.
+TEST(CompactStore, GrowthMatchesAFullCopyBitForBit) {
+  const long L = 12, R = 6;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Store {
+    long record, first;
+    std::vector<double> values;
+  };
+  const std::vector<Store> stores = {
+      {3, 6, {2.5, 0.0, -1.0}},                       // words 6 and 8 into an empty store
+      {1, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // whole record of zeros: no growth
+      {5, 7, {-0.0}},                                 // one word between 6 and 8
+      {2, 1, {9.0, 8.0, 0, 0, 0, 4.0, 0, 3.0, 0, 0, 0, 1.0}},  // 1, 2 in front, 12 behind
+      {6, 3, {nan, 7.0, 6.0}},                        // a run of three: 3, 4, 5
+      {4, 10, {0.0, 5.5}},                            // 11 only
+      {1, 9, {-2.0, 0.0, 0.0, 0.0}},                  // 9; 10..12 stay as they are
+      {3, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // a present word back to 0
+  };
+  CompactStore s("BAS1");
+  s.allocate(L, R);
+  std::vector<double> full(static_cast<std::size_t>(L * R), 0.0);
+  std::size_t step = 0;
+  for (const Store& st : stores) {
+    ++step;
+    const long n = static_cast<long>(st.values.size());
+    s.save_words(st.record, st.first, n, st.values.data());
+    for (long k = 0; k < n; ++k)
+      full[static_cast<std::size_t>((st.record - 1) * L + st.first - 1 + k)] = st.values[static_cast<std::size_t>(k)];
+    ASSERT_EQ(bits_of(s.expanded()), bits_of(full)) << "after store " << step;
+    ASSERT_EQ(s.compact().size(), static_cast<std::size_t>(R * s.present_count())) << step;
+    ASSERT_TRUE(std::is_sorted(s.present().begin(), s.present().end())) << step;
+  }
+  // Word 10 alone never held a value.
+  EXPECT_EQ(s.present(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}));
 }
 
 }  // namespace

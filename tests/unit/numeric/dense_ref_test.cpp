@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 #include "numeric/block_helpers.h"
@@ -52,6 +54,21 @@ TEST(Views, SubscriptsOutsideStopWithTheArrayName) {
   const Vec v(work);
   EXPECT_EQ(v.size(), 9);
   EXPECT_NE(stop_text([&] { v(10); }).find("work vector(10)"), std::string::npos);
+}
+
+// A work buffer hands out n entries of +0.0 (bit for bit), on the stack up
+// to 64 and on the heap beyond, whatever an earlier buffer left behind.
+TEST(WorkBuffer, HandsOutZeros) {
+  for (long n : {1L, 5L, 36L, 64L, 65L, 300L}) {
+    {
+      WorkBuffer dirty(n);
+      for (long i = 0; i < n; ++i) dirty.data()[i] = -1.5;
+    }
+    WorkBuffer w(n);
+    for (long i = 0; i < n; ++i) ASSERT_EQ(std::bit_cast<std::uint64_t>(w.data()[i]), 0u) << n << " " << i;
+  }
+  WorkBuffer none(0);
+  EXPECT_NE(none.data(), nullptr);
 }
 
 }  // namespace
