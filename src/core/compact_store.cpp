@@ -12,6 +12,17 @@ namespace {
 // A value that must be kept: anything whose bits are not those of +0.0.
 bool holds_value(double v) { return std::bit_cast<std::uint64_t>(v) != 0; }
 
+// Any bit of a value in an absent word (`absent` has all bits set there, 0
+// elsewhere); four independent chains, as the or of bits has no order.
+std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n) {
+  std::uint64_t s[4] = {0, 0, 0, 0};
+  long k = 0;
+  for (; k + 4 <= n; k += 4)
+    for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]) & absent[k + c];
+  for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
+  return s[0] | s[1] | s[2] | s[3];
+}
+
 }  // namespace
 
 void CompactStore::allocate(long length, long records) {
@@ -107,11 +118,7 @@ void CompactStore::save_words(long record, long first, long n, const double* fro
     for (long k = 0; k < n; ++k)
       if (at[k]) row[at[k] - 1] = from[k];
   }
-  // Any bit of a value in an absent word.
-  const std::uint64_t* absent = absent_.data() + first;
-  std::uint64_t stray = 0;
-  for (long k = 0; k < n; ++k) stray |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
-  if (stray == 0) return;
+  if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
   std::vector<int> add;
   for (long k = 0; k < n; ++k)
