@@ -1,6 +1,10 @@
 #include "setup/element_records.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "core/fixed.h"
 #include "setup/beam_database.h"
@@ -145,6 +149,107 @@ void BASE5O(Analysis& A, Family f, int IEL) {
 
   element_type(C, f);
   integration_rule(A, f, C.NGAUL);
+}
+
+namespace {
+
+// A whole number kept exactly: truncating and widening it gives back the
+// same bits, so a round trip through an int leaves it alone.
+bool exact_whole(double v) {
+  return v >= -2147483648.0 && v < 2147483648.0 &&
+         std::bit_cast<std::uint64_t>(static_cast<double>(whole(v))) == std::bit_cast<std::uint64_t>(v);
+}
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The node number a record word stands for after a load (sign kept).
+int loaded_node(const Analysis& A, int v) { return v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v)); }
+// The record word a node number is stored as.
+int stored_node(const Analysis& A, int n) { return n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n)); }
+
+// The words of one record a pass reads; kept across the elements.
+struct EditWords {
+  std::vector<double> head;  // words 1..LEMATNO: NDFRO, CLENG, NFISU, nodes, MATNO
+  double tail[6] = {};       // VAREL 1..5, IFASE
+  std::vector<double> loads;
+};
+
+// `edit` on record `e` through its words alone, when the whole round trip
+// would give back every other word unchanged: every whole-number word
+// exact, the loads in the mechanical words (the thermal words are left to
+// the whole round trip), at most MNODE nodes. Runs the type and rule
+// routines as the load would. False (with nothing changed when the checks
+// fail before the type routine) sends the record through the whole round trip.
+bool edit_words(Analysis& A, Family f, const SetupTraits& t, int e, RecordEdit edit, EditWords& w) {
+  Control& C = A.C;
+  const RecordLayout& L = A.L;
+  CompactStore& S = A.DB.VBAS5;
+  const int mnode = C.MNODE;
+  w.head.resize(static_cast<std::size_t>(L.LEMATNO));
+  S.load_words(e, 1, L.LEMATNO, w.head.data());
+  S.load_words(e, L.LERLOAD + 1, 6, w.tail);
+  auto word = [&](int k) -> double& { return w.head[static_cast<std::size_t>(k - 1)]; };
+
+  if (!exact_whole(word(1)) || !exact_whole(word(L.LECLENG + 1))) return false;
+  for (int i = 1; i <= t.matno_words; ++i)
+    if (!exact_whole(word(L.LELNODS + i))) return false;
+  for (int i = 1; i < 6; ++i)
+    if (!exact_whole(w.tail[i])) return false;
+  for (int k = 1; k <= mnode; ++k)
+    if (!exact_whole(word(L.LENFISU + k))) return false;
+  const int ntype = whole(w.tail[1]), nnode = whole(w.tail[2]);
+  if (thermal_loads(t, ntype) || nnode < 0 || nnode > mnode) return false;
+
+  C.NTYPE = ntype;
+  C.NNODE = nnode;
+  C.NGAUS = whole(w.tail[3]);
+  C.NINTE = whole(w.tail[4]);
+  element_type(C, f);
+  integration_rule(A, f, C.NGAUL);
+  if (edit == RecordEdit::FirstIntervalLoads && C.NEVAB > C.MEVAB) return false;  // the edit stops the run
+
+  const int slots = t.store_nodes_to_nnode ? nnode : mnode;
+  bool changed = false;
+  for (int k = 1; k <= mnode; ++k) {
+    double& v = word(L.LENFISU + k);
+    int n = loaded_node(A, whole(v));
+    if (k > slots) continue;
+    if (edit == RecordEdit::PositiveNodes && k <= nnode) n = std::abs(n);
+    const double s = stored_node(A, n);
+    if (!same_bits(s, v)) changed = true;
+    v = s;
+  }
+  if (changed) S.save_words(e, L.LENFISU + 1, slots, &word(L.LENFISU + 1));
+
+  if (edit == RecordEdit::FirstIntervalLoads && C.NEVAB > 0) {
+    w.loads.resize(static_cast<std::size_t>(C.NEVAB));
+    S.load_words(e, L.LEELOAD + 1, C.NEVAB, w.loads.data());
+    S.save_words(e, L.LEELOAD + C.MEVAB + 1, C.NEVAB, w.loads.data());
+  }
+  return true;
+}
+
+}  // namespace
+
+void edit_element_records(Analysis& A, Family f, RecordEdit edit) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  const SetupTraits* t = f == Family::Beam3D ? nullptr : &setup_traits(f);
+  // Under the coupled problem word the thermal words take the staged loads
+  // of whichever element staged them last: only the whole round trip keeps that.
+  const bool by_words = t && !(t->thermal_word && text_equal(C.WORDS(1), t->thermal_word));
+  EditWords w;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    const int e = C.IELEM;
+    if (by_words && e < C.NELEM && edit_words(A, f, *t, e, edit, w)) continue;
+    BASE5O(A, f, e);
+    if (edit == RecordEdit::PositiveNodes) {
+      for (int k = 1; k <= C.NNODE; ++k) E.LNODS(k) = std::abs(E.LNODS(k));
+    } else {
+      for (int l = 1; l <= C.NEVAB; ++l) E.RLOAD(l, 2) = E.RLOAD(l, 1);
+    }
+    BASE5I(A, f, e);
+  }
 }
 
 ElementLoad element_loader(Family f) {

@@ -40,6 +40,22 @@ inline void BASE5O_V2D(Analysis& A, int IEL) { BASE5O(A, Family::Solid2D, IEL); 
 inline void BASE5O_V3D(Analysis& A, int IEL) { BASE5O(A, Family::Solid3D, IEL); }
 inline void BASE5O_SH(Analysis& A, int IEL) { BASE5O(A, Family::Shell, IEL); }
 
+// The changes of the passes that load every element, change it and store
+// it back.
+enum class RecordEdit {
+  PositiveNodes,     // node numbers 1..NNODE made positive
+  FirstIntervalLoads // RLOAD column 2 := column 1, rows 1..NEVAB
+};
+
+// Applies `edit` to every element (C.IELEM = 1..NELEM, left at NELEM + 1)
+// with the effect of BASE5O, the change, BASE5I on each: the same records,
+// the same current element and counts afterwards. A record whose whole
+// round trip would give back every word but the changed ones has just those
+// words rewritten (the type and rule routines still run for it, so what
+// they leave behind is the same); the others, and the last element, make
+// the whole round trip.
+void edit_element_records(Analysis& A, Family f, RecordEdit edit);
+
 // An element loader of some family (BASE5O_V2D, ..., or the beam family's),
 // for the family-neutral routines that walk the elements.
 using ElementLoad = void (*)(Analysis& A, int IEL);
