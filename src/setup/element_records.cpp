@@ -221,33 +221,58 @@ bool edit_words(Analysis& A, Family f, const SetupTraits& t, int e, RecordEdit e
   }
   if (changed) S.save_words(e, L.LENFISU + 1, slots, &word(L.LENFISU + 1));
 
-  if (edit == RecordEdit::FirstIntervalLoads && C.NEVAB > 0) {
-    w.loads.resize(static_cast<std::size_t>(C.NEVAB));
-    S.load_words(e, L.LEELOAD + 1, C.NEVAB, w.loads.data());
-    S.save_words(e, L.LEELOAD + C.MEVAB + 1, C.NEVAB, w.loads.data());
+  switch (edit) {
+    case RecordEdit::PositiveNodes: break;
+    case RecordEdit::FirstIntervalLoads:
+      if (C.NEVAB < 1) break;
+      w.loads.resize(static_cast<std::size_t>(C.NEVAB));
+      S.load_words(e, L.LEELOAD + 1, C.NEVAB, w.loads.data());
+      S.save_words(e, L.LEELOAD + C.MEVAB + 1, C.NEVAB, w.loads.data());
+      break;
+    case RecordEdit::ClearFrontMark:
+      if (!same_bits(word(1), 0.0)) S.set(e, 1, 0.0);
+      break;
+    case RecordEdit::ClearReferenceLoads:
+      if (C.MEVAB < 1) break;
+      w.loads.assign(static_cast<std::size_t>(C.MEVAB), 0.0);
+      S.save_words(e, L.LEELOAD + 1, C.MEVAB, w.loads.data());
+      break;
   }
   return true;
 }
 
 }  // namespace
 
-void edit_element_records(Analysis& A, Family f, RecordEdit edit) {
+void edit_current_element(Analysis& A, RecordEdit edit) {
   Control& C = A.C;
   ElementWork& E = A.E;
+  switch (edit) {
+    case RecordEdit::PositiveNodes:
+      for (int k = 1; k <= C.NNODE; ++k) E.LNODS(k) = std::abs(E.LNODS(k));
+      break;
+    case RecordEdit::FirstIntervalLoads:
+      for (int l = 1; l <= C.NEVAB; ++l) E.RLOAD(l, 2) = E.RLOAD(l, 1);
+      break;
+    case RecordEdit::ClearFrontMark: C.NDFRO = 0; break;
+    case RecordEdit::ClearReferenceLoads:
+      for (long i = 1; i <= E.RLOAD.extent(1); ++i) E.RLOAD(i, 1) = 0.0;
+      break;
+  }
+}
+
+void edit_element_records(Analysis& A, Family f, RecordEdit edit) {
+  Control& C = A.C;
   const SetupTraits* t = f == Family::Beam3D ? nullptr : &setup_traits(f);
   // Under the coupled problem word the thermal words take the staged loads
   // of whichever element staged them last: only the whole round trip keeps that.
-  const bool by_words = t && !(t->thermal_word && text_equal(C.WORDS(1), t->thermal_word));
+  const bool by_words = t && !(t->thermal_word && text_equal(C.WORDS(1), t->thermal_word)) &&
+                        A.E.RLOAD.extent(1) == C.MEVAB;
   EditWords w;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     const int e = C.IELEM;
     if (by_words && e < C.NELEM && edit_words(A, f, *t, e, edit, w)) continue;
     BASE5O(A, f, e);
-    if (edit == RecordEdit::PositiveNodes) {
-      for (int k = 1; k <= C.NNODE; ++k) E.LNODS(k) = std::abs(E.LNODS(k));
-    } else {
-      for (int l = 1; l <= C.NEVAB; ++l) E.RLOAD(l, 2) = E.RLOAD(l, 1);
-    }
+    edit_current_element(A, edit);
     BASE5I(A, f, e);
   }
 }

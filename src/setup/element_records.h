@@ -43,9 +43,14 @@ inline void BASE5O_SH(Analysis& A, int IEL) { BASE5O(A, Family::Shell, IEL); }
 // The changes of the passes that load every element, change it and store
 // it back.
 enum class RecordEdit {
-  PositiveNodes,     // node numbers 1..NNODE made positive
-  FirstIntervalLoads // RLOAD column 2 := column 1, rows 1..NEVAB
+  PositiveNodes,       // node numbers 1..NNODE made positive
+  FirstIntervalLoads,  // RLOAD column 2 := column 1, rows 1..NEVAB
+  ClearFrontMark,      // NDFRO := 0
+  ClearReferenceLoads  // RLOAD column 1 := 0, every row
 };
+
+// The change itself, on the current element.
+void edit_current_element(Analysis& A, RecordEdit edit);
 
 // Applies `edit` to every element (C.IELEM = 1..NELEM, left at NELEM + 1)
 // with the effect of BASE5O, the change, BASE5I on each: the same records,

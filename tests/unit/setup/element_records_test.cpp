@@ -314,33 +314,33 @@ std::string pass_state(const Analysis& A) {
 // the current element exactly as loading, changing and storing each would.
 TEST(ElementRecords, WordEditsMatchTheWholeRoundTrip) {
   for (const test::TypeWord& t : {test::kMEC2D, test::kACOP2D, test::kMEC3D, test::kSHELL}) {
-    for (RecordEdit edit : {RecordEdit::PositiveNodes, RecordEdit::FirstIntervalLoads}) {
-      SCOPED_TRACE(std::string(t.word) + (edit == RecordEdit::PositiveNodes ? " nodes" : " loads"));
+    for (RecordEdit edit : {RecordEdit::PositiveNodes, RecordEdit::FirstIntervalLoads,
+                            RecordEdit::ClearFrontMark, RecordEdit::ClearReferenceLoads}) {
+      SCOPED_TRACE(std::string(t.word) + " edit " + std::to_string(static_cast<int>(edit)));
       Analysis whole, words;
       mixed_model(whole, t);
       mixed_model(words, t);
       Control& C = whole.C;
       for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
         BASE5O(whole, t.family, C.IELEM);
-        if (edit == RecordEdit::PositiveNodes) {
-          for (int k = 1; k <= C.NNODE; ++k) whole.E.LNODS(k) = std::abs(whole.E.LNODS(k));
-        } else {
-          for (int l = 1; l <= C.NEVAB; ++l) whole.E.RLOAD(l, 2) = whole.E.RLOAD(l, 1);
-        }
+        edit_current_element(whole, edit);
         BASE5I(whole, t.family, C.IELEM);
       }
       edit_element_records(words, t.family, edit);
       EXPECT_EQ(pass_state(words), pass_state(whole));
 
       // By hand on element 1 (nodes 1, -2, 3, 4): loaded as 10 - n (9, -8),
-      // stored through n % 9 + 1 (1, -9).
+      // stored through n % 9 + 1 (1, -9); NDFRO -4; RLOAD(3, 1..2) -1002.5, -2003.
       const CompactStore& S = words.DB.VBAS5;
+      const int mevab = words.C.MEVAB;
       const int sign = edit == RecordEdit::PositiveNodes ? 1 : -1;
       EXPECT_EQ(S.get(1, words.L.LENFISU + 1), 1);
       EXPECT_EQ(S.get(1, words.L.LENFISU + 2), sign * 9);
-      const int l = 3, mevab = words.C.MEVAB;
-      const double second = edit == RecordEdit::PositiveNodes ? -2000 - l : -1000 - l + 0.5;
-      EXPECT_EQ(S.get(1, words.L.LEELOAD + mevab + l), second);
+      EXPECT_EQ(S.get(1, 1), edit == RecordEdit::ClearFrontMark ? 0 : -4);
+      const double first = edit == RecordEdit::ClearReferenceLoads ? 0 : -1002.5;
+      const double second = edit == RecordEdit::FirstIntervalLoads ? -1002.5 : -2003;
+      EXPECT_EQ(S.get(1, words.L.LEELOAD + 3), first);
+      EXPECT_EQ(S.get(1, words.L.LEELOAD + mevab + 3), second);
     }
   }
 }
