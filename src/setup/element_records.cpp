@@ -167,46 +167,52 @@ int loaded_node(const Analysis& A, int v) { return v == 0 ? 0 : (v < 0 ? -A.M.LP
 // The record word a node number is stored as.
 int stored_node(const Analysis& A, int n) { return n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n)); }
 
-// The words of one record a pass reads; kept across the elements.
-struct EditWords {
-  std::vector<double> head;  // words 1..LEMATNO: NDFRO, CLENG, NFISU, nodes, MATNO
-  double tail[6] = {};       // VAREL 1..5, IFASE
-  std::vector<double> loads;
-};
+}  // namespace
 
-// `edit` on record `e` through its words alone, when the whole round trip
-// would give back every other word unchanged: every whole-number word
-// exact, the loads in the mechanical words (the thermal words are left to
-// the whole round trip), at most MNODE nodes. Runs the type and rule
-// routines as the load would. False (with nothing changed when the checks
-// fail before the type routine) sends the record through the whole round trip.
-bool edit_words(Analysis& A, Family f, const SetupTraits& t, int e, RecordEdit edit, EditWords& w) {
+RecordEditor::RecordEditor(Analysis& A, Family f, RecordEdit edit) : A_(A), f_(f), edit_(edit) {
+  if (f == Family::Beam3D) return;  // the beam records are their own
+  const SetupTraits& t = setup_traits(f);
+  // Under the coupled problem word the thermal words take the staged loads
+  // of whichever element staged them last: only the whole round trip keeps that.
+  if (t.thermal_word && text_equal(A.C.WORDS(1), t.thermal_word)) return;
+  if (A.E.RLOAD.extent(1) != A.C.MEVAB) return;
+  traits_ = &t;
+}
+
+// Exact when every whole-number word is exact, the loads are in the
+// mechanical words (the thermal words are left to the whole round trip) and
+// there are at most MNODE nodes.
+bool RecordEditor::words(int e) {
+  if (!traits_) return false;
+  const SetupTraits& t = *static_cast<const SetupTraits*>(traits_);
+  Analysis& A = A_;
   Control& C = A.C;
   const RecordLayout& L = A.L;
   CompactStore& S = A.DB.VBAS5;
   const int mnode = C.MNODE;
-  w.head.resize(static_cast<std::size_t>(L.LEMATNO));
-  S.load_words(e, 1, L.LEMATNO, w.head.data());
-  S.load_words(e, L.LERLOAD + 1, 6, w.tail);
-  auto word = [&](int k) -> double& { return w.head[static_cast<std::size_t>(k - 1)]; };
+  head_.resize(static_cast<std::size_t>(L.LEMATNO));
+  S.load_words(e, 1, L.LEMATNO, head_.data());
+  S.load_words(e, L.LERLOAD + 1, 6, tail_);
+  auto word = [&](int k) -> double& { return head_[static_cast<std::size_t>(k - 1)]; };
 
   if (!exact_whole(word(1)) || !exact_whole(word(L.LECLENG + 1))) return false;
   for (int i = 1; i <= t.matno_words; ++i)
     if (!exact_whole(word(L.LELNODS + i))) return false;
   for (int i = 1; i < 6; ++i)
-    if (!exact_whole(w.tail[i])) return false;
+    if (!exact_whole(tail_[i])) return false;
   for (int k = 1; k <= mnode; ++k)
     if (!exact_whole(word(L.LENFISU + k))) return false;
-  const int ntype = whole(w.tail[1]), nnode = whole(w.tail[2]);
+  const int ntype = whole(tail_[1]), nnode = whole(tail_[2]);
   if (thermal_loads(t, ntype) || nnode < 0 || nnode > mnode) return false;
 
   C.NTYPE = ntype;
   C.NNODE = nnode;
-  C.NGAUS = whole(w.tail[3]);
-  C.NINTE = whole(w.tail[4]);
-  element_type(C, f);
-  integration_rule(A, f, C.NGAUL);
-  if (edit == RecordEdit::FirstIntervalLoads && C.NEVAB > C.MEVAB) return false;  // the edit stops the run
+  C.NGAUS = whole(tail_[3]);
+  C.NINTE = whole(tail_[4]);
+  element_type(C, f_);
+  integration_rule(A, f_, C.NGAUL);
+  if (edit_ == RecordEdit::FirstIntervalLoads && C.NEVAB > C.MEVAB) return false;  // the edit stops the run
+  material_ = whole(word(L.LELNODS + 1));
 
   const int slots = t.store_nodes_to_nnode ? nnode : mnode;
   bool changed = false;
@@ -214,38 +220,50 @@ bool edit_words(Analysis& A, Family f, const SetupTraits& t, int e, RecordEdit e
     double& v = word(L.LENFISU + k);
     int n = loaded_node(A, whole(v));
     if (k > slots) continue;
-    if (edit == RecordEdit::PositiveNodes && k <= nnode) n = std::abs(n);
+    if (edit_ == RecordEdit::PositiveNodes && k <= nnode) n = std::abs(n);
     const double s = stored_node(A, n);
     if (!same_bits(s, v)) changed = true;
     v = s;
   }
   if (changed) S.save_words(e, L.LENFISU + 1, slots, &word(L.LENFISU + 1));
 
-  switch (edit) {
+  const int mevab = C.MEVAB;
+  auto clear = [&](int first, int n) {
+    if (n < 1) return;
+    loads_.assign(static_cast<std::size_t>(n), 0.0);
+    S.save_words(e, first, n, loads_.data());
+  };
+  switch (edit_) {
     case RecordEdit::PositiveNodes: break;
     case RecordEdit::FirstIntervalLoads:
       if (C.NEVAB < 1) break;
-      w.loads.resize(static_cast<std::size_t>(C.NEVAB));
-      S.load_words(e, L.LEELOAD + 1, C.NEVAB, w.loads.data());
-      S.save_words(e, L.LEELOAD + C.MEVAB + 1, C.NEVAB, w.loads.data());
+      loads_.resize(static_cast<std::size_t>(C.NEVAB));
+      S.load_words(e, L.LEELOAD + 1, C.NEVAB, loads_.data());
+      S.save_words(e, L.LEELOAD + mevab + 1, C.NEVAB, loads_.data());
       break;
     case RecordEdit::ClearFrontMark:
       if (!same_bits(word(1), 0.0)) S.set(e, 1, 0.0);
       break;
-    case RecordEdit::ClearReferenceLoads:
-      if (C.MEVAB < 1) break;
-      w.loads.assign(static_cast<std::size_t>(C.MEVAB), 0.0);
-      S.save_words(e, L.LEELOAD + 1, C.MEVAB, w.loads.data());
+    case RecordEdit::ClearReferenceLoads: clear(L.LEELOAD + 1, mevab); break;
+    case RecordEdit::ClearLoads:
+      if (!same_bits(word(L.LENDFRO + 1), 0.0)) S.set(e, L.LENDFRO + 1, 0.0);
+      clear(L.LEMATNO + 1, 6 * mevab);  // TLOAD, ELOAD's three and RLOAD's two columns
+      break;
+    case RecordEdit::ClearLeadingLoads:
+      if (!same_bits(word(L.LENDFRO + 1), 0.0)) S.set(e, L.LENDFRO + 1, 0.0);
+      for (int col = 0; col < 6; ++col) clear(L.LEMATNO + col * mevab + 1, std::min(C.NEVAB, mevab));
       break;
   }
   return true;
 }
 
-}  // namespace
-
 void edit_current_element(Analysis& A, RecordEdit edit) {
   Control& C = A.C;
   ElementWork& E = A.E;
+  auto clear_rows = [](auto& a, long rows) {
+    rows = std::min(rows, a.extent(1));
+    for (long i = 1; i <= rows; ++i) a(i) = 0.0;
+  };
   switch (edit) {
     case RecordEdit::PositiveNodes:
       for (int k = 1; k <= C.NNODE; ++k) E.LNODS(k) = std::abs(E.LNODS(k));
@@ -257,20 +275,32 @@ void edit_current_element(Analysis& A, RecordEdit edit) {
     case RecordEdit::ClearReferenceLoads:
       for (long i = 1; i <= E.RLOAD.extent(1); ++i) E.RLOAD(i, 1) = 0.0;
       break;
+    case RecordEdit::ClearLoads:
+      C.CLENG = 0.0;
+      E.RLOAD.fill(0.0);
+      E.ELOAD.fill(0.0);
+      E.TLOAD.fill(0.0);
+      break;
+    case RecordEdit::ClearLeadingLoads: {
+      C.CLENG = 0.0;
+      clear_rows(E.TLOAD, C.NEVAB);
+      const long rows = std::min<long>(C.NEVAB, E.RLOAD.extent(1));
+      for (int j = 1; j <= 3; ++j)
+        for (long i = 1; i <= rows; ++i) E.RLOAD(i, j) = 0.0;
+      const long erows = std::min<long>(C.NEVAB, E.ELOAD.extent(1));
+      for (int j = 1; j <= 3; ++j)
+        for (long i = 1; i <= erows; ++i) E.ELOAD(i, j) = 0.0;
+      break;
+    }
   }
 }
 
 void edit_element_records(Analysis& A, Family f, RecordEdit edit) {
   Control& C = A.C;
-  const SetupTraits* t = f == Family::Beam3D ? nullptr : &setup_traits(f);
-  // Under the coupled problem word the thermal words take the staged loads
-  // of whichever element staged them last: only the whole round trip keeps that.
-  const bool by_words = t && !(t->thermal_word && text_equal(C.WORDS(1), t->thermal_word)) &&
-                        A.E.RLOAD.extent(1) == C.MEVAB;
-  EditWords w;
+  RecordEditor editor(A, f, edit);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     const int e = C.IELEM;
-    if (by_words && e < C.NELEM && edit_words(A, f, *t, e, edit, w)) continue;
+    if (e < C.NELEM && editor.words(e)) continue;
     BASE5O(A, f, e);
     edit_current_element(A, edit);
     BASE5I(A, f, e);

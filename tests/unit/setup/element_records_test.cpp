@@ -315,7 +315,8 @@ std::string pass_state(const Analysis& A) {
 TEST(ElementRecords, WordEditsMatchTheWholeRoundTrip) {
   for (const test::TypeWord& t : {test::kMEC2D, test::kACOP2D, test::kMEC3D, test::kSHELL}) {
     for (RecordEdit edit : {RecordEdit::PositiveNodes, RecordEdit::FirstIntervalLoads,
-                            RecordEdit::ClearFrontMark, RecordEdit::ClearReferenceLoads}) {
+                            RecordEdit::ClearFrontMark, RecordEdit::ClearReferenceLoads,
+                            RecordEdit::ClearLoads, RecordEdit::ClearLeadingLoads}) {
       SCOPED_TRACE(std::string(t.word) + " edit " + std::to_string(static_cast<int>(edit)));
       Analysis whole, words;
       mixed_model(whole, t);
@@ -337,8 +338,17 @@ TEST(ElementRecords, WordEditsMatchTheWholeRoundTrip) {
       EXPECT_EQ(S.get(1, words.L.LENFISU + 1), 1);
       EXPECT_EQ(S.get(1, words.L.LENFISU + 2), sign * 9);
       EXPECT_EQ(S.get(1, 1), edit == RecordEdit::ClearFrontMark ? 0 : -4);
-      const double first = edit == RecordEdit::ClearReferenceLoads ? 0 : -1002.5;
-      const double second = edit == RecordEdit::FirstIntervalLoads ? -1002.5 : -2003;
+      const bool cleared = edit == RecordEdit::ClearLoads || edit == RecordEdit::ClearLeadingLoads;
+      const double first = cleared || edit == RecordEdit::ClearReferenceLoads ? 0 : -1002.5;
+      const double second = cleared ? 0 : (edit == RecordEdit::FirstIntervalLoads ? -1002.5 : -2003);
+      EXPECT_EQ(S.get(1, 2), cleared ? 0 : 1.25);  // CLENG
+      EXPECT_EQ(S.get(1, words.L.LEMATNO + 3), cleared ? 0 : 103);  // TLOAD(3)
+      // Rows after NEVAB stay when only the leading rows are cleared.
+      const int nevab = words.C.NDOFN * 4;  // the last element has the first one's type
+      if (nevab < mevab) {
+        EXPECT_EQ(S.get(1, words.L.LEMATNO + mevab),
+                  edit == RecordEdit::ClearLoads ? 0 : 100 + mevab);
+      }
       EXPECT_EQ(S.get(1, words.L.LEELOAD + 3), first);
       EXPECT_EQ(S.get(1, words.L.LEELOAD + mevab + 3), second);
     }
