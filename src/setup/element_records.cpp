@@ -1,6 +1,10 @@
 #include "setup/element_records.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "core/fixed.h"
 #include "setup/beam_database.h"
@@ -145,6 +149,162 @@ void BASE5O(Analysis& A, Family f, int IEL) {
 
   element_type(C, f);
   integration_rule(A, f, C.NGAUL);
+}
+
+namespace {
+
+// A whole number kept exactly: truncating and widening it gives back the
+// same bits, so a round trip through an int leaves it alone.
+bool exact_whole(double v) {
+  return v >= -2147483648.0 && v < 2147483648.0 &&
+         std::bit_cast<std::uint64_t>(static_cast<double>(whole(v))) == std::bit_cast<std::uint64_t>(v);
+}
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The node number a record word stands for after a load (sign kept).
+int loaded_node(const Analysis& A, int v) { return v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v)); }
+// The record word a node number is stored as.
+int stored_node(const Analysis& A, int n) { return n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n)); }
+
+}  // namespace
+
+RecordEditor::RecordEditor(Analysis& A, Family f, RecordEdit edit) : A_(A), f_(f), edit_(edit) {
+  if (f == Family::Beam3D) return;  // the beam records are their own
+  const SetupTraits& t = setup_traits(f);
+  // Under the coupled problem word the thermal words take the staged loads
+  // of whichever element staged them last: only the whole round trip keeps that.
+  if (t.thermal_word && text_equal(A.C.WORDS(1), t.thermal_word)) return;
+  if (A.E.RLOAD.extent(1) != A.C.MEVAB) return;
+  traits_ = &t;
+}
+
+// Exact when every whole-number word is exact, the loads are in the
+// mechanical words (the thermal words are left to the whole round trip) and
+// there are at most MNODE nodes.
+bool RecordEditor::words(int e) {
+  if (!traits_) return false;
+  const SetupTraits& t = *static_cast<const SetupTraits*>(traits_);
+  Analysis& A = A_;
+  Control& C = A.C;
+  const RecordLayout& L = A.L;
+  CompactStore& S = A.DB.VBAS5;
+  const int mnode = C.MNODE;
+  head_.resize(static_cast<std::size_t>(L.LEMATNO));
+  S.load_words(e, 1, L.LEMATNO, head_.data());
+  S.load_words(e, L.LERLOAD + 1, 6, tail_);
+  auto word = [&](int k) -> double& { return head_[static_cast<std::size_t>(k - 1)]; };
+
+  if (!exact_whole(word(1)) || !exact_whole(word(L.LECLENG + 1))) return false;
+  for (int i = 1; i <= t.matno_words; ++i)
+    if (!exact_whole(word(L.LELNODS + i))) return false;
+  for (int i = 1; i < 6; ++i)
+    if (!exact_whole(tail_[i])) return false;
+  for (int k = 1; k <= mnode; ++k)
+    if (!exact_whole(word(L.LENFISU + k))) return false;
+  const int ntype = whole(tail_[1]), nnode = whole(tail_[2]);
+  if (thermal_loads(t, ntype) || nnode < 0 || nnode > mnode) return false;
+
+  C.NTYPE = ntype;
+  C.NNODE = nnode;
+  C.NGAUS = whole(tail_[3]);
+  C.NINTE = whole(tail_[4]);
+  element_type(C, f_);
+  integration_rule(A, f_, C.NGAUL);
+  if (edit_ == RecordEdit::FirstIntervalLoads && C.NEVAB > C.MEVAB) return false;  // the edit stops the run
+  material_ = whole(word(L.LELNODS + 1));
+
+  const int slots = t.store_nodes_to_nnode ? nnode : mnode;
+  bool changed = false;
+  for (int k = 1; k <= mnode; ++k) {
+    double& v = word(L.LENFISU + k);
+    int n = loaded_node(A, whole(v));
+    if (k > slots) continue;
+    if (edit_ == RecordEdit::PositiveNodes && k <= nnode) n = std::abs(n);
+    const double s = stored_node(A, n);
+    if (!same_bits(s, v)) changed = true;
+    v = s;
+  }
+  if (changed) S.save_words(e, L.LENFISU + 1, slots, &word(L.LENFISU + 1));
+
+  const int mevab = C.MEVAB;
+  auto clear = [&](int first, int n) {
+    if (n < 1) return;
+    loads_.assign(static_cast<std::size_t>(n), 0.0);
+    S.save_words(e, first, n, loads_.data());
+  };
+  switch (edit_) {
+    case RecordEdit::PositiveNodes: break;
+    case RecordEdit::FirstIntervalLoads:
+      if (C.NEVAB < 1) break;
+      loads_.resize(static_cast<std::size_t>(C.NEVAB));
+      S.load_words(e, L.LEELOAD + 1, C.NEVAB, loads_.data());
+      S.save_words(e, L.LEELOAD + mevab + 1, C.NEVAB, loads_.data());
+      break;
+    case RecordEdit::ClearFrontMark:
+      if (!same_bits(word(1), 0.0)) S.set(e, 1, 0.0);
+      break;
+    case RecordEdit::ClearReferenceLoads: clear(L.LEELOAD + 1, mevab); break;
+    case RecordEdit::ClearLoads:
+      if (!same_bits(word(L.LENDFRO + 1), 0.0)) S.set(e, L.LENDFRO + 1, 0.0);
+      clear(L.LEMATNO + 1, 6 * mevab);  // TLOAD, ELOAD's three and RLOAD's two columns
+      break;
+    case RecordEdit::ClearLeadingLoads:
+      if (!same_bits(word(L.LENDFRO + 1), 0.0)) S.set(e, L.LENDFRO + 1, 0.0);
+      for (int col = 0; col < 6; ++col) clear(L.LEMATNO + col * mevab + 1, std::min(C.NEVAB, mevab));
+      break;
+  }
+  return true;
+}
+
+void edit_current_element(Analysis& A, RecordEdit edit) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  auto clear_rows = [](auto& a, long rows) {
+    rows = std::min(rows, a.extent(1));
+    for (long i = 1; i <= rows; ++i) a(i) = 0.0;
+  };
+  switch (edit) {
+    case RecordEdit::PositiveNodes:
+      for (int k = 1; k <= C.NNODE; ++k) E.LNODS(k) = std::abs(E.LNODS(k));
+      break;
+    case RecordEdit::FirstIntervalLoads:
+      for (int l = 1; l <= C.NEVAB; ++l) E.RLOAD(l, 2) = E.RLOAD(l, 1);
+      break;
+    case RecordEdit::ClearFrontMark: C.NDFRO = 0; break;
+    case RecordEdit::ClearReferenceLoads:
+      for (long i = 1; i <= E.RLOAD.extent(1); ++i) E.RLOAD(i, 1) = 0.0;
+      break;
+    case RecordEdit::ClearLoads:
+      C.CLENG = 0.0;
+      E.RLOAD.fill(0.0);
+      E.ELOAD.fill(0.0);
+      E.TLOAD.fill(0.0);
+      break;
+    case RecordEdit::ClearLeadingLoads: {
+      C.CLENG = 0.0;
+      clear_rows(E.TLOAD, C.NEVAB);
+      const long rows = std::min<long>(C.NEVAB, E.RLOAD.extent(1));
+      for (int j = 1; j <= 3; ++j)
+        for (long i = 1; i <= rows; ++i) E.RLOAD(i, j) = 0.0;
+      const long erows = std::min<long>(C.NEVAB, E.ELOAD.extent(1));
+      for (int j = 1; j <= 3; ++j)
+        for (long i = 1; i <= erows; ++i) E.ELOAD(i, j) = 0.0;
+      break;
+    }
+  }
+}
+
+void edit_element_records(Analysis& A, Family f, RecordEdit edit) {
+  Control& C = A.C;
+  RecordEditor editor(A, f, edit);
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    const int e = C.IELEM;
+    if (e < C.NELEM && editor.words(e)) continue;
+    BASE5O(A, f, e);
+    edit_current_element(A, edit);
+    BASE5I(A, f, e);
+  }
 }
 
 ElementLoad element_loader(Family f) {

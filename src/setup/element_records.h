@@ -17,6 +17,8 @@
 // TLOADT, ELOADT, RLOADT).
 #pragma once
 
+#include <vector>
+
 #include "base/analysis.h"
 
 namespace tavro {
@@ -39,6 +41,52 @@ inline void BASE5I_SH(Analysis& A, int IEL) { BASE5I(A, Family::Shell, IEL); }
 inline void BASE5O_V2D(Analysis& A, int IEL) { BASE5O(A, Family::Solid2D, IEL); }
 inline void BASE5O_V3D(Analysis& A, int IEL) { BASE5O(A, Family::Solid3D, IEL); }
 inline void BASE5O_SH(Analysis& A, int IEL) { BASE5O(A, Family::Shell, IEL); }
+
+// The changes of the passes that load every element, change it and store
+// it back.
+enum class RecordEdit {
+  PositiveNodes,        // node numbers 1..NNODE made positive
+  FirstIntervalLoads,   // RLOAD column 2 := column 1, rows 1..NEVAB
+  ClearFrontMark,       // NDFRO := 0
+  ClearReferenceLoads,  // RLOAD column 1 := 0, every row
+  ClearLoads,           // CLENG := 0; TLOAD, ELOAD, RLOAD := 0
+  ClearLeadingLoads     // CLENG := 0; rows 1..NEVAB of TLOAD, ELOAD, RLOAD := 0
+};
+
+// The change itself, on the current element.
+void edit_current_element(Analysis& A, RecordEdit edit);
+
+// One change on record after record with the effect of BASE5O, the change,
+// BASE5I on each: the same records, and the same current element and counts
+// once the last element has made the whole round trip. A record whose
+// round trip would give back every word but the changed ones has just those
+// words rewritten; the type and rule routines still run for it as the load
+// would run them (the counts and rule lists they leave depend on the
+// elements before), so the counts of the element are set.
+class RecordEditor {
+ public:
+  RecordEditor(Analysis& A, Family f, RecordEdit edit);
+  // Record `e` changed through its words, with NTYPE, NNODE, NGAUS, NINTE
+  // and the type's counts and rule set; false when it must make the whole
+  // round trip instead (then nothing has changed).
+  bool words(int e);
+  // MATNO(1) of the record last changed by words().
+  int material() const { return material_; }
+
+ private:
+  Analysis& A_;
+  Family f_;
+  RecordEdit edit_;
+  const void* traits_ = nullptr;  // the family's set-up traits; null: whole round trips only
+  std::vector<double> head_, loads_;
+  double tail_[6] = {};
+  int material_ = 0;
+};
+
+// Applies `edit` to every element (C.IELEM = 1..NELEM, left at NELEM + 1),
+// through the words where that is exact; the last element always makes the
+// whole round trip.
+void edit_element_records(Analysis& A, Family f, RecordEdit edit);
 
 // An element loader of some family (BASE5O_V2D, ..., or the beam family's),
 // for the family-neutral routines that walk the elements.

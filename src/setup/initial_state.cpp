@@ -176,22 +176,6 @@ void clear_leading(ArrayN<double, N>& a, long rows, long cols) {
   }
 }
 
-// The element loads, which the record store takes from here. The element
-// matrices are cleared once after the element loop (clear_element_matrices):
-// nothing in the loop reads or writes them.
-void clear_element_loads(Analysis& A, const ZeroTraits& t) {
-  ElementWork& E = A.E;
-  if (t.whole_element) {
-    for (auto* a : {&E.RLOAD, &E.ELOAD}) a->fill(0.0);
-    E.TLOAD.fill(0.0);
-    return;
-  }
-  const long n = A.C.NEVAB;
-  clear_leading(E.RLOAD, n, 3);
-  clear_leading(E.ELOAD, n, 3);
-  clear_leading(E.TLOAD, n, 1);
-}
-
 // The element matrices as clearing them at every element leaves them:
 // whole, or the leading block of the largest NEVAB met.
 void clear_element_matrices(Analysis& A, const ZeroTraits& t, long nevab) {
@@ -258,18 +242,26 @@ void ZERO(Analysis& A, Family f) {
 
   long nevab = 0;
   bool any = false;
+  // The element loads, which the record store takes from here, are cleared
+  // (CLENG with them); a record that needs nothing else has just those words
+  // cleared. The element matrices are cleared once after the element loop
+  // (clear_element_matrices): nothing in the loop reads or writes them.
+  const RecordEdit clear = t.whole_element ? RecordEdit::ClearLoads : RecordEdit::ClearLeadingLoads;
+  RecordEditor editor(A, f, clear);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    load(A, C.IELEM);
+    const bool by_words = C.IELEM < C.NELEM && editor.words(C.IELEM);
+    if (!by_words) load(A, C.IELEM);
     C.CLENG = 0.0;
     W.VOLDAM = 0.0;
-    C.MATNE = A.E.MATNO(1);
+    C.MATNE = by_words ? editor.material() : A.E.MATNO(1);
     if (t.beam_cells)
       initial_cells(A, t);
     else
       initial_points(A, t, *work);
-    clear_element_loads(A, t);
     nevab = std::max(nevab, static_cast<long>(C.NEVAB));
     any = true;
+    if (by_words) continue;
+    edit_current_element(A, clear);
     t.store(A, C.IELEM);
   }
   if (any) clear_element_matrices(A, t, nevab);

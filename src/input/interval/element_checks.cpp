@@ -102,11 +102,9 @@ void CHECK2(Analysis& A, Family f) {
   ElementWork& E = A.E;
   Counters count;
 
-  for (int e = 1; e <= C.NELEM; ++e) {
-    BASE5O(A, f, e);
-    C.NDFRO = 0;
-    BASE5I(A, f, e);
-  }
+  const int ielem = C.IELEM;  // this pass leaves the element counter alone
+  edit_element_records(A, f, RecordEdit::ClearFrontMark);
+  C.IELEM = ielem;
   for (int e = 1; e <= C.NELEM; ++e) {
     BASE5O(A, f, e);
     if (E.MATNO(1) < 1 || E.MATNO(1) > C.NMATC) {

@@ -1,7 +1,6 @@
 #include "input/interval/fixity_checks.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "base/stops.h"
@@ -13,12 +12,7 @@
 namespace tavro {
 
 void positive_node_numbers(Analysis& A, Family f) {
-  Control& C = A.C;
-  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    BASE5O(A, f, C.IELEM);
-    for (int k = 1; k <= C.NNODE; ++k) A.E.LNODS(k) = std::abs(A.E.LNODS(k));
-    BASE5I(A, f, C.IELEM);
-  }
+  edit_element_records(A, f, RecordEdit::PositiveNodes);
 }
 
 bool NodeListFaults::any() const {

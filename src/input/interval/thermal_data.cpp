@@ -183,11 +183,7 @@ void read_faces(Analysis& A, Family f, const FaceServices& sv, LineSource& src) 
 void first_interval_copies(Analysis& A, Family f, Array2<int>& codes) {
   Control& C = A.C;
   for (int k = 1; k <= C.NTOTV; ++k) codes(k, 2) = codes(k, 1);
-  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    BASE5O(A, f, C.IELEM);
-    for (int l = 1; l <= C.NEVAB; ++l) A.E.RLOAD(l, 2) = A.E.RLOAD(l, 1);
-    BASE5I(A, f, C.IELEM);
-  }
+  edit_element_records(A, f, RecordEdit::FirstIntervalLoads);
 }
 
 void INPU2T(Analysis& A, Family f, const FaceServices* faces) {

@@ -13,11 +13,7 @@
 namespace tavro {
 
 void reset_reference_loads(Analysis& A, Family f) {
-  for (A.C.IELEM = 1; A.C.IELEM <= A.C.NELEM; ++A.C.IELEM) {
-    BASE5O(A, f, A.C.IELEM);
-    for (long i = 1; i <= A.E.RLOAD.extent(1); ++i) A.E.RLOAD(i, 1) = 0.0;
-    BASE5I(A, f, A.C.IELEM);
-  }
+  edit_element_records(A, f, RecordEdit::ClearReferenceLoads);
 }
 
 void echo_reference_loads(Analysis& A, Family f) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -249,6 +250,109 @@ TEST(ElementRecords, SolidStorePacksTheElementsOwnNodes) {
   BASE5O_V3D(A, 2);
   EXPECT_EQ(A.E.LNODS(5), 0);
   EXPECT_EQ(A.C.NGAUE, 1);  // a tetrahedron
+}
+
+// Six elements of mixed types and rules (one unknown type, which keeps the
+// counts of the element before), negative node numbers, a record with an
+// inexact whole-number word and, in 2D, a coupled-field type; node numbers
+// loaded and stored through maps that are not inverse to each other, so a
+// record that skipped either map would show.
+void mixed_model(Analysis& A, const test::TypeWord& t) {
+  test::lay_out(A, t, 9, 6);
+  const bool two_d = t.family == Family::Solid2D;
+  const int base = two_d ? 4 : (t.family == Family::Solid3D ? 6 : 7);
+  struct Card {
+    std::initializer_list<int> nodes;
+    int ntype, ngaus, ninte;
+  };
+  const Card cards[6] = {{{1, -2, 3, 4}, base, 2, 1},
+                         {{5, 6, -7}, two_d ? 3 : base, 3, 2},
+                         {{-8, 9, 1, 2}, 99, 1, 4},
+                         {{2, 3, 4}, base, 3, 3},
+                         {{-4, 5, 6, 7}, two_d ? 6 : base, 2, 1},
+                         {{-9, 8, 7, 6}, base, 1, 5}};
+  for (int e = 1; e <= 6; ++e) {
+    const Card& c = cards[e - 1];
+    set_card(A, c.nodes, c.ntype, c.ngaus, c.ninte);
+    set_loads(A);
+    for (int l = 1; l <= A.C.MEVAB; ++l) A.E.RLOAD(l, 1) += 0.5 * e;
+    BASE5I(A, t.family, e);
+  }
+  A.DB.VBAS5.set(4, 1, 2.5);  // NDFRO not a whole number
+  for (int i = 1; i <= 9; ++i) {
+    A.M.LPNTN(i) = 10 - i;
+    A.M.LPNINV(i) = i % 9 + 1;
+  }
+}
+
+// Every state the passes may leave behind, as text.
+std::string pass_state(const Analysis& A) {
+  const Control& C = A.C;
+  const ElementWork& E = A.E;
+  std::string s;
+  auto put = [&s](const auto& v) {
+    for (const auto& x : v) s += std::to_string(x) + ' ';
+    s += '|';
+  };
+  put(A.DB.VBAS5.expanded());
+  put(std::vector<double>{C.CLENG});
+  put(std::vector<int>{C.IELEM, C.NTYPE, C.NNODE, C.NGAUS, C.NINTE, C.NGAUL, C.NGAUE, C.NGAU3,
+                       C.NDOFN, C.NSTRE, C.NSTR1, C.NEVAB, C.NDFRO, C.NFISU, C.IFASE});
+  put(E.POSGP.storage());
+  put(E.WEIGP.storage());
+  put(E.LNODS.storage());
+  put(E.MATNO.storage());
+  put(E.VAREL.storage());
+  put(E.TLOAD.storage());
+  put(E.ELOAD.storage());
+  put(E.RLOAD.storage());
+  put(A.DB.VB5.storage());
+  return s;
+}
+
+// The passes that change a few words of every record leave the records and
+// the current element exactly as loading, changing and storing each would.
+TEST(ElementRecords, WordEditsMatchTheWholeRoundTrip) {
+  for (const test::TypeWord& t : {test::kMEC2D, test::kACOP2D, test::kMEC3D, test::kSHELL}) {
+    for (RecordEdit edit : {RecordEdit::PositiveNodes, RecordEdit::FirstIntervalLoads,
+                            RecordEdit::ClearFrontMark, RecordEdit::ClearReferenceLoads,
+                            RecordEdit::ClearLoads, RecordEdit::ClearLeadingLoads}) {
+      SCOPED_TRACE(std::string(t.word) + " edit " + std::to_string(static_cast<int>(edit)));
+      Analysis whole, words;
+      mixed_model(whole, t);
+      mixed_model(words, t);
+      Control& C = whole.C;
+      for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+        BASE5O(whole, t.family, C.IELEM);
+        edit_current_element(whole, edit);
+        BASE5I(whole, t.family, C.IELEM);
+      }
+      edit_element_records(words, t.family, edit);
+      EXPECT_EQ(pass_state(words), pass_state(whole));
+
+      // By hand on element 1 (nodes 1, -2, 3, 4): loaded as 10 - n (9, -8),
+      // stored through n % 9 + 1 (1, -9); NDFRO -4; RLOAD(3, 1..2) -1002.5, -2003.
+      const CompactStore& S = words.DB.VBAS5;
+      const int mevab = words.C.MEVAB;
+      const int sign = edit == RecordEdit::PositiveNodes ? 1 : -1;
+      EXPECT_EQ(S.get(1, words.L.LENFISU + 1), 1);
+      EXPECT_EQ(S.get(1, words.L.LENFISU + 2), sign * 9);
+      EXPECT_EQ(S.get(1, 1), edit == RecordEdit::ClearFrontMark ? 0 : -4);
+      const bool cleared = edit == RecordEdit::ClearLoads || edit == RecordEdit::ClearLeadingLoads;
+      const double first = cleared || edit == RecordEdit::ClearReferenceLoads ? 0 : -1002.5;
+      const double second = cleared ? 0 : (edit == RecordEdit::FirstIntervalLoads ? -1002.5 : -2003);
+      EXPECT_EQ(S.get(1, 2), cleared ? 0 : 1.25);  // CLENG
+      EXPECT_EQ(S.get(1, words.L.LEMATNO + 3), cleared ? 0 : 103);  // TLOAD(3)
+      // Rows after NEVAB stay when only the leading rows are cleared.
+      const int nevab = words.C.NDOFN * 4;  // the last element has the first one's type
+      if (nevab < mevab) {
+        EXPECT_EQ(S.get(1, words.L.LEMATNO + mevab),
+                  edit == RecordEdit::ClearLoads ? 0 : 100 + mevab);
+      }
+      EXPECT_EQ(S.get(1, words.L.LEELOAD + 3), first);
+      EXPECT_EQ(S.get(1, words.L.LEELOAD + mevab + 3), second);
+    }
+  }
 }
 
 TEST(ElementRecords, LoaderOfEachFamily) {
