@@ -466,13 +466,17 @@ std::string pad(std::string_view s, std::size_t n) {
   return r;
 }
 
-std::string rtrim(std::string_view s) {
+namespace {
+std::string_view trimmed(std::string_view s) {
   std::size_t n = s.size();
   while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-  return std::string(s.substr(0, n));
+  return s.substr(0, n);
 }
+}  // namespace
 
-bool text_equal(std::string_view a, std::string_view b) { return rtrim(a) == rtrim(b); }
+std::string rtrim(std::string_view s) { return std::string(trimmed(s)); }
+
+bool text_equal(std::string_view a, std::string_view b) { return trimmed(a) == trimmed(b); }
 
 bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;

@@ -40,21 +40,24 @@ std::string table_columns(Table t) {
   return table_columns(6, "STRAIP", 8, "DEFvolP.");
 }
 
-// One row of a table: the vector of the point record, converted under
-// finite strain where the table asks for it, its principal values and the
-// last column.
-std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K) {
+// One row of a table: the vector of the point record (slot, state) read
+// from the store, converted under finite strain where the table asks for
+// it, its principal values and the last column.
+std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K, int slot, int ISTATE) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
-  const Array1<double>& VB1 = A.DB.VB1_V3D;
   const int first = t == Table::Stresses ? 1 : t == Table::Strains ? L.LESTRSG + 1 : L.LESTRAT + 1;
+  auto words = [&](long from, long n, double* to) {
+    load_point_words(A, Family::Solid3D, PointRecord::Results, C.IELEM, I, J, K, slot, ISTATE, from,
+                     n, to);
+  };
   std::array<double, 6> v{};
-  for (int k = 0; k < 6; ++k) v[k] = VB1(first + k);
+  words(first, 6, v.data());
   const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE < 11;
   double x = 0.0;
   if (t == Table::Stresses) {
     if (finite) CAUCHY_V3D(A, Vec(v), I, J, K);
-    x = A.DB.VB1_V3D(L.LESCAL1);
+    words(L.LESCAL1, 1, &x);
   } else {
     for (double c : v) x += c;  // every component, shears included
     if (t == Table::Strains && finite) ALMANS_V3D(A, Vec(v), I, J, K);
@@ -85,8 +88,7 @@ void write_table(Analysis& A, Table t, int ISTATE) {
           ++p;
           auto row = [&](int slot) {
             C.ICOMP = slot;
-            BASE1_V3D(A, C.IELEM, I, J, K, slot, ISTATE, 2);
-            const std::array<double, 10> values = table_row(A, t, I, J, K);
+            const std::array<double, 10> values = table_row(A, t, I, J, K, slot, ISTATE);
             if (C.NTYPE != 6) return;
             point_row(line, p, C.NCOMP, C.ICOMP, values);
             U.write(kListing, line);

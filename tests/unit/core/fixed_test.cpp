@@ -144,6 +144,33 @@ TEST(FixedLayout, TextHelpers) {
   EXPECT_FALSE(text_equal("MEC3D X", "MEC3D"));
 }
 
+// Blank-padded comparison: trailing blanks and NULs on either side do not
+// count, anything else (leading blanks, inner blanks, case) does.
+TEST(FixedLayout, TextEqualIgnoresOnlyTrailingPadding) {
+  struct TextPair {
+    std::string a, b;
+    bool equal;
+  };
+  const TextPair cases[] = {
+      {"", "", true},
+      {"", "    ", true},
+      {std::string("\0\0", 2), "", true},
+      {"AB", std::string("AB \0 ", 5), true},
+      {"AB  ", "AB", true},
+      {" AB", "AB", false},
+      {"A B", "AB", false},
+      {"ab", "AB", false},
+      {"AB", "ABC", false},
+      {std::string("AB\0C", 4), "AB", false},
+      {"ELAST", "ELAS", false},
+  };
+  for (const TextPair& c : cases) {
+    EXPECT_EQ(text_equal(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
+    EXPECT_EQ(text_equal(c.b, c.a), c.equal) << "swapped";
+    EXPECT_EQ(text_equal(c.a, c.b), rtrim(c.a) == rtrim(c.b));
+  }
+}
+
 }  // namespace
 }  // namespace tavro
 
