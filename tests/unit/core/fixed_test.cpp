@@ -221,6 +221,43 @@ TEST(FixedLayout, DigitsMatchTheCLibraryRounding) {
   }
 }
 
+// Around every power of ten of the normal range (the decimal exponent of
+// the leading digit changes there): the power itself, its neighbours one
+// and a few units in the last place away, and the values just below the
+// point where 6 or 15 digits round up into the next decade; the digits
+// and exponent of E and ES agree with the C library's %e.
+TEST(FixedLayout, DigitsAtEveryDecadeBoundary) {
+  char buf[128];
+  for (int n = -307; n <= 308; ++n) {
+    const double p = std::stod("1e" + std::to_string(n));
+    std::vector<double> values = {p, std::nextafter(p, 0.0), std::nextafter(p, std::numeric_limits<double>::max()),
+                                  p * (1 - 4e-16), p * (1 + 4e-16), p * (1 - 5e-7), p * (1 - 5e-16),
+                                  p * 0.99999949999, p * 0.9999995000001};
+    for (double x : values) {
+      for (int d : {6, 15}) {
+        std::snprintf(buf, sizeof buf, "%.*e", d - 1, x);
+        std::string digits;
+        const char* q = buf;
+        for (; *q != 'e'; ++q)
+          if (*q != '.') digits += *q;
+        const int e = std::atoi(q + 1) + 1;
+        char tail[16];
+        if (std::abs(e) <= 99)
+          std::snprintf(tail, sizeof tail, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+        else
+          std::snprintf(tail, sizeof tail, "%c%03d", e < 0 ? '-' : '+', std::abs(e));
+        const std::string want = "0." + digits + tail;
+        ASSERT_EQ(E(static_cast<int>(want.size()), d, x), want) << buf;
+        // ES: d1.d2.., written as %E where the exponent has two digits.
+        std::snprintf(buf, sizeof buf, "%.*E", d, -x);
+        if (std::abs(std::atoi(std::strchr(buf, 'E') + 1)) <= 99) {
+          ASSERT_EQ(ES(40, d, -x), std::string(40 - std::strlen(buf), ' ') + buf);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro
 
