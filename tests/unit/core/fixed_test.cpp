@@ -177,6 +177,24 @@ TEST(FixedLayout, TextEqualIgnoresOnlyTrailingPadding) {
 namespace tavro {
 namespace {
 
+// E w.d text of x built from the C library's rounding: 0.d1..dd with the
+// digits of %.(d-1)e and its exponent plus one (E+xx, or +xxx past 99).
+std::string c_library_e(double x, int d) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.*e", d - 1, std::fabs(x));
+  std::string digits;
+  const char* p = buf;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  const int e = std::atoi(p + 1) + 1;
+  char tail[16];
+  if (std::abs(e) <= 99)
+    std::snprintf(tail, sizeof tail, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+  else
+    std::snprintf(tail, sizeof tail, "%c%03d", e < 0 ? '-' : '+', std::abs(e));
+  return std::string(x < 0 ? "-" : "") + "0." + digits + tail;
+}
+
 // The digits of E, ES and F fields against the C library's own rounding of
 // the same value (%e, %f), over values spread across many decades, with
 // ties and values that round up into a new decade (two-digit exponents).
@@ -198,16 +216,7 @@ TEST(FixedLayout, DigitsMatchTheCLibraryRounding) {
   char buf[128];
   for (double x : values) {
     for (int d : {1, 6, 15}) {
-      // E w.d: 0.d1..dd E+xx, the digits of %.(d-1)e and its exponent plus one.
-      std::snprintf(buf, sizeof buf, "%.*e", d - 1, std::fabs(x));
-      std::string digits;
-      const char* p = buf;
-      for (; *p != 'e'; ++p)
-        if (*p != '.') digits += *p;
-      const int e = std::atoi(p + 1) + 1;
-      char tail[16];
-      std::snprintf(tail, sizeof tail, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-      const std::string want = std::string(x < 0 ? "-" : "") + "0." + digits + tail;
+      const std::string want = c_library_e(x, d);
       EXPECT_EQ(E(static_cast<int>(want.size()), d, x), want) << x;
       // ES w.d: d1.d2..E+xx is %.de with a two-digit exponent.
       std::snprintf(buf, sizeof buf, "%.*E", d, x);
@@ -235,19 +244,8 @@ TEST(FixedLayout, DigitsAtEveryDecadeBoundary) {
                                   p * 0.99999949999, p * 0.9999995000001};
     for (double x : values) {
       for (int d : {6, 15}) {
-        std::snprintf(buf, sizeof buf, "%.*e", d - 1, x);
-        std::string digits;
-        const char* q = buf;
-        for (; *q != 'e'; ++q)
-          if (*q != '.') digits += *q;
-        const int e = std::atoi(q + 1) + 1;
-        char tail[16];
-        if (std::abs(e) <= 99)
-          std::snprintf(tail, sizeof tail, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-        else
-          std::snprintf(tail, sizeof tail, "%c%03d", e < 0 ? '-' : '+', std::abs(e));
-        const std::string want = "0." + digits + tail;
-        ASSERT_EQ(E(static_cast<int>(want.size()), d, x), want) << buf;
+        const std::string want = c_library_e(x, d);
+        ASSERT_EQ(E(static_cast<int>(want.size()), d, x), want) << x;
         // ES: d1.d2.., written as %E where the exponent has two digits.
         std::snprintf(buf, sizeof buf, "%.*E", d, -x);
         if (std::abs(std::atoi(std::strchr(buf, 'E') + 1)) <= 99) {
