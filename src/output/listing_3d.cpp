@@ -47,17 +47,15 @@ std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K, int 
   Control& C = A.C;
   const RecordLayout& L = A.L;
   const int first = t == Table::Stresses ? 1 : t == Table::Strains ? L.LESTRSG + 1 : L.LESTRAT + 1;
-  auto words = [&](long from, long n, double* to) {
-    load_point_words(A, Family::Solid3D, PointRecord::Results, C.IELEM, I, J, K, slot, ISTATE, from,
-                     n, to);
-  };
+  const CompactStore& store = A.DB.BAS1_V3D;
+  const int record = point_record(A, Family::Solid3D, C.IELEM, I, J, K, slot, ISTATE);
   std::array<double, 6> v{};
-  words(first, 6, v.data());
+  store.load_words(record, first, 6, v.data());
   const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE < 11;
   double x = 0.0;
   if (t == Table::Stresses) {
     if (finite) CAUCHY_V3D(A, Vec(v), I, J, K);
-    words(L.LESCAL1, 1, &x);
+    store.load_words(record, L.LESCAL1, 1, &x);
   } else {
     for (double c : v) x += c;  // every component, shears included
     if (t == Table::Strains && finite) ALMANS_V3D(A, Vec(v), I, J, K);
@@ -80,7 +78,8 @@ void write_table(Analysis& A, Table t, int ISTATE) {
     BASE5O_V3D(A, C.IELEM);
     C.MATNE = A.E.MATNO(1);
     const int layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
-    U.write(kListing, element_line(C.IELEM));
+    element_line(line, C.IELEM);
+    U.write(kListing, line);
     int p = 0;
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J)
