@@ -344,9 +344,11 @@ void POST_INTV_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTA
     A.U.write(kResults, free_line("Values"));
   };
   auto values = [&A, ISTATE, i](std::string& line, int I, int J, int slot, int, int) {
-    BASE2_V2D(A, A.C.IELEM, I, J, slot, ISTATE, 2);
+    double x = 0.0;
+    load_point_words(A, Family::Solid2D, PointRecord::Variables, A.C.IELEM, I, J, 1, slot, ISTATE, i,
+                     1, &x);
     fx::X(line, 2);
-    fx::F(line, 18, 8, A.DB.VB2_V2D(i));
+    fx::F(line, 18, 8, x);
   };
   auto zeros = [](std::string& line) {
     fx::X(line, 2);

@@ -220,9 +220,11 @@ void POS_INTV_V3D(Analysis& A, int ISTATE, int NGAUT, const std::string& INT, in
   std::string line;
   auto write_points = [&](int IELEM, int slot) {
     for (int p = 1; p <= NGAUT; ++p) {
-      BASE2_V3D(A, IELEM, O.XGA(p), O.YGA(p), O.ZGA(p), slot, ISTATE, 2);
+      double x = 0.0;
+      load_point_words(A, Family::Solid3D, PointRecord::Variables, IELEM, O.XGA(p), O.YGA(p),
+                       O.ZGA(p), slot, ISTATE, IVAR, 1, &x);
       point_prefix(line, p, IELEM);
-      fx::E(line, 25, 15, A.DB.VB2_V3D(IVAR));
+      fx::E(line, 25, 15, x);
       U.write(kResults, line);
     }
   };
