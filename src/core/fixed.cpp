@@ -109,10 +109,15 @@ bool exact_whole(double x, int sig, std::uint64_t& whole, int& e) {
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int q = biased - 1075;  // |x| = mantissa 2^q
   // Decimal exponent of the leading digit, from log2 |x| >= q + 52 + f
-  // (f the fraction bits as a number in [0, 1)): one too small at most, and
-  // only for |x| just below a power of ten; the range test below corrects it.
-  const double fraction = static_cast<double>(mantissa - (std::uint64_t{1} << 52)) * 0x1p-52;
-  int lead = static_cast<int>(std::floor((biased - 1023 + fraction) * 0.30102999566398120));
+  // (f the fraction bits as a number in [0, 1)) times a fixed-point
+  // log10 2 from below, both with 20 fraction bits (the shift rounds toward
+  // minus infinity): one too small at most, and only for |x| near a power
+  // of ten; the range test below corrects it.
+  const std::int64_t log2_estimate =
+      static_cast<std::int64_t>(biased - 1023) * (std::int64_t{1} << 20) +
+      static_cast<std::int64_t>((mantissa - (std::uint64_t{1} << 52)) >> 32);
+  constexpr std::int64_t kLog10Of2 = 315652;  // floor(log10(2) 2^20)
+  int lead = static_cast<int>((log2_estimate * kLog10Of2) >> 40);
   for (int tries = 0; tries < 3; ++tries) {
     const int k = sig - 1 - lead;  // |x| 10^k has sig digits before the point
     if (k > kMaxPower || k < -kMaxPower) return false;
@@ -466,13 +471,17 @@ std::string pad(std::string_view s, std::size_t n) {
   return r;
 }
 
-std::string rtrim(std::string_view s) {
+namespace {
+std::string_view trimmed(std::string_view s) {
   std::size_t n = s.size();
   while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-  return std::string(s.substr(0, n));
+  return s.substr(0, n);
 }
+}  // namespace
 
-bool text_equal(std::string_view a, std::string_view b) { return rtrim(a) == rtrim(b); }
+std::string rtrim(std::string_view s) { return std::string(trimmed(s)); }
+
+bool text_equal(std::string_view a, std::string_view b) { return trimmed(a) == trimmed(b); }
 
 bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;

@@ -120,8 +120,9 @@ void Units::write(int unit, std::string_view record) {
   if (unit == kConsole) return console_write(record);
   Unit& u = get(unit);
   prepare_write(unit, u);
-  std::fwrite(record.data(), 1, record.size(), u.f);
-  std::fputc('\n', u.f);
+  // One thread writes the units: the stream's lock is not needed per line.
+  fwrite_unlocked(record.data(), 1, record.size(), u.f);
+  fputc_unlocked('\n', u.f);
 }
 
 void Units::blank_lines(int unit, int n) {

@@ -65,17 +65,18 @@ int vector_start(const RecordLayout& L, Vector v) {
   return 1;
 }
 
-// The four components of a point vector as written: the stored values, or
-// under finite strain (KSTRM 2, plane solid types, "MEC2D") the Cauchy
-// stress or the Almansi strain, except for a component of a serial-parallel
-// composite.
+// The four components of a point vector of the current element, read from
+// its record (I, J, slot) in state ISTATE, as written: the stored values,
+// or under finite strain (KSTRM 2, plane solid types, "MEC2D") the Cauchy
+// stress or the Almansi strain, except for a component of a
+// serial-parallel composite.
 std::array<double, 4> point_vector(Analysis& A, Vector which, Measure measure, int M, int m, int I,
-                                   int J) {
+                                   int J, int slot, int ISTATE) {
   Control& C = A.C;
-  Array1<double>& VB1 = A.DB.VB1_V2D;
   const int first = vector_start(A.L, which);
   std::array<double, 4> v{};
-  for (int k = 0; k < 4; ++k) v[k] = VB1(first + k);
+  load_point_words(A, Family::Solid2D, PointRecord::Results, C.IELEM, I, J, 1, slot, ISTATE, first,
+                   4, v.data());
   const bool finite = C.LARGE != 0 && C.KSTRM == 2 && plane_solid(C.NTYPE);
   const bool sp_component = m != 0 && text_equal(A.M.TYCOM(M), "SP");
   if (finite && !sp_component && text_equal(C.WORDS(1), "MEC2D")) {
@@ -83,7 +84,6 @@ std::array<double, 4> point_vector(Analysis& A, Vector which, Measure measure, i
       CAUCHY(A, Vec(v), I, J);
     else
       ALMANS(A, Vec(v), I, J);
-    for (int k = 0; k < C.NSTR1 && k < 4; ++k) VB1(first + k) = v[k];
   }
   return v;
 }
@@ -159,8 +159,7 @@ void f_fields(std::string& line, const std::array<double, 4>& v, int n) {
 Writer tensor_writer(Analysis& A, int ISTATE, const char* prefix, bool sp_only, Vector which,
                      Measure measure, std::function<void(const std::string&)> head) {
   auto values = [&A, ISTATE, which, measure](std::string& line, int I, int J, int slot, int M, int m) {
-    BASE1_V2D(A, A.C.IELEM, I, J, slot, ISTATE, 2);
-    const std::array<double, 4> v = point_vector(A, which, measure, M, m, I, J);
+    const std::array<double, 4> v = point_vector(A, which, measure, M, m, I, J, slot, ISTATE);
     e_fields(line, 27, {v[0], v[1], v[2], v[3]});
   };
   return {prefix, sp_only, std::move(head), values, [](std::string& line) { e_fields(line, 27, {0, 0, 0, 0}); }};
@@ -299,8 +298,7 @@ void POST_PRINC_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int IST
   // problem word the values of the last computation are written again.
   auto principal = [&A, ISTATE](Vector which, Measure measure) {
     return [&A, ISTATE, which, measure](std::string& line, int I, int J, int slot, int M, int m) {
-      BASE1_V2D(A, A.C.IELEM, I, J, slot, ISTATE, 2);
-      const std::array<double, 4> v = point_vector(A, which, measure, M, m, I, J);
+      const std::array<double, 4> v = point_vector(A, which, measure, M, m, I, J, slot, ISTATE);
       std::array<double, 3>& p = A.OUT.principal_2d;
       if (text_equal(A.C.WORDS(1), "MEC2D")) {
         PRINSI_V2D(v[0], v[1], v[2], p[0], p[1], p[2]);
@@ -330,8 +328,7 @@ void POST_PLAS_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTA
   };
   auto head = vector_head(A, STEP, "PLASTIC", names);
   auto values = [&A, ISTATE](std::string& line, int I, int J, int slot, int M, int m) {
-    BASE1_V2D(A, A.C.IELEM, I, J, slot, ISTATE, 2);
-    f_fields(line, point_vector(A, Vector::Plastic, Measure::Strain, M, m, I, J), 4);
+    f_fields(line, point_vector(A, Vector::Plastic, Measure::Strain, M, m, I, J, slot, ISTATE), 4);
   };
   traverse(A, MATLAY, {"STRAINS-", false, head, values, [](std::string& line) { f_fields(line, {}, 4); }});
 }
@@ -347,9 +344,11 @@ void POST_INTV_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTA
     A.U.write(kResults, free_line("Values"));
   };
   auto values = [&A, ISTATE, i](std::string& line, int I, int J, int slot, int, int) {
-    BASE2_V2D(A, A.C.IELEM, I, J, slot, ISTATE, 2);
+    double x = 0.0;
+    load_point_words(A, Family::Solid2D, PointRecord::Variables, A.C.IELEM, I, J, 1, slot, ISTATE, i,
+                     1, &x);
     fx::X(line, 2);
-    fx::F(line, 18, 8, A.DB.VB2_V2D(i));
+    fx::F(line, 18, 8, x);
   };
   auto zeros = [](std::string& line) {
     fx::X(line, 2);

@@ -96,7 +96,6 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   Control& C = A.C;
   Units& U = A.U;
   OutputState& O = A.OUT;
-  Array1<double>& VB1 = A.DB.VB1_V3D;
   const int first = r.first(A.L);
   const bool element_axes = C.IPOST3D(r.switch_index) == 2;
 
@@ -105,9 +104,9 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   std::string line;  // one data line after the other
   auto write_points = [&](int IELEM, int slot, bool rotate) {
     for (int p = 1; p <= NGAUT; ++p) {
-      BASE1_V3D(A, IELEM, O.XGA(p), O.YGA(p), O.ZGA(p), slot, ISTATE, 2);
       std::array<double, 6> v{};
-      for (int k = 0; k < 6; ++k) v[k] = VB1(first + k);
+      load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, O.XGA(p), O.YGA(p),
+                       O.ZGA(p), slot, ISTATE, first, 6, v.data());
       const Array1<double>& ang = A.E.EAEULER;
       if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
@@ -221,9 +220,11 @@ void POS_INTV_V3D(Analysis& A, int ISTATE, int NGAUT, const std::string& INT, in
   std::string line;
   auto write_points = [&](int IELEM, int slot) {
     for (int p = 1; p <= NGAUT; ++p) {
-      BASE2_V3D(A, IELEM, O.XGA(p), O.YGA(p), O.ZGA(p), slot, ISTATE, 2);
+      double x = 0.0;
+      load_point_words(A, Family::Solid3D, PointRecord::Variables, IELEM, O.XGA(p), O.YGA(p),
+                       O.ZGA(p), slot, ISTATE, IVAR, 1, &x);
       point_prefix(line, p, IELEM);
-      fx::E(line, 25, 15, A.DB.VB2_V3D(IVAR));
+      fx::E(line, 25, 15, x);
       U.write(kResults, line);
     }
   };

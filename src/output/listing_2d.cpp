@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <span>
@@ -59,11 +60,27 @@ std::array<double, 8> principal_row(const std::array<double, 4>& v, double last)
   return {v[0], v[1], v[2], v[3], pmax, pmin, ang * 180.0 / kPi, last};
 }
 
-// Values first .. first + n - 1 of the point record, into `v`.
-void first_values(const Array1<double>& VB1, int first, int n, std::vector<double>& v) {
-  v.clear();
-  for (int k = 0; k < n; ++k) v.push_back(VB1(first + k));
-}
+// The point record (I, J, slot) of the current element in state ISTATE,
+// read a few words at a time.
+struct PointWords {
+  const CompactStore& store;
+  int record;
+  PointWords(const Analysis& A, int I, int J, int slot, int ISTATE)
+      : store(A.DB.BAS1_V2D),
+        record(point_record(A, Family::Solid2D, A.C.IELEM, I, J, 1, slot, ISTATE)) {}
+  // Words first .. first + n - 1 into to[0 .. n-1].
+  void get(int first, int n, double* to) const { store.load_words(record, first, n, to); }
+  // The same into `v`, resized to n.
+  void get(int first, int n, std::vector<double>& v) const {
+    v.resize(static_cast<std::size_t>(std::max(n, 0)));
+    get(first, n, v.data());
+  }
+  double word(int w) const {
+    double x = 0.0;
+    get(w, 1, &x);
+    return x;
+  }
+};
 
 // A point row of a table: the values, into the reused `line`.
 void write_row(Analysis& A, int unit, std::string& line, int p, std::span<const double> values) {
@@ -77,11 +94,13 @@ template <typename Row>
 void each_point(Analysis& A, int element_unit, Row row) {
   Control& C = A.C;
   C.KGAUS = 0;
+  std::string line;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V2D(A, C.IELEM);
     C.MATNE = A.E.MATNO(1);
     row(0, 0, 0);  // element set-up of the table
-    A.U.write(element_unit == 0 ? C.LUSAL : element_unit, element_line(C.IELEM));
+    element_line(line, C.IELEM);
+    A.U.write(element_unit == 0 ? C.LUSAL : element_unit, line);
     int p = 0;
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J) {
@@ -132,16 +151,16 @@ void stress_table(Analysis& A, int ISTATE) {
   std::string line;
   std::vector<double> second;
   composite_points(A, 0, [&](int p, int I, int J, int slot) {
-    BASE1_V2D(A, C.IELEM, I, J, slot, ISTATE, 2);
-    const Array1<double>& VB1 = A.DB.VB1_V2D;
+    const PointWords record(A, I, J, slot, ISTATE);
     std::array<double, 4> s{};
-    for (int k = 0; k < C.NSTR1 && k < 4; ++k) s[static_cast<std::size_t>(k)] = VB1(1 + k);
-    first_values(VB1, L.LEVSTRAT + 1, C.NSTR1, second);
+    record.get(1, std::min(C.NSTR1, 4), s.data());
     if (C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE <= 5) CAUCHY(A, Vec(s), I, J);
-    if (plane_solid(C.NTYPE))
-      write_row(A, C.LUSAL, line, p, principal_row(s, VB1(L.LESCAL1)));
-    else
+    if (plane_solid(C.NTYPE)) {
+      write_row(A, C.LUSAL, line, p, principal_row(s, record.word(L.LESCAL1)));
+    } else {
+      record.get(L.LEVSTRAT + 1, C.NSTR1, second);
       write_row(A, C.LUSAL, line, p, second);
+    }
   });
 }
 
@@ -162,15 +181,12 @@ void strain_table(Analysis& A, int ISTATE) {
       return;
     }
     C.ICOMP = 0;
-    BASE1_V2D(A, C.IELEM, I, J, 0, ISTATE, 2);
-    const Array1<double>& VB1 = A.DB.VB1_V2D;
+    const PointWords record(A, I, J, 0, ISTATE);
     std::array<double, 4> e{};
     double x = 0.0;
-    for (int k = 0; k < C.NSTR1 && k < 4; ++k) {
-      e[static_cast<std::size_t>(k)] = VB1(L.LESTRSG + 1 + k);
-      x += e[static_cast<std::size_t>(k)];
-    }
-    first_values(VB1, L.LESTRSGT + 1, C.NSTR1, second);
+    record.get(L.LESTRSG + 1, std::min(C.NSTR1, 4), e.data());
+    for (int k = 0; k < C.NSTR1 && k < 4; ++k) x += e[static_cast<std::size_t>(k)];
+    record.get(L.LESTRSGT + 1, C.NSTR1, second);
     if (C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 6) return write_row(A, C.LUSAL, line, p, second);
     if (C.LARGE != 0 && C.KSTRM == 2) ALMANS(A, Vec(e), I, J);
     if (plane_solid(C.NTYPE))
@@ -197,13 +213,11 @@ void plastic_table(Analysis& A, int ISTATE) {
   }
   std::string line;
   composite_points(A, kListing, [&](int p, int I, int J, int slot) {
-    BASE1_V2D(A, C.IELEM, I, J, slot, ISTATE, 2);
+    const PointWords record(A, I, J, slot, ISTATE);
     std::array<double, 4> e{};
     double x = 0.0;
-    for (int k = 0; k < C.NSTR1 && k < 4; ++k) {
-      e[static_cast<std::size_t>(k)] = A.DB.VB1_V2D(L.LESTRAT + 1 + k);
-      x += e[static_cast<std::size_t>(k)];
-    }
+    record.get(L.LESTRAT + 1, std::min(C.NSTR1, 4), e.data());
+    for (int k = 0; k < C.NSTR1 && k < 4; ++k) x += e[static_cast<std::size_t>(k)];
     write_row(A, kListing, line, p, principal_row(e, x));
   });
 }

@@ -40,21 +40,22 @@ std::string table_columns(Table t) {
   return table_columns(6, "STRAIP", 8, "DEFvolP.");
 }
 
-// One row of a table: the vector of the point record, converted under
-// finite strain where the table asks for it, its principal values and the
-// last column.
-std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K) {
+// One row of a table: the vector of the point record (slot, state) read
+// from the store, converted under finite strain where the table asks for
+// it, its principal values and the last column.
+std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K, int slot, int ISTATE) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
-  const Array1<double>& VB1 = A.DB.VB1_V3D;
   const int first = t == Table::Stresses ? 1 : t == Table::Strains ? L.LESTRSG + 1 : L.LESTRAT + 1;
+  const CompactStore& store = A.DB.BAS1_V3D;
+  const int record = point_record(A, Family::Solid3D, C.IELEM, I, J, K, slot, ISTATE);
   std::array<double, 6> v{};
-  for (int k = 0; k < 6; ++k) v[k] = VB1(first + k);
+  store.load_words(record, first, 6, v.data());
   const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE < 11;
   double x = 0.0;
   if (t == Table::Stresses) {
     if (finite) CAUCHY_V3D(A, Vec(v), I, J, K);
-    x = A.DB.VB1_V3D(L.LESCAL1);
+    store.load_words(record, L.LESCAL1, 1, &x);
   } else {
     for (double c : v) x += c;  // every component, shears included
     if (t == Table::Strains && finite) ALMANS_V3D(A, Vec(v), I, J, K);
@@ -77,7 +78,8 @@ void write_table(Analysis& A, Table t, int ISTATE) {
     BASE5O_V3D(A, C.IELEM);
     C.MATNE = A.E.MATNO(1);
     const int layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
-    U.write(kListing, element_line(C.IELEM));
+    element_line(line, C.IELEM);
+    U.write(kListing, line);
     int p = 0;
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J)
@@ -85,8 +87,7 @@ void write_table(Analysis& A, Table t, int ISTATE) {
           ++p;
           auto row = [&](int slot) {
             C.ICOMP = slot;
-            BASE1_V3D(A, C.IELEM, I, J, K, slot, ISTATE, 2);
-            const std::array<double, 10> values = table_row(A, t, I, J, K);
+            const std::array<double, 10> values = table_row(A, t, I, J, K, slot, ISTATE);
             if (C.NTYPE != 6) return;
             point_row(line, p, C.NCOMP, C.ICOMP, values);
             U.write(kListing, line);

@@ -56,6 +56,15 @@ std::string point_row(int p, int ncomp, int icomp, std::span<const double> value
   return line;
 }
 
-std::string element_line(int IELEM) { return "0" + fx::X(5) + "------> ELEMENT NO. =" + fx::I(5, IELEM); }
+void element_line(std::string& line, int IELEM) {
+  line.assign("0     ------> ELEMENT NO. =");
+  fx::I(line, 5, IELEM);
+}
+
+std::string element_line(int IELEM) {
+  std::string line;
+  element_line(line, IELEM);
+  return line;
+}
 
 }  // namespace tavro::listing

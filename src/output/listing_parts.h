@@ -30,5 +30,6 @@ std::string point_row(int p, int ncomp, int icomp, std::span<const double> value
 void point_row(std::string& line, int p, int ncomp, int icomp, std::span<const double> values);
 // The element line of a point table.
 std::string element_line(int IELEM);
+void element_line(std::string& line, int IELEM);  // into `line`
 
 }  // namespace tavro::listing

@@ -73,6 +73,14 @@ void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1,
     p.store.load(record, p.work);
 }
 
+void load_point_words(const Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2,
+                      int I3, int ISLOT, int ISTATE, long first, long n, double* to) {
+  const PointStores& s = stores_of(f);
+  const int record = record_of(A, s, IELEM, I1, I2, I3, ISLOT, ISTATE);
+  const CompactStore& store = A.DB.*(which == PointRecord::Results ? s.bas1 : s.bas2);
+  store.load_words(record, first, n, to);
+}
+
 void copy_point_state(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
                       int ISLOT, int from, int to) {
   const PointStores& s = stores_of(f);

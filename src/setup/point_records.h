@@ -34,6 +34,11 @@ PointArrays point_arrays(Analysis& A, Family f, PointRecord which);
 void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
                     int ISLOT, int ISTATE, int IFLAG);
 
+// Words first..first+n-1 of a record into to[0..n-1], the work vector left
+// as it is: for readers that need a few words of a long record.
+void load_point_words(const Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2,
+                      int I3, int ISLOT, int ISTATE, long first, long n, double* to);
+
 // State `from` of a record copied onto state `to` of the same point and
 // slot, leaving the work vector holding it: what a load of `from` and a
 // store of the work vector as `to` do, with the compact row moved directly

@@ -144,11 +144,56 @@ TEST(FixedLayout, TextHelpers) {
   EXPECT_FALSE(text_equal("MEC3D X", "MEC3D"));
 }
 
+// Blank-padded comparison: trailing blanks and NULs on either side do not
+// count, anything else (leading blanks, inner blanks, case) does.
+TEST(FixedLayout, TextEqualIgnoresOnlyTrailingPadding) {
+  struct TextPair {
+    std::string a, b;
+    bool equal;
+  };
+  const TextPair cases[] = {
+      {"", "", true},
+      {"", "    ", true},
+      {std::string("\0\0", 2), "", true},
+      {"AB", std::string("AB \0 ", 5), true},
+      {"AB  ", "AB", true},
+      {" AB", "AB", false},
+      {"A B", "AB", false},
+      {"ab", "AB", false},
+      {"AB", "ABC", false},
+      {std::string("AB\0C", 4), "AB", false},
+      {"ELAST", "ELAS", false},
+  };
+  for (const TextPair& c : cases) {
+    EXPECT_EQ(text_equal(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
+    EXPECT_EQ(text_equal(c.b, c.a), c.equal) << "swapped";
+    EXPECT_EQ(text_equal(c.a, c.b), rtrim(c.a) == rtrim(c.b));
+  }
+}
+
 }  // namespace
 }  // namespace tavro
 
 namespace tavro {
 namespace {
+
+// E w.d text of x built from the C library's rounding: 0.d1..dd with the
+// digits of %.(d-1)e and its exponent plus one (E+xx, or +xxx past 99).
+std::string c_library_e(double x, int d) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.*e", d - 1, std::fabs(x));
+  std::string digits;
+  const char* p = buf;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  const int e = std::atoi(p + 1) + 1;
+  char tail[16];
+  if (std::abs(e) <= 99)
+    std::snprintf(tail, sizeof tail, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+  else
+    std::snprintf(tail, sizeof tail, "%c%03d", e < 0 ? '-' : '+', std::abs(e));
+  return std::string(x < 0 ? "-" : "") + "0." + digits + tail;
+}
 
 // The digits of E, ES and F fields against the C library's own rounding of
 // the same value (%e, %f), over values spread across many decades, with
@@ -171,16 +216,7 @@ TEST(FixedLayout, DigitsMatchTheCLibraryRounding) {
   char buf[128];
   for (double x : values) {
     for (int d : {1, 6, 15}) {
-      // E w.d: 0.d1..dd E+xx, the digits of %.(d-1)e and its exponent plus one.
-      std::snprintf(buf, sizeof buf, "%.*e", d - 1, std::fabs(x));
-      std::string digits;
-      const char* p = buf;
-      for (; *p != 'e'; ++p)
-        if (*p != '.') digits += *p;
-      const int e = std::atoi(p + 1) + 1;
-      char tail[16];
-      std::snprintf(tail, sizeof tail, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-      const std::string want = std::string(x < 0 ? "-" : "") + "0." + digits + tail;
+      const std::string want = c_library_e(x, d);
       EXPECT_EQ(E(static_cast<int>(want.size()), d, x), want) << x;
       // ES w.d: d1.d2..E+xx is %.de with a two-digit exponent.
       std::snprintf(buf, sizeof buf, "%.*E", d, x);
@@ -189,6 +225,32 @@ TEST(FixedLayout, DigitsMatchTheCLibraryRounding) {
         std::snprintf(buf, sizeof buf, "%.*f", d, x);
         const std::string f = buf;
         EXPECT_EQ(F(60, d, x), std::string(60 - f.size(), ' ') + f) << x;
+      }
+    }
+  }
+}
+
+// Around every power of ten of the normal range (the decimal exponent of
+// the leading digit changes there): the power itself, its neighbours one
+// and a few units in the last place away, and the values just below the
+// point where 6 or 15 digits round up into the next decade; the digits
+// and exponent of E and ES agree with the C library's %e.
+TEST(FixedLayout, DigitsAtEveryDecadeBoundary) {
+  char buf[128];
+  for (int n = -307; n <= 308; ++n) {
+    const double p = std::stod("1e" + std::to_string(n));
+    std::vector<double> values = {p, std::nextafter(p, 0.0), std::nextafter(p, std::numeric_limits<double>::max()),
+                                  p * (1 - 4e-16), p * (1 + 4e-16), p * (1 - 5e-7), p * (1 - 5e-16),
+                                  p * 0.99999949999, p * 0.9999995000001};
+    for (double x : values) {
+      for (int d : {6, 15}) {
+        const std::string want = c_library_e(x, d);
+        ASSERT_EQ(E(static_cast<int>(want.size()), d, x), want) << x;
+        // ES: d1.d2.., written as %E where the exponent has two digits.
+        std::snprintf(buf, sizeof buf, "%.*E", d, -x);
+        if (std::abs(std::atoi(std::strchr(buf, 'E') + 1)) <= 99) {
+          ASSERT_EQ(ES(40, d, -x), std::string(40 - std::strlen(buf), ' ') + buf);
+        }
       }
     }
   }

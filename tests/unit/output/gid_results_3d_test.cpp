@@ -146,5 +146,25 @@ TEST(GidResults3D, ComponentBlockNames) {
   EXPECT_EQ(two_digits(100), "**");
 }
 
+// An internal-variable block writes word IVAR of each point's record of
+// the slot: the whole point's values in the first block, a component's in
+// its own; the neighbouring words of the record do not leak in.
+TEST(GidResults3D, InternalVariableValuesOfEachSlot) {
+  Brick m(false, {0, 0, 0}, 2);
+  Control& C = m.A.C;
+  C.IIFLAG(3) = 1;  // ANGSI, the third variable
+  C.NOUTP(3) = 1;
+  m.point_values(PointRecord::Variables, 1, 1, 1, 1, 0, 1, {-1.0, 7.0, 0.125, 9.0});
+  m.point_values(PointRecord::Variables, 1, 1, 1, 1, m.A.M.LOCMA(1, 2, 2), 1, {5.0, 6.0, -2.5e-7});
+  POSPRO_V3D(m.A, 1);
+  std::vector<std::string> data;
+  for (const std::string& l : lines_of(m.text("case.post.res")))
+    if (l.rfind("    1", 0) == 0) data.push_back(l);
+  ASSERT_EQ(data.size(), 5u);  // the whole point and four components
+  EXPECT_EQ(data[0], "    1    0.125000000000000E+00");
+  EXPECT_EQ(data[1], "    1    0.000000000000000E+00");
+  EXPECT_EQ(data[4], "    1   -0.250000000000000E-06");
+}
+
 }  // namespace
 }  // namespace tavro

@@ -26,5 +26,19 @@ TEST(ListingRows, ReusedLineHoldsOnlyTheNewRow) {
   EXPECT_EQ(fields, "x" + listing::e14(second));
 }
 
+// The element line: a "0" carriage control, the label and the number in
+// five columns (asterisks past them); the filling form replaces the line.
+TEST(ListingParts, ElementLineReplacesTheLine) {
+  const std::pair<int, const char*> cases[] = {{1, "0     ------> ELEMENT NO. =    1"},
+                                               {25600, "0     ------> ELEMENT NO. =25600"},
+                                               {123456, "0     ------> ELEMENT NO. =*****"}};
+  std::string line = "left over from the row before";
+  for (const auto& [element, text] : cases) {
+    listing::element_line(line, element);
+    EXPECT_EQ(line, text);
+    EXPECT_EQ(listing::element_line(element), text);
+  }
+}
+
 }  // namespace
 }  // namespace tavro

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,41 @@ TEST(PointRecords, StateCopyEqualsLoadThenStore) {
   // A key the element does not own stops as a transfer does.
   PointModel m(test::kMEC3D);
   EXPECT_THROW(copy_point_state(m.A, m.f, PointRecord::Variables, 2, 2, 2, 1, 0, 2, 1), RunStop);
+}
+
+// A word range of a record equals the same words of a whole load, in every
+// family and store, for ranges over present and absent words; the work
+// vector keeps what it held; a range past the record's end or a key the
+// element does not own stops.
+TEST(PointRecords, WordRangeEqualsTheSameWordsOfALoad) {
+  for (const test::TypeWord& t : kFamilies) {
+    for (PointRecord which : {PointRecord::Results, PointRecord::Variables}) {
+      SCOPED_TRACE(std::string(t.word) + (which == PointRecord::Results ? " BAS1" : " BAS2"));
+      PointModel m(t);
+      Array1<double>& vb = m.work(which);
+      const long length = static_cast<long>(vb.size());
+      for (long w = 1; w <= length; ++w) vb(w) = w % 4 == 0 ? 0.0 : 1.0 / w;
+      point_transfer(m.A, m.f, which, 1, 2, 1, 2, 1, 2, 1);
+      vb.fill(-7.0);
+      const std::vector<std::array<long, 2>> ranges = {
+          {1, 6}, {1, 1}, {4, 1}, {3, 9}, {length, 1}, {1, length}, {length - 5, 6}};
+      for (const auto& [first, n] : ranges) {
+        std::vector<double> got(static_cast<std::size_t>(n), -1.0);
+        load_point_words(m.A, m.f, which, 1, 2, 1, 2, 1, 2, first, n, got.data());
+        for (long k = 0; k < n; ++k) {
+          const long w = first + k;
+          ASSERT_EQ(got[static_cast<std::size_t>(k)], w % 4 == 0 ? 0.0 : 1.0 / w) << w;
+        }
+      }
+      for (long w = 1; w <= length; ++w) ASSERT_EQ(vb(w), -7.0);
+      double sink[2] = {};
+      EXPECT_THROW(load_point_words(m.A, m.f, which, 1, 2, 1, 2, 1, 2, length, 2, sink), RunStop);
+    }
+  }
+  PointModel m(test::kMEC3D);
+  double sink = 0.0;
+  EXPECT_THROW(load_point_words(m.A, m.f, PointRecord::Results, 2, 2, 2, 1, 0, 2, 1, 1, &sink),
+               RunStop);
 }
 
 // The accessors of each family reach the record POS_12 numbers, in the
