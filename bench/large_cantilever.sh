@@ -52,7 +52,7 @@ timed() {
     w=$(awk -F': ' '/Elapsed/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$dir/time.txt")
     m=$(awk -F': ' '/Maximum resident/ {printf "%d", $2 / 1024}' "$dir/time.txt")
     if [ -z "$wall" ] || awk -v a="$w" -v b="$wall" 'BEGIN {exit !(a < b)}'; then wall="$w"; fi
-    [ "$m" -gt "$mem" ] && mem="$m"
+    if [ "$m" -gt "$mem" ]; then mem="$m"; fi
   done
 }
 
