@@ -38,10 +38,12 @@ void echo_reference_loads(Analysis& A, Family f) {
 
 std::vector<Holder> first_holders(Analysis& A, Family f) {
   std::vector<Holder> h(A.C.NPOIN + 1);
+  RecordEditor reader(A, f, RecordEdit::Read);
   for (int e = 1; e <= A.C.NELEM; ++e) {
-    BASE5O(A, f, e);
+    const bool by_words = e < A.C.NELEM && reader.words(e);
+    if (!by_words) BASE5O(A, f, e);
     for (int k = 1; k <= A.C.NNODE; ++k) {
-      const int n = std::abs(A.E.LNODS(k));
+      const int n = std::abs(by_words ? reader.node(k) : A.E.LNODS(k));
       if (n >= 1 && n <= A.C.NPOIN && h[n].element == 0) h[n] = {e, k};
     }
   }
