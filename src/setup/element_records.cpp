@@ -214,11 +214,13 @@ bool RecordEditor::words(int e) {
   if (edit_ == RecordEdit::FirstIntervalLoads && C.NEVAB > C.MEVAB) return false;  // the edit stops the run
   material_ = whole(word(L.LELNODS + 1));
 
-  const int slots = t.store_nodes_to_nnode ? nnode : mnode;
+  const int slots = edit_ == RecordEdit::Read ? 0 : (t.store_nodes_to_nnode ? nnode : mnode);
   bool changed = false;
+  nodes_.resize(static_cast<std::size_t>(mnode));
   for (int k = 1; k <= mnode; ++k) {
     double& v = word(L.LENFISU + k);
     int n = loaded_node(A, whole(v));
+    nodes_[static_cast<std::size_t>(k - 1)] = n;
     if (k > slots) continue;
     if (edit_ == RecordEdit::PositiveNodes && k <= nnode) n = std::abs(n);
     const double s = stored_node(A, n);
@@ -234,7 +236,8 @@ bool RecordEditor::words(int e) {
     S.save_words(e, first, n, loads_.data());
   };
   switch (edit_) {
-    case RecordEdit::PositiveNodes: break;
+    case RecordEdit::PositiveNodes:
+    case RecordEdit::Read: break;
     case RecordEdit::FirstIntervalLoads:
       if (C.NEVAB < 1) break;
       loads_.resize(static_cast<std::size_t>(C.NEVAB));
@@ -272,6 +275,7 @@ void edit_current_element(Analysis& A, RecordEdit edit) {
       for (int l = 1; l <= C.NEVAB; ++l) E.RLOAD(l, 2) = E.RLOAD(l, 1);
       break;
     case RecordEdit::ClearFrontMark: C.NDFRO = 0; break;
+    case RecordEdit::Read: break;
     case RecordEdit::ClearReferenceLoads:
       for (long i = 1; i <= E.RLOAD.extent(1); ++i) E.RLOAD(i, 1) = 0.0;
       break;

@@ -50,7 +50,9 @@ enum class RecordEdit {
   ClearFrontMark,       // NDFRO := 0
   ClearReferenceLoads,  // RLOAD column 1 := 0, every row
   ClearLoads,           // CLENG := 0; TLOAD, ELOAD, RLOAD := 0
-  ClearLeadingLoads     // CLENG := 0; rows 1..NEVAB of TLOAD, ELOAD, RLOAD := 0
+  ClearLeadingLoads,    // CLENG := 0; rows 1..NEVAB of TLOAD, ELOAD, RLOAD := 0
+  Read                  // no change, for RecordEditor alone: the record is
+                        // only looked at (nothing is stored, not even the last)
 };
 
 // The change itself, on the current element.
@@ -70,8 +72,10 @@ class RecordEditor {
   // and the type's counts and rule set; false when it must make the whole
   // round trip instead (then nothing has changed).
   bool words(int e);
-  // MATNO(1) of the record last changed by words().
+  // MATNO(1) and node k (1..MNODE, as the load hands it out) of the record
+  // last taken by words().
   int material() const { return material_; }
+  int node(int k) const { return nodes_.at(static_cast<std::size_t>(k - 1)); }
 
  private:
   Analysis& A_;
@@ -79,6 +83,7 @@ class RecordEditor {
   RecordEdit edit_;
   const void* traits_ = nullptr;  // the family's set-up traits; null: whole round trips only
   std::vector<double> head_, loads_;
+  std::vector<int> nodes_;
   double tail_[6] = {};
   int material_ = 0;
 };

@@ -105,7 +105,19 @@ void CHECK2(Analysis& A, Family f) {
   const int ielem = C.IELEM;  // this pass leaves the element counter alone
   edit_element_records(A, f, RecordEdit::ClearFrontMark);
   C.IELEM = ielem;
+  // A record with a sound material number is looked at through its words;
+  // the last one, and any with a fault to report, is loaded whole.
+  RecordEditor reader(A, f, RecordEdit::Read);
+  const bool by_words = f != Family::Beam3D;
   for (int e = 1; e <= C.NELEM; ++e) {
+    const double m = by_words ? A.DB.VBAS5.get(e, A.L.LELNODS + 1) : 0.0;
+    if (e < C.NELEM && m >= 1.0 && m < C.NMATC + 1.0 && reader.words(e)) {
+      for (int k = 1; k <= C.NNODE; ++k) {
+        if (reader.node(k) == 0) ++count[15];
+        if (std::abs(reader.node(k)) > C.NPOIN) ++count[16];
+      }
+      continue;
+    }
     BASE5O(A, f, e);
     if (E.MATNO(1) < 1 || E.MATNO(1) > C.NMATC) {
       set_messages(C, kRoutine, "*** NUMERO DE MATERIAL 0 O MAYOR A NMATC ");

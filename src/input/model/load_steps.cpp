@@ -1,5 +1,6 @@
 #include "input/model/load_steps.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/stops.h"
@@ -19,20 +20,30 @@ void reset_reference_loads(Analysis& A, Family f) {
 void echo_reference_loads(Analysis& A, Family f) {
   for (const char* l : {"", "0     " " NUMERO TOTAL DE CARGAS POR ELEMENTO", "", ""}) A.U.write(2, l);
   std::vector<double> v;
-  for (int e = 1; e <= A.C.NELEM; ++e) {
-    BASE5O(A, f, e);
-    v.clear();
-    for (int i = 1; i <= A.C.NEVAB; ++i) v.push_back(A.E.RLOAD(i, 1));
+  RecordEditor reader(A, f, RecordEdit::Read);
+  const Control& C = A.C;
+  for (int e = 1; e <= C.NELEM; ++e) {
+    if (e < C.NELEM && reader.words(e) && C.NEVAB <= C.MEVAB) {
+      // The loads of such a record are in its mechanical words.
+      v.resize(static_cast<std::size_t>(std::max(C.NEVAB, 0)));
+      A.DB.VBAS5.load_words(e, A.L.LEELOAD + 1, C.NEVAB, v.data());
+    } else {
+      BASE5O(A, f, e);
+      v.clear();
+      for (int i = 1; i <= C.NEVAB; ++i) v.push_back(A.E.RLOAD(i, 1));
+    }
     write_lines(A, 2, element_load_lines(f, e, v));
   }
 }
 
 std::vector<Holder> first_holders(Analysis& A, Family f) {
   std::vector<Holder> h(A.C.NPOIN + 1);
+  RecordEditor reader(A, f, RecordEdit::Read);
   for (int e = 1; e <= A.C.NELEM; ++e) {
-    BASE5O(A, f, e);
+    const bool by_words = e < A.C.NELEM && reader.words(e);
+    if (!by_words) BASE5O(A, f, e);
     for (int k = 1; k <= A.C.NNODE; ++k) {
-      const int n = std::abs(A.E.LNODS(k));
+      const int n = std::abs(by_words ? reader.node(k) : A.E.LNODS(k));
       if (n >= 1 && n <= A.C.NPOIN && h[n].element == 0) h[n] = {e, k};
     }
   }

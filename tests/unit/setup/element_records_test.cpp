@@ -355,6 +355,40 @@ TEST(ElementRecords, WordEditsMatchTheWholeRoundTrip) {
   }
 }
 
+// A reader hands out what the load would (nodes, material, counts and rule
+// of each element in turn) and changes no record; it declines the record
+// with an inexact word and the coupled-field elements.
+TEST(ElementRecords, ReaderSeesWhatTheLoadSees) {
+  for (const test::TypeWord& t : {test::kMEC2D, test::kMEC3D, test::kSHELL}) {
+    SCOPED_TRACE(t.word);
+    Analysis loaded, read;
+    mixed_model(loaded, t);
+    mixed_model(read, t);
+    const auto records = read.DB.VBAS5.expanded();
+    RecordEditor reader(read, t.family, RecordEdit::Read);
+    int declined = 0;
+    for (int e = 1; e <= 6; ++e) {
+      BASE5O(loaded, t.family, e);
+      if (!reader.words(e)) {
+        ++declined;
+        BASE5O(read, t.family, e);
+        continue;
+      }
+      const Control& C = read.C;
+      EXPECT_EQ(reader.material(), loaded.E.MATNO(1));
+      for (int k = 1; k <= C.MNODE; ++k) EXPECT_EQ(reader.node(k), loaded.E.LNODS(k)) << e << ' ' << k;
+      EXPECT_EQ(C.NTYPE, loaded.C.NTYPE);
+      EXPECT_EQ(C.NNODE, loaded.C.NNODE);
+      EXPECT_EQ(C.NEVAB, loaded.C.NEVAB);
+      EXPECT_EQ(C.NGAUL, loaded.C.NGAUL);
+      EXPECT_EQ(read.E.POSGP.storage(), loaded.E.POSGP.storage());
+      EXPECT_EQ(read.E.WEIGP.storage(), loaded.E.WEIGP.storage());
+    }
+    EXPECT_EQ(declined, t.family == Family::Solid2D ? 3 : 1);  // 2D types 99 and 6 are coupled-field
+    EXPECT_EQ(read.DB.VBAS5.expanded(), records);
+  }
+}
+
 TEST(ElementRecords, LoaderOfEachFamily) {
   Analysis A;
   test::lay_out(A, test::kSHELL, 3, 1);
