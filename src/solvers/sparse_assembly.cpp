@@ -15,7 +15,9 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     fatal("SPARSE ASSEMBLY: ELEMENT DEGREES OF FREEDOM MISSING");
   // Equation of every element degree of freedom (0 when prescribed).
   const int nevab = NNODE * NDOFN;
-  constexpr int kHeld = 48;  // element degrees of freedom held on the stack
+  // Element degrees of freedom held on the stack: every element of the
+  // program (up to 96, as the stiffness products); more only on the heap.
+  constexpr int kHeld = 96;
   int eq_held[kHeld], by_eq_held[kHeld], pos_held[kHeld * kHeld];
   std::vector<int> spill;
   int *eq = eq_held, *by_eq = by_eq_held, *pos = pos_held;
