@@ -107,10 +107,14 @@ void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag) {
     }
     PARD_NEIGHBORNODES(C.NPOIN, C.NELEM, width, [&nodes](int e, int k) { return nodes(k, e); },
                        P.NEIG_NODES);
-    const NodeDofs dofs = [&](int n) {
+    // First degree of freedom and count of every node, read once for the
+    // pattern and the ordering blocks.
+    std::vector<std::pair<int, int>> node_dofs(static_cast<std::size_t>(C.NPOIN) + 1);
+    for (int n = 1; n <= C.NPOIN; ++n) {
       R.load_node(A, n);
-      return std::pair(C.IPOSN - C.NGLIB + 1, C.NGLIB);
-    };
+      node_dofs[static_cast<std::size_t>(n)] = {C.IPOSN - C.NGLIB + 1, C.NGLIB};
+    }
+    const NodeDofs dofs = [&node_dofs](int n) { return node_dofs[static_cast<std::size_t>(n)]; };
     PARD_POSVECTORS(P.N_PARD, C.NPOIN, dofs, P.NEIG_NODES, A.G.IPERM,
                     {P.NNZ_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD,
                      lower_triangle(A)});
