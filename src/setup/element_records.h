@@ -23,6 +23,10 @@
 
 namespace tavro {
 
+namespace setup {
+struct SetupTraits;
+}
+
 // The beam family's records are its own (BASE5I_B3D, BASE5O_B3D); these two
 // hand them on.
 // Store the current element as record IEL. Words the family does not pack
@@ -81,7 +85,7 @@ class RecordEditor {
   Analysis& A_;
   Family f_;
   RecordEdit edit_;
-  const void* traits_ = nullptr;  // the family's set-up traits; null: whole round trips only
+  const setup::SetupTraits* traits_ = nullptr;  // null: whole round trips only
   std::vector<double> head_, loads_;
   std::vector<int> nodes_;
   double tail_[6] = {};
