@@ -295,7 +295,7 @@ void edit_element_records(Analysis& A, Family f, RecordEdit edit) {
   RecordEditor editor(A, f, edit);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     const int e = C.IELEM;
-    if (e < C.NELEM && editor.words(e)) continue;
+    if (editor.words_unless_last(e)) continue;
     BASE5O(A, f, e);
     edit_current_element(A, edit);
     BASE5I(A, f, e);

@@ -76,6 +76,9 @@ class RecordEditor {
   // and the type's counts and rule set; false when it must make the whole
   // round trip instead (then nothing has changed).
   bool words(int e);
+  // words(e) for any record but the last, which always makes the whole
+  // round trip (it leaves the current element and counts as a load does).
+  bool words_unless_last(int e) { return e < A_.C.NELEM && words(e); }
   // MATNO(1) and node k (1..MNODE, as the load hands it out) of the record
   // last taken by words().
   int material() const { return material_; }

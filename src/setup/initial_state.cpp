@@ -233,7 +233,7 @@ void ZERO(Analysis& A, Family f) {
   const RecordEdit clear = t.whole_element ? RecordEdit::ClearLoads : RecordEdit::ClearLeadingLoads;
   RecordEditor editor(A, f, clear);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    const bool by_words = C.IELEM < C.NELEM && editor.words(C.IELEM);
+    const bool by_words = editor.words_unless_last(C.IELEM);
     if (!by_words) load(A, C.IELEM);
     C.CLENG = 0.0;
     W.VOLDAM = 0.0;
