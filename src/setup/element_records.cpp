@@ -184,7 +184,7 @@ RecordEditor::RecordEditor(Analysis& A, Family f, RecordEdit edit) : A_(A), f_(f
 // there are at most MNODE nodes.
 bool RecordEditor::words(int e) {
   if (!traits_) return false;
-  const SetupTraits& t = *static_cast<const SetupTraits*>(traits_);
+  const SetupTraits& t = *traits_;
   Analysis& A = A_;
   Control& C = A.C;
   const RecordLayout& L = A.L;
@@ -263,10 +263,6 @@ bool RecordEditor::words(int e) {
 void edit_current_element(Analysis& A, RecordEdit edit) {
   Control& C = A.C;
   ElementWork& E = A.E;
-  auto clear_rows = [](auto& a, long rows) {
-    rows = std::min(rows, a.extent(1));
-    for (long i = 1; i <= rows; ++i) a(i) = 0.0;
-  };
   switch (edit) {
     case RecordEdit::PositiveNodes:
       for (int k = 1; k <= C.NNODE; ++k) E.LNODS(k) = std::abs(E.LNODS(k));
@@ -285,17 +281,12 @@ void edit_current_element(Analysis& A, RecordEdit edit) {
       E.ELOAD.fill(0.0);
       E.TLOAD.fill(0.0);
       break;
-    case RecordEdit::ClearLeadingLoads: {
+    case RecordEdit::ClearLeadingLoads:
       C.CLENG = 0.0;
-      clear_rows(E.TLOAD, C.NEVAB);
-      const long rows = std::min<long>(C.NEVAB, E.RLOAD.extent(1));
-      for (int j = 1; j <= 3; ++j)
-        for (long i = 1; i <= rows; ++i) E.RLOAD(i, j) = 0.0;
-      const long erows = std::min<long>(C.NEVAB, E.ELOAD.extent(1));
-      for (int j = 1; j <= 3; ++j)
-        for (long i = 1; i <= erows; ++i) E.ELOAD(i, j) = 0.0;
+      clear_leading(E.TLOAD, C.NEVAB, 1);
+      clear_leading(E.RLOAD, C.NEVAB, 3);
+      clear_leading(E.ELOAD, C.NEVAB, 3);
       break;
-    }
   }
 }
 
@@ -304,7 +295,7 @@ void edit_element_records(Analysis& A, Family f, RecordEdit edit) {
   RecordEditor editor(A, f, edit);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     const int e = C.IELEM;
-    if (e < C.NELEM && editor.words(e)) continue;
+    if (editor.words_unless_last(e)) continue;
     BASE5O(A, f, e);
     edit_current_element(A, edit);
     BASE5I(A, f, e);

@@ -23,6 +23,10 @@
 
 namespace tavro {
 
+namespace setup {
+struct SetupTraits;
+}
+
 // The beam family's records are its own (BASE5I_B3D, BASE5O_B3D); these two
 // hand them on.
 // Store the current element as record IEL. Words the family does not pack
@@ -72,6 +76,9 @@ class RecordEditor {
   // and the type's counts and rule set; false when it must make the whole
   // round trip instead (then nothing has changed).
   bool words(int e);
+  // words(e) for any record but the last, which always makes the whole
+  // round trip (it leaves the current element and counts as a load does).
+  bool words_unless_last(int e) { return e < A_.C.NELEM && words(e); }
   // MATNO(1) and node k (1..MNODE, as the load hands it out) of the record
   // last taken by words().
   int material() const { return material_; }
@@ -81,7 +88,7 @@ class RecordEditor {
   Analysis& A_;
   Family f_;
   RecordEdit edit_;
-  const void* traits_ = nullptr;  // the family's set-up traits; null: whole round trips only
+  const setup::SetupTraits* traits_ = nullptr;  // null: whole round trips only
   std::vector<double> head_, loads_;
   std::vector<int> nodes_;
   double tail_[6] = {};

@@ -6,10 +6,13 @@
 #include "setup/beam_database.h"
 #include "setup/element_records.h"
 #include "setup/point_records.h"
+#include "setup/record_transfer.h"
 
 namespace tavro {
 
 namespace {
+
+using setup::clear_leading;
 
 // How the solution vectors are cleared.
 enum class GlobalClear {
@@ -158,24 +161,6 @@ void initial_cells(Analysis& A, const ZeroTraits& t) {
   }
 }
 
-// Rows 1..rows of columns 1..cols (each clipped to the extents) := 0,
-// column by column on the storage.
-template <int N>
-void clear_leading(ArrayN<double, N>& a, long rows, long cols) {
-  rows = std::min(rows, a.extent(1));
-  if (rows < 1) return;
-  if constexpr (N == 1) {
-    std::fill_n(&a(1), rows, 0.0);
-  } else {
-    cols = std::min(cols, a.extent(2));
-    if (cols < 1) return;
-    (void)a(rows, cols);
-    const long ld = a.extent(1);
-    double* p = &a(1, 1);
-    for (long j = 0; j < cols; ++j) std::fill_n(p + j * ld, rows, 0.0);
-  }
-}
-
 // The element matrices as clearing them at every element leaves them:
 // whole, or the leading block of the largest NEVAB met.
 void clear_element_matrices(Analysis& A, const ZeroTraits& t, long nevab) {
@@ -241,7 +226,6 @@ void ZERO(Analysis& A, Family f) {
   }
 
   long nevab = 0;
-  bool any = false;
   // The element loads, which the record store takes from here, are cleared
   // (CLENG with them); a record that needs nothing else has just those words
   // cleared. The element matrices are cleared once after the element loop
@@ -249,7 +233,7 @@ void ZERO(Analysis& A, Family f) {
   const RecordEdit clear = t.whole_element ? RecordEdit::ClearLoads : RecordEdit::ClearLeadingLoads;
   RecordEditor editor(A, f, clear);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    const bool by_words = C.IELEM < C.NELEM && editor.words(C.IELEM);
+    const bool by_words = editor.words_unless_last(C.IELEM);
     if (!by_words) load(A, C.IELEM);
     C.CLENG = 0.0;
     W.VOLDAM = 0.0;
@@ -259,12 +243,11 @@ void ZERO(Analysis& A, Family f) {
     else
       initial_points(A, t, *work);
     nevab = std::max(nevab, static_cast<long>(C.NEVAB));
-    any = true;
     if (by_words) continue;
     edit_current_element(A, clear);
     t.store(A, C.IELEM);
   }
-  if (any) clear_element_matrices(A, t, nevab);
+  if (C.NELEM > 0) clear_element_matrices(A, t, nevab);
 
   clear_solution(A, t);
 }

@@ -45,6 +45,24 @@ inline void copy_words(const double* from, const double* from_last, double* to,
   if (n > 0) std::copy_n(from, n, to);
 }
 
+// Rows 1..rows of columns 1..cols (each clipped to the extents) := 0,
+// column by column on the storage.
+template <int N>
+void clear_leading(ArrayN<double, N>& a, long rows, long cols) {
+  rows = std::min(rows, a.extent(1));
+  if (rows < 1) return;
+  if constexpr (N == 1) {
+    std::fill_n(&a(1), rows, 0.0);
+  } else {
+    cols = std::min(cols, a.extent(2));
+    if (cols < 1) return;
+    (void)a(rows, cols);
+    const long ld = a.extent(1);
+    double* p = &a(1, 1);
+    for (long j = 0; j < cols; ++j) std::fill_n(p + j * ld, rows, 0.0);
+  }
+}
+
 // A numbering table entry of 0 names no record of the store: the key lies
 // outside the element's points or slots (or the composite's slots). Stops
 // the run with the table and the key.

@@ -111,7 +111,7 @@ void CHECK2(Analysis& A, Family f) {
   const bool by_words = f != Family::Beam3D;
   for (int e = 1; e <= C.NELEM; ++e) {
     const double m = by_words ? A.DB.VBAS5.get(e, A.L.LELNODS + 1) : 0.0;
-    if (e < C.NELEM && m >= 1.0 && m < C.NMATC + 1.0 && reader.words(e)) {
+    if (m >= 1.0 && m < C.NMATC + 1.0 && reader.words_unless_last(e)) {
       for (int k = 1; k <= C.NNODE; ++k) {
         if (reader.node(k) == 0) ++count[15];
         if (std::abs(reader.node(k)) > C.NPOIN) ++count[16];

@@ -23,7 +23,7 @@ void echo_reference_loads(Analysis& A, Family f) {
   RecordEditor reader(A, f, RecordEdit::Read);
   const Control& C = A.C;
   for (int e = 1; e <= C.NELEM; ++e) {
-    if (e < C.NELEM && reader.words(e) && C.NEVAB <= C.MEVAB) {
+    if (reader.words_unless_last(e) && C.NEVAB <= C.MEVAB) {
       // The loads of such a record are in its mechanical words.
       v.resize(static_cast<std::size_t>(std::max(C.NEVAB, 0)));
       A.DB.VBAS5.load_words(e, A.L.LEELOAD + 1, C.NEVAB, v.data());
@@ -40,7 +40,7 @@ std::vector<Holder> first_holders(Analysis& A, Family f) {
   std::vector<Holder> h(A.C.NPOIN + 1);
   RecordEditor reader(A, f, RecordEdit::Read);
   for (int e = 1; e <= A.C.NELEM; ++e) {
-    const bool by_words = e < A.C.NELEM && reader.words(e);
+    const bool by_words = reader.words_unless_last(e);
     if (!by_words) BASE5O(A, f, e);
     for (int k = 1; k <= A.C.NNODE; ++k) {
       const int n = std::abs(by_words ? reader.node(k) : A.E.LNODS(k));
