@@ -250,7 +250,9 @@ void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& N
           if (M.LCPRO(C.MATNE, l, c) == m) slot = M.LOCMA(C.MATNE, l, c);
         const int points = std::min(C.NGAUL * C.NGAUE, 9);
         for (int p = 1; p <= points; ++p) {
-          BASE2_SH(A, C.IELEM, O.XGAUS(p), O.YGAUS(p), slot, ISTATE, 2);
+          double x = 0.0;
+          load_point_words(A, Family::Shell, PointRecord::Variables, C.IELEM, O.XGAUS(p), O.YGAUS(p), 1,
+                           slot, ISTATE, K, 1, &x);
           const bool first = O.XGAUS(p) == 1 && O.YGAUS(p) == 1;
           row.clear();
           if (first) {
@@ -259,7 +261,7 @@ void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& N
           } else {
             fx::X(row, 7);
           }
-          fx::F(row, 18, 8, A.DB.VB2_SH(K));
+          fx::F(row, 18, 8, x);
           U.write(kResults, row);
         }
       }
