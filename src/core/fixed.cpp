@@ -30,10 +30,6 @@ void fit(std::string& out, const char* p, std::size_t n, int w) {
 
 constexpr int kDigitRoom = 400;
 
-// Decimal digits of |x| rounded to `sig` significant digits (correctly
-// rounded, ties to even, as the C library's %e does), written to `digits`
-// without a point; returns their count and sets the decimal exponent e
-// such that |x| = 0.d1d2... x 10^e. Zero gives e = 0.
 // Digits and exponent of the scientific text p..end ("d.ddde+xx"); returns
 // the count of digits.
 int scientific_digits(const char* p, const char* end, char* digits, int& e) {
@@ -210,6 +206,10 @@ bool rounded_shortest(double x, int sig, char (&digits)[kDigitRoom], int& e) {
   return true;
 }
 
+// Decimal digits of |x| rounded to `sig` significant digits (correctly
+// rounded, ties to even, as the C library's %e does), written to `digits`
+// without a point; returns their count and sets the decimal exponent e
+// such that |x| = 0.d1d2... x 10^e. Zero gives e = 0.
 int sig_digits(double x, int sig, char (&digits)[kDigitRoom], int& e) {
   x = std::fabs(x);
   sig = std::clamp(sig, 1, kDigitRoom - 1);

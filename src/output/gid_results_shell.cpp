@@ -82,8 +82,8 @@ void point_block(Analysis& A, const std::string& name, int width, const char* co
                         "Vector OnGaussPoints" + fx::X(1) + fx::A(6, O.TYPGAUS));
   U.write(kResults, std::string("ComponentNames") + components);
   U.write(kResults, free_line("Values"));
-  const Array1<double>& V = A.DB.VB1_SH;
   std::string row;
+  std::vector<double> v(static_cast<std::size_t>(std::max(count, 0)));
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     if (!active(A, C.IELEM)) continue;
     BASE5O_SH(A, C.IELEM);
@@ -91,10 +91,11 @@ void point_block(Analysis& A, const std::string& name, int width, const char* co
     const int slot = M == 0 ? 0 : A.M.LOCMA(C.MATNE, L, M);
     const int points = std::min(C.NGAUL * C.NGAUE, 9);
     for (int k = 1; k <= points; ++k) {
-      BASE1_SH(A, C.IELEM, O.XGAUS(k), O.YGAUS(k), slot, ISTATE, 2);
+      load_point_words(A, Family::Shell, PointRecord::Results, C.IELEM, O.XGAUS(k), O.YGAUS(k), 1, slot,
+                       ISTATE, first, count, v.data());
       row.clear();
       fx::I(row, 9, C.IELEM);
-      for (int i = first; i < first + count; ++i) fx::E(row, 27, 15, V(i));
+      for (double x : v) fx::E(row, 27, 15, x);
       fx::E(row, 27, 15, 0.0);
       U.write(kResults, row);
     }
@@ -249,7 +250,9 @@ void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& N
           if (M.LCPRO(C.MATNE, l, c) == m) slot = M.LOCMA(C.MATNE, l, c);
         const int points = std::min(C.NGAUL * C.NGAUE, 9);
         for (int p = 1; p <= points; ++p) {
-          BASE2_SH(A, C.IELEM, O.XGAUS(p), O.YGAUS(p), slot, ISTATE, 2);
+          double x = 0.0;
+          load_point_words(A, Family::Shell, PointRecord::Variables, C.IELEM, O.XGAUS(p), O.YGAUS(p), 1,
+                           slot, ISTATE, K, 1, &x);
           const bool first = O.XGAUS(p) == 1 && O.YGAUS(p) == 1;
           row.clear();
           if (first) {
@@ -258,7 +261,7 @@ void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& N
           } else {
             fx::X(row, 7);
           }
-          fx::F(row, 18, 8, A.DB.VB2_SH(K));
+          fx::F(row, 18, 8, x);
           U.write(kResults, row);
         }
       }

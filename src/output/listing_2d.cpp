@@ -186,15 +186,19 @@ void strain_table(Analysis& A, int ISTATE) {
     double x = 0.0;
     record.get(L.LESTRSG + 1, std::min(C.NSTR1, 4), e.data());
     for (int k = 0; k < C.NSTR1 && k < 4; ++k) x += e[static_cast<std::size_t>(k)];
-    record.get(L.LESTRSGT + 1, C.NSTR1, second);
-    if (C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 6) return write_row(A, C.LUSAL, line, p, second);
+    // The second group of words, read only for the rows that show it.
+    const auto second_row = [&] {
+      record.get(L.LESTRSGT + 1, C.NSTR1, second);
+      write_row(A, C.LUSAL, line, p, second);
+    };
+    if (C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 6) return second_row();
     if (C.LARGE != 0 && C.KSTRM == 2) ALMANS(A, Vec(e), I, J);
     if (plane_solid(C.NTYPE))
       write_row(A, C.LUSAL, line, p, principal_row(e, x));
     else if (frame(C.NTYPE))
       write_row(A, C.LUSAL, line, p, std::span<const double>(e.data(), static_cast<std::size_t>(std::min(C.NSTR1, 4))));
     else
-      write_row(A, C.LUSAL, line, p, second);
+      second_row();
   });
 }
 

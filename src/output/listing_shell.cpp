@@ -39,9 +39,12 @@ void value_lines(Analysis& A, std::string& line, std::string_view first, std::sp
   }
 }
 
-std::array<double, kValues> record_values(const Analysis& A, int first) {
+// Words first .. first + kValues - 1 of the point record (IG, JG, slot) of
+// the current element in state ISTATE.
+std::array<double, kValues> record_values(const Analysis& A, int IG, int JG, int slot, int ISTATE, int first) {
   std::array<double, kValues> v{};
-  for (int k = 0; k < kValues; ++k) v[static_cast<std::size_t>(k)] = A.DB.VB1_SH(first + k);
+  load_point_words(A, Family::Shell, PointRecord::Results, A.C.IELEM, IG, JG, 1, slot, ISTATE, first,
+                   kValues, v.data());
   return v;
 }
 
@@ -67,8 +70,7 @@ void stress_section(Analysis& A, int ISTATE) {
           // The layer's own components, by their index in the layer.
           for (int K = 1; K <= (g == 1 ? 1 : M.NUCOMF(C.MATNE, L)); ++K) {
             C.ICOMP = g == 1 ? 0 : M.LOCMA(C.MATNE, L, K);
-            BASE1_SH(A, C.IELEM, IG, JG, C.ICOMP, ISTATE, 2);
-            point_row(line, p, C.NCOMP, C.ICOMP, record_values(A, kStressAt));
+            point_row(line, p, C.NCOMP, C.ICOMP, record_values(A, IG, JG, C.ICOMP, ISTATE, kStressAt));
             A.U.write(kFieldListing, line);
           }
         }
@@ -91,8 +93,7 @@ void strain_section(Analysis& A, int ISTATE) {
         C.ICOMP = 0;
         ++C.KGAUS;
         ++p;
-        BASE1_SH(A, C.IELEM, IG, JG, 0, ISTATE, 2);
-        point_row(line, p, C.NCOMP, 0, record_values(A, kStrainAt));
+        point_row(line, p, C.NCOMP, 0, record_values(A, IG, JG, 0, ISTATE, kStrainAt));
         A.U.write(kFieldListing, line);
       }
   }
