@@ -112,9 +112,7 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
   // The layer's tangent row by row after the internal variables.
   if (n >= 1) {
     (void)VB2(nv + 1, 2, layer), (void)VB2(nv + n * n, 2, layer);
-    double* const to = &VB2(nv + 1, 2, layer);
-    for (int k = 0; k < n; ++k)
-      for (int m = 0; m < n; ++m) to[k * n + m] = CLAY.data()[k + m * n];
+    write_rows(CLAY, n, &VB2(nv + 1, 2, layer));
   }
 }
 
