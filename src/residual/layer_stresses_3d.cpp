@@ -173,8 +173,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     const double v = B.VOLFLAY(layer);
     const long nv = R.VARS.size();
     if (nv >= 1) {
-      (void)W.VB2(nv, 2, nc + 1);  // the layer slot's run of words, checked once
-      const double* mixed = &W.VB2(1, 2, nc + 1);
+      const double* mixed = word_run(W.VB2, nv, 2, nc + 1);  // the layer slot's words
       double* vars = R.VARS.data();
       for (long k = 0; k < nv; ++k) {
         if (k == 8)

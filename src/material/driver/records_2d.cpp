@@ -43,19 +43,6 @@ int component_slot(const Analysis& A, int icomp) {
   return A.M.LOCMA(A.C.MATNE, A.FC.ILAYC, icomp);
 }
 
-namespace {
-
-// The first of words 1..n of a column (the trailing subscripts `at`) of a
-// record copy, or of a work record, once both ends have been checked: runs
-// that then move whole.
-template <typename Array, typename... At>
-auto word_run(Array& a, long n, At... at) {
-  (void)a(n, at...);
-  return &a(1, at...);
-}
-
-}  // namespace
-
 void load_result_2d(Analysis& A, const PointRecords2D& P, int slot, int state) {
   const long n = P.VB1.extent(1);
   if (n > 0) std::copy_n(word_run(P.VB1, n, state, slot), n, word_run(A.DB.VB1_V2D, n));
