@@ -45,10 +45,7 @@ void fit_layer(const Analysis& A, LayerWork3D& W, int nc) {
   for (Array3<double>* v : {&W.VB1, &W.VB2}) {
     const long n = v->extent(1);
     if (n < 1) continue;
-    for (int c = 1; c <= nc; ++c) {
-      (void)(*v)(n, 2, c);
-      std::fill_n(&(*v)(1, 2, c), n, 0.0);
-    }
+    for (int c = 1; c <= nc; ++c) std::fill_n(word_run(*v, n, 2, c), n, 0.0);
     const long beyond = (v->extent(3) - s) * 2 * n;
     if (beyond > 0) std::fill_n(v->data() + s * 2 * n, beyond, 0.0);
   }
