@@ -157,6 +157,20 @@ template <typename T> using Array2 = ArrayN<T, 2>;
 template <typename T> using Array3 = ArrayN<T, 3>;
 template <typename T> using Array4 = ArrayN<T, 4>;
 
+// &a(1, at...) once a(n, at...) has been checked too: the start of a run of
+// n words along the first subscript (the trailing subscripts `at` fixed),
+// both ends checked, to move on the storage.
+template <typename T, int N, typename... At>
+T* word_run(ArrayN<T, N>& a, long n, At... at) {
+  (void)a(n, at...);
+  return &a(1, at...);
+}
+template <typename T, int N, typename... At>
+const T* word_run(const ArrayN<T, N>& a, long n, At... at) {
+  (void)a(n, at...);
+  return &a(1, at...);
+}
+
 // Bounds helper: Array1<double> a("A"); a.allocate(bounds(0, 5));
 inline std::pair<long, long> bounds(long lo, long hi) { return {lo, hi}; }
 

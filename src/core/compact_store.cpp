@@ -82,7 +82,6 @@ double CompactStore::get(long record, long word) const {
 
 void CompactStore::load(long record, Array1<double>& work) const {
   if (length_ < 1) return;
-  check(record, 1, length_);
   (void)work(length_);
   load_words(record, 1, length_, &work(1));
 }

@@ -45,10 +45,7 @@ void fit_layer(const Analysis& A, LayerWork3D& W, int nc) {
   for (Array3<double>* v : {&W.VB1, &W.VB2}) {
     const long n = v->extent(1);
     if (n < 1) continue;
-    for (int c = 1; c <= nc; ++c) {
-      (void)(*v)(n, 2, c);
-      std::fill_n(&(*v)(1, 2, c), n, 0.0);
-    }
+    for (int c = 1; c <= nc; ++c) std::fill_n(word_run(*v, n, 2, c), n, 0.0);
     const long beyond = (v->extent(3) - s) * 2 * n;
     if (beyond > 0) std::fill_n(v->data() + s * 2 * n, beyond, 0.0);
   }
@@ -173,8 +170,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     const double v = B.VOLFLAY(layer);
     const long nv = R.VARS.size();
     if (nv >= 1) {
-      (void)W.VB2(nv, 2, nc + 1);  // the layer slot's run of words, checked once
-      const double* mixed = &W.VB2(1, 2, nc + 1);
+      const double* mixed = word_run(W.VB2, nv, 2, nc + 1);  // the layer slot's words
       double* vars = R.VARS.data();
       for (long k = 0; k < nv; ++k) {
         if (k == 8)

@@ -7,6 +7,7 @@
 #include "kinematics/shape_functions.h"
 #include "kinematics/strains.h"
 #include "material/driver/block_component.h"
+#include "material/driver/work_arrays.h"
 #include "numeric/block_helpers.h"
 #include "numeric/euler_rotations.h"
 #include "numeric/index_functions.h"
@@ -123,8 +124,7 @@ void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K) {
   const bool first_iteration = C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1;
   const bool sound_small = !(X == 0.0) && C.LARGE == 0;  // a non-number counts as sound
   if (first_iteration || sound_small || C.KSTIF >= 2 || C.NTYPE >= 20) return;
-  for (int a = 1; a <= C.NSTRE; ++a)
-    for (int b = 1; b <= C.NSTRE; ++b) AUX1(a, b) = A.DB.VB2_V3D(L.NVARI + (a - 1) * C.NSTRE + b);
+  read_rows(A.DB.VB2_V3D, L.NVARI + 1L, C.NSTRE, C.NSTRE, AUX1);
 }
 
 void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K) {

@@ -71,11 +71,8 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   // The component's matrix goes with its internal variables, row by row;
   // the law may replace it.
   if (N >= 1) {
-    (void)B.INTVAR(B.NVARI + 1), (void)B.INTVAR(B.NVARI + N * N), (void)DMANX(N, N);
-    double* to = &B.INTVAR(B.NVARI + 1);
-    const long ld = DMANX.rows();
-    for (int i = 0; i < N; ++i)
-      for (int j = 0; j < N; ++j) to[i * N + j] = DMANX.data()[i + j * ld];
+    (void)B.INTVAR(B.NVARI + 1), (void)B.INTVAR(B.NVARI + N * N);
+    write_rows(DMANX, N, &B.INTVAR(B.NVARI + 1));
   }
 
   const bool shear_only = B.POTSCH(B.LAW) == 7;

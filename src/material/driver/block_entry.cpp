@@ -94,9 +94,8 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
     // Internal variables of the layer: fraction-weighted sums, and the
     // tangent flag as the product of the components' flags.
     if (nv >= 1) {
-      (void)VB2(nv, 2, c), (void)VB2(nv, 2, layer);
-      const double* own = &VB2(1, 2, c);
-      double* sum = &VB2(1, 2, layer);
+      const double* own = word_run(VB2, nv, 2, c);
+      double* sum = word_run(VB2, nv, 2, layer);
       for (int w = 0; w < nv; ++w) {
         if (w == 8)
           sum[8] = own[8] * sum[8];
@@ -112,9 +111,7 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
   // The layer's tangent row by row after the internal variables.
   if (n >= 1) {
     (void)VB2(nv + 1, 2, layer), (void)VB2(nv + n * n, 2, layer);
-    double* const to = &VB2(nv + 1, 2, layer);
-    for (int k = 0; k < n; ++k)
-      for (int m = 0; m < n; ++m) to[k * n + m] = CLAY.data()[k + m * n];
+    write_rows(CLAY, n, &VB2(nv + 1, 2, layer));
   }
 }
 

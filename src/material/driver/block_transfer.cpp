@@ -245,9 +245,9 @@ void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
     // Each field moves as one run of words; both ends of the block's run
     // are checked before it moves.
     const int n1 = B.NVB1, n2 = B.NVB2, n4 = B.NVB4;
-    auto own1 = [&](int st) { return (void)VB1_V3DL(n1, st, c), &VB1_V3DL(1, st, c); };
-    auto own2 = [&](int st) { return (void)VB2_V3DL(n2, st, c), &VB2_V3DL(1, st, c); };
-    double* fatigue = ((void)B.FATPT(7), &B.FATPT(1));
+    auto own1 = [&](int st) { return word_run(VB1_V3DL, n1, st, c); };
+    auto own2 = [&](int st) { return word_run(VB2_V3DL, n2, st, c); };
+    double* fatigue = word_run(B.FATPT, 7);
     if (MODE == 1) {
       if (n1 > 0) D.BAS1_V3D.save_words(at2, 1, n1, own1(2));
       D.BAS1_V3D.save_words(at2, fat + 1, 7, fatigue);
@@ -280,13 +280,13 @@ void IMPORTINFON4(Analysis& A, int MATNE, int MODE, int I1, int I2, double TEMPL
       for (int k = 1; k <= 7; ++k) VB1(fat + k) = B.FATPT(k);
       TRADDATABASE1(Vec(VB1));
       D.BAS1_SH.save(at2, VB1);
-      if (B.NVB2 > 0) D.BAS2_SH.save_words(at2, 1, B.NVB2, ((void)VB2_SHL(B.NVB2, 2, c), &VB2_SHL(1, 2, c)));
+      if (B.NVB2 > 0) D.BAS2_SH.save_words(at2, 1, B.NVB2, word_run(VB2_SHL, B.NVB2, 2, c));
     } else {
       D.BAS1_SH.load(at1, VB1);
       TRADDATABASE1(Vec(VB1));
       for (int k = 1; k <= B.NVB1; ++k) VB1_SHL(k, 1, c) = VB1(k);
       for (int k = 1; k <= 7; ++k) B.FATPT(k) = VB1(fat + k);
-      if (B.NVB2 > 0) D.BAS2_SH.load_words(at1, 1, B.NVB2, ((void)VB2_SHL(B.NVB2, 1, c), &VB2_SHL(1, 1, c)));
+      if (B.NVB2 > 0) D.BAS2_SH.load_words(at1, 1, B.NVB2, word_run(VB2_SHL, B.NVB2, 1, c));
       TRADDATABASE4(A, Vec(&VB4_SHL(1, c), 213, VB4_SHL.name()), B.IDMATS(c, B.ILAY), TEMPL);
     }
   }

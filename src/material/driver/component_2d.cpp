@@ -25,8 +25,10 @@ constexpr char kStaticLaw[] = " >>> ERROR !!- Este modelo no anda en prob.estati
 // The tangent block of the internal-variable work record from DMATX (stride NSTRE).
 void write_tangent_block(Analysis& A, CMat DMATX) {
   const int n = A.C.NSTRE;
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) A.DB.VB2_V2D(17 + (i - 1) * n + j) = DMATX(i, j);
+  if (n < 1) return;
+  Array1<double>& V = A.DB.VB2_V2D;
+  (void)V(18), (void)V(17 + n * n);
+  write_rows(DMATX, n, &V(18));
 }
 
 }  // namespace

@@ -43,47 +43,25 @@ int component_slot(const Analysis& A, int icomp) {
   return A.M.LOCMA(A.C.MATNE, A.FC.ILAYC, icomp);
 }
 
-namespace {
-
-// The first of words 1..n of a column (state, slot) of a record copy, or of
-// a work record, once both ends have been checked: runs that then move whole.
-template <typename Copy>
-auto column_run(Copy& a, long n, int state, int slot) {
-  (void)a(n, state, slot);
-  return &a(1, state, slot);
-}
-template <typename Copy>
-auto matrix_run(Copy& a, long n, int slot) {
-  (void)a(n, slot);
-  return &a(1, slot);
-}
-template <typename Record>
-auto record_run(Record& a, long n) {
-  (void)a(n);
-  return &a(1);
-}
-
-}  // namespace
-
 void load_result_2d(Analysis& A, const PointRecords2D& P, int slot, int state) {
   const long n = P.VB1.extent(1);
-  if (n > 0) std::copy_n(column_run(P.VB1, n, state, slot), n, record_run(A.DB.VB1_V2D, n));
+  if (n > 0) std::copy_n(word_run(P.VB1, n, state, slot), n, word_run(A.DB.VB1_V2D, n));
 }
 void store_result_2d(Analysis& A, PointRecords2D& P, int slot, int state) {
   const long n = P.VB1.extent(1);
-  if (n > 0) std::copy_n(record_run(A.DB.VB1_V2D, n), n, column_run(P.VB1, n, state, slot));
+  if (n > 0) std::copy_n(word_run(A.DB.VB1_V2D, n), n, word_run(P.VB1, n, state, slot));
 }
 void load_ivars_2d(Analysis& A, const PointRecords2D& P, int slot, int state) {
   const long n = P.VB2.extent(1);
-  if (n > 0) std::copy_n(column_run(P.VB2, n, state, slot), n, record_run(A.DB.VB2_V2D, n));
+  if (n > 0) std::copy_n(word_run(P.VB2, n, state, slot), n, word_run(A.DB.VB2_V2D, n));
 }
 void store_ivars_2d(Analysis& A, PointRecords2D& P, int slot, int state) {
   const long n = P.VB2.extent(1);
-  if (n > 0) std::copy_n(record_run(A.DB.VB2_V2D, n), n, column_run(P.VB2, n, state, slot));
+  if (n > 0) std::copy_n(word_run(A.DB.VB2_V2D, n), n, word_run(P.VB2, n, state, slot));
 }
 void load_matrices_2d(Analysis& A, const PointRecords2D& P, int slot) {
   const long n = P.VB4.extent(1);
-  if (n > 0) std::copy_n(matrix_run(P.VB4, n, slot), n, record_run(A.DB.VB4, n));
+  if (n > 0) std::copy_n(word_run(P.VB4, n, slot), n, word_run(A.DB.VB4, n));
 }
 
 void import_point_V2D(Analysis& A, int IELEM, int IGAUS, int JGAUS, PointRecords2D& P) {
@@ -109,7 +87,7 @@ void import_point_V2D(Analysis& A, int IELEM, int IGAUS, int JGAUS, PointRecords
       const double* first = &D.VBAS4(row4, 1);
       const long step = l4 > 1 ? &D.VBAS4(row4, 2) - first : 0;
       (void)D.VBAS4(row4, l4);
-      double* to = matrix_run(P.VB4, l4, s);
+      double* to = word_run(P.VB4, l4, s);
       for (long k = 0; k < l4; ++k) to[k] = first[k * step];
     }
   }

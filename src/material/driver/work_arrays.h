@@ -71,16 +71,22 @@ inline void copy_vector(CVec v, Vec w, int n) {
 // are checked, then the block moves on the storage.
 inline void read_rows(const Array1<double>& rec, long first, long order, int n, Mat M) {
   if (n < 1) return;
-  if (order < 0) {
-    for (int i = 1; i <= n; ++i)
-      for (int j = 1; j <= n; ++j) M(i, j) = rec(first + (i - 1) * order + j - 1);
-    return;
-  }
   (void)rec(first), (void)rec(first + (n - 1) * order + n - 1), (void)M(n, n);
   const double* const from = &rec(first);
   const long ld = M.rows();
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) M.data()[i + j * ld] = from[i * order + j];
+}
+
+// to[(i - 1) * n + j - 1] := M(i, j), i, j = 1..n: the block held row by row
+// from `to` on, the caller having checked both ends of that run; M is
+// checked at its far corner.
+inline void write_rows(CMat M, int n, double* to) {
+  if (n < 1) return;
+  (void)M(n, n);
+  const long ld = M.rows();
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) to[i * n + j] = M.data()[i + j * ld];
 }
 
 // v := M v for each v in turn, over n entries: PROVEC's product (each entry

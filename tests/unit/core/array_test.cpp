@@ -82,6 +82,21 @@ TEST(CheckedArray, OutOfRangeNamesArrayAndSubscript) {
   }
 }
 
+// A run of words along the first subscript: its start, once its far end
+// has been checked; a run past the extent stops.
+TEST(CheckedArray, WordRunChecksBothEnds) {
+  Array3<double> a("VB");
+  a.allocate(4, 2, 3);
+  a(1, 2, 3) = 5.0;
+  double* run = word_run(a, 4, 2, 3);
+  EXPECT_EQ(run, &a(1, 2, 3));
+  EXPECT_EQ(run[0], 5.0);
+  const Array3<double>& c = a;
+  EXPECT_EQ(word_run(c, 4, 2, 3), run);
+  EXPECT_THROW(word_run(a, 5, 2, 3), RunStop);
+  EXPECT_THROW(word_run(a, 4, 3, 1), RunStop);
+}
+
 TEST(CheckedArray, EmptyAndUnallocated) {
   Array1<int> a("NOFIX");
   EXPECT_THROW(a(1), RunStop);

@@ -56,6 +56,26 @@ TEST(DriverWorkArrays, ReadRowsTakesABlockRowByRow) {
   EXPECT_THROW(read_rows(rec, 1, 3, 2, Mat(m.data(), 1, 2, "M")), RunStop);
 }
 
+// A 2 x 2 block written row by row from a leading dimension of 3 (by
+// columns 1, 2, -, 3, 4, -): 1, 3, 2, 4; read back, the same block; a
+// matrix too small for the order stops.
+TEST(DriverWorkArrays, WriteRowsIsTheInverseOfReadRows) {
+  const std::array<double, 6> m{1, 2, -1, 3, 4, -1};
+  Array1<double> rec("VB2");
+  rec.allocate(6);
+  write_rows(CMat(m.data(), 3, 2, "M"), 2, &rec(2));
+  EXPECT_EQ(rec(1), 0.0);
+  EXPECT_EQ(rec(2), 1.0);
+  EXPECT_EQ(rec(3), 3.0);
+  EXPECT_EQ(rec(4), 2.0);
+  EXPECT_EQ(rec(5), 4.0);
+  EXPECT_EQ(rec(6), 0.0);
+  std::array<double, 4> back{};
+  read_rows(rec, 2, 2, 2, Mat(back.data(), 2, 2, "B"));
+  EXPECT_EQ(back, (std::array<double, 4>{1, 2, 3, 4}));
+  EXPECT_THROW(write_rows(CMat(m.data(), 1, 2, "M"), 2, &rec(2)), RunStop);
+}
+
 // A scratch view is the zeroed one's shape: a view beyond the order stops.
 TEST(DriverWorkArrays, ScratchViewsAreCheckedAsZeroedOnes) {
   ScratchMatrix<6> s;
