@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -92,6 +93,12 @@ inline void write_rows(CMat M, int n, double* to) {
 // v := M v for each v in turn, over n entries: PROVEC's product (each entry
 // summed from 0.0 over j ascending, then all stored), M and each v checked
 // once (orders up to K; PROVEC itself beyond).
+//
+// An identity M (ones on the diagonal, zeros of either sign elsewhere), the
+// usual map of an isotropic material, gives each finite entry x exactly
+// 0.0 + x: the zero products add up to +0.0 before and after it. Only a
+// vector with an infinite or NaN entry (whose zero products are NaN) then
+// takes the sums.
 template <int K = 6>
 void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
   if (n > K) {
@@ -102,10 +109,25 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
   (void)M(n, n);
   const double* const m = M.data();
   const long ld = M.rows();
+  bool identity = true;
+  for (int j = 0; j < n && identity; ++j)
+    for (int i = 0; i < n; ++i)
+      if (m[i + j * ld] != (i == j ? 1.0 : 0.0)) {
+        identity = false;
+        break;
+      }
   std::array<double, K> product;
   for (Vec v : vs) {
     (void)v(n);
     double* const e = v.data();
+    if (identity) {
+      bool finite = true;
+      for (int i = 0; i < n; ++i) finite = finite && std::isfinite(e[i]);
+      if (finite) {
+        for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
+        continue;
+      }
+    }
     for (int i = 0; i < n; ++i) {
       double t = 0.0;
       for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];
