@@ -45,10 +45,11 @@ TEST(DriverWorkArrays, MapVectorAgreesWithProvec) {
   }
 }
 
-// An identity map (zeros of either sign off the diagonal) gives the bits of
-// the sums for vectors holding signed zeros, denormals and extreme
-// magnitudes, and so does a matrix that is the identity but for one entry.
-TEST(DriverWorkArrays, IdentityMapKeepsTheBitsOfTheSums) {
+// Matrices with zero entries (an identity with zeros of either sign, one
+// with a tiny extra entry, one with zeros in every other place) give the
+// bits of the full sums for vectors holding signed zeros, denormals and
+// extreme magnitudes.
+TEST(DriverWorkArrays, ZeroEntriesKeepTheBitsOfTheSums) {
   constexpr double big = std::numeric_limits<double>::max();
   const std::array<std::array<double, 4>, 4> vectors{{{-0.0, 0.0, 1.5, -2.25},
                                                      {-0.0, -0.0, -0.0, 5e-320},
@@ -59,11 +60,13 @@ TEST(DriverWorkArrays, IdentityMapKeepsTheBitsOfTheSums) {
     for (int i = 0; i < 4; ++i) b[i] = std::bit_cast<std::uint64_t>(v[i]);
     return b;
   };
-  for (int variant = 0; variant < 3; ++variant) {
+  for (int variant = 0; variant < 4; ++variant) {
     std::array<double, 16> m{};
     for (int i = 0; i < 4; ++i) m[i * 5] = 1.0;
     if (variant == 1) m[1] = m[14] = -0.0;  // negative zeros off the diagonal
     if (variant == 2) m[7] = 1e-300;        // not the identity
+    if (variant == 3)
+      for (int k = 0; k < 16; ++k) m[k] = k % 2 ? (k % 3 ? 0.0 : -0.0) : 0.7 / (k + 1) - 0.2;
     for (const auto& v : vectors) {
       std::array<double, 4> a = v, b = v, c = v;
       map_vectors<6>(CMat(m.data(), 4, 4, "M"), {Vec(a.data(), 4, "v"), Vec(c.data(), 4, "w")}, 4);
