@@ -233,7 +233,10 @@ void ListReader::bad_value(const std::string& value, const char* expected) {
   value_fault(src_, card_, shown, expected, line_no_);
 }
 
-ReadResult ListReader::read(std::vector<Target> targets) {
+ReadResult ListReader::read(std::vector<Target> targets) { return read(std::move(targets), nullptr); }
+
+ReadResult ListReader::read(std::vector<Target> targets,
+                            const std::function<std::vector<Target>()>& rest) {
   // The slots are visited in order, target by target and value by value;
   // none is stored ahead, so a count of values the file cannot back costs
   // nothing before the end of the file.
@@ -246,8 +249,17 @@ ReadResult ListReader::read(std::vector<Target> targets) {
   auto settle = [&] {
     while (target < targets.size() && value_no > targets[target].count()) ++target, value_no = 1;
   };
+  bool rest_taken = !rest;
+  auto take_rest = [&] {
+    rest_taken = true;
+    for (Target& t : rest()) targets.push_back(std::move(t));
+  };
   auto more = [&] {
     settle();
+    if (target == targets.size() && !rest_taken) {
+      take_rest();
+      settle();
+    }
     return target < targets.size();
   };
   auto current = [&] { return Slot{&targets[target], value_no}; };
@@ -291,7 +303,10 @@ ReadResult ListReader::read(std::vector<Target> targets) {
     }
     Tok tok = next_token(value);
     if (tok == Tok::End) return ReadResult::EndOfFile;
-    if (tok == Tok::Slash) return ReadResult::Ok;
+    if (tok == Tok::Slash) {
+      if (!rest_taken) take_rest();
+      return ReadResult::Ok;
+    }
     if (tok == Tok::Null) {
       step();
       continue;

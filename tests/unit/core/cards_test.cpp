@@ -230,6 +230,55 @@ TEST(CardReader, ValueFaultNamesCardValueUnitAndLine) {
   }
 }
 
+// A card whose head gives the count of the values after it is read in one
+// pass: the count is known before the values are taken, a repeat group runs
+// on from the head into the values, a slash in the head still asks for the
+// rest once (reading nothing into it), the end of the file in the head does not.
+TEST(CardReader, CountedCardsReadOnInOnePass) {
+  struct Case {
+    const char* text;
+    ReadResult result;
+    int first, count;            // head values (-5: left as it was)
+    std::vector<int> values;     // the four value slots (-5: left as they were)
+    int rest_calls;
+    int next;                    // the next read's value (-5: none)
+  };
+  const Case cases[] = {
+      {"7 3 10 20 30 99\n8\n", ReadResult::Ok, 7, 3, {10, 20, 30, -5}, 1, 8},
+      {"7 2\n5\n6 99\n8\n", ReadResult::Ok, 7, 2, {5, 6, -5, -5}, 1, 8},
+      {"2*3 7 8 9 6\n", ReadResult::Ok, 3, 3, {7, 8, 9, -5}, 1, -5},
+      {"1 4*2 5\n8\n", ReadResult::Ok, 1, 2, {2, 2, -5, -5}, 1, 8},
+      {"1 3 4,,6\n", ReadResult::Ok, 1, 3, {4, -5, 6, -5}, 1, -5},
+      {"4 / 9\n8\n", ReadResult::Ok, 4, -5, {-5, -5, -5, -5}, 1, 8},
+      {"4\n", ReadResult::EndOfFile, 4, -5, {-5, -5, -5, -5}, 0, -5},
+      {"1 3 5\n", ReadResult::EndOfFile, 1, 3, {5, -5, -5, -5}, 1, -5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextSource src(c.text);
+    int first = -5, count = -5, calls = 0;
+    std::vector<int> values(4, -5);
+    ListReader r(src, "CARD");
+    const ReadResult got = r.read({Target(first), Target(count)}, [&] {
+      ++calls;
+      // The count is in by now: the rest is sized by it.
+      return std::vector<Target>{Target::each<int>(count, [&values](int k) -> int& {
+        return values[static_cast<std::size_t>(k) - 1];
+      })};
+    });
+    EXPECT_EQ(got, c.result);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(calls, c.rest_calls);
+    int next = -5;
+    if (c.next != -5) {
+      EXPECT_EQ(read_list(src, "CARD", next), ReadResult::Ok);
+      EXPECT_EQ(next, c.next);
+    }
+  }
+}
+
 TEST(CardReader, ArrayTargets) {
   TextSource src("1 2 3\n");
   Array2<double> P("PROPS");
