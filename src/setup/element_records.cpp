@@ -81,26 +81,19 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   ElementWork& E = A.E;
   Array1<double>& VB5 = A.DB.VB5;
   CompactStore& VBAS5 = A.DB.VBAS5;
-  // The words the store packs are laid out in VB5 and saved field by field;
-  // every other word of the record keeps what it held.
-  auto save = [&](int first, int n) {
-    if (n < 1) return;
-    (void)VB5(first + n - 1);
-    VBAS5.save_words(IEL, first, n, &VB5(first));
-  };
+
+  VBAS5.load(IEL, VB5);
 
   VB5(1) = C.NDFRO;
   VB5(L.LENDFRO + 1) = C.CLENG;
   VB5(L.LECLENG + 1) = C.NFISU;
+  if (t.record_euler)
+    for (int i = 1; i <= L.LEEULER - L.LERLOADT; ++i) VB5(L.LERLOADT + i) = E.EAEULER(i);
+
   const int slots = t.store_nodes_to_nnode ? C.NNODE : C.MNODE;
   for (int k = 1; k <= slots; ++k) {
     const int n = E.LNODS(k);
     VB5(L.LENFISU + k) = n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n));
-  }
-  save(1, L.LENFISU + slots);
-  if (t.record_euler) {
-    for (int i = 1; i <= L.LEEULER - L.LERLOADT; ++i) VB5(L.LERLOADT + i) = E.EAEULER(i);
-    save(L.LERLOADT + 1, L.LEEULER - L.LERLOADT);
   }
 
   const bool thermal = thermal_loads(t, C.NTYPE);
@@ -115,18 +108,13 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   }
 
   for (int i = 1; i <= t.matno_words; ++i) VB5(L.LELNODS + i) = E.MATNO(i);
-  save(L.LELNODS + 1, t.matno_words);
-  if (!thermal && C.MEVAB >= 1) {
-    pack_loads(VB5, mechanical_words(L), C.MEVAB, E.TLOADM, E.ELOADM, E.RLOADM);
-    save(L.LEMATNO + 1, L.LERLOAD - L.LEMATNO);
-  }
+  if (!thermal) pack_loads(VB5, mechanical_words(L), C.MEVAB, E.TLOADM, E.ELOADM, E.RLOADM);
   for (int i = 1; i <= 5; ++i) VB5(L.LERLOAD + i) = E.VAREL(i);
   VB5(L.LEVAREL + 1) = C.IFASE;
-  save(L.LERLOAD + 1, L.LEIFASE - L.LERLOAD);
-  if (t.thermal_word && C.MEVAB >= 1 && text_equal(C.WORDS(1), t.thermal_word)) {
+  if (t.thermal_word && text_equal(C.WORDS(1), t.thermal_word))
     pack_loads(VB5, thermal_words(L), C.MEVAB, E.TLOADT, E.ELOADT, E.RLOADT);
-    save(L.LEIFASE + 1, L.LERLOADT - L.LEIFASE);
-  }
+
+  VBAS5.save(IEL, VB5);
 }
 
 void BASE5O(Analysis& A, Family f, int IEL) {
