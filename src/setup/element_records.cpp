@@ -56,18 +56,19 @@ void pack_loads(Array1<double>& VB5, const LoadWords& w, int mevab, const Array1
   }
 }
 
-// The load fields of record IEL straight into the element's loads, each
-// field's run checked at both ends; RLOAD columns beyond the record's load as zero.
-void unpack_loads(const CompactStore& S, int IEL, const LoadWords& w, int mevab, ElementWork& E) {
+void unpack_loads(const Array1<double>& VB5, const LoadWords& w, int mevab, ElementWork& E) {
   if (mevab < 1) return;
-  S.load_words(IEL, w.t + 1, mevab, word_run(E.TLOAD, mevab));
-  for (int j = 1; j <= 3; ++j) S.load_words(IEL, w.e + (j - 1) * mevab + 1, mevab, word_run(E.ELOAD, mevab, j));
+  copy_words(&VB5(w.t + 1), &VB5(w.t + mevab), &E.TLOAD(1), &E.TLOAD(mevab), mevab);
   for (int j = 1; j <= 3; ++j) {
-    double* to = word_run(E.RLOAD, mevab, j);
+    const int at = w.e + (j - 1) * mevab;
+    copy_words(&VB5(at + 1), &VB5(at + mevab), &E.ELOAD(1, j), &E.ELOAD(mevab, j), mevab);
+  }
+  for (int j = 1; j <= 3; ++j) {
+    const int at = w.r + (j - 1) * mevab;
     if (j <= w.rcols)
-      S.load_words(IEL, w.r + (j - 1) * mevab + 1, mevab, to);
+      copy_words(&VB5(at + 1), &VB5(at + mevab), &E.RLOAD(1, j), &E.RLOAD(mevab, j), mevab);
     else
-      std::fill_n(to, mevab, 0.0);
+      std::fill_n(&E.RLOAD(1, j), mevab, (void(E.RLOAD(mevab, j)), 0.0));
   }
 }
 
@@ -126,11 +127,7 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   Array1<double>& VB5 = A.DB.VB5;
   CompactStore& VBAS5 = A.DB.VBAS5;
 
-  // Only the words this element reads: the head (counts, nodes, materials),
-  // the element data, the angles, and the load fields where its loads live.
-  (void)VB5(L.LEIFASE);
-  VBAS5.load_words(IEL, 1, L.LEMATNO, &VB5(1));
-  VBAS5.load_words(IEL, L.LERLOAD + 1, L.LEIFASE - L.LERLOAD, &VB5(L.LERLOAD + 1));
+  VBAS5.load(IEL, VB5);
 
   C.NDFRO = whole(VB5(1));
   C.CLENG = VB5(L.LENDFRO + 1);
@@ -139,11 +136,8 @@ void BASE5O(Analysis& A, Family f, int IEL) {
     const int v = whole(VB5(L.LENFISU + k));
     E.LNODS(k) = v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v));
   }
-  if (t.record_euler) {
-    (void)VB5(L.LERLOADT + 3);
-    VBAS5.load_words(IEL, L.LERLOADT + 1, 3, &VB5(L.LERLOADT + 1));
+  if (t.record_euler)
     for (int i = 1; i <= 3; ++i) E.EAEULER(i) = VB5(L.LERLOADT + i);
-  }
   for (int i = 1; i <= t.matno_words; ++i) E.MATNO(i) = whole(VB5(L.LELNODS + i));
   for (int i = 1; i <= 5; ++i) E.VAREL(i) = VB5(L.LERLOAD + i);
   C.NTYPE = whole(E.VAREL(2));
@@ -151,7 +145,7 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   C.NGAUS = whole(E.VAREL(4));
   C.NINTE = whole(E.VAREL(5));
   C.IFASE = whole(VB5(L.LEVAREL + 1));
-  unpack_loads(VBAS5, IEL, thermal_loads(t, C.NTYPE) ? thermal_words(L) : mechanical_words(L), C.MEVAB, E);
+  unpack_loads(VB5, thermal_loads(t, C.NTYPE) ? thermal_words(L) : mechanical_words(L), C.MEVAB, E);
 
   element_type(C, f);
   integration_rule(A, f, C.NGAUL);
