@@ -72,18 +72,29 @@ constexpr long kSafeDecades = 300;
 
 bool parse_real(std::string_view s, double& v) {
   // [sign] digits [. digits] [ (E|D|Q) [sign] digits | sign digits ]
-  std::string m;
+  // The number is rewritten for strtod (exponent letter "e") into a buffer
+  // on the stack, on the heap only for a very long value; it is never longer
+  // than the value and one inserted letter.
+  char small[64];
+  std::string large;
+  char* m = small;
+  if (s.size() + 2 > sizeof small) {
+    large.resize(s.size() + 2);
+    m = large.data();
+  }
+  std::size_t len = 0;
+  auto put = [&](char c) { m[len++] = c; };
   std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) m.push_back(s[i++]);
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) put(s[i++]);
   bool digits = false;
   long whole = 0;  // digits of the integer part after its leading zeros
   while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
     if (whole > 0 || s[i] != '0') ++whole;
-    m.push_back(s[i++]), digits = true;
+    put(s[i++]), digits = true;
   }
   if (i < s.size() && s[i] == '.') {
-    m.push_back(s[i++]);
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) m.push_back(s[i++]), digits = true;
+    put(s[i++]);
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) put(s[i++]), digits = true;
   }
   if (!digits) return false;
   long exponent = 0;
@@ -94,30 +105,31 @@ bool parse_real(std::string_view s, double& v) {
     } else if (c != '+' && c != '-') {
       return false;
     }
-    m.push_back('e');
+    put('e');
     bool minus = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i] == '-', m.push_back(s[i++]);
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i] == '-', put(s[i++]);
     bool ed = false;
     long e = 0;
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
       if (e < 100000) e = e * 10 + (s[i] - '0');
-      m.push_back(s[i++]), ed = true;
+      put(s[i++]), ed = true;
     }
     if (!ed || i != s.size()) return false;
     exponent = minus ? -e : e;
   }
+  m[len] = '\0';
   errno = 0;
   char* end = nullptr;
   double r = 0.0;
   if (whole + exponent <= kSafeDecades) {
-    r = std::strtod(m.c_str(), &end);  // below 10^300: cannot overflow
+    r = std::strtod(m, &end);  // below 10^300: cannot overflow
   } else {
     // A value beyond the largest real overflows to infinity here and is
     // rejected below, instead of trapping.
     TrapsMasked masked;
-    r = std::strtod(m.c_str(), &end);
+    r = std::strtod(m, &end);
   }
-  if (end != m.c_str() + m.size() || !std::isfinite(r)) return false;
+  if (end != m + len || !std::isfinite(r)) return false;
   v = r;
   return true;
 }

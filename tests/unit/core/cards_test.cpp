@@ -79,6 +79,33 @@ TEST(CardReader, TextsAndRealForms) {
   EXPECT_DOUBLE_EQ(d, 1000.0);
 }
 
+// Values of any length, up to the longest a line can hold: each reads as
+// the nearest real to its decimal value, whatever its exponent form.
+TEST(CardReader, LongRealsReadToTheNearestValue) {
+  const std::string digits(70, '3');                 // 0.333... (70 threes)
+  const std::string zeros(80, '0');                  // leading and trailing zeros
+  struct Case {
+    std::string text;
+    double value;
+  };
+  const Case cases[] = {
+      {"0." + digits, 1.0 / 3.0},
+      {"-" + digits.substr(0, 60) + "." + digits + "D-60", -1.0 / 3.0},
+      {zeros + "2.5" + zeros + "+2", 250.0},
+      {"1." + zeros + "1", 1.0},
+      {"12345678901234567890123456789012345678901234567890123456789012345", 1.2345678901234568e64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    double v = 0;
+    ASSERT_TRUE(parse_real(c.text, v));
+    EXPECT_EQ(v, c.value);
+  }
+  double v = 7;
+  EXPECT_FALSE(parse_real(zeros + "1.5x", v));
+  EXPECT_EQ(v, 7);
+}
+
 TEST(CardReader, UnquotedTextIsOneWord) {
   // A text ends at a blank, a comma or a "/"; the rest of the line is skipped.
   TextSource src("A plate with a hole\nab/cd\nx,y\n'it''s here' next\nEND\n");
