@@ -1,6 +1,7 @@
 #include "residual/element_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "base/stops.h"
@@ -124,6 +125,15 @@ FieldStarts field_starts(const RecordLayout& L, int ntens) {
 
 }  // namespace
 
+void mix_properties(Analysis& A, const ResidualServices& S, SolidPassWork& W, bool ratios) {
+  const auto mixture = required(S.PROCOM_V, "PROCOM_V");
+  W.thickness = W.nu_xz = W.nu_yz = 0.0;
+  mixture(A, W.thickness, 3);
+  if (!ratios) return;
+  mixture(A, W.nu_xz, 38);
+  mixture(A, W.nu_yz, 41);
+}
+
 void take_point_fields(const Analysis& A, SolidPassWork& W) {
   const int n = A.C.NSTR1;
   const FieldStarts s = field_starts(A.L, A.C.NTENS);
@@ -162,21 +172,33 @@ void add_element_forces(Analysis& A, std::initializer_list<int> columns, double 
   const int nevab = C.NEVAB, nstre = C.NSTRE;
   if (nevab < 1 || nstre < 1) return;
   // Extents checked at the far corners, then each entry takes its terms in
-  // s order on the storage, as the subscripted sum did.
+  // s order on the storage, as the subscripted sum did; a term is formed
+  // once for all the columns it goes to.
   (void)BMATX(nstre, nevab);
   (void)S(nstre);
   const long ldb = BMATX.extent(1);
   const double* b = &BMATX(1, 1);
   const double* sig = &S(1);
+  constexpr std::size_t kColumns = 3;
+  std::array<double*, kColumns> f{};
+  std::size_t nc = 0;
   for (int c : columns) {
     (void)A.E.ELOAD(nevab, c);
-    double* f = &A.E.ELOAD(1, c);
-    for (int e = 0; e < nevab; ++e) {
-      const double* be = b + e * ldb;
-      double t = f[e];
-      for (int s = 0; s < nstre; ++s) t += be[s] * sig[s] * DVOLU;
-      f[e] = t;
+    double* const to = &A.E.ELOAD(1, c);
+    // A column named twice would start both its sums from the old value.
+    for (std::size_t k = 0; k < nc; ++k)
+      if (f[k] == to) fatal("ELEMENT FORCE COLUMN NAMED TWICE");
+    f[nc++] = to;
+  }
+  std::array<double, kColumns> t{};
+  for (int e = 0; e < nevab; ++e) {
+    const double* be = b + e * ldb;
+    for (std::size_t k = 0; k < nc; ++k) t[k] = f[k][e];
+    for (int s = 0; s < nstre; ++s) {
+      const double term = be[s] * sig[s] * DVOLU;
+      for (std::size_t k = 0; k < nc; ++k) t[k] += term;
     }
+    for (std::size_t k = 0; k < nc; ++k) f[k][e] = t[k];
   }
 }
 
