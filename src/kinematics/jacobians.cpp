@@ -32,16 +32,19 @@ void point_coordinates(const Analysis& A, Mat GPCOD, const Array2<double>& X, in
   if (dims < 1) return;
   if (dims > 3) fatal("POINT COORDINATES IN MORE THAN THREE DIMENSIONS");
   (void)GPCOD(dims, g);
-  // The sums advance together, node k's term of each before node k + 1's;
-  // the extents checked at the corners, the terms taken on the storage.
+  // The extents checked at the corners, then each sum takes its terms in
+  // node order on the storage.
   double t[3] = {0.0, 0.0, 0.0};
   if (n >= 1) {
     (void)SHAPEN(n), (void)X(1, 1), (void)X(dims, n);
     const double* shape = &SHAPEN(1);
     const double* x = &X(1, 1);
     const long lx = X.extent(1);
-    for (int k = 0; k < n; ++k)
-      for (int j = 0; j < dims; ++j) t[j] += shape[k] * x[j + k * lx];
+    for (int j = 0; j < dims; ++j) {
+      double s = 0.0;
+      for (int k = 0; k < n; ++k) s += shape[k] * x[j + k * lx];
+      t[j] = s;
+    }
   }
   for (int j = 1; j <= dims; ++j) GPCOD(j, g) = t[j - 1];
 }
@@ -69,8 +72,8 @@ void plane_jacobian(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD, const Arra
   double* const gp = GPCOD.data();
   for (long g = 0, ld = GPCOD.rows(); g < 36; ++g) gp[g * ld] = gp[g * ld + 1] = 0.0;
   point_coordinates(A, GPCOD, X, 2, n_point);
-  // The four sums advance together, node k's term of each before node
-  // k + 1's; the extents checked at the corners, the terms on the storage.
+  // The extents checked at the corners, then each sum takes its terms in
+  // node order on the storage.
   double t[2][2] = {};
   const int nnode = C.NNODE;
   if (nnode >= 1) {
@@ -78,9 +81,12 @@ void plane_jacobian(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD, const Arra
     const double* d = &DERIV(1, 1);
     const double* x = &X(1, 1);
     const long ld = DERIV.extent(1), lx = X.extent(1);
-    for (int k = 0; k < nnode; ++k)
-      for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) t[i][j] += d[i + k * ld] * x[j + k * lx];
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        double s = 0.0;
+        for (int k = 0; k < nnode; ++k) s += d[i + k * ld] * x[j + k * lx];
+        t[i][j] = s;
+      }
   }
   for (int i = 1; i <= 2; ++i)
     for (int j = 1; j <= 2; ++j) XJACM(i, j) = t[i - 1][j - 1];

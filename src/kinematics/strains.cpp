@@ -48,19 +48,15 @@ void gradient_sums(const Analysis& A, Mat F, const Array3<double>& ELDIS, int s,
   (void)ELDIS(1, 1, s);
   (void)ELDIS(dims, nnode, s);
   (void)CARTD(dims, nnode);
-  // The sums advance together, node k's term of each before node k + 1's.
   const long lu = ELDIS.extent(1), lg = CARTD.extent(1);
   const double* u = &ELDIS(1, 1, s);
   const double* g = &CARTD(1, 1);
-  double t[3][3] = {};
-  for (int k = 0; k < nnode; ++k) {
-    const double* uk = u + k * lu;
-    const double* gk = g + k * lg;
-    for (int i = 0; i < dims; ++i)
-      for (int j = 0; j < dims; ++j) t[i][j] += uk[i] * gk[j];
-  }
   for (int i = 0; i < dims; ++i)
-    for (int j = 0; j < dims; ++j) F(i + 1, j + 1) = t[i][j];
+    for (int j = 0; j < dims; ++j) {
+      double t = F(i + 1, j + 1);
+      for (int k = 0; k < nnode; ++k) t += u[i + k * lu] * g[j + k * lg];
+      F(i + 1, j + 1) = t;
+    }
 }
 
 // Increment over the stored total and the construction-step offset.

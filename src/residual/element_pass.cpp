@@ -169,28 +169,19 @@ void put_point_fields(const Analysis& A, SolidPassWork& W) {
 namespace {
 
 // f[k][e] += b(s, e) sig(s) DVOLU, s ascending, for the NC columns f[k]:
-// the sums of a block of rows advance together, term s of every row before
-// term s + 1 of any, so they do not wait on one another; each row's own
-// terms keep their order.
+// each term formed once for all of them.
 template <std::size_t NC>
 void add_terms(const std::array<double*, 3>& f, int nevab, int nstre, const double* b, long ldb,
                const double* sig, double DVOLU) {
-  constexpr int kRows = 8;
-  for (int e0 = 0; e0 < nevab; e0 += kRows) {
-    const int rows = std::min(kRows, nevab - e0);
-    std::array<std::array<double, kRows>, NC> t;
-    for (std::size_t k = 0; k < NC; ++k)
-      for (int r = 0; r < rows; ++r) t[k][static_cast<std::size_t>(r)] = f[k][e0 + r];
-    const double* be = b + e0 * ldb;
+  for (int e = 0; e < nevab; ++e) {
+    const double* be = b + e * ldb;
+    std::array<double, NC> t;
+    for (std::size_t k = 0; k < NC; ++k) t[k] = f[k][e];
     for (int s = 0; s < nstre; ++s) {
-      const double sg = sig[s];
-      for (int r = 0; r < rows; ++r) {
-        const double term = be[r * ldb + s] * sg * DVOLU;
-        for (std::size_t k = 0; k < NC; ++k) t[k][static_cast<std::size_t>(r)] += term;
-      }
+      const double term = be[s] * sig[s] * DVOLU;
+      for (std::size_t k = 0; k < NC; ++k) t[k] += term;
     }
-    for (std::size_t k = 0; k < NC; ++k)
-      for (int r = 0; r < rows; ++r) f[k][e0 + r] = t[k][static_cast<std::size_t>(r)];
+    for (std::size_t k = 0; k < NC; ++k) f[k][e] = t[k];
   }
 }
 

@@ -102,18 +102,14 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
   (void)M(n, n);
   const double* const m = M.data();
   const long ld = M.rows();
-  // The n sums advance together, term j of each before term j + 1 of any:
-  // each keeps its own order, and none waits on another.
   std::array<double, K> product;
   for (Vec v : vs) {
     (void)v(n);
     double* const e = v.data();
-    product.fill(0.0);
-    for (int j = 0; j < n; ++j) {
-      const double ej = e[j];
-      const double* const column = m + j * ld;
-      for (int i = 0; i < n; ++i)
-        product[static_cast<std::size_t>(i)] = product[static_cast<std::size_t>(i)] + column[i] * ej;
+    for (int i = 0; i < n; ++i) {
+      double t = 0.0;
+      for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];
+      product[static_cast<std::size_t>(i)] = t;
     }
     std::copy_n(product.data(), n, e);
   }
