@@ -1,5 +1,7 @@
 #include "kinematics/bmatrix.h"
 
+#include <cstdlib>
+
 #include "base/stops.h"
 #include "setup/node_records.h"
 
@@ -13,6 +15,18 @@ namespace {
 int load_node(Analysis& A, int k) {
   BASE6O(A, A.E.LNODS(k));
   return A.C.IPOSN - A.C.NGLIB;
+}
+
+// The same for the column rule below, which reads the base only when
+// MATNO2 is not 0: otherwise only the element's last node is loaded, whose
+// record the node loop leaves behind either way, and the others are
+// checked as the load would check them.
+int rule_node(Analysis& A, int k) {
+  if (A.C.MATNO2 == 0 && k != A.C.NNODE) {
+    (void)A.DB.VBAS6(1, std::abs(A.E.LNODS(k)));
+    return 0;
+  }
+  return load_node(A, k);
 }
 
 // The column rule of the displacement matrices.
@@ -30,7 +44,7 @@ void clear_plane_block(Mat BMATX) {
 void BMATRIS(Analysis& A, Mat BMATX, CMat GPCOD, const Array1<int>& IFLIB) {
   const Control& C = A.C;
   for (int k = 1; k <= C.NNODE; ++k) {
-    const int base = load_node(A, k);
+    const int base = rule_node(A, k);
     const int u = 2 * (k - 1) + 1, v = u + 1;
     if (!skipped(A, IFLIB, base, 1)) {
       BMATX(1, u) = A.E.CARTD(1, k);
@@ -47,7 +61,7 @@ void BMATRIS(Analysis& A, Mat BMATX, CMat GPCOD, const Array1<int>& IFLIB) {
 void BMATRIL(Analysis& A, Mat BMATX, CMat GPCOD, CMat F, const Array1<int>& IFLIB) {
   const Control& C = A.C;
   for (int k = 1; k <= C.NNODE; ++k) {
-    const int base = load_node(A, k);
+    const int base = rule_node(A, k);
     const double n1 = A.E.CARTD(1, k), n2 = A.E.CARTD(2, k);
     for (int d = 1; d <= 2; ++d) {
       if (skipped(A, IFLIB, base, d)) continue;
@@ -62,7 +76,7 @@ void BMATRIL(Analysis& A, Mat BMATX, CMat GPCOD, CMat F, const Array1<int>& IFLI
 
 void BMAT3D(Analysis& A, Mat BMATX, const Array1<int>& IFLIB) {
   for (int k = 1; k <= A.C.NNODE; ++k) {
-    const int base = load_node(A, k);
+    const int base = rule_node(A, k);
     const double n1 = A.E.CARTD(1, k), n2 = A.E.CARTD(2, k), n3 = A.E.CARTD(3, k);
     const int c = 3 * (k - 1);
     if (!skipped(A, IFLIB, base, 1)) {
@@ -85,7 +99,7 @@ void BMAT3D(Analysis& A, Mat BMATX, const Array1<int>& IFLIB) {
 
 void BMATRIL3D(Analysis& A, Mat BMATX, CMat F, const Array1<int>& IFLIB) {
   for (int k = 1; k <= A.C.NNODE; ++k) {
-    const int base = load_node(A, k);
+    const int base = rule_node(A, k);
     const double n1 = A.E.CARTD(1, k), n2 = A.E.CARTD(2, k), n3 = A.E.CARTD(3, k);
     for (int d = 1; d <= 3; ++d) {
       if (skipped(A, IFLIB, base, d)) continue;
