@@ -1,5 +1,6 @@
 #include "kinematics/bmatrix.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/stops.h"
@@ -34,10 +35,17 @@ bool skipped(const Analysis& A, const Array1<int>& IFLIB, int base, int d) {
   return A.C.MATNO2 != 0 && IFLIB(base + d) == 1;
 }
 
-void clear_plane_block(Mat BMATX) {
-  for (int j = 1; j <= 18; ++j)
-    for (int i = 1; i <= 4; ++i) BMATX(i, j) = 0.0;
+// BMATX(1..rows, 1..cols) := 0, the far corner checked, the columns
+// cleared on the storage.
+void clear_block(Mat BMATX, int rows, int cols) {
+  if (rows < 1 || cols < 1) return;
+  (void)BMATX(rows, cols);
+  double* const m = BMATX.data();
+  const long ld = BMATX.rows();
+  for (long j = 0; j < cols; ++j) std::fill_n(m + j * ld, rows, 0.0);
 }
+
+void clear_plane_block(Mat BMATX) { clear_block(BMATX, 4, 18); }
 
 }  // namespace
 
@@ -135,8 +143,7 @@ void BMAT2D(Analysis& A, Mat BMATX, CMat GPCOD, CMat FGRAD, const Array1<int>& I
 
 void BMATSOL_V3D(Analysis& A, Mat BMATX, CMat GPCOD, CMat FGRAD, const Array1<int>& IFLIB) {
   Control& C = A.C;
-  for (int j = 1; j <= C.MDOFN * C.MNODE; ++j)
-    for (int i = 1; i <= C.NTENS; ++i) BMATX(i, j) = 0.0;
+  clear_block(BMATX, C.NTENS, C.MDOFN * C.MNODE);
   const bool plane = C.NTYPE >= 3 && C.NTYPE <= 5;
   if (C.LARGE == 0) {
     if (plane) {

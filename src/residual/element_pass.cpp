@@ -134,36 +134,44 @@ void mix_properties(Analysis& A, const ResidualServices& S, SolidPassWork& W, bo
   mixture(A, W.nu_yz, 41);
 }
 
-void take_point_fields(const Analysis& A, SolidPassWork& W) {
+namespace {
+
+// The point vectors that travel in the point record, in field order.
+std::array<Array1<double>*, 6> record_vectors(SolidPassWork& W) {
+  return {&W.STRSG, &W.STRAT, &W.STRAP, &W.VSTRAT, &W.STRFAS, &W.VSTRFAS};
+}
+std::array<int, 6> record_starts(const FieldStarts& s) {
+  return {s.strsg, s.strat, s.strap, s.vstrat, s.strfas, s.vstrfas};
+}
+
+// Each field of n words moves as one run between the record and its
+// vector, both ends of either checked first.
+template <typename Move>
+void move_fields(const Analysis& A, SolidPassWork& W, Move move) {
   const int n = A.C.NSTR1;
-  const FieldStarts s = field_starts(A.L, A.C.NTENS);
-  const Array1<double>& R = W.record;
-  for (int i = 1; i <= n; ++i) {
-    W.STRSG(i) = R(s.strsg + i - 1);
-    W.STRAT(i) = R(s.strat + i - 1);
-    W.STRAP(i) = R(s.strap + i - 1);
-    W.VSTRAT(i) = R(s.vstrat + i - 1);
-    W.STRFAS(i) = R(s.strfas + i - 1);
-    W.VSTRFAS(i) = R(s.vstrfas + i - 1);
+  if (n < 1) return;
+  const std::array<Array1<double>*, 6> v = record_vectors(W);
+  const std::array<int, 6> at = record_starts(field_starts(A.L, A.C.NTENS));
+  for (std::size_t f = 0; f < v.size(); ++f) {
+    (void)W.record(at[f]), (void)W.record(at[f] + n - 1), (void)(*v[f])(n);
+    move(&W.record(at[f]), &(*v[f])(1), n);
   }
-  W.S19 = R(s.s19);
-  W.S20 = R(s.s20);
+}
+
+}  // namespace
+
+void take_point_fields(const Analysis& A, SolidPassWork& W) {
+  move_fields(A, W, [](const double* record, double* vector, int n) { std::copy_n(record, n, vector); });
+  const FieldStarts s = field_starts(A.L, A.C.NTENS);
+  W.S19 = W.record(s.s19);
+  W.S20 = W.record(s.s20);
 }
 
 void put_point_fields(const Analysis& A, SolidPassWork& W) {
-  const int n = A.C.NSTR1;
+  move_fields(A, W, [](double* record, const double* vector, int n) { std::copy_n(vector, n, record); });
   const FieldStarts s = field_starts(A.L, A.C.NTENS);
-  Array1<double>& R = W.record;
-  for (int i = 1; i <= n; ++i) {
-    R(s.strsg + i - 1) = W.STRSG(i);
-    R(s.strat + i - 1) = W.STRAT(i);
-    R(s.strap + i - 1) = W.STRAP(i);
-    R(s.vstrat + i - 1) = W.VSTRAT(i);
-    R(s.strfas + i - 1) = W.STRFAS(i);
-    R(s.vstrfas + i - 1) = W.VSTRFAS(i);
-  }
-  R(s.s19) = W.S19;
-  R(s.s20) = W.S20;
+  W.record(s.s19) = W.S19;
+  W.record(s.s20) = W.S20;
 }
 
 namespace {
