@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace tavro {
 
 namespace {
@@ -21,6 +25,22 @@ std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n
     for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]) & absent[k + c];
   for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
   return s[0] | s[1] | s[2] | s[3];
+}
+
+// A store of many megabytes is written whole right after it is taken:
+// where the system grants large pages on request, it takes them in a few
+// hundred faults instead of tens of thousands. Only a hint, on the whole
+// large pages inside the block; nothing else changes.
+void advise_large_pages(double* p, std::size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLarge = std::uintptr_t{1} << 21;
+  if (n * sizeof(double) < 4 * kLarge) return;
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(p + n) & ~(kLarge - 1);
+  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)p, (void)n;
+#endif
 }
 
 }  // namespace
@@ -127,37 +147,26 @@ void CompactStore::grow(const std::vector<int>& add) {
   words.reserve(present_.size() + add.size());
   std::merge(present_.begin(), present_.end(), add.begin(), add.end(), std::back_inserter(words));
   const long old_n = present_count(), new_n = static_cast<long>(words.size());
-  // The new record as runs: `count` old words from `from` on, or `count`
-  // new words (from < 0).
-  struct Run {
-    long from, count;
-  };
-  std::vector<Run> runs;
-  for (std::size_t i = 0, j = 0; j < words.size(); ++j) {
-    const bool old_word = i < present_.size() && words[j] == present_[i];
-    if (!runs.empty() && (runs.back().from >= 0) == old_word)
-      ++runs.back().count;
-    else
-      runs.push_back({old_word ? static_cast<long>(i) : -1, 1});
-    if (old_word) ++i;
-  }
-  // Every entry of the new data written once: old words copied, new ones +0.0.
+  // Where each old word sits in the new record.
+  std::vector<long> to(static_cast<std::size_t>(old_n));
+  for (std::size_t i = 0, j = 0; i < present_.size(); ++j)
+    if (words[j] == present_[i]) to[i++] = static_cast<long>(j);
+  // The new data zero in one sweep, then each record's old words in place.
   const std::size_t total = static_cast<std::size_t>(records_ * new_n);
   std::vector<double> grown;
   try {
     grown.reserve(total);
+    advise_large_pages(grown.data(), total);
+    grown.assign(total, 0.0);
   } catch (const std::bad_alloc&) {
     detail::extent_fault(name_, static_cast<long>(total));
   }
   const double* from = data_.data();
+  const long* place = to.data();
   for (long r = 0; r < records_; ++r) {
     const double* row = from + r * old_n;
-    for (const Run& run : runs) {
-      if (run.from < 0)
-        grown.insert(grown.end(), static_cast<std::size_t>(run.count), 0.0);
-      else
-        grown.insert(grown.end(), row + run.from, row + run.from + run.count);
-    }
+    double* out = grown.data() + r * new_n;
+    for (long i = 0; i < old_n; ++i) out[place[i]] = row[i];
   }
   data_.deallocate();
   data_.adopt(std::move(grown));

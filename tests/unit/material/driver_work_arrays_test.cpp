@@ -46,9 +46,10 @@ TEST(DriverWorkArrays, MapVectorAgreesWithProvec) {
 }
 
 // Matrices with zero entries (an identity with zeros of either sign, one
-// with a tiny extra entry, one with zeros in every other place) give the
-// bits of the full sums for vectors holding signed zeros, denormals and
-// extreme magnitudes.
+// with a tiny extra entry, one with zeros in every other place) give
+// PROVEC's bits for vectors holding signed zeros, denormals and extreme
+// magnitudes (a product that copied the vector for the identity would keep
+// a -0.0 the sums turn into +0.0).
 TEST(DriverWorkArrays, ZeroEntriesKeepTheBitsOfTheSums) {
   constexpr double big = std::numeric_limits<double>::max();
   const std::array<std::array<double, 4>, 4> vectors{{{-0.0, 0.0, 1.5, -2.25},
