@@ -35,15 +35,15 @@ bool TextSource::next_line(std::string& line) {
 
 bool read_line(LineSource& src, std::string& line) { return src.next_line(line); }
 
-void end_of_file_fault(const LineSource& src, const std::string& card) {
+void end_of_file_fault(const LineSource& src, std::string_view card) {
   const int unit = src.unit();
-  input_fault("*** ERROR DE LECTURA: " + card,
+  input_fault("*** ERROR DE LECTURA: " + std::string(card),
               unit == 1 ? std::string("FIN DEL ARCHIVO DE DATOS (UNIDAD 1)")
                         : "FIN DEL ARCHIVO (UNIDAD " + std::to_string(unit) + ")",
               unit, 0);
 }
 
-void read_card_targets(LineSource& src, const std::string& card, std::vector<Target> targets) {
+void read_card_targets(LineSource& src, std::string_view card, std::vector<Target> targets) {
   ListReader reader(src, card);
   if (reader.read(std::move(targets)) == ReadResult::EndOfFile) end_of_file_fault(src, card);
 }
@@ -231,9 +231,9 @@ void value_fault(const LineSource& src, const std::string& card, const std::stri
               src.unit(), static_cast<double>(line));
 }
 
-void check_number(const std::string& card, const char* what, int number, int limit) {
+void check_number(std::string_view card, const char* what, int number, int limit) {
   if (number >= 1 && number <= limit) return;
-  input_fault("*** ERROR DE LECTURA: " + card,
+  input_fault("*** ERROR DE LECTURA: " + std::string(card),
               std::string(what) + " " + std::to_string(number) + " FUERA DE 1.." +
                   std::to_string(limit),
               number, limit);
@@ -242,7 +242,7 @@ void check_number(const std::string& card, const char* what, int number, int lim
 void ListReader::bad_value(const std::string& value, const char* expected) {
   std::string shown = value;
   std::erase(shown, '\x01');  // the mark of a quoted text
-  value_fault(src_, card_, shown, expected, line_no_);
+  value_fault(src_, std::string(card_), shown, expected, line_no_);
 }
 
 ReadResult ListReader::read(std::vector<Target> targets) { return read(std::move(targets), nullptr); }
@@ -279,7 +279,7 @@ ReadResult ListReader::read(std::vector<Target> targets,
 
   have_line_ = false;
   comma_pending_ = true;
-  std::string value;
+  std::string& value = src_.value_buffer_;
   int repeat = 0;        // values left of an r*v group
   bool repeat_null = false;
   std::string repeat_value;
