@@ -21,7 +21,14 @@ struct ElementKey {
 std::vector<ElementKey> element_keys(Analysis& A, Family f) {
   std::vector<ElementKey> keys(static_cast<std::size_t>(std::max(A.C.NELEM, 0)) + 1);
   const ElementLoad load = element_loader(f);
+  // Each record is looked at through its words; the last one (and any the
+  // words cannot give exactly) is loaded whole, as the loop of loads would leave it.
+  RecordEditor reader(A, f, RecordEdit::Read);
   for (int e = 1; e <= A.C.NELEM; ++e) {
+    if (reader.words_unless_last(e)) {
+      keys[e] = {reader.material(), A.C.NGAUS};
+      continue;
+    }
     load(A, e);
     keys[e] = {A.E.MATNO(1), A.C.NGAUS};
   }
