@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -122,7 +123,15 @@ bool parse_real(std::string_view s, double& v) {
   char* end = nullptr;
   double r = 0.0;
   if (whole + exponent <= kSafeDecades) {
-    r = std::strtod(m, &end);  // below 10^300: cannot overflow
+    // Below 10^300: cannot overflow. The nearest real, as strtod gives it;
+    // a form the direct conversion does not take goes to strtod.
+    const char* first = m[0] == '+' ? m + 1 : m;
+    const auto [ptr, ec] = std::from_chars(first, m + len, r);
+    if (ec == std::errc() && ptr == m + len) {
+      v = r;
+      return true;
+    }
+    r = std::strtod(m, &end);
   } else {
     // A value beyond the largest real overflows to infinity here and is
     // rejected below, instead of trapping.
