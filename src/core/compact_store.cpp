@@ -42,6 +42,7 @@ void CompactStore::deallocate() {
   present_.clear();
   index_.clear();
   absent_.clear();
+  rank_.clear();
   data_.deallocate();
 }
 
@@ -96,29 +97,23 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
   if (n < 1) return;
   check(record, first, n);
   const double* row = data_.data() + (record - 1) * present_count();
-  if (first == 1 && n == length_) {
-    // The whole record: zero, then the present words in place.
-    std::fill_n(to, n, 0.0);
-    for (std::size_t i = 0; i < present_.size(); ++i) to[present_[i] - 1] = row[i];
-    return;
-  }
-  const int* at = index_.data() + first;
-  for (long k = 0; k < n; ++k) to[k] = at[k] ? row[at[k] - 1] : 0.0;
+  // Zero, then the present words of the run in place.
+  std::fill_n(to, n, 0.0);
+  const int* word = present_.data();
+  for (int i = rank_[static_cast<std::size_t>(first)], e = rank_[static_cast<std::size_t>(first + n)]; i < e; ++i)
+    to[word[i] - first] = row[i];
 }
 
 void CompactStore::save_words(long record, long first, long n, const double* from) {
   if (n < 1) return;
   check(record, first, n);
   double* row = data_.data() + (record - 1) * present_count();
-  const int* at = index_.data() + first;
-  if (first == 1 && n == length_) {
-    for (std::size_t i = 0; i < present_.size(); ++i) row[i] = from[present_[i] - 1];
-  } else {
-    for (long k = 0; k < n; ++k)
-      if (at[k]) row[at[k] - 1] = from[k];
-  }
+  const int* word = present_.data();
+  for (int i = rank_[static_cast<std::size_t>(first)], e = rank_[static_cast<std::size_t>(first + n)]; i < e; ++i)
+    row[i] = from[word[i] - first];
   if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
+  const int* at = index_.data() + first;
   std::vector<int> add;
   for (long k = 0; k < n; ++k)
     if (!at[k] && holds_value(from[k])) add.push_back(static_cast<int>(first + k));
@@ -171,12 +166,15 @@ void CompactStore::grow(const std::vector<int>& add) {
 }
 
 void CompactStore::index_present() {
-  index_.assign(static_cast<std::size_t>(length_) + 1, 0);
-  absent_.assign(static_cast<std::size_t>(length_) + 1, ~std::uint64_t{0});
+  const std::size_t words = static_cast<std::size_t>(length_) + 1;
+  index_.assign(words, 0);
+  absent_.assign(words, ~std::uint64_t{0});
   for (std::size_t i = 0; i < present_.size(); ++i) {
     index_[static_cast<std::size_t>(present_[i])] = static_cast<int>(i + 1);
     absent_[static_cast<std::size_t>(present_[i])] = 0;
   }
+  rank_.assign(words + 1, 0);
+  for (std::size_t w = 1; w < words; ++w) rank_[w + 1] = rank_[w] + (index_[w] ? 1 : 0);
 }
 
 void CompactStore::adopt_present(const std::vector<int>& words) {

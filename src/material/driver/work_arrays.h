@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -92,6 +93,12 @@ inline void write_rows(CMat M, int n, double* to) {
 // v := M v for each v in turn, over n entries: PROVEC's product (each entry
 // summed from 0.0 over j ascending, then all stored), M and each v checked
 // once (orders up to K; PROVEC itself beyond).
+//
+// A sum that starts at +0.0 never turns -0.0, so a zero entry of M, whose
+// product with a finite x is a zero of either sign, leaves it unchanged:
+// for a vector of finite entries the sums run over M's other entries only,
+// in the same order (a mapping matrix is mostly zeros). A vector with an
+// infinite or NaN entry takes every term.
 template <int K = 6>
 void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
   if (n > K) {
@@ -102,13 +109,36 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
   (void)M(n, n);
   const double* const m = M.data();
   const long ld = M.rows();
+  // M's entries other than zeros, row after row, j ascending in each.
+  std::array<double, K * K> value;
+  std::array<int, K * K> column;
+  std::array<int, K + 1> row_start;
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    row_start[static_cast<std::size_t>(i)] = count;
+    for (int j = 0; j < n; ++j) {
+      const double x = m[i + j * ld];
+      if (x == 0.0) continue;
+      value[static_cast<std::size_t>(count)] = x;
+      column[static_cast<std::size_t>(count)] = j;
+      ++count;
+    }
+  }
+  row_start[static_cast<std::size_t>(n)] = count;
   std::array<double, K> product;
   for (Vec v : vs) {
     (void)v(n);
     double* const e = v.data();
+    bool finite = true;
+    for (int i = 0; i < n; ++i) finite = finite && std::isfinite(e[i]);
     for (int i = 0; i < n; ++i) {
       double t = 0.0;
-      for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];
+      if (finite) {
+        for (int q = row_start[static_cast<std::size_t>(i)]; q < row_start[static_cast<std::size_t>(i) + 1]; ++q)
+          t = t + value[static_cast<std::size_t>(q)] * e[column[static_cast<std::size_t>(q)]];
+      } else {
+        for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];
+      }
       product[static_cast<std::size_t>(i)] = t;
     }
     std::copy_n(product.data(), n, e);
