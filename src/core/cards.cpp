@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -35,15 +36,15 @@ bool TextSource::next_line(std::string& line) {
 
 bool read_line(LineSource& src, std::string& line) { return src.next_line(line); }
 
-void end_of_file_fault(const LineSource& src, const std::string& card) {
+void end_of_file_fault(const LineSource& src, std::string_view card) {
   const int unit = src.unit();
-  input_fault("*** ERROR DE LECTURA: " + card,
+  input_fault("*** ERROR DE LECTURA: " + std::string(card),
               unit == 1 ? std::string("FIN DEL ARCHIVO DE DATOS (UNIDAD 1)")
                         : "FIN DEL ARCHIVO (UNIDAD " + std::to_string(unit) + ")",
               unit, 0);
 }
 
-void read_card_targets(LineSource& src, const std::string& card, std::vector<Target> targets) {
+void read_card_targets(LineSource& src, std::string_view card, std::vector<Target> targets) {
   ListReader reader(src, card);
   if (reader.read(std::move(targets)) == ReadResult::EndOfFile) end_of_file_fault(src, card);
 }
@@ -122,7 +123,15 @@ bool parse_real(std::string_view s, double& v) {
   char* end = nullptr;
   double r = 0.0;
   if (whole + exponent <= kSafeDecades) {
-    r = std::strtod(m, &end);  // below 10^300: cannot overflow
+    // Below 10^300: cannot overflow. The nearest real, as strtod gives it;
+    // a form the direct conversion does not take goes to strtod.
+    const char* first = m[0] == '+' ? m + 1 : m;
+    const auto [ptr, ec] = std::from_chars(first, m + len, r);
+    if (ec == std::errc() && ptr == m + len) {
+      v = r;
+      return true;
+    }
+    r = std::strtod(m, &end);
   } else {
     // A value beyond the largest real overflows to infinity here and is
     // rejected below, instead of trapping.
@@ -231,9 +240,9 @@ void value_fault(const LineSource& src, const std::string& card, const std::stri
               src.unit(), static_cast<double>(line));
 }
 
-void check_number(const std::string& card, const char* what, int number, int limit) {
+void check_number(std::string_view card, const char* what, int number, int limit) {
   if (number >= 1 && number <= limit) return;
-  input_fault("*** ERROR DE LECTURA: " + card,
+  input_fault("*** ERROR DE LECTURA: " + std::string(card),
               std::string(what) + " " + std::to_string(number) + " FUERA DE 1.." +
                   std::to_string(limit),
               number, limit);
@@ -242,7 +251,7 @@ void check_number(const std::string& card, const char* what, int number, int lim
 void ListReader::bad_value(const std::string& value, const char* expected) {
   std::string shown = value;
   std::erase(shown, '\x01');  // the mark of a quoted text
-  value_fault(src_, card_, shown, expected, line_no_);
+  value_fault(src_, std::string(card_), shown, expected, line_no_);
 }
 
 ReadResult ListReader::read(std::vector<Target> targets) { return read(std::move(targets), nullptr); }
@@ -279,7 +288,7 @@ ReadResult ListReader::read(std::vector<Target> targets,
 
   have_line_ = false;
   comma_pending_ = true;
-  std::string value;
+  std::string& value = src_.value_buffer_;
   int repeat = 0;        // values left of an r*v group
   bool repeat_null = false;
   std::string repeat_value;

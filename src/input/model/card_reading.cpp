@@ -5,7 +5,7 @@
 
 namespace tavro {
 
-void read_counted_card(LineSource& src, const std::string& card, std::vector<Target> head,
+void read_counted_card(LineSource& src, std::string_view card, std::vector<Target> head,
                        const std::function<std::vector<Target>()>& rest) {
   ListReader reader(src, card);
   if (reader.read(std::move(head), rest) == ReadResult::EndOfFile) end_of_file_fault(src, card);

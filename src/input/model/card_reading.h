@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/cards.h"
@@ -16,7 +17,7 @@ namespace tavro {
 // then the same read goes on into the targets `rest()` gives once the head
 // is known. The end of the file inside the card stops the run with the
 // card's input diagnostic.
-void read_counted_card(LineSource& src, const std::string& card, std::vector<Target> head,
+void read_counted_card(LineSource& src, std::string_view card, std::vector<Target> head,
                        const std::function<std::vector<Target>()>& rest);
 
 // Writes `fields` (already laid out) after `lead`, `per_line` of them on the

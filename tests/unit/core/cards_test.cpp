@@ -4,6 +4,11 @@
 
 #include <fenv.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/stop.h"
@@ -104,6 +109,38 @@ TEST(CardReader, LongRealsReadToTheNearestValue) {
   double v = 7;
   EXPECT_FALSE(parse_real(zeros + "1.5x", v));
   EXPECT_EQ(v, 7);
+}
+
+// Every real reads as the C library's strtod reads the same number: values
+// written to 17 significant digits and shorter, halfway cases, the smallest
+// normal and subnormal values, in every exponent form the reader takes.
+TEST(CardReader, RealsReadAsStrtodReadsThem) {
+  std::vector<std::string> texts = {"0.1", "-0.0", "+7", "5e-324", "2.2250738585072011e-308",
+                                    "2.2250738585072014E-308", "9007199254740993", "1.7976931348623157e+300",
+                                    "4.9406564584124654D-324", "123456789012345678901234567890", "0.30000000000000004",
+                                    "1.00000000000000011102230246251565404236316680908203125", ".5", "5.", "1+5", "-2.5-3"};
+  double x = 1.0;
+  for (int i = 0; i < 2000; ++i) {  // a spread of magnitudes and digit patterns
+    x = x * -1.7320508075688772 + 0.001 * i;
+    if (std::abs(x) > 1e200) x = 1.0 / x;
+    char buf[40];
+    for (const char* form : {"%.17g", "%.6e", "%.15f", "%.3g"}) {
+      std::snprintf(buf, sizeof buf, form, x);
+      texts.emplace_back(buf);
+    }
+  }
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    std::string c = t;  // the exponent forms strtod knows
+    for (char& ch : c)
+      if (ch == 'D' || ch == 'd') ch = 'e';
+    if (const auto sign = c.find_first_of("+-", 1); sign != std::string::npos && c[sign - 1] != 'e' && c[sign - 1] != 'E')
+      c.insert(sign, "e");
+    double v = 0;
+    ASSERT_TRUE(parse_real(t, v));
+    const double expected = std::strtod(c.c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&v, &expected, sizeof v), 0) << v << " vs " << expected;
+  }
 }
 
 TEST(CardReader, UnquotedTextIsOneWord) {
