@@ -72,18 +72,29 @@ constexpr long kSafeDecades = 300;
 
 bool parse_real(std::string_view s, double& v) {
   // [sign] digits [. digits] [ (E|D|Q) [sign] digits | sign digits ]
-  std::string m;
+  // The number is rewritten for strtod (exponent letter "e") into a buffer
+  // on the stack, on the heap only for a very long value; it is never longer
+  // than the value and one inserted letter.
+  char small[64];
+  std::string large;
+  char* m = small;
+  if (s.size() + 2 > sizeof small) {
+    large.resize(s.size() + 2);
+    m = large.data();
+  }
+  std::size_t len = 0;
+  auto put = [&](char c) { m[len++] = c; };
   std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) m.push_back(s[i++]);
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) put(s[i++]);
   bool digits = false;
   long whole = 0;  // digits of the integer part after its leading zeros
   while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
     if (whole > 0 || s[i] != '0') ++whole;
-    m.push_back(s[i++]), digits = true;
+    put(s[i++]), digits = true;
   }
   if (i < s.size() && s[i] == '.') {
-    m.push_back(s[i++]);
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) m.push_back(s[i++]), digits = true;
+    put(s[i++]);
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) put(s[i++]), digits = true;
   }
   if (!digits) return false;
   long exponent = 0;
@@ -94,30 +105,31 @@ bool parse_real(std::string_view s, double& v) {
     } else if (c != '+' && c != '-') {
       return false;
     }
-    m.push_back('e');
+    put('e');
     bool minus = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i] == '-', m.push_back(s[i++]);
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i] == '-', put(s[i++]);
     bool ed = false;
     long e = 0;
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
       if (e < 100000) e = e * 10 + (s[i] - '0');
-      m.push_back(s[i++]), ed = true;
+      put(s[i++]), ed = true;
     }
     if (!ed || i != s.size()) return false;
     exponent = minus ? -e : e;
   }
+  m[len] = '\0';
   errno = 0;
   char* end = nullptr;
   double r = 0.0;
   if (whole + exponent <= kSafeDecades) {
-    r = std::strtod(m.c_str(), &end);  // below 10^300: cannot overflow
+    r = std::strtod(m, &end);  // below 10^300: cannot overflow
   } else {
     // A value beyond the largest real overflows to infinity here and is
     // rejected below, instead of trapping.
     TrapsMasked masked;
-    r = std::strtod(m.c_str(), &end);
+    r = std::strtod(m, &end);
   }
-  if (end != m.c_str() + m.size() || !std::isfinite(r)) return false;
+  if (end != m + len || !std::isfinite(r)) return false;
   v = r;
   return true;
 }
@@ -233,7 +245,10 @@ void ListReader::bad_value(const std::string& value, const char* expected) {
   value_fault(src_, card_, shown, expected, line_no_);
 }
 
-ReadResult ListReader::read(std::vector<Target> targets) {
+ReadResult ListReader::read(std::vector<Target> targets) { return read(std::move(targets), nullptr); }
+
+ReadResult ListReader::read(std::vector<Target> targets,
+                            const std::function<std::vector<Target>()>& rest) {
   // The slots are visited in order, target by target and value by value;
   // none is stored ahead, so a count of values the file cannot back costs
   // nothing before the end of the file.
@@ -246,8 +261,17 @@ ReadResult ListReader::read(std::vector<Target> targets) {
   auto settle = [&] {
     while (target < targets.size() && value_no > targets[target].count()) ++target, value_no = 1;
   };
+  bool rest_taken = !rest;
+  auto take_rest = [&] {
+    rest_taken = true;
+    for (Target& t : rest()) targets.push_back(std::move(t));
+  };
   auto more = [&] {
     settle();
+    if (target == targets.size() && !rest_taken) {
+      take_rest();
+      settle();
+    }
     return target < targets.size();
   };
   auto current = [&] { return Slot{&targets[target], value_no}; };
@@ -291,7 +315,10 @@ ReadResult ListReader::read(std::vector<Target> targets) {
     }
     Tok tok = next_token(value);
     if (tok == Tok::End) return ReadResult::EndOfFile;
-    if (tok == Tok::Slash) return ReadResult::Ok;
+    if (tok == Tok::Slash) {
+      if (!rest_taken) take_rest();
+      return ReadResult::Ok;
+    }
     if (tok == Tok::Null) {
       step();
       continue;

@@ -90,6 +90,12 @@ class ListReader {
   // `card`: the name of the card being read, for the diagnostic.
   ListReader(LineSource& src, std::string card) : src_(src), card_(std::move(card)) {}
   ReadResult read(std::vector<Target> targets);
+  // A read whose later targets depend on values read before them: once the
+  // values of `targets` are in, `rest()` gives the targets that follow, and
+  // the same read goes on into them (a repeat group runs on across). A read
+  // that ends early ("/") still calls `rest()` once, but reads nothing into
+  // its targets; the end of the file inside `targets` does not call it.
+  ReadResult read(std::vector<Target> targets, const std::function<std::vector<Target>()>& rest);
 
  private:
   enum class Tok { Value, Null, Slash, End };

@@ -13,9 +13,9 @@ namespace tavro {
 
 // One card whose later items depend on items read before them on the same
 // card (a count, then that many values): the `head` targets are read first,
-// then the card is read again from its first line with the head and the
-// targets `rest()` gives once the head is known. The end of the file inside
-// the card stops the run with the card's input diagnostic.
+// then the same read goes on into the targets `rest()` gives once the head
+// is known. The end of the file inside the card stops the run with the
+// card's input diagnostic.
 void read_counted_card(LineSource& src, const std::string& card, std::vector<Target> head,
                        const std::function<std::vector<Target>()>& rest);
 
