@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace tavro {
 
 namespace {
@@ -25,22 +21,6 @@ std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n
     for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]) & absent[k + c];
   for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
   return s[0] | s[1] | s[2] | s[3];
-}
-
-// A store of many megabytes is written whole right after it is taken:
-// where the system grants large pages on request, it takes them in a few
-// hundred faults instead of tens of thousands. Only a hint, on the whole
-// large pages inside the block; nothing else changes.
-void advise_large_pages(double* p, std::size_t n) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kLarge = std::uintptr_t{1} << 21;
-  if (n * sizeof(double) < 4 * kLarge) return;
-  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
-  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(p + n) & ~(kLarge - 1);
-  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)p, (void)n;
-#endif
 }
 
 }  // namespace
@@ -155,8 +135,6 @@ void CompactStore::grow(const std::vector<int>& add) {
   const std::size_t total = static_cast<std::size_t>(records_ * new_n);
   std::vector<double> grown;
   try {
-    grown.reserve(total);
-    advise_large_pages(grown.data(), total);
     grown.assign(total, 0.0);
   } catch (const std::bad_alloc&) {
     detail::extent_fault(name_, static_cast<long>(total));

@@ -13,6 +13,20 @@ namespace {
 constexpr int kMaxOrder = 6;
 using Square6 = std::array<double, kMaxOrder * kMaxOrder>;
 
+// The sums of `mapped` on the storage, of order n (K = n known to the
+// compiler, which then unrolls them; K = 0 any order up to 6).
+template <int K>
+void mapped_sums(int n, const double* d, long ld, const double* e, long le, const double* s,
+                 long ls, double* aux1, double* auxi) {
+  if constexpr (K > 0) n = K;
+  for (int g = 0; g < n; ++g)
+    for (int k = 0; k < n; ++k)
+      for (int l = 0; l < n; ++l) aux1[l + k * n] = aux1[l + k * n] + s[l + g * ls] * d[g + k * ld];
+  for (int g = 0; g < n; ++g)
+    for (int k = 0; k < n; ++k)
+      for (int l = 0; l < n; ++l) auxi[l + k * n] = auxi[l + k * n] + aux1[l + g * n] * e[g + k * le];
+}
+
 // ASMTI·DMATX·AEMX of order n into P, summed in the loop order of the
 // mapping: for each column g of the left factor, each column k, each row l.
 void mapped(int n, CMat DMATX, CMat AEMX, CMat ASMTI, Square6& p_store) {
@@ -26,12 +40,9 @@ void mapped(int n, CMat DMATX, CMat AEMX, CMat ASMTI, Square6& p_store) {
   const long ld = DMATX.rows(), le = AEMX.rows(), ls = ASMTI.rows();
   const double *d = DMATX.data(), *e = AEMX.data(), *s = ASMTI.data();
   double *aux1 = aux_store.data(), *auxi = p_store.data();
-  for (int g = 0; g < n; ++g)
-    for (int k = 0; k < n; ++k)
-      for (int l = 0; l < n; ++l) aux1[l + k * n] = aux1[l + k * n] + s[l + g * ls] * d[g + k * ld];
-  for (int g = 0; g < n; ++g)
-    for (int k = 0; k < n; ++k)
-      for (int l = 0; l < n; ++l) auxi[l + k * n] = auxi[l + k * n] + aux1[l + g * n] * e[g + k * le];
+  if (n == 4) return mapped_sums<4>(n, d, ld, e, le, s, ls, aux1, auxi);
+  if (n == 6) return mapped_sums<6>(n, d, ld, e, le, s, ls, aux1, auxi);
+  mapped_sums<0>(n, d, ld, e, le, s, ls, aux1, auxi);
 }
 
 // Copies the leading m x m block of the order-n product row by row.

@@ -29,6 +29,31 @@ CMat M(const std::array<double, N * N>& a) {
   return CMat(a, N, N);
 }
 
+// Diagonal maps scale rows and columns: every order from 1 to 6 (the
+// unrolled orders 4 and 6 and the others) gives P(i, j) = a_i D(i, j) b_j
+// exactly, each entry being one product of products plus zeros.
+template <int N>
+void check_diagonal_maps() {
+  const auto D = sample<N>();
+  const double a[6] = {2.0, 0.5, -1.25, 3.0, 0.75, -4.0}, b[6] = {1.5, -0.25, 8.0, 0.125, -2.0, 5.0};
+  const auto S = diagonal<N>(a), E = diagonal<N>(b);
+  std::array<double, 36> dmatp{};
+  ANISOT(N, M<N>(D), M<N>(E), M<N>(E), M<N>(S), M<N>(S), dmatp);
+  for (int i = 1; i <= N; ++i)
+    for (int j = 1; j <= N; ++j)
+      EXPECT_EQ(dmatp[(i - 1) * N + j - 1], a[i - 1] * D[(j - 1) * N + i - 1] * b[j - 1])
+          << "order " << N << " entry " << i << "," << j;
+}
+
+TEST(Anisot, DiagonalMapsScaleRowsAndColumnsAtEveryOrder) {
+  check_diagonal_maps<1>();
+  check_diagonal_maps<2>();
+  check_diagonal_maps<3>();
+  check_diagonal_maps<4>();
+  check_diagonal_maps<5>();
+  check_diagonal_maps<6>();
+}
+
 TEST(Anisot, IdentityMappingReturnsTheMatrixRowByRow) {
   const auto D = sample<6>();
   const double ones[6] = {1, 1, 1, 1, 1, 1};
