@@ -145,7 +145,7 @@ void traverse(Analysis& A, const Array2<int>& MATLAY, const Writer& w) {
 }
 
 void e_fields(std::string& line, int w, std::initializer_list<double> v) {
-  for (double x : v) fx::E(line, w, 15, x);
+  fx::E(line, w, 15, std::span<const double>(v.begin(), v.size()));
 }
 
 void f_fields(std::string& line, const std::array<double, 4>& v, int n) {

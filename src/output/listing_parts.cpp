@@ -30,7 +30,7 @@ void node_fields(std::string& line, const Analysis& A, int col) {
 }
 
 void e14(std::string& line, std::span<const double> v) {
-  for (double x : v) fx::E(line, 14, 6, x);
+  fx::E(line, 14, 6, v);
 }
 
 std::string e14(std::span<const double> v) {
