@@ -56,6 +56,12 @@ std::string point_row(int p, int ncomp, int icomp, std::span<const double> value
   return line;
 }
 
+int TableElements::load(int e) {
+  if (!whole_records_ && e != last_ && reader_.words(e)) return reader_.material();
+  BASE5O(A_, f_, e);
+  return A_.E.MATNO(1);
+}
+
 void element_line(std::string& line, int IELEM) {
   line.assign("0     ------> ELEMENT NO. =");
   fx::I(line, 5, IELEM);
