@@ -1,6 +1,7 @@
 #include "solvers/sparse_assembly.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/stop.h"
@@ -13,67 +14,86 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
                              const Array1<double>& prescribed, SparseTarget T) {
   if (static_cast<long>(EDOF.size()) < static_cast<long>(NNODE) * NDOFN)
     fatal("SPARSE ASSEMBLY: ELEMENT DEGREES OF FREEDOM MISSING");
-  // Equation of every element degree of freedom (0 when prescribed).
   const int nevab = NNODE * NDOFN;
-  // Element degrees of freedom held on the stack: every element of the
-  // program (up to 96, as the stiffness products); more only on the heap.
+  if (nevab < 1) return;
+  // Work lists of the element's degrees of freedom held on the stack for
+  // every element of the program (up to 96, as the stiffness products);
+  // more only on the heap.
   constexpr int kHeld = 96;
-  int eq_held[kHeld], by_eq_held[kHeld], pos_held[kHeld * kHeld];
+  int held[6 * kHeld];
   std::vector<int> spill;
-  int *eq = eq_held, *by_eq = by_eq_held, *pos = pos_held;
+  int* work = held;
   if (nevab > kHeld) {
-    spill.resize(static_cast<std::size_t>(nevab) * (nevab + 2));
-    eq = spill.data();
-    by_eq = eq + nevab;
-    pos = by_eq + nevab;
+    spill.resize(6 * static_cast<std::size_t>(nevab));
+    work = spill.data();
   }
+  int* eq = work;             // equation of every element freedom (0: prescribed)
+  int* fixed = eq + nevab;    // the prescribed ones, ascending
+  int* cols = fixed + nevab;  // the others by ascending equation, then freedom
+  int* ceq = cols + nevab;    // their equations
+  int* pos = ceq + nevab;     // pattern positions of the current row's couplings
+  int* prev = pos + nevab;    // those of the row before
+  int nfixed = 0, nfree = 0;
   for (int f = 0; f < nevab; ++f) {
     eq[f] = T.IPERM(EDOF[f]);
-    by_eq[f] = f;
+    if (eq[f] == 0) fixed[nfixed++] = f;
+    else cols[nfree++] = f;
   }
 
+  (void)ESTIF(nevab, nevab);
+  const long lde = ESTIF.extent(1);
+  const double* est = ESTIF.data();
   for (int f = 0; f < nevab; ++f) {
     const int r = eq[f];
     if (r <= 0) continue;
     T.B_PARD(r) = T.B_PARD(r) + load(f + 1, 1);
-    for (int g = 0; g < nevab; ++g)
-      if (eq[g] == 0) T.B_PARD(r) = T.B_PARD(r) - ESTIF(f + 1, g + 1) * prescribed(EDOF[g]);
+    for (int i = 0; i < nfixed; ++i) {
+      const int g = fixed[i];
+      T.B_PARD(r) = T.B_PARD(r) - est[f + g * lde] * prescribed(EDOF[g]);
+    }
   }
 
-  // The element's degrees of freedom by ascending equation, and the pattern
-  // position of every coupling between free ones: one walk along each
-  // element row's pattern row instead of a search per coupling.
-  std::sort(by_eq, by_eq + nevab, [eq](int a, int b) { return eq[a] < eq[b]; });
+  // Each element row walks its pattern row once along the free columns by
+  // ascending equation (ties by freedom: the order their coefficients add
+  // in). The row of the next equation of the same node has the same
+  // columns, shifted by the row start (a lower row gains its diagonal): the
+  // shifted positions are taken where the pattern confirms them.
+  std::sort(cols, cols + nfree,
+            [eq](int a, int b) { return eq[a] < eq[b] || (eq[a] == eq[b] && a < b); });
+  for (int s = 0; s < nfree; ++s) ceq[s] = eq[cols[s]];
   const int* ja = T.JA_PARD.data();
+  double* av = T.A_PARD.data();
+  int nprev = 0, prev_start = 0;
   for (int f = 0; f < nevab; ++f) {
     const int r = eq[f];
     if (r == 0) continue;
-    int p = T.IA_PARD(r);
-    const int end = T.IA_PARD(r + 1);
-    if (end > p) {
-      (void)T.JA_PARD(p);
-      (void)T.JA_PARD(end - 1);
+    const int lo = T.IA_PARD(r), hi = T.IA_PARD(r + 1);
+    if (hi > lo) {
+      (void)T.JA_PARD(lo);
+      (void)T.JA_PARD(hi - 1);
+      (void)T.A_PARD(hi - 1);
     }
-    for (int s = 0; s < nevab; ++s) {
-      const int g = by_eq[s];
-      const int c = eq[g];
-      if (c == 0) continue;
+    const int shift = lo - prev_start;
+    int p = lo, n = 0;
+    for (; n < nfree; ++n) {
+      const int c = ceq[n];
       if (T.lower && c > r) break;
-      while (p < end && ja[p - 1] < c) ++p;
-      if (p == end || ja[p - 1] != c) pattern_position(T.IA_PARD, T.JA_PARD, r, c);  // stops
-      pos[f * nevab + g] = p;
-    }
-  }
-  for (int i = 1; i <= NNODE; ++i)
-    for (int j = 1; j <= NNODE; ++j)
-      for (int k = 1; k <= NDOFN; ++k)
-        for (int l = 1; l <= NDOFN; ++l) {
-          const int f = (i - 1) * NDOFN + k - 1, g = (j - 1) * NDOFN + l - 1;
-          const int r = eq[f], c = eq[g];
-          if (r == 0 || c == 0 || (T.lower && c > r)) continue;
-          const int p = pos[f * nevab + g];
-          T.A_PARD(p) = T.A_PARD(p) + ESTIF(f + 1, g + 1);
+      if (n < nprev) {
+        const int q = prev[n] + shift;
+        if (q >= p && q < hi && ja[q - 1] == c) {
+          pos[n] = p = q;
+          continue;
         }
+      }
+      while (p < hi && ja[p - 1] < c) ++p;
+      if (p == hi || ja[p - 1] != c) pattern_position(T.IA_PARD, T.JA_PARD, r, c);  // stops
+      pos[n] = p;
+    }
+    for (int s = 0; s < n; ++s) av[pos[s] - 1] += est[f + cols[s] * lde];
+    std::swap(pos, prev);
+    nprev = n;
+    prev_start = lo;
+  }
 }
 
 }  // namespace tavro

@@ -18,34 +18,47 @@ void ensure_extent(Array1<T>& a, long n) {
 
 void PARD_NEIGHBORNODES(int NPOIN, int NELEM, int MNODE, const ElementNodes& node,
                         Array2<int>& NEIG_NODES) {
+  // The slots of every element read once (absolute node numbers, 0 unused).
+  const std::size_t width = static_cast<std::size_t>(std::max(MNODE, 0));
+  std::vector<int> slots(static_cast<std::size_t>(std::max(NELEM, 0)) * width);
+  for (int e = 1; e <= NELEM; ++e)
+    for (int k = 1; k <= MNODE; ++k)
+      slots[static_cast<std::size_t>(e - 1) * width + static_cast<std::size_t>(k - 1)] =
+          std::abs(node(e, k));
+  auto element_slots = [&](int e) {
+    return slots.data() + static_cast<std::size_t>(e - 1) * width;
+  };
   // Elements of every node, as a compressed list (a node listed twice by one
   // element enters twice; the patch below takes each node once).
   Array1<int> AUXPOINTER1_PARD("AUXPOINTER1_PARD");
   AUXPOINTER1_PARD.allocate(NPOIN);
-  auto slot = [&](int e, int k) { return std::abs(node(e, k)); };
   for (int e = 1; e <= NELEM; ++e)
-    for (int k = 1; k <= MNODE; ++k)
-      if (const int n = slot(e, k)) ++AUXPOINTER1_PARD(n);
+    for (const int* v = element_slots(e); v != element_slots(e) + width; ++v)
+      if (*v) ++AUXPOINTER1_PARD(*v);
   std::vector<int> first(NPOIN + 2, 0);
   for (int n = 1; n <= NPOIN; ++n) first[n + 1] = first[n] + AUXPOINTER1_PARD(n);
   std::vector<int> elems(first[NPOIN + 1]);
   std::vector<int> fill(first.begin(), first.end() - 1);
   for (int e = 1; e <= NELEM; ++e)
-    for (int k = 1; k <= MNODE; ++k)
-      if (const int n = slot(e, k)) elems[fill[n]++] = e;
+    for (const int* v = element_slots(e); v != element_slots(e) + width; ++v)
+      if (*v) elems[fill[*v]++] = e;
 
-  // Patch of every node: the sorted distinct nodes of its elements.
+  // Patch of every node: the distinct nodes of its elements (each taken at
+  // its first sight), sorted.
   std::vector<int> patch_first(NPOIN + 2, 0);
   std::vector<int> patches;
   std::vector<int> work;
+  std::vector<int> seen(NPOIN + 1, 0);  // the node whose patch took it last
   int P = 0;
   for (int n = 1; n <= NPOIN; ++n) {
     work.clear();
     for (int i = first[n]; i < first[n + 1]; ++i)
-      for (int k = 1; k <= MNODE; ++k)
-        if (const int v = slot(elems[i], k)) work.push_back(v);
+      for (const int* v = element_slots(elems[i]); v != element_slots(elems[i]) + width; ++v)
+        if (*v && seen[*v] != n) {
+          seen[*v] = n;
+          work.push_back(*v);
+        }
     std::sort(work.begin(), work.end());
-    work.erase(std::unique(work.begin(), work.end()), work.end());
     patches.insert(patches.end(), work.begin(), work.end());
     patch_first[n + 1] = static_cast<int>(patches.size());
     P = std::max(P, static_cast<int>(work.size()));
@@ -66,20 +79,30 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
                      const Array1<int>& IPERM, SparsePattern P) {
   std::vector<std::pair<int, int>> node_dofs(NPOIN + 1);
   for (int n = 1; n <= NPOIN; ++n) node_dofs[n] = dofs(n);
-  // Both passes visit the rows in ascending order; `put` counts, then fills.
+  // The rows of one node share its patch's equations (in patch order): they
+  // are listed once per node, then each row takes them (a lower row those
+  // up to its own). Both passes visit the rows in ascending order; `put`
+  // counts, then fills.
+  std::vector<int> cols;
   auto sweep = [&](auto&& put) {
     P.NNZ_PARD = 0;
     for (int n = 1; n <= NPOIN; ++n) {
       const auto [first, count] = node_dofs[n];
+      bool rows = false;
+      for (int d = 0; d < count; ++d) rows = rows || IPERM(first + d) != 0;
+      if (!rows) continue;
+      cols.clear();
+      const int m = NEIG_NODES(1, n);
+      for (int i = 1; i <= m; ++i) {
+        const auto [wfirst, wcount] = node_dofs[NEIG_NODES(i + 1, n)];
+        for (int l = 0; l < wcount; ++l)
+          if (const int c = IPERM(wfirst + l); c != 0) cols.push_back(c);
+      }
       for (int d = 0; d < count; ++d) {
         const int r = IPERM(first + d);
         if (r == 0) continue;
-        const int m = NEIG_NODES(1, n);
-        for (int i = 1; i <= m; ++i) {
-          const auto [wfirst, wcount] = node_dofs[NEIG_NODES(i + 1, n)];
-          for (int l = 0; l < wcount; ++l)
-            if (const int c = IPERM(wfirst + l); c != 0 && (!P.lower || c <= r)) put(r, c);
-        }
+        for (const int c : cols)
+          if (!P.lower || c <= r) put(r, c);
         P.IA_PARD(r + 1) = P.NNZ_PARD + 1;
       }
     }
@@ -88,8 +111,8 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
   P.IA_PARD.fill(0);
   P.IA_PARD(1) = 1;
   sweep([&](int, int) { ++P.NNZ_PARD; });
+  // Every entry of JA_PARD is written by the second pass.
   ensure_extent(P.JA_PARD, P.NNZ_PARD);
-  P.JA_PARD.fill(0);
   sweep([&](int, int c) { P.JA_PARD(++P.NNZ_PARD) = c; });
   ensure_extent(P.X_PARD, N_PARD);
   ensure_extent(P.B_PARD, N_PARD);

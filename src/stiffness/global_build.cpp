@@ -112,7 +112,7 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
     weaken_inactive_element(A);
     t2 = TIMUSE(A);
     charge(A, TimeCat::StiffnessMatrix, t1, t2);
-    t1 = TIMUSE(A);
+    t1 = t2;  // the assembly starts where the element ended
     if (sparse_path) {
       sparse(A, ISOLVE);
       t2 = TIMUSE(A);

@@ -203,7 +203,7 @@ void KMATRI_V2D(Analysis& A, CMat BMATX, CVec STRSG, CMat GPCOD, double DVOLU, C
     case 30: n = 2; break;
     default: unknown_type(A);
   }
-  DBE_V2D(C, BMATX, DBMAT, C.NTYPE == 30 ? DMANT : DMATX, n);
+  db_product(DBMAT, C.NTYPE == 30 ? DMANT : DMATX, BMATX, n, C.NEVAB);
   add_btdb(ESTIF, BMATX, DBMAT, DVOLU, n, C.NEVAB);
 
   const Array1<double>& SHAPEN = A.E.SHAPEN;
@@ -249,7 +249,7 @@ void DMATRI_V2D(Analysis& A, CMat BMATX, double DVOLU, CMat CVISC) {
   DBWork work;
   Mat DBMAT(work, 4, 18, "DBMAT");
   const int n = C.NTYPE == 4 ? 3 : C.NSTRE;
-  DBE_V2D(C, BMATX, DBMAT, CVISC, n);
+  db_product(DBMAT, CVISC, BMATX, n, C.NEVAB);
   add_btdb(A.E.EDAMP, BMATX, DBMAT, DVOLU, n, C.NEVAB);
 }
 

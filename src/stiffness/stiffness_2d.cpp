@@ -33,6 +33,53 @@ bool flag_zero(double v) { return std::isless(std::fabs(v), 1.0); }
   plain_stop(A);
 }
 
+// The elastic, viscous and symmetric matrices of the element's composite
+// MATNE, read from its record: the same at every point of the element.
+void composite_matrices_V2D(Analysis& A, Mat DMATX, Mat CVISC, Mat DMANT) {
+  const Control& C = A.C;
+  const RecordLayout& L = A.L;
+  const Array1<double>& VB4 = A.DB.VB4;
+  const int full = C.NTENS * C.NTENS, packed = C.NTENS * (C.NTENS + 1) / 2;
+  BASE4_V2D(A, C.MATNE, 0, 2);
+  std::array<double, 16> vdmanx{}, vcvisc{};
+  std::array<double, 10> vdmant{};
+  Vec VDMANX(vdmanx.data(), full, "VDMANX"), VCVISC(vcvisc.data(), full, "VCVISC");
+  Vec VDMANT(vdmant.data(), packed, "VDMANT");
+  for (int i = 1; i <= full; ++i) {
+    VDMANX(i) = VB4(L.LB4W04 + i);
+    VCVISC(i) = VB4(L.LB4W13 + i);
+  }
+  for (int i = 1; i <= packed; ++i) VDMANT(i) = VB4(L.LB4W15 + i);
+  COMPON(VDMANX, DMATX, full, 1, 1, C.NTENS);
+  COMPON(VCVISC, CVISC, full, 1, 1, C.NTENS);
+  COMPON(VDMANT, DMANT, packed, 0, 1, C.NTENS);
+}
+
+// What point (I, J) puts in place of the composite's matrices: its stored
+// tangent, conduction and thermal coefficients (see CGLOB2D).
+void point_matrices_V2D(Analysis& A, Mat DMATX, Mat DMANT, Mat CTHER, int IELEM, int I, int J) {
+  const Control& C = A.C;
+  const RecordLayout& L = A.L;
+  BASE2_V2D(A, IELEM, I, J, 0, 2, 2);
+  const Array1<double>& VB2 = A.DB.VB2_V2D;
+  const bool tangent_wanted = flag_zero(VB2(9));
+  const bool first_iteration = C.ILOAD == 1 && C.INCR == 1 && C.ITER == 1;
+  if (!first_iteration && (tangent_wanted || C.LARGE != 0) && C.KSTIF < 2 && C.NTYPE < 6)
+    for (int a = 1; a <= C.NSTRE; ++a)
+      for (int b = 1; b <= C.NSTRE; ++b) DMATX(a, b) = VB2(L.NVARI + (a - 1) * C.NSTRE + b);
+
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= 2; ++i) CTHER(i, j) = 0.0;
+  if (C.NTYPE >= 30 && tangent_wanted && C.KSTIF < 2 && !(C.INCR == 1 && C.ITER == 1)) {
+    for (int j = 1; j <= 4; ++j)
+      for (int i = 1; i <= 4; ++i) DMANT(i, j) = 0.0;
+    DMANT(1, 1) = VB2(20);
+    DMANT(2, 2) = VB2(21);
+    CTHER(1, 1) = VB2(18);
+    CTHER(2, 2) = VB2(19);
+  }
+}
+
 }  // namespace
 
 void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
@@ -59,6 +106,10 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   Mat BMATX(bmatx, 4, 18, "BMATX");
   Mat DMATX(dmatx, 4, 4, "DMATX"), CVISC(cvisc, 4, 4, "CVISC"), DMANT(dmant, 4, 4, "DMANT");
   Mat CTHER(ctherm, 2, 2, "CTHER");
+  std::array<double, 16> composite_d{}, composite_c{}, composite_n{};
+  Mat COMPOSITE_D(composite_d, 4, 4, "DMATX"), COMPOSITE_C(composite_c, 4, 4, "CVISC"),
+      COMPOSITE_N(composite_n, 4, 4, "DMANT");
+  bool composite_read = false;
   Vec STRSG(strsg);
   double DVOLU = 0.0;
 
@@ -89,7 +140,16 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
       }
       if (!solid) unknown_element(A);
 
-      CGLOB2D(A, DMATX, CVISC, DMANT, CTHER, THICK, IELEM, I, J);
+      // The composite's matrices are read at the first point, then copied;
+      // the thickness is that of the element's composite, mixed above.
+      if (!composite_read) {
+        composite_matrices_V2D(A, COMPOSITE_D, COMPOSITE_C, COMPOSITE_N);
+        composite_read = true;
+      }
+      dmatx = composite_d;
+      cvisc = composite_c;
+      dmant = composite_n;
+      point_matrices_V2D(A, DMATX, DMANT, CTHER, IELEM, I, J);
       KMATRI_V2D(A, BMATX, STRSG, GPCOD, DVOLU, DMATX, DMANT, CTHER, TEMNOD);
       if (C.IDINA == 1) DMATRI_V2D(A, BMATX, DVOLU, CVISC);
     }
@@ -118,43 +178,9 @@ void RIGI1_V2D(Analysis& A, const ElementServices& S) {
 
 void CGLOB2D(Analysis& A, Mat DMATX, Mat CVISC, Mat DMANT, Mat CTHER, double& THICK, int IELEM,
              int I, int J) {
-  Control& C = A.C;
-  const RecordLayout& L = A.L;
-  const Array1<double>& VB4 = A.DB.VB4;
-  const int full = C.NTENS * C.NTENS, packed = C.NTENS * (C.NTENS + 1) / 2;
-  BASE4_V2D(A, C.MATNE, 0, 2);
-  std::array<double, 16> vdmanx{}, vcvisc{};
-  std::array<double, 10> vdmant{};
-  Vec VDMANX(vdmanx.data(), full, "VDMANX"), VCVISC(vcvisc.data(), full, "VCVISC");
-  Vec VDMANT(vdmant.data(), packed, "VDMANT");
-  for (int i = 1; i <= full; ++i) {
-    VDMANX(i) = VB4(L.LB4W04 + i);
-    VCVISC(i) = VB4(L.LB4W13 + i);
-  }
-  for (int i = 1; i <= packed; ++i) VDMANT(i) = VB4(L.LB4W15 + i);
-  COMPON(VDMANX, DMATX, full, 1, 1, C.NTENS);
-  COMPON(VCVISC, CVISC, full, 1, 1, C.NTENS);
-  COMPON(VDMANT, DMANT, packed, 0, 1, C.NTENS);
+  composite_matrices_V2D(A, DMATX, CVISC, DMANT);
   PROCOM_V(A, THICK, 3);
-
-  BASE2_V2D(A, IELEM, I, J, 0, 2, 2);
-  const Array1<double>& VB2 = A.DB.VB2_V2D;
-  const bool tangent_wanted = flag_zero(VB2(9));
-  const bool first_iteration = C.ILOAD == 1 && C.INCR == 1 && C.ITER == 1;
-  if (!first_iteration && (tangent_wanted || C.LARGE != 0) && C.KSTIF < 2 && C.NTYPE < 6)
-    for (int a = 1; a <= C.NSTRE; ++a)
-      for (int b = 1; b <= C.NSTRE; ++b) DMATX(a, b) = VB2(L.NVARI + (a - 1) * C.NSTRE + b);
-
-  for (int j = 1; j <= 2; ++j)
-    for (int i = 1; i <= 2; ++i) CTHER(i, j) = 0.0;
-  if (C.NTYPE >= 30 && tangent_wanted && C.KSTIF < 2 && !(C.INCR == 1 && C.ITER == 1)) {
-    for (int j = 1; j <= 4; ++j)
-      for (int i = 1; i <= 4; ++i) DMANT(i, j) = 0.0;
-    DMANT(1, 1) = VB2(20);
-    DMANT(2, 2) = VB2(21);
-    CTHER(1, 1) = VB2(18);
-    CTHER(2, 2) = VB2(19);
-  }
+  point_matrices_V2D(A, DMATX, DMANT, CTHER, IELEM, I, J);
 }
 
 }  // namespace tavro

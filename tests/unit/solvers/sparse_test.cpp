@@ -213,6 +213,58 @@ TEST(SparseAssembly, AssemblyMatchesADenseSum) {
   }
 }
 
+// Two bricks sharing a face, three degrees of freedom per node, the nodes
+// listed in different orders, one node fully and one partly prescribed:
+// every pattern entry, full or lower, holds the dense element-by-element
+// sum, and the right-hand side takes the load minus the prescribed
+// couplings.
+TEST(SparseAssembly, BricksMatchADenseSum) {
+  const std::vector<std::vector<int>> bricks{{1, 2, 5, 4, 7, 8, 11, 10},
+                                             {6, 5, 2, 3, 12, 11, 8, 9}};
+  std::vector<int> iperm;
+  int neq = 0;
+  for (int d = 1; d <= 36; ++d) iperm.push_back(d <= 3 || d == 29 ? 0 : ++neq);  // node 1, 10y
+  for (const bool lower : {false, true}) {
+    SparseModel m(12, 8, 3, bricks, iperm);
+    m.lower = lower;
+    m.build();
+    std::vector<std::vector<double>> dense(neq + 1, std::vector<double>(neq + 1, 0.0));
+    std::vector<double> rhs(neq + 1, 0.0);
+    ElementArrays arrays(24, 36);
+    for (int d = 1; d <= 36; ++d) arrays.FIXED(d) = 0.5 * d;
+    for (int e = 1; e <= 2; ++e) {
+      const auto dof = [&](int f) {
+        return 3 * (bricks[e - 1][(f - 1) / 3] - 1) + (f - 1) % 3 + 1;
+      };
+      for (int f = 1; f <= 24; ++f) {
+        arrays.ELOAD(f, 1) = 7.0 * e + f;
+        for (int g = 1; g <= 24; ++g) arrays.ESTIF(f, g) = 1000.0 * e + 25.0 * f + g;
+      }
+      for (int f = 1; f <= 24; ++f) {
+        const int r = m.IPERM(dof(f));
+        if (r == 0) continue;
+        double b = rhs[r] + arrays.ELOAD(f, 1);
+        for (int g = 1; g <= 24; ++g) {
+          const int c = m.IPERM(dof(g));
+          if (c == 0) b -= arrays.ESTIF(f, g) * arrays.FIXED(dof(g));
+          else dense[r][c] += arrays.ESTIF(f, g);
+        }
+        rhs[r] = b;
+      }
+      m.assemble(e, arrays.ESTIF, arrays.ELOAD, arrays.FIXED);
+    }
+    for (int r = 1; r <= neq; ++r) {
+      EXPECT_EQ(m.B_PARD(r), rhs[r]) << r;
+      int count = 0;
+      for (int k = m.IA_PARD(r); k < m.IA_PARD(r + 1); ++k, ++count)
+        EXPECT_EQ(m.A_PARD(k), dense[r][m.JA_PARD(k)]) << r << " " << m.JA_PARD(k);
+      int expected = 0;  // pattern entries: the couplings of the dense sum
+      for (int c = 1; c <= (lower ? r : neq); ++c) expected += dense[r][c] != 0.0;
+      EXPECT_EQ(count, expected) << r;
+    }
+  }
+}
+
 // An element coupling equations its pattern does not hold stops the run.
 TEST(SparseAssembly, ElementOutsideThePatternStops) {
   SparseModel m(3, 2, 1, {{1, 2}, {2, 3}}, {1, 2, 3});

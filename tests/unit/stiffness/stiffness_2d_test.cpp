@@ -231,6 +231,30 @@ TEST(SolidStiffness2D, TangentSelection) {
   }
 }
 
+// Each point takes the composite's matrix or its own stored tangent by
+// itself: with the stored tangent (twice the elastic) at one point only,
+// the element gains that point's elastic share, so that the gains of the
+// four points, taken one at a time, add up to the elastic stiffness.
+TEST(SolidStiffness2D, StoredTangentStaysAtItsPoint) {
+  const Dense D = test::isotropic(100.0, 0.3, 4);
+  Plane ref(4, {{0, 0}, {2, 0}, {2.5, 1.5}, {0, 1}}, D);
+  const Dense K1 = ref.stiffness();
+  Dense gains(8, std::vector<double>(8, 0.0));
+  for (int p = 0; p < 4; ++p) {
+    SCOPED_TRACE(p);
+    Plane m(4, {{0, 0}, {2, 0}, {2.5, 1.5}, {0, 1}}, D);
+    for (int I = 1; I <= 2; ++I)
+      for (int J = 1; J <= 2; ++J)
+        m.point_tangent(1, I, J, 1, 9, (I - 1) * 2 + J - 1 == p ? 0.0 : 1.0, scaled(D, 2.0));
+    m.A.C.ITER = 2;
+    const Dense K = m.stiffness();
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 8; ++j) gains[i][j] += K[i][j] - K1[i][j];
+  }
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) EXPECT_NEAR(gains[i][j], K1[i][j], 1e-10 * 100.0) << i << " " << j;
+}
+
 // Frame, bar and scalar-field elements have no formulation here: their first
 // point writes the console line and ends the run at once, with nothing in
 // the listing.
