@@ -265,9 +265,9 @@ char* put_exponent(char* p, int shown_exp, char letter) {
 }
 
 // An E or ES field of a zero or a normal number whose digits come from
-// exact_whole, written straight into its place at the end of `out`; false
-// where those digits are out of reach.
-bool quick_exp_field(std::string& out, int w, double x, int sig, char letter, bool scientific) {
+// exact_whole, written into the w blanks at `field`; false (nothing
+// written) where those digits are out of reach.
+[[gnu::always_inline]] inline bool quick_exp_at(char* field, int w, double x, int sig, char letter, bool scientific) {
   // Told from the bits (a NaN must not raise a trap).
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const auto biased = bits >> 52 & 0x7FF;
@@ -287,12 +287,10 @@ bool quick_exp_field(std::string& out, int w, double x, int sig, char letter, bo
   const bool zero = !scientific && n + 1 <= w;
   if (zero) ++n;
   if (n > w) {
-    stars(out, w);
+    if (w > 0) std::memset(field, '*', static_cast<std::size_t>(w));
     return true;
   }
-  const std::size_t end = out.size() + static_cast<std::size_t>(w);
-  out.resize(end, ' ');
-  char* p = out.data() + (end - static_cast<std::size_t>(n));
+  char* p = field + (w - n);
   // The sign without a branch (signs of a table are mixed): a plus goes
   // under the next character.
   *p = '-';
@@ -310,6 +308,16 @@ bool quick_exp_field(std::string& out, int w, double x, int sig, char letter, bo
   }
   put_exponent(p, scientific ? e - 1 : e, letter);
   return true;
+}
+
+// The same at the end of `out`.
+bool quick_exp_field(std::string& out, int w, double x, int sig, char letter, bool scientific) {
+  if (w < 0) return false;
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(w), ' ');
+  if (quick_exp_at(out.data() + at, w, x, sig, letter, scientific)) return true;
+  out.resize(at);
+  return false;
 }
 
 void exp_field(std::string& out, int w, int d, double x, char letter, bool scientific) {
@@ -410,6 +418,22 @@ void F(std::string& out, int w, int d, double x) {
 }
 
 void E(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', false); }
+
+void E(std::string& out, int w, int d, std::span<const double> xs) {
+  if (w < 0) return;
+  // One run of blanks for the whole row; a field out of the quick way's
+  // reach is written on its own and put in its place.
+  const std::size_t at = out.size(), width = static_cast<std::size_t>(w);
+  out.resize(at + width * xs.size(), ' ');
+  std::string slow;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    char* field = out.data() + at + i * width;
+    if (quick_exp_at(field, w, xs[i], d, 'E', false)) continue;
+    slow.clear();
+    exp_field(slow, w, d, xs[i], 'E', false);
+    std::memcpy(field, slow.data(), width);
+  }
+}
 void D(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'D', false); }
 void ES(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', true); }
 

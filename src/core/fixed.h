@@ -18,6 +18,7 @@
 // as "Infinity", or "Inf" in a narrower field.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ void I(std::string& out, int w, long long v);
 void I(std::string& out, int w, long long v, int m);
 void F(std::string& out, int w, int d, double x);
 void E(std::string& out, int w, int d, double x);
+// E w.d fields of every value in turn (one call for a table row).
+void E(std::string& out, int w, int d, std::span<const double> xs);
 void ES(std::string& out, int w, int d, double x);
 void D(std::string& out, int w, int d, double x);
 void G(std::string& out, int w, int d, double x);

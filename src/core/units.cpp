@@ -20,6 +20,7 @@ std::string Units::in_workdir(const std::string& name) const {
 
 void Units::open(int unit, const std::string& path, Position pos) {
   if (unit == kConsole) return;
+  last_ = nullptr;
   auto it = units_.find(unit);
   if (it != units_.end() && it->second.f) {
     if (it->second.path == path) return;
@@ -52,6 +53,7 @@ void Units::close(int unit) {
   }
   auto it = units_.find(unit);
   if (it == units_.end()) return;
+  last_ = nullptr;
   if (it->second.f) std::fclose(it->second.f);
   units_.erase(it);
 }
@@ -79,10 +81,18 @@ std::string Units::path(int unit) const {
 }
 
 Units::Unit& Units::get(int unit) {
+  if (last_ && unit == last_unit_) return *last_;
   auto it = units_.find(unit);
-  if (it != units_.end() && it->second.f) return it->second;
-  open(unit, in_workdir("fort." + std::to_string(unit)), Position::Start);
-  return units_[unit];
+  Unit* u = it != units_.end() && it->second.f ? &it->second : nullptr;
+  if (!u) {
+    open(unit, in_workdir("fort." + std::to_string(unit)), Position::Start);
+    u = &units_[unit];
+  }
+  if (u->f) {
+    last_unit_ = unit;
+    last_ = u;
+  }
+  return *u;
 }
 
 void Units::console_write(std::string_view record) {

@@ -114,6 +114,10 @@ class Units {
   void console_write(std::string_view record);
 
   std::map<int, Unit> units_;
+  // The open unit get() found last: a table writes line after line to one
+  // unit, and the map's entries stay where they are until erased.
+  int last_unit_ = 0;
+  Unit* last_ = nullptr;
   std::string workdir_;
   std::FILE* console_ = stdout;
   bool console_pending_ = false;  // last console record was "+" (no line end yet)

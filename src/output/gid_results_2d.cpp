@@ -7,6 +7,7 @@
 #include "core/fixed.h"
 #include "material/laws/principal_stresses.h"
 #include "output/gid_results_3d.h"
+#include "output/listing_parts.h"
 #include "input/model/gid_sets.h"
 #include "output/output_measures.h"
 #include "setup/element_records.h"
@@ -115,10 +116,12 @@ void traverse(Analysis& A, const Array2<int>& MATLAY, const Writer& w) {
       std::string block = w.prefix + two_digits(m);
       if (MATLAY(r, l) > 1) block += "-l" + two_digits(l);
       w.head(block);
+      int last = C.NELEM;  // the last active element
+      while (last > 0 && !active(A, last)) --last;
+      listing::TableElements elements(A, Family::Solid2D, listing::finite_strain_rows(C), last);
       for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
         if (!active(A, C.IELEM)) continue;
-        BASE5O_V2D(A, C.IELEM);
-        const int mat = A.E.MATNO(1);
+        const int mat = elements.load(C.IELEM);
         if (w.sp_only && m > 0 && !text_equal(M.TYCOM(mat), "SP")) continue;
         bool found = false;
         int slot = 0;
@@ -145,7 +148,7 @@ void traverse(Analysis& A, const Array2<int>& MATLAY, const Writer& w) {
 }
 
 void e_fields(std::string& line, int w, std::initializer_list<double> v) {
-  for (double x : v) fx::E(line, w, 15, x);
+  fx::E(line, w, 15, std::span<const double>(v.begin(), v.size()));
 }
 
 void f_fields(std::string& line, const std::array<double, 4>& v, int n) {

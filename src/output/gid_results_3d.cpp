@@ -111,7 +111,9 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
       if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
       point_prefix(line, p, IELEM);
-      for (int k : kGidOrder) fx::E(line, 25, 15, v[k - 1]);
+      std::array<double, 6> g{};
+      for (std::size_t k = 0; k < g.size(); ++k) g[k] = v[static_cast<std::size_t>(kGidOrder[k] - 1)];
+      fx::E(line, 25, 15, g);
       U.write(kResults, line);
     }
   };

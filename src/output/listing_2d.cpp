@@ -95,9 +95,9 @@ void each_point(Analysis& A, int element_unit, Row row) {
   Control& C = A.C;
   C.KGAUS = 0;
   std::string line;
+  TableElements elements(A, Family::Solid2D, finite_strain_rows(C), C.NELEM);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    BASE5O_V2D(A, C.IELEM);
-    C.MATNE = A.E.MATNO(1);
+    C.MATNE = elements.load(C.IELEM);
     row(0, 0, 0);  // element set-up of the table
     element_line(line, C.IELEM);
     A.U.write(element_unit == 0 ? C.LUSAL : element_unit, line);

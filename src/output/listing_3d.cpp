@@ -74,9 +74,9 @@ void write_table(Analysis& A, Table t, int ISTATE) {
     U.write(kListing, table_columns(t));
   }
   std::string line;  // one row after the other
+  TableElements elements(A, Family::Solid3D, finite_strain_rows(C), C.NELEM);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    BASE5O_V3D(A, C.IELEM);
-    C.MATNE = A.E.MATNO(1);
+    C.MATNE = elements.load(C.IELEM);
     const int layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
     element_line(line, C.IELEM);
     U.write(kListing, line);

@@ -30,7 +30,7 @@ void node_fields(std::string& line, const Analysis& A, int col) {
 }
 
 void e14(std::string& line, std::span<const double> v) {
-  for (double x : v) fx::E(line, 14, 6, x);
+  fx::E(line, 14, 6, v);
 }
 
 std::string e14(std::span<const double> v) {
@@ -54,6 +54,12 @@ std::string point_row(int p, int ncomp, int icomp, std::span<const double> value
   std::string line;
   point_row(line, p, ncomp, icomp, values);
   return line;
+}
+
+int TableElements::load(int e) {
+  if (!whole_records_ && e != last_ && reader_.words(e)) return reader_.material();
+  BASE5O(A_, f_, e);
+  return A_.E.MATNO(1);
 }
 
 void element_line(std::string& line, int IELEM) {

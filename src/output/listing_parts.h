@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/analysis.h"
+#include "setup/element_records.h"
 
 namespace tavro::listing {
 
@@ -28,6 +29,30 @@ std::string point_row(int p, int ncomp, int icomp, std::span<const double> value
 // The same row written into `line` (its text replaced), for tables that
 // fill one line again for every row.
 void point_row(std::string& line, int p, int ncomp, int icomp, std::span<const double> values);
+// The element loads of a walk over the elements of a table that needs of
+// each element only MATNO(1) and the counts of its type and integration
+// rule: the few words of its record where they give those exactly, else the
+// whole record. Under finite strain (`whole_records`) the rows take the
+// element's nodes, so every record is loaded whole; `last`, the last
+// element the walk loads, is always loaded whole, so the walk leaves the
+// current element as loads of whole records leave it.
+class TableElements {
+ public:
+  TableElements(Analysis& A, Family f, bool whole_records, int last)
+      : A_(A), f_(f), reader_(A, f, RecordEdit::Read), whole_records_(whole_records), last_(last) {}
+  // Loads element e; returns its MATNO(1).
+  int load(int e);
+
+ private:
+  Analysis& A_;
+  Family f_;
+  RecordEditor reader_;
+  bool whole_records_;
+  int last_;
+};
+// True where the rows of a table convert under finite strain.
+inline bool finite_strain_rows(const Control& C) { return C.LARGE != 0 && C.KSTRM == 2; }
+
 // The element line of a point table.
 std::string element_line(int IELEM);
 void element_line(std::string& line, int IELEM);  // into `line`

@@ -304,6 +304,14 @@ TEST(FixedLayout, AppendingFormsEqualTheTextForms) {
     X(line, w);
     EXPECT_EQ(line, "ab|" + A(w, "WORD") + X(w));
   }
+  // A whole row of E fields in one call: the fields of the values in turn.
+  for (int w : widths)
+    for (int d : decimals) {
+      std::string row = "ab|", want = "ab|";
+      E(row, w, d, values);
+      for (double x : values) want += E(w, d, x);
+      EXPECT_EQ(row, want) << "w=" << w << " d=" << d;
+    }
 }
 
 // The fields of the table above whose text the other tests do not fix: the

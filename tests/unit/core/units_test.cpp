@@ -33,6 +33,35 @@ TEST(Units, StartPositionRewritesAppendKeeps) {
   EXPECT_EQ(read_file(d.file("b.txt")), "old\nmore\n");
 }
 
+// Lines go to the file the unit stands for at the time of the write, however
+// the writes to the units interleave: a unit closed and opened again on
+// another file, a unit opened on another file while open, a unit written
+// without being opened (its "fort.N" file) between them.
+TEST(Units, WritesFollowTheUnitsCurrentFile) {
+  TempDir d;
+  {
+    Units U;
+    U.set_workdir(d.path().string());
+    U.open(5, d.file("a.txt"));
+    U.write(5, "a1");
+    U.write(9, "f1");
+    U.write(5, "a2");
+    U.close(5);
+    U.open(5, d.file("b.txt"));
+    U.write(5, "b1");
+    U.open(5, d.file("c.txt"));
+    U.write(5, "c1");
+    U.write(9, "f2");
+    U.close(9);
+    U.write(9, "g1");  // opened again on fort.9 from its start
+    U.write(5, "c2");
+  }
+  EXPECT_EQ(read_file(d.file("a.txt")), "a1\na2\n");
+  EXPECT_EQ(read_file(d.file("b.txt")), "b1\n");
+  EXPECT_EQ(read_file(d.file("c.txt")), "c1\nc2\n");
+  EXPECT_EQ(read_file(d.file("fort.9")), "g1\n");
+}
+
 TEST(Units, OpenWithoutWriteKeepsContentAndReadsLines) {
   TempDir d;
   write_file(d.file("c.dts"), "line1\r\nline2\n");

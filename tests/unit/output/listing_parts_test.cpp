@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "output/listing_parts.h"
+#include "output_fixture.h"
 
 namespace tavro {
 namespace {
@@ -37,6 +38,51 @@ TEST(ListingParts, ElementLineReplacesTheLine) {
     listing::element_line(line, element);
     EXPECT_EQ(line, text);
     EXPECT_EQ(listing::element_line(element), text);
+  }
+}
+
+// The element walk of the tables: per element the material and the counts
+// of its type and rule that loading its whole record gives (three types
+// and rules in turn, materials 2, 3, 1; one record whose words are not
+// exact is loaded whole), and after the last element the current element
+// and the work vector exactly as whole loads leave them. With whole
+// records asked for (finite strain) every element is loaded whole.
+TEST(ListingParts, TableElementWalkMatchesWholeRecordLoads) {
+  auto model = [](test::OutputModel& m) {
+    for (int n = 1; n <= 8; ++n) m.coord(n, test::kUnitCube[n - 1]);
+    m.element(1, 4, 2, {1, 2, 3, 4});
+    m.element(2, 3, 3, {2, 3, 4, 5, 6, 7, 8, 1});
+    m.element(3, 5, 1, {4, 3, 2, 1});
+    m.element(4, 4, 2, {5, 6, 7, 8});
+    m.finish();
+    CompactStore& V = m.A.DB.VBAS5;
+    V.set(1, m.A.L.LELNODS + 1, 2);
+    V.set(2, m.A.L.LELNODS + 1, 3);
+    V.set(3, 1, 0.5);  // a word that is not a whole number
+  };
+  for (bool whole_records : {false, true}) {
+    SCOPED_TRACE(whole_records ? "whole records" : "words");
+    test::OutputModel walked(Family::Solid2D, "MEC2D", 8, 4, 3), loaded(Family::Solid2D, "MEC2D", 8, 4, 3);
+    model(walked);
+    model(loaded);
+    listing::TableElements elements(walked.A, Family::Solid2D, whole_records, 4);
+    const int materials[] = {2, 3, 1, 1};
+    for (int e = 1; e <= 4; ++e) {
+      EXPECT_EQ(elements.load(e), materials[e - 1]) << e;
+      BASE5O_V2D(loaded.A, e);
+      const Control &W = walked.A.C, &L = loaded.A.C;
+      EXPECT_EQ(std::vector<int>({W.NTYPE, W.NNODE, W.NGAUS, W.NGAUL, W.NGAUE, W.NSTR1, W.NEVAB}),
+                std::vector<int>({L.NTYPE, L.NNODE, L.NGAUS, L.NGAUL, L.NGAUE, L.NSTR1, L.NEVAB}))
+          << e;
+      EXPECT_EQ(walked.A.E.POSGP.storage(), loaded.A.E.POSGP.storage()) << e;
+    }
+    const ElementWork &W = walked.A.E, &L = loaded.A.E;
+    EXPECT_EQ(W.LNODS.storage(), L.LNODS.storage());
+    EXPECT_EQ(W.MATNO.storage(), L.MATNO.storage());
+    EXPECT_EQ(W.VAREL.storage(), L.VAREL.storage());
+    EXPECT_EQ(W.RLOAD.storage(), L.RLOAD.storage());
+    EXPECT_EQ(walked.A.DB.VB5.storage(), loaded.A.DB.VB5.storage());
+    EXPECT_EQ(walked.A.C.NDFRO, loaded.A.C.NDFRO);
   }
 }
 
