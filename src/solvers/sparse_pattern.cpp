@@ -81,10 +81,10 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
   for (int n = 1; n <= NPOIN; ++n) node_dofs[n] = dofs(n);
   // The rows of one node share its patch's equations (in patch order): they
   // are listed once per node, then each row takes them (a lower row those
-  // up to its own). Both passes visit the rows in ascending order; `put`
-  // counts, then fills.
+  // up to its own). Both passes visit the rows in ascending order; `row`
+  // counts, then fills, the columns of row r.
   std::vector<int> cols;
-  auto sweep = [&](auto&& put) {
+  auto sweep = [&](auto&& row) {
     P.NNZ_PARD = 0;
     for (int n = 1; n <= NPOIN; ++n) {
       const auto [first, count] = node_dofs[n];
@@ -101,8 +101,7 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
       for (int d = 0; d < count; ++d) {
         const int r = IPERM(first + d);
         if (r == 0) continue;
-        for (const int c : cols)
-          if (!P.lower || c <= r) put(r, c);
+        row(r);
         P.IA_PARD(r + 1) = P.NNZ_PARD + 1;
       }
     }
@@ -110,10 +109,24 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
   ensure_extent(P.IA_PARD, N_PARD + 1);
   P.IA_PARD.fill(0);
   P.IA_PARD(1) = 1;
-  sweep([&](int, int) { ++P.NNZ_PARD; });
-  // Every entry of JA_PARD is written by the second pass.
+  sweep([&](int r) {
+    int k = 0;
+    for (const int c : cols) k += !P.lower || c <= r;
+    P.NNZ_PARD += k;
+  });
+  // Every entry of JA_PARD is written by the second pass, each row's run
+  // checked at its last entry.
   ensure_extent(P.JA_PARD, P.NNZ_PARD);
-  sweep([&](int, int c) { P.JA_PARD(++P.NNZ_PARD) = c; });
+  sweep([&](int r) {
+    int k = 0;
+    for (const int c : cols) k += !P.lower || c <= r;
+    if (k == 0) return;
+    int* ja = &P.JA_PARD(P.NNZ_PARD + 1);
+    (void)P.JA_PARD(P.NNZ_PARD + k);
+    for (const int c : cols)
+      if (!P.lower || c <= r) *ja++ = c;
+    P.NNZ_PARD += k;
+  });
   ensure_extent(P.X_PARD, N_PARD);
   ensure_extent(P.B_PARD, N_PARD);
   ensure_extent(P.A_PARD, P.NNZ_PARD);
