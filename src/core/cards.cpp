@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -35,15 +36,15 @@ bool TextSource::next_line(std::string& line) {
 
 bool read_line(LineSource& src, std::string& line) { return src.next_line(line); }
 
-void end_of_file_fault(const LineSource& src, const std::string& card) {
+void end_of_file_fault(const LineSource& src, std::string_view card) {
   const int unit = src.unit();
-  input_fault("*** ERROR DE LECTURA: " + card,
+  input_fault("*** ERROR DE LECTURA: " + std::string(card),
               unit == 1 ? std::string("FIN DEL ARCHIVO DE DATOS (UNIDAD 1)")
                         : "FIN DEL ARCHIVO (UNIDAD " + std::to_string(unit) + ")",
               unit, 0);
 }
 
-void read_card_targets(LineSource& src, const std::string& card, std::vector<Target> targets) {
+void read_card_targets(LineSource& src, std::string_view card, std::vector<Target> targets) {
   ListReader reader(src, card);
   if (reader.read(std::move(targets)) == ReadResult::EndOfFile) end_of_file_fault(src, card);
 }
@@ -72,18 +73,29 @@ constexpr long kSafeDecades = 300;
 
 bool parse_real(std::string_view s, double& v) {
   // [sign] digits [. digits] [ (E|D|Q) [sign] digits | sign digits ]
-  std::string m;
+  // The number is rewritten for strtod (exponent letter "e") into a buffer
+  // on the stack, on the heap only for a very long value; it is never longer
+  // than the value and one inserted letter.
+  char small[64];
+  std::string large;
+  char* m = small;
+  if (s.size() + 2 > sizeof small) {
+    large.resize(s.size() + 2);
+    m = large.data();
+  }
+  std::size_t len = 0;
+  auto put = [&](char c) { m[len++] = c; };
   std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) m.push_back(s[i++]);
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) put(s[i++]);
   bool digits = false;
   long whole = 0;  // digits of the integer part after its leading zeros
   while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
     if (whole > 0 || s[i] != '0') ++whole;
-    m.push_back(s[i++]), digits = true;
+    put(s[i++]), digits = true;
   }
   if (i < s.size() && s[i] == '.') {
-    m.push_back(s[i++]);
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) m.push_back(s[i++]), digits = true;
+    put(s[i++]);
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) put(s[i++]), digits = true;
   }
   if (!digits) return false;
   long exponent = 0;
@@ -94,30 +106,39 @@ bool parse_real(std::string_view s, double& v) {
     } else if (c != '+' && c != '-') {
       return false;
     }
-    m.push_back('e');
+    put('e');
     bool minus = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i] == '-', m.push_back(s[i++]);
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i] == '-', put(s[i++]);
     bool ed = false;
     long e = 0;
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
       if (e < 100000) e = e * 10 + (s[i] - '0');
-      m.push_back(s[i++]), ed = true;
+      put(s[i++]), ed = true;
     }
     if (!ed || i != s.size()) return false;
     exponent = minus ? -e : e;
   }
+  m[len] = '\0';
   errno = 0;
   char* end = nullptr;
   double r = 0.0;
   if (whole + exponent <= kSafeDecades) {
-    r = std::strtod(m.c_str(), &end);  // below 10^300: cannot overflow
+    // Below 10^300: cannot overflow. The nearest real, as strtod gives it;
+    // a form the direct conversion does not take goes to strtod.
+    const char* first = m[0] == '+' ? m + 1 : m;
+    const auto [ptr, ec] = std::from_chars(first, m + len, r);
+    if (ec == std::errc() && ptr == m + len) {
+      v = r;
+      return true;
+    }
+    r = std::strtod(m, &end);
   } else {
     // A value beyond the largest real overflows to infinity here and is
     // rejected below, instead of trapping.
     TrapsMasked masked;
-    r = std::strtod(m.c_str(), &end);
+    r = std::strtod(m, &end);
   }
-  if (end != m.c_str() + m.size() || !std::isfinite(r)) return false;
+  if (end != m + len || !std::isfinite(r)) return false;
   v = r;
   return true;
 }
@@ -219,9 +240,9 @@ void value_fault(const LineSource& src, const std::string& card, const std::stri
               src.unit(), static_cast<double>(line));
 }
 
-void check_number(const std::string& card, const char* what, int number, int limit) {
+void check_number(std::string_view card, const char* what, int number, int limit) {
   if (number >= 1 && number <= limit) return;
-  input_fault("*** ERROR DE LECTURA: " + card,
+  input_fault("*** ERROR DE LECTURA: " + std::string(card),
               std::string(what) + " " + std::to_string(number) + " FUERA DE 1.." +
                   std::to_string(limit),
               number, limit);
@@ -230,10 +251,13 @@ void check_number(const std::string& card, const char* what, int number, int lim
 void ListReader::bad_value(const std::string& value, const char* expected) {
   std::string shown = value;
   std::erase(shown, '\x01');  // the mark of a quoted text
-  value_fault(src_, card_, shown, expected, line_no_);
+  value_fault(src_, std::string(card_), shown, expected, line_no_);
 }
 
-ReadResult ListReader::read(std::vector<Target> targets) {
+ReadResult ListReader::read(std::vector<Target> targets) { return read(std::move(targets), nullptr); }
+
+ReadResult ListReader::read(std::vector<Target> targets,
+                            const std::function<std::vector<Target>()>& rest) {
   // The slots are visited in order, target by target and value by value;
   // none is stored ahead, so a count of values the file cannot back costs
   // nothing before the end of the file.
@@ -246,8 +270,17 @@ ReadResult ListReader::read(std::vector<Target> targets) {
   auto settle = [&] {
     while (target < targets.size() && value_no > targets[target].count()) ++target, value_no = 1;
   };
+  bool rest_taken = !rest;
+  auto take_rest = [&] {
+    rest_taken = true;
+    for (Target& t : rest()) targets.push_back(std::move(t));
+  };
   auto more = [&] {
     settle();
+    if (target == targets.size() && !rest_taken) {
+      take_rest();
+      settle();
+    }
     return target < targets.size();
   };
   auto current = [&] { return Slot{&targets[target], value_no}; };
@@ -255,7 +288,7 @@ ReadResult ListReader::read(std::vector<Target> targets) {
 
   have_line_ = false;
   comma_pending_ = true;
-  std::string value;
+  std::string& value = src_.value_buffer_;
   int repeat = 0;        // values left of an r*v group
   bool repeat_null = false;
   std::string repeat_value;
@@ -291,7 +324,10 @@ ReadResult ListReader::read(std::vector<Target> targets) {
     }
     Tok tok = next_token(value);
     if (tok == Tok::End) return ReadResult::EndOfFile;
-    if (tok == Tok::Slash) return ReadResult::Ok;
+    if (tok == Tok::Slash) {
+      if (!rest_taken) take_rest();
+      return ReadResult::Ok;
+    }
     if (tok == Tok::Null) {
       step();
       continue;

@@ -29,6 +29,12 @@ class LineSource {
   virtual ~LineSource() = default;
   virtual bool next_line(std::string& line) = 0;  // false at the end
   virtual int unit() const { return -1; }
+
+ private:
+  // The line and value storage the readers of this source use, one read at a
+  // time, kept from card to card.
+  friend class ListReader;
+  std::string line_buffer_, value_buffer_;
 };
 
 class UnitSource : public LineSource {
@@ -88,8 +94,14 @@ class Target {
 class ListReader {
  public:
   // `card`: the name of the card being read, for the diagnostic.
-  ListReader(LineSource& src, std::string card) : src_(src), card_(std::move(card)) {}
+  ListReader(LineSource& src, std::string_view card) : src_(src), card_(card), line_(src.line_buffer_) {}
   ReadResult read(std::vector<Target> targets);
+  // A read whose later targets depend on values read before them: once the
+  // values of `targets` are in, `rest()` gives the targets that follow, and
+  // the same read goes on into them (a repeat group runs on across). A read
+  // that ends early ("/") still calls `rest()` once, but reads nothing into
+  // its targets; the end of the file inside `targets` does not call it.
+  ReadResult read(std::vector<Target> targets, const std::function<std::vector<Target>()>& rest);
 
  private:
   enum class Tok { Value, Null, Slash, End };
@@ -98,8 +110,8 @@ class ListReader {
   [[noreturn]] void bad_value(const std::string& value, const char* expected);
 
   LineSource& src_;
-  std::string card_;
-  std::string line_;
+  std::string_view card_;
+  std::string& line_;
   std::size_t pos_ = 0;
   bool have_line_ = false;
   bool comma_pending_ = true;  // a comma here means a null value
@@ -109,20 +121,20 @@ class ListReader {
 // One read of the given targets from a source. Malformed values stop the run
 // (RunStop, not yet reported) with a diagnostic naming `card`.
 template <typename... T>
-ReadResult read_list(LineSource& src, const std::string& card, T&&... targets) {
+ReadResult read_list(LineSource& src, std::string_view card, T&&... targets) {
   ListReader r(src, card);
   return r.read(std::vector<Target>{Target(targets)...});
 }
 
 // A read whose end of file is a fault: the run stops with the input
 // diagnostic of the card ("FIN DEL ARCHIVO ..."). For cards that must be there.
-void read_card_targets(LineSource& src, const std::string& card, std::vector<Target> targets);
+void read_card_targets(LineSource& src, std::string_view card, std::vector<Target> targets);
 template <typename... T>
-void read_card(LineSource& src, const std::string& card, T&&... targets) {
+void read_card(LineSource& src, std::string_view card, T&&... targets) {
   read_card_targets(src, card, std::vector<Target>{Target(targets)...});
 }
 // The end-of-file fault of `card` (for callers that read lines themselves).
-[[noreturn]] void end_of_file_fault(const LineSource& src, const std::string& card);
+[[noreturn]] void end_of_file_fault(const LineSource& src, std::string_view card);
 // The fault of a value that does not fit its target on `card`: `expected`
 // names what was due ("ENTERO", "REAL"), `line` the line of the source.
 [[noreturn]] void value_fault(const LineSource& src, const std::string& card,
@@ -131,7 +143,7 @@ void read_card(LineSource& src, const std::string& card, T&&... targets) {
 // A node or element number read on `card` that lies outside 1..limit stops
 // the run with the input diagnostic of the card, naming the number and the
 // limit. Node numbers on element cards are taken by absolute value.
-void check_number(const std::string& card, const char* what, int number, int limit);
+void check_number(std::string_view card, const char* what, int number, int limit);
 
 // One line read as text (a formatted "A" read); false at the end of the file.
 bool read_line(LineSource& src, std::string& line);

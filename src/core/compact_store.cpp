@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace tavro {
 
 namespace {
@@ -21,6 +25,22 @@ std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n
     for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]) & absent[k + c];
   for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
   return s[0] | s[1] | s[2] | s[3];
+}
+
+// A store of many megabytes is written whole right after it is taken:
+// where the system grants large pages on request, it takes them in a few
+// hundred faults instead of tens of thousands. Only a hint, on the whole
+// large pages inside the block; nothing else changes.
+void advise_large_pages(double* p, std::size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLarge = std::uintptr_t{1} << 21;
+  if (n * sizeof(double) < 4 * kLarge) return;
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(p + n) & ~(kLarge - 1);
+  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)p, (void)n;
+#endif
 }
 
 }  // namespace
@@ -42,6 +62,7 @@ void CompactStore::deallocate() {
   present_.clear();
   index_.clear();
   absent_.clear();
+  rank_.clear();
   data_.deallocate();
 }
 
@@ -96,29 +117,23 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
   if (n < 1) return;
   check(record, first, n);
   const double* row = data_.data() + (record - 1) * present_count();
-  if (first == 1 && n == length_) {
-    // The whole record: zero, then the present words in place.
-    std::fill_n(to, n, 0.0);
-    for (std::size_t i = 0; i < present_.size(); ++i) to[present_[i] - 1] = row[i];
-    return;
-  }
-  const int* at = index_.data() + first;
-  for (long k = 0; k < n; ++k) to[k] = at[k] ? row[at[k] - 1] : 0.0;
+  // Zero, then the present words of the run in place.
+  std::fill_n(to, n, 0.0);
+  const int* word = present_.data();
+  for (int i = rank_[static_cast<std::size_t>(first)], e = rank_[static_cast<std::size_t>(first + n)]; i < e; ++i)
+    to[word[i] - first] = row[i];
 }
 
 void CompactStore::save_words(long record, long first, long n, const double* from) {
   if (n < 1) return;
   check(record, first, n);
   double* row = data_.data() + (record - 1) * present_count();
-  const int* at = index_.data() + first;
-  if (first == 1 && n == length_) {
-    for (std::size_t i = 0; i < present_.size(); ++i) row[i] = from[present_[i] - 1];
-  } else {
-    for (long k = 0; k < n; ++k)
-      if (at[k]) row[at[k] - 1] = from[k];
-  }
+  const int* word = present_.data();
+  for (int i = rank_[static_cast<std::size_t>(first)], e = rank_[static_cast<std::size_t>(first + n)]; i < e; ++i)
+    row[i] = from[word[i] - first];
   if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
+  const int* at = index_.data() + first;
   std::vector<int> add;
   for (long k = 0; k < n; ++k)
     if (!at[k] && holds_value(from[k])) add.push_back(static_cast<int>(first + k));
@@ -132,37 +147,26 @@ void CompactStore::grow(const std::vector<int>& add) {
   words.reserve(present_.size() + add.size());
   std::merge(present_.begin(), present_.end(), add.begin(), add.end(), std::back_inserter(words));
   const long old_n = present_count(), new_n = static_cast<long>(words.size());
-  // The new record as runs: `count` old words from `from` on, or `count`
-  // new words (from < 0).
-  struct Run {
-    long from, count;
-  };
-  std::vector<Run> runs;
-  for (std::size_t i = 0, j = 0; j < words.size(); ++j) {
-    const bool old_word = i < present_.size() && words[j] == present_[i];
-    if (!runs.empty() && (runs.back().from >= 0) == old_word)
-      ++runs.back().count;
-    else
-      runs.push_back({old_word ? static_cast<long>(i) : -1, 1});
-    if (old_word) ++i;
-  }
-  // Every entry of the new data written once: old words copied, new ones +0.0.
+  // Where each old word sits in the new record.
+  std::vector<long> to(static_cast<std::size_t>(old_n));
+  for (std::size_t i = 0, j = 0; i < present_.size(); ++j)
+    if (words[j] == present_[i]) to[i++] = static_cast<long>(j);
+  // The new data zero in one sweep, then each record's old words in place.
   const std::size_t total = static_cast<std::size_t>(records_ * new_n);
   std::vector<double> grown;
   try {
     grown.reserve(total);
+    advise_large_pages(grown.data(), total);
+    grown.assign(total, 0.0);
   } catch (const std::bad_alloc&) {
     detail::extent_fault(name_, static_cast<long>(total));
   }
   const double* from = data_.data();
+  const long* place = to.data();
   for (long r = 0; r < records_; ++r) {
     const double* row = from + r * old_n;
-    for (const Run& run : runs) {
-      if (run.from < 0)
-        grown.insert(grown.end(), static_cast<std::size_t>(run.count), 0.0);
-      else
-        grown.insert(grown.end(), row + run.from, row + run.from + run.count);
-    }
+    double* out = grown.data() + r * new_n;
+    for (long i = 0; i < old_n; ++i) out[place[i]] = row[i];
   }
   data_.deallocate();
   data_.adopt(std::move(grown));
@@ -171,12 +175,15 @@ void CompactStore::grow(const std::vector<int>& add) {
 }
 
 void CompactStore::index_present() {
-  index_.assign(static_cast<std::size_t>(length_) + 1, 0);
-  absent_.assign(static_cast<std::size_t>(length_) + 1, ~std::uint64_t{0});
+  const std::size_t words = static_cast<std::size_t>(length_) + 1;
+  index_.assign(words, 0);
+  absent_.assign(words, ~std::uint64_t{0});
   for (std::size_t i = 0; i < present_.size(); ++i) {
     index_[static_cast<std::size_t>(present_[i])] = static_cast<int>(i + 1);
     absent_[static_cast<std::size_t>(present_[i])] = 0;
   }
+  rank_.assign(words + 1, 0);
+  for (std::size_t w = 1; w < words; ++w) rank_[w + 1] = rank_[w] + (index_[w] ? 1 : 0);
 }
 
 void CompactStore::adopt_present(const std::vector<int>& words) {

@@ -58,21 +58,32 @@ constexpr std::array<char, 200> kPairs = [] {
   return t;
 }();
 
+// The four digits of g < 10^4 at p.
+void put_four(char* p, std::uint32_t g) {
+  std::memcpy(p, &kPairs[2 * (g / 100)], 2);
+  std::memcpy(p + 2, &kPairs[2 * (g % 100)], 2);
+}
+
 // Writes the n decimal digits of v < 10^n (leading zeros included) to p,
-// two at a time; groups of eight are independent of each other.
+// in groups of four from the right; a group of eight splits into its two
+// fours at once, so the divisions do not wait on each other.
 void put_digits(char* p, std::uint64_t v, int n) {
-  for (; n > 8; n -= 8) {
-    auto low = static_cast<std::uint32_t>(v % 100000000);
+  for (; n >= 8; n -= 8) {
+    const auto low = static_cast<std::uint32_t>(v % 100000000);
     v /= 100000000;
-    for (int k = n - 2; k >= n - 8; k -= 2) {
-      std::memcpy(p + k, &kPairs[2 * (low % 100)], 2);
-      low /= 100;
-    }
+    put_four(p + n - 4, low % 10000);
+    put_four(p + n - 8, low / 10000);
   }
   auto u = static_cast<std::uint32_t>(v);
-  for (; n >= 2; n -= 2) {
+  if (n >= 4) {
+    put_four(p + n - 4, u % 10000);
+    u /= 10000;
+    n -= 4;
+  }
+  if (n >= 2) {
     std::memcpy(p + n - 2, &kPairs[2 * (u % 100)], 2);
     u /= 100;
+    n -= 2;
   }
   if (n == 1) p[0] = static_cast<char>('0' + u);
 }
@@ -153,8 +164,10 @@ bool exact_whole(double x, int sig, std::uint64_t& whole, int& e) {
       --lead;
       continue;
     }
+    // Up past the half, or on it to an even last digit; told without a
+    // branch (the rest is as likely below the half as above it).
     const u128 twice = rest << 1;
-    if (twice > den || (twice == den && (whole & 1) != 0)) ++whole;
+    whole += static_cast<std::uint64_t>(twice > den) | (static_cast<std::uint64_t>(twice == den) & whole & 1);
     e = lead + 1;
     if (whole == kPow10[static_cast<std::size_t>(sig)]) {  // 99.. rounded up into the next decade
       whole /= 10;
@@ -280,7 +293,10 @@ bool quick_exp_field(std::string& out, int w, double x, int sig, char letter, bo
   const std::size_t end = out.size() + static_cast<std::size_t>(w);
   out.resize(end, ' ');
   char* p = out.data() + (end - static_cast<std::size_t>(n));
-  if (negative) *p++ = '-';
+  // The sign without a branch (signs of a table are mixed): a plus goes
+  // under the next character.
+  *p = '-';
+  p += negative ? 1 : 0;
   if (scientific) {  // the digits one place on, then the first before the point
     put_digits(p + 1, whole, sig);
     p[0] = p[1];

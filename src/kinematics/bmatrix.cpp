@@ -1,5 +1,8 @@
 #include "kinematics/bmatrix.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "base/stops.h"
 #include "setup/node_records.h"
 
@@ -15,22 +18,41 @@ int load_node(Analysis& A, int k) {
   return A.C.IPOSN - A.C.NGLIB;
 }
 
+// The same for the column rule below, which reads the base only when
+// MATNO2 is not 0: otherwise only the element's last node is loaded, whose
+// record the node loop leaves behind either way, and the others are
+// checked as the load would check them.
+int rule_node(Analysis& A, int k) {
+  if (A.C.MATNO2 == 0 && k != A.C.NNODE) {
+    (void)A.DB.VBAS6(1, std::abs(A.E.LNODS(k)));
+    return 0;
+  }
+  return load_node(A, k);
+}
+
 // The column rule of the displacement matrices.
 bool skipped(const Analysis& A, const Array1<int>& IFLIB, int base, int d) {
   return A.C.MATNO2 != 0 && IFLIB(base + d) == 1;
 }
 
-void clear_plane_block(Mat BMATX) {
-  for (int j = 1; j <= 18; ++j)
-    for (int i = 1; i <= 4; ++i) BMATX(i, j) = 0.0;
+// BMATX(1..rows, 1..cols) := 0, the far corner checked, the columns
+// cleared on the storage.
+void clear_block(Mat BMATX, int rows, int cols) {
+  if (rows < 1 || cols < 1) return;
+  (void)BMATX(rows, cols);
+  double* const m = BMATX.data();
+  const long ld = BMATX.rows();
+  for (long j = 0; j < cols; ++j) std::fill_n(m + j * ld, rows, 0.0);
 }
+
+void clear_plane_block(Mat BMATX) { clear_block(BMATX, 4, 18); }
 
 }  // namespace
 
 void BMATRIS(Analysis& A, Mat BMATX, CMat GPCOD, const Array1<int>& IFLIB) {
   const Control& C = A.C;
   for (int k = 1; k <= C.NNODE; ++k) {
-    const int base = load_node(A, k);
+    const int base = rule_node(A, k);
     const int u = 2 * (k - 1) + 1, v = u + 1;
     if (!skipped(A, IFLIB, base, 1)) {
       BMATX(1, u) = A.E.CARTD(1, k);
@@ -47,7 +69,7 @@ void BMATRIS(Analysis& A, Mat BMATX, CMat GPCOD, const Array1<int>& IFLIB) {
 void BMATRIL(Analysis& A, Mat BMATX, CMat GPCOD, CMat F, const Array1<int>& IFLIB) {
   const Control& C = A.C;
   for (int k = 1; k <= C.NNODE; ++k) {
-    const int base = load_node(A, k);
+    const int base = rule_node(A, k);
     const double n1 = A.E.CARTD(1, k), n2 = A.E.CARTD(2, k);
     for (int d = 1; d <= 2; ++d) {
       if (skipped(A, IFLIB, base, d)) continue;
@@ -62,7 +84,7 @@ void BMATRIL(Analysis& A, Mat BMATX, CMat GPCOD, CMat F, const Array1<int>& IFLI
 
 void BMAT3D(Analysis& A, Mat BMATX, const Array1<int>& IFLIB) {
   for (int k = 1; k <= A.C.NNODE; ++k) {
-    const int base = load_node(A, k);
+    const int base = rule_node(A, k);
     const double n1 = A.E.CARTD(1, k), n2 = A.E.CARTD(2, k), n3 = A.E.CARTD(3, k);
     const int c = 3 * (k - 1);
     if (!skipped(A, IFLIB, base, 1)) {
@@ -85,7 +107,7 @@ void BMAT3D(Analysis& A, Mat BMATX, const Array1<int>& IFLIB) {
 
 void BMATRIL3D(Analysis& A, Mat BMATX, CMat F, const Array1<int>& IFLIB) {
   for (int k = 1; k <= A.C.NNODE; ++k) {
-    const int base = load_node(A, k);
+    const int base = rule_node(A, k);
     const double n1 = A.E.CARTD(1, k), n2 = A.E.CARTD(2, k), n3 = A.E.CARTD(3, k);
     for (int d = 1; d <= 3; ++d) {
       if (skipped(A, IFLIB, base, d)) continue;
@@ -121,8 +143,7 @@ void BMAT2D(Analysis& A, Mat BMATX, CMat GPCOD, CMat FGRAD, const Array1<int>& I
 
 void BMATSOL_V3D(Analysis& A, Mat BMATX, CMat GPCOD, CMat FGRAD, const Array1<int>& IFLIB) {
   Control& C = A.C;
-  for (int j = 1; j <= C.MDOFN * C.MNODE; ++j)
-    for (int i = 1; i <= C.NTENS; ++i) BMATX(i, j) = 0.0;
+  clear_block(BMATX, C.NTENS, C.MDOFN * C.MNODE);
   const bool plane = C.NTYPE >= 3 && C.NTYPE <= 5;
   if (C.LARGE == 0) {
     if (plane) {

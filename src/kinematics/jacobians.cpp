@@ -29,10 +29,24 @@ void write_measure_fault(Analysis& A, const char* routine, const char* label) {
 void point_coordinates(const Analysis& A, Mat GPCOD, const Array2<double>& X, int dims, int n) {
   const Array1<double>& SHAPEN = A.E.SHAPEN;
   const int g = A.C.IGAUS;
-  for (int j = 1; j <= dims; ++j) {
-    GPCOD(j, g) = 0.0;
-    for (int k = 1; k <= n; ++k) GPCOD(j, g) += SHAPEN(k) * X(j, k);
+  if (dims < 1) return;
+  if (dims > 3) fatal("POINT COORDINATES IN MORE THAN THREE DIMENSIONS");
+  (void)GPCOD(dims, g);
+  // The extents checked at the corners, then each sum takes its terms in
+  // node order on the storage.
+  double t[3] = {0.0, 0.0, 0.0};
+  if (n >= 1) {
+    (void)SHAPEN(n), (void)X(1, 1), (void)X(dims, n);
+    const double* shape = &SHAPEN(1);
+    const double* x = &X(1, 1);
+    const long lx = X.extent(1);
+    for (int j = 0; j < dims; ++j) {
+      double s = 0.0;
+      for (int k = 0; k < n; ++k) s += shape[k] * x[j + k * lx];
+      t[j] = s;
+    }
   }
+  for (int j = 1; j <= dims; ++j) GPCOD(j, g) = t[j - 1];
 }
 
 // CARTD := the inverse of the plane Jacobian XJACM (determinant det) applied
@@ -54,13 +68,28 @@ void plane_jacobian(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD, const Arra
                     int n_point, int n_cartd) {
   const Control& C = A.C;
   const Array2<double>& DERIV = A.E.DERIV;
-  for (int g = 1; g <= 36; ++g) GPCOD(1, g) = 0.0, GPCOD(2, g) = 0.0;
+  (void)GPCOD(2, 36);
+  double* const gp = GPCOD.data();
+  for (long g = 0, ld = GPCOD.rows(); g < 36; ++g) gp[g * ld] = gp[g * ld + 1] = 0.0;
   point_coordinates(A, GPCOD, X, 2, n_point);
+  // The extents checked at the corners, then each sum takes its terms in
+  // node order on the storage.
+  double t[2][2] = {};
+  const int nnode = C.NNODE;
+  if (nnode >= 1) {
+    (void)DERIV(1, 1), (void)DERIV(2, nnode), (void)X(1, 1), (void)X(2, nnode);
+    const double* d = &DERIV(1, 1);
+    const double* x = &X(1, 1);
+    const long ld = DERIV.extent(1), lx = X.extent(1);
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        double s = 0.0;
+        for (int k = 0; k < nnode; ++k) s += d[i + k * ld] * x[j + k * lx];
+        t[i][j] = s;
+      }
+  }
   for (int i = 1; i <= 2; ++i)
-    for (int j = 1; j <= 2; ++j) {
-      XJACM(i, j) = 0.0;
-      for (int k = 1; k <= C.NNODE; ++k) XJACM(i, j) += DERIV(i, k) * X(j, k);
-    }
+    for (int j = 1; j <= 2; ++j) XJACM(i, j) = t[i - 1][j - 1];
   DJACM = XJACM(1, 1) * XJACM(2, 2) - XJACM(1, 2) * XJACM(2, 1);
   if (DJACM <= 0.0) area_stop(A);
   plane_cartesian(A, XJACM, DJACM, n_cartd);

@@ -1,6 +1,7 @@
 #include "residual/element_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "base/stops.h"
@@ -124,37 +125,75 @@ FieldStarts field_starts(const RecordLayout& L, int ntens) {
 
 }  // namespace
 
-void take_point_fields(const Analysis& A, SolidPassWork& W) {
+void mix_properties(Analysis& A, const ResidualServices& S, SolidPassWork& W, bool ratios) {
+  const auto mixture = required(S.PROCOM_V, "PROCOM_V");
+  W.thickness = W.nu_xz = W.nu_yz = 0.0;
+  mixture(A, W.thickness, 3);
+  if (!ratios) return;
+  mixture(A, W.nu_xz, 38);
+  mixture(A, W.nu_yz, 41);
+}
+
+namespace {
+
+// The point vectors that travel in the point record, in field order.
+std::array<Array1<double>*, 6> record_vectors(SolidPassWork& W) {
+  return {&W.STRSG, &W.STRAT, &W.STRAP, &W.VSTRAT, &W.STRFAS, &W.VSTRFAS};
+}
+std::array<int, 6> record_starts(const FieldStarts& s) {
+  return {s.strsg, s.strat, s.strap, s.vstrat, s.strfas, s.vstrfas};
+}
+
+// Each field of n words moves as one run between the record and its
+// vector, both ends of either checked first.
+template <typename Move>
+void move_fields(const Analysis& A, SolidPassWork& W, Move move) {
   const int n = A.C.NSTR1;
-  const FieldStarts s = field_starts(A.L, A.C.NTENS);
-  const Array1<double>& R = W.record;
-  for (int i = 1; i <= n; ++i) {
-    W.STRSG(i) = R(s.strsg + i - 1);
-    W.STRAT(i) = R(s.strat + i - 1);
-    W.STRAP(i) = R(s.strap + i - 1);
-    W.VSTRAT(i) = R(s.vstrat + i - 1);
-    W.STRFAS(i) = R(s.strfas + i - 1);
-    W.VSTRFAS(i) = R(s.vstrfas + i - 1);
+  if (n < 1) return;
+  const std::array<Array1<double>*, 6> v = record_vectors(W);
+  const std::array<int, 6> at = record_starts(field_starts(A.L, A.C.NTENS));
+  for (std::size_t f = 0; f < v.size(); ++f) {
+    (void)W.record(at[f]), (void)W.record(at[f] + n - 1), (void)(*v[f])(n);
+    move(&W.record(at[f]), &(*v[f])(1), n);
   }
-  W.S19 = R(s.s19);
-  W.S20 = R(s.s20);
+}
+
+}  // namespace
+
+void take_point_fields(const Analysis& A, SolidPassWork& W) {
+  move_fields(A, W, [](const double* record, double* vector, int n) { std::copy_n(record, n, vector); });
+  const FieldStarts s = field_starts(A.L, A.C.NTENS);
+  W.S19 = W.record(s.s19);
+  W.S20 = W.record(s.s20);
 }
 
 void put_point_fields(const Analysis& A, SolidPassWork& W) {
-  const int n = A.C.NSTR1;
+  move_fields(A, W, [](double* record, const double* vector, int n) { std::copy_n(vector, n, record); });
   const FieldStarts s = field_starts(A.L, A.C.NTENS);
-  Array1<double>& R = W.record;
-  for (int i = 1; i <= n; ++i) {
-    R(s.strsg + i - 1) = W.STRSG(i);
-    R(s.strat + i - 1) = W.STRAT(i);
-    R(s.strap + i - 1) = W.STRAP(i);
-    R(s.vstrat + i - 1) = W.VSTRAT(i);
-    R(s.strfas + i - 1) = W.STRFAS(i);
-    R(s.vstrfas + i - 1) = W.VSTRFAS(i);
-  }
-  R(s.s19) = W.S19;
-  R(s.s20) = W.S20;
+  W.record(s.s19) = W.S19;
+  W.record(s.s20) = W.S20;
 }
+
+namespace {
+
+// f[k][e] += b(s, e) sig(s) DVOLU, s ascending, for the NC columns f[k]:
+// each term formed once for all of them.
+template <std::size_t NC>
+void add_terms(const std::array<double*, 3>& f, int nevab, int nstre, const double* b, long ldb,
+               const double* sig, double DVOLU) {
+  for (int e = 0; e < nevab; ++e) {
+    const double* be = b + e * ldb;
+    std::array<double, NC> t;
+    for (std::size_t k = 0; k < NC; ++k) t[k] = f[k][e];
+    for (int s = 0; s < nstre; ++s) {
+      const double term = be[s] * sig[s] * DVOLU;
+      for (std::size_t k = 0; k < NC; ++k) t[k] += term;
+    }
+    for (std::size_t k = 0; k < NC; ++k) f[k][e] = t[k];
+  }
+}
+
+}  // namespace
 
 void add_element_forces(Analysis& A, std::initializer_list<int> columns, double DVOLU,
                         const Array2<double>& BMATX, const Array1<double>& S) {
@@ -162,21 +201,29 @@ void add_element_forces(Analysis& A, std::initializer_list<int> columns, double 
   const int nevab = C.NEVAB, nstre = C.NSTRE;
   if (nevab < 1 || nstre < 1) return;
   // Extents checked at the far corners, then each entry takes its terms in
-  // s order on the storage, as the subscripted sum did.
+  // s order on the storage, as the subscripted sum did; a term is formed
+  // once for all the columns it goes to.
   (void)BMATX(nstre, nevab);
   (void)S(nstre);
   const long ldb = BMATX.extent(1);
   const double* b = &BMATX(1, 1);
   const double* sig = &S(1);
+  constexpr std::size_t kColumns = 3;
+  std::array<double*, kColumns> f{};
+  std::size_t nc = 0;
   for (int c : columns) {
     (void)A.E.ELOAD(nevab, c);
-    double* f = &A.E.ELOAD(1, c);
-    for (int e = 0; e < nevab; ++e) {
-      const double* be = b + e * ldb;
-      double t = f[e];
-      for (int s = 0; s < nstre; ++s) t += be[s] * sig[s] * DVOLU;
-      f[e] = t;
-    }
+    double* const to = &A.E.ELOAD(1, c);
+    // A column named twice would start both its sums from the old value.
+    for (std::size_t k = 0; k < nc; ++k)
+      if (f[k] == to) fatal("ELEMENT FORCE COLUMN NAMED TWICE");
+    f[nc++] = to;
+  }
+  switch (nc) {
+    case 1: return add_terms<1>(f, nevab, nstre, b, ldb, sig, DVOLU);
+    case 2: return add_terms<2>(f, nevab, nstre, b, ldb, sig, DVOLU);
+    case 3: return add_terms<3>(f, nevab, nstre, b, ldb, sig, DVOLU);
+    default: return;
   }
 }
 

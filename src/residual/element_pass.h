@@ -9,6 +9,7 @@
 
 #include "base/analysis.h"
 #include "numeric/dense_ref.h"
+#include "residual/residual_services.h"
 
 namespace tavro {
 
@@ -31,7 +32,15 @@ struct SolidPassWork {
   double DJACM = 0;
   Array1<double> record{"BAS1 RECORD"};     // the loaded point record, stored whole
   Array1<double> variables{"BAS2 RECORD"};  // the loaded internal-variable record
+  // The loaded element's composite mixes of properties 3 (thickness), 38
+  // and 41 (the 2D family's out-of-plane Poisson ratios).
+  double thickness = 0, nu_xz = 0, nu_yz = 0;
 };
+
+// The mixes (PROCOM_V) of the loaded element's composite MATNE, once per
+// element as they depend on the composite alone: the thickness, and with
+// `ratios` the Poisson ratios 38 and 41.
+void mix_properties(Analysis& A, const ResidualServices& S, SolidPassWork& W, bool ratios);
 
 void prepare_pass_work(Analysis& A, Family f, SolidPassWork& W);
 
@@ -57,7 +66,7 @@ void take_point_fields(const Analysis& A, SolidPassWork& W);
 void put_point_fields(const Analysis& A, SolidPassWork& W);
 
 // ELOAD(e, c) += BMATX(s, e) * S(s) * DVOLU for s = 1..NSTRE, e = 1..NEVAB,
-// for each column c of `columns`.
+// for each column c of `columns` (distinct: one named twice stops).
 void add_element_forces(Analysis& A, std::initializer_list<int> columns, double DVOLU,
                         const Array2<double>& BMATX, const Array1<double>& S);
 

@@ -48,11 +48,7 @@ void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int
   JACOB2D(A, W.XJACM, W.DJACM, W.GPCOD);
   GRADEF(A, W.FGRAD, W.GPCOD, W.ELDIS, 1);
 
-  const auto mixture = required(S.PROCOM_V, "PROCOM_V");
-  double thickness = 0.0, nu_xz = 0.0, nu_yz = 0.0;
-  mixture(A, thickness, 3);
-  mixture(A, nu_xz, 38);
-  mixture(A, nu_yz, 41);
+  const double thickness = W.thickness, nu_xz = W.nu_xz, nu_yz = W.nu_yz;
 
   double DVOLU = W.DJACM * E.WEIGP(I) * (C.NGAUE == 1 ? 1.0 : E.WEIGP(J));
   if (thickness != 0.0) DVOLU = thickness * DVOLU;
@@ -103,6 +99,7 @@ void RESIDU_V2D(Analysis& A, const ResidualServices& S) {
     C.MATNO2 = E.MATNO(2);
     C.NCOMP = A.M.NUCOM(C.MATNE);
     gather_nodal_values(A, Family::Solid2D, W);
+    if (solid_type(C.NTYPE)) mix_properties(A, S, W, true);
 
     C.IGAUS = 0;
     for (int I = 1; I <= C.NGAUL; ++I)

@@ -59,9 +59,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   const double w2 = C.NGAUE == 1 ? 1.0 : E.WEIGP(J);
   const double w3 = C.NGAU3 == 1 ? 1.0 : E.WEIGP(K);
   double DVOLU = W.DJACM * E.WEIGP(I) * w2 * w3;
-  double thickness = 0.0;
-  required(S.PROCOM_V, "PROCOM_V")(A, thickness, 3);
-  if (thickness != 0.0) DVOLU = DVOLU * thickness;
+  if (W.thickness != 0.0) DVOLU = DVOLU * W.thickness;
 
   BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
 
@@ -116,6 +114,7 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
     C.MATNE = E.MATNO(1);
     C.MATNO2 = E.MATNO(2);
     gather_nodal_values(A, Family::Solid3D, P.W);
+    mix_properties(A, S, P.W, false);
     BASE4_V3D(A, C.MATNE, 0, 0);
     unpack_matrix(A, A.DB.VB4_V3D, A.L.LB4W04, P.W.DMANX);
     unpack_matrix(A, A.DB.VB4_V3D, A.L.LB4W07, P.W.DMANXI);

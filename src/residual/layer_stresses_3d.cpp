@@ -88,7 +88,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   }
 
   if (W.held_element == C.IELEM) {
-    refresh_element_data(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+    next_point_data(A, C.IGAUS);
   } else {
     release_transfer(A, W);
     IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));

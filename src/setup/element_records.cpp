@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/fixed.h"
@@ -21,6 +23,13 @@ namespace {
 
 // Whole numbers are kept as exact reals and truncated back.
 int whole(double v) { return static_cast<int>(v); }
+
+// The problem word is `word` (one without trailing blanks), as text_equal
+// finds it; a word that does not open with it is told at once.
+bool problem_word_is(const std::string& problem, const char* word) {
+  const std::string_view w(word);
+  return problem.compare(0, w.size(), w) == 0 && text_equal(problem, w);
+}
 
 // The loads of this element live in the thermal words.
 bool thermal_loads(const SetupTraits& t, int ntype) {
@@ -112,7 +121,7 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   if (!thermal) pack_loads(VB5, mechanical_words(L), C.MEVAB, E.TLOADM, E.ELOADM, E.RLOADM);
   for (int i = 1; i <= 5; ++i) VB5(L.LERLOAD + i) = E.VAREL(i);
   VB5(L.LEVAREL + 1) = C.IFASE;
-  if (t.thermal_word && text_equal(C.WORDS(1), t.thermal_word))
+  if (t.thermal_word && problem_word_is(C.WORDS(1), t.thermal_word))
     pack_loads(VB5, thermal_words(L), C.MEVAB, E.TLOADT, E.ELOADT, E.RLOADT);
 
   VBAS5.save(IEL, VB5);
@@ -174,7 +183,7 @@ RecordEditor::RecordEditor(Analysis& A, Family f, RecordEdit edit) : A_(A), f_(f
   const SetupTraits& t = setup_traits(f);
   // Under the coupled problem word the thermal words take the staged loads
   // of whichever element staged them last: only the whole round trip keeps that.
-  if (t.thermal_word && text_equal(A.C.WORDS(1), t.thermal_word)) return;
+  if (t.thermal_word && problem_word_is(A.C.WORDS(1), t.thermal_word)) return;
   if (A.E.RLOAD.extent(1) != A.C.MEVAB) return;
   traits_ = &t;
 }

@@ -21,7 +21,14 @@ void BASE6I(Analysis& A, int n) {
 void BASE6O(Analysis& A, int n) {
   Array1<double>& VB6 = A.DB.VB6;
   const int node = std::abs(n);
-  for (int w = 1; w <= A.L.LBAS6; ++w) VB6(w) = A.DB.VBAS6(w, node);
+  const long words = A.L.LBAS6;
+  if (words >= 1) {
+    // The record's run, its first and last words checked (the first word
+    // first, as a word-by-word copy would meet them).
+    const double* from = &A.DB.VBAS6(1, node);
+    (void)A.DB.VBAS6(words, node);
+    std::copy_n(from, words, word_run(VB6, words));
+  }
   A.C.NGLIB = static_cast<int>(VB6(1));
   A.C.IPOSN = static_cast<int>(VB6(A.L.LENGLIB + 1));
 }

@@ -1,6 +1,7 @@
 #include "setup/point_store.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "setup/element_records.h"
@@ -21,7 +22,14 @@ struct ElementKey {
 std::vector<ElementKey> element_keys(Analysis& A, Family f) {
   std::vector<ElementKey> keys(static_cast<std::size_t>(std::max(A.C.NELEM, 0)) + 1);
   const ElementLoad load = element_loader(f);
+  // Each record is looked at through its words; the last one (and any the
+  // words cannot give exactly) is loaded whole, as the loop of loads would leave it.
+  RecordEditor reader(A, f, RecordEdit::Read);
   for (int e = 1; e <= A.C.NELEM; ++e) {
+    if (reader.words_unless_last(e)) {
+      keys[e] = {reader.material(), A.C.NGAUS};
+      continue;
+    }
     load(A, e);
     keys[e] = {A.E.MATNO(1), A.C.NGAUS};
   }
@@ -206,25 +214,31 @@ void OTABR02_V3D(Analysis& A) {
   // Record count first, so a count beyond a 32-bit record number stops
   // before anything is created.
   const std::vector<ElementKey> keys = element_keys(A, Family::Solid3D);
+  const std::string name = "POS_12";
   long records = 0;
   for (int e = 1; e <= A.C.NELEM; ++e) {
     const long n = std::max(0, M.NGAUSF(e));
-    const long points = size_mul("POS_12", size_mul("POS_12", n, n), n);
-    records = size_add("POS_12", records, size_mul("POS_12", points, 2L * M.FER(keys[e].composite)));
+    const long points = size_mul(name, size_mul(name, n, n), n);
+    records = size_add(name, records, size_mul(name, points, 2L * M.FER(keys[e].composite)));
   }
-  L.point_records = word32("POS_12", records);
+  L.point_records = word32(name, records);
   L.gauss_extent = 2;
 
   provide(D.POS_12, 2, fer_max, 2, 2, 2, A.C.NELEM);
   int counter = 0;
   for (int e = 1; e <= A.C.NELEM; ++e) {
-    const int m = keys[e].composite;
+    const int slots = M.FER(keys[e].composite);
     const int n = M.NGAUSF(e);
     for (int i1 = 1; i1 <= n; ++i1)
       for (int i2 = 1; i2 <= n; ++i2)
-        for (int i3 = 1; i3 <= n; ++i3)
-          for (int s = 1; s <= M.FER(m); ++s)
-            for (int state = 1; state <= 2; ++state) D.POS_12(state, s, i3, i2, i1, e) = ++counter;
+        for (int i3 = 1; i3 <= n; ++i3) {
+          if (slots < 1) continue;
+          // Both states of slots 1..FER in one run (the state subscript
+          // runs fastest), numbered in storage order once both ends are checked.
+          int* run = &D.POS_12(1, 1, i3, i2, i1, e);
+          (void)D.POS_12(2, slots, i3, i2, i1, e);
+          for (int k = 0; k < 2 * slots; ++k) run[k] = ++counter;
+        }
   }
 
   set_point_words(L, ntens, 16);

@@ -131,10 +131,16 @@ void CHECK2(Analysis& A, Family f) {
   if (C.KSOLV == 1) front_counts(A, f, t, count);
 
   if (t.triangle_rule) {
-    for (int e = 1; e <= C.NELEM; ++e) {
-      BASE5O(A, f, e);
+    // The counts of a triangle that needs another rule.
+    auto wrong_rule = [&] {
       const bool triangle = C.NNODE == 3 || C.NNODE == 6;
-      if (!triangle || C.NTYPE == t.triangle_exempt_type || C.NINTE == 4 || C.NINTE == 5) continue;
+      return triangle && C.NTYPE != t.triangle_exempt_type && C.NINTE != 4 && C.NINTE != 5;
+    };
+    for (int e = 1; e <= C.NELEM; ++e) {
+      // Through the words as well; the last record and one to report are loaded whole.
+      if (reader.words_unless_last(e) && !wrong_rule()) continue;
+      BASE5O(A, f, e);
+      if (!wrong_rule()) continue;
       set_messages(C, kRoutine, "*** DIAG. DE CHECK2, EL. TRIANGULARES: CUADRAT RADAU o COWPER");
       CHECK4(A, f, 0, 0);
     }

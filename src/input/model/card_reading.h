@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/cards.h"
@@ -13,10 +14,10 @@ namespace tavro {
 
 // One card whose later items depend on items read before them on the same
 // card (a count, then that many values): the `head` targets are read first,
-// then the card is read again from its first line with the head and the
-// targets `rest()` gives once the head is known. The end of the file inside
-// the card stops the run with the card's input diagnostic.
-void read_counted_card(LineSource& src, const std::string& card, std::vector<Target> head,
+// then the same read goes on into the targets `rest()` gives once the head
+// is known. The end of the file inside the card stops the run with the
+// card's input diagnostic.
+void read_counted_card(LineSource& src, std::string_view card, std::vector<Target> head,
                        const std::function<std::vector<Target>()>& rest);
 
 // Writes `fields` (already laid out) after `lead`, `per_line` of them on the

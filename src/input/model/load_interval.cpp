@@ -147,17 +147,39 @@ void read_dynamic_interval(Analysis& A, Family f) {
   C.INCRL = C.NSTEP;
 }
 
-std::vector<std::string> element_load_lines(Family f, int element, const std::vector<double>& loads) {
-  std::vector<std::string> fields;
-  for (double v : loads) fields.push_back(fx::E(12, 4, v));
+void element_load_echo(Family f, int element, std::span<const double> loads, std::string& line,
+                       const std::function<void(const std::string&)>& emit) {
+  std::size_t per_line = 0, indent = 0;
+  line.assign(1, ' ');
   if (f == Family::Shell) {
-    std::vector<std::string> lines = wrap_fields(fx::X(10), fields, 6, 10);
-    lines.insert(lines.begin(), " " + fx::I(7, element));
-    return lines;
+    fx::I(line, 7, element);
+    emit(line);
+    line.assign(10, ' ');
+    per_line = 6, indent = 10;
+  } else {
+    const bool wide = solid3d(f);
+    fx::I(line, f == Family::Beam3D ? 4 : 9, element);
+    fx::X(line, 5);
+    per_line = wide ? 12 : 8, indent = wide ? 15 : 10;
   }
-  const bool wide = solid3d(f);
-  const int width = f == Family::Beam3D ? 4 : 9;
-  return wrap_fields(" " + fx::I(width, element) + fx::X(5), fields, wide ? 12 : 8, wide ? 15 : 10);
+  std::size_t on_line = 0;
+  for (double v : loads) {
+    if (on_line == per_line) {
+      emit(line);
+      line.assign(indent, ' ');
+      on_line = 0;
+    }
+    fx::E(line, 12, 4, v);
+    ++on_line;
+  }
+  emit(line);
+}
+
+std::vector<std::string> element_load_lines(Family f, int element, const std::vector<double>& loads) {
+  std::vector<std::string> lines;
+  std::string line;
+  element_load_echo(f, element, loads, line, [&lines](const std::string& l) { lines.push_back(l); });
+  return lines;
 }
 
 }  // namespace tavro

@@ -5,6 +5,8 @@
 // echo.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,5 +53,8 @@ void read_dynamic_interval(Analysis& A, Family f);
 // solid: (1X,I9,5X,12E12.4) then lines (15X,12E12.4); shell: (1X,I7), then
 // lines (10X,6E12.4); beams: as 2D with the element in I4.
 std::vector<std::string> element_load_lines(Family f, int element, const std::vector<double>& loads);
+// The same lines handed one by one to `emit`, built in `line`.
+void element_load_echo(Family f, int element, std::span<const double> loads, std::string& line,
+                       const std::function<void(const std::string&)>& emit);
 
 }  // namespace tavro

@@ -20,6 +20,8 @@ void reset_reference_loads(Analysis& A, Family f) {
 void echo_reference_loads(Analysis& A, Family f) {
   for (const char* l : {"", "0     " " NUMERO TOTAL DE CARGAS POR ELEMENTO", "", ""}) A.U.write(2, l);
   std::vector<double> v;
+  std::string line;
+  const std::function<void(const std::string&)> write = [&A](const std::string& l) { A.U.write(2, l); };
   RecordEditor reader(A, f, RecordEdit::Read);
   const Control& C = A.C;
   for (int e = 1; e <= C.NELEM; ++e) {
@@ -32,7 +34,7 @@ void echo_reference_loads(Analysis& A, Family f) {
       v.clear();
       for (int i = 1; i <= C.NEVAB; ++i) v.push_back(A.E.RLOAD(i, 1));
     }
-    write_lines(A, 2, element_load_lines(f, e, v));
+    element_load_echo(f, e, v, line, write);
   }
 }
 

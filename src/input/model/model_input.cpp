@@ -68,40 +68,87 @@ void read_element_card(Analysis& A, Family f, LineSource& src) {
   }
 }
 
-// The current element's node numbers, each in a field of `width`.
-std::vector<std::string> node_fields(const Analysis& A, int width) {
-  std::vector<std::string> f;
-  for (int k = 1; k <= A.C.NNODE; ++k) f.push_back(fx::I(width, A.E.LNODS(k)));
-  return f;
+// The layout of an element echo after its leading fields: node numbers in
+// fields of `width`, `per_line` on a line, continuation lines under the first
+// node; `full_lines`: fewer nodes padded with blank fields to whole lines;
+// `angles`: the card's three angles after the last node line as (3X,3F10.2).
+struct EchoLayout {
+  int width;
+  int per_line;
+  bool full_lines;
+  bool angles;
+};
+
+// Writes the current element's echo on `unit`: `line` holds the leading
+// fields on entry and serves as the line buffer.
+void write_element_echo(Analysis& A, int unit, std::string& line, const EchoLayout& form) {
+  const std::size_t indent = line.size();
+  int fields = A.C.NNODE;
+  if (form.full_lines) fields = fields <= 0 ? form.per_line : (fields + form.per_line - 1) / form.per_line * form.per_line;
+  for (int k = 1, on_line = 0; k <= fields; ++k, ++on_line) {
+    if (on_line == form.per_line) {
+      A.U.write(unit, line);
+      line.assign(indent, ' ');
+      on_line = 0;
+    }
+    if (k <= A.C.NNODE)
+      fx::I(line, form.width, A.E.LNODS(k));
+    else
+      fx::X(line, form.width);
+  }
+  if (form.angles) {
+    fx::X(line, 3);
+    for (int k = 1; k <= 3; ++k) fx::F(line, 10, 2, A.E.EAEULER(k));
+  }
+  A.U.write(unit, line);
+}
+
+// The leading fields of an element echo: (Iw,3X,I5,1X,[F10.3,1X,]I5,1X,4I6,2X).
+void element_lead(const Analysis& A, std::string& line, int number_width, bool with_fracl) {
+  const Control& C = A.C;
+  line.clear();
+  fx::I(line, number_width, A.W.KELEM);
+  fx::X(line, 3);
+  fx::I(line, 5, A.E.MATNO(1));
+  fx::X(line, 1);
+  if (with_fracl) {
+    fx::F(line, 10, 3, A.E.VAREL(1));
+    fx::X(line, 1);
+  }
+  fx::I(line, 5, C.NTYPE);
+  fx::X(line, 1);
+  for (int v : {C.IFASE, C.NNODE, C.NGAUS, C.NINTE}) fx::I(line, 6, v);
+  fx::X(line, 2);
 }
 
 // Element echo of the 3D solid family (and its frequency-export line):
 // (I6,3X,I5,1X,[F10.3,1X,]I5,1X,4I6,2X,8I8,3X,3F10.2); more than eight nodes
 // continue on lines of eight under the first node, and the angles follow the
 // last node line, fewer than eight nodes padded to the eight fields.
-std::vector<std::string> element_echo_3d(const Analysis& A, bool with_fracl) {
-  const Control& C = A.C;
-  std::string lead = fx::I(6, A.W.KELEM) + fx::X(3) + fx::I(5, A.E.MATNO(1)) + fx::X(1);
-  if (with_fracl) lead += fx::F(10, 3, A.E.VAREL(1)) + fx::X(1);
-  lead += fx::I(5, C.NTYPE) + fx::X(1) + fx::I(6, C.IFASE) + fx::I(6, C.NNODE) +
-          fx::I(6, C.NGAUS) + fx::I(6, C.NINTE) + fx::X(2);
-  std::vector<std::string> fields = node_fields(A, 8);
-  while (fields.empty() || fields.size() % 8 != 0) fields.push_back(fx::X(8));
-  std::vector<std::string> lines = wrap_fields(lead, fields, 8, static_cast<int>(lead.size()));
-  lines.back() += fx::X(3);
-  for (int k = 1; k <= 3; ++k) lines.back() += fx::F(10, 2, A.E.EAEULER(k));
-  return lines;
+void element_echo_3d(Analysis& A, int unit, std::string& line, bool with_fracl) {
+  element_lead(A, line, 6, with_fracl);
+  write_element_echo(A, unit, line, {8, 8, true, true});
 }
 
 // Element echo of the 2D family: (I9,3X,I5,1X,F10.3,1X,I5,1X,4I6,2X,9I9),
 // more than nine nodes continuing under the first node.
-std::vector<std::string> element_echo_2d(const Analysis& A) {
-  const Control& C = A.C;
-  const std::string lead = fx::I(9, A.W.KELEM) + fx::X(3) + fx::I(5, A.E.MATNO(1)) + fx::X(1) +
-                           fx::F(10, 3, A.E.VAREL(1)) + fx::X(1) + fx::I(5, C.NTYPE) + fx::X(1) +
-                           fx::I(6, C.IFASE) + fx::I(6, C.NNODE) + fx::I(6, C.NGAUS) +
-                           fx::I(6, C.NINTE) + fx::X(2);
-  return wrap_fields(lead, node_fields(A, 9), 9, static_cast<int>(lead.size()));
+void element_echo_2d(Analysis& A, std::string& line) {
+  element_lead(A, line, 9, true);
+  write_element_echo(A, 2, line, {9, 9, false, false});
+}
+
+// The coordinate echo of nodes i and i + 1 on one line: (3X, node, gap X,
+// node), a node being its number in a field of `width` and its `dims`
+// coordinates, coordinate c of node n at at(n, c), as F10.3. With
+// `second` false the line holds node i alone.
+template <typename At>
+void node_pair_line(std::string& line, int i, int width, int dims, int gap, bool second, At&& at) {
+  line.assign(3, ' ');
+  for (int n = i; n <= (second ? i + 1 : i); ++n) {
+    if (n > i) fx::X(line, gap);
+    fx::I(line, width, n);
+    for (int c = 1; c <= dims; ++c) fx::F(line, 10, 3, at(n, c));
+  }
 }
 
 // The element cards of a family, stored by their numbers. `per_element`
@@ -112,9 +159,10 @@ void read_element_cards(Analysis& A, Family f, Echo&& echo, After&& per_element)
   UnitSource src(A.U, 1);
   int first_type = 0;
   bool one_type = true;
+  const bool echoed = !restarting(A);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     read_element_card(A, f, src);
-    if (!restarting(A)) echo();
+    if (echoed) echo();
     // Every card of one type: the node pass may take element 1's count.
     if (C.IELEM == 1) first_type = C.NTYPE;
     one_type = one_type && C.NTYPE == first_type;
@@ -156,16 +204,9 @@ void read_coordinates(Analysis& A, int dims, At&& at) {
 
 // Element echo of the shell family: (I5,3X,I5,1X,F10.3,1X,I5,1X,4I6,2X,9I7),
 // the card's three angles after the node numbers as (3X,3F10.2).
-std::vector<std::string> element_echo_shell(const Analysis& A) {
-  const Control& C = A.C;
-  const std::string lead = fx::I(5, A.W.KELEM) + fx::X(3) + fx::I(5, A.E.MATNO(1)) + fx::X(1) +
-                           fx::F(10, 3, A.E.VAREL(1)) + fx::X(1) + fx::I(5, C.NTYPE) + fx::X(1) +
-                           fx::I(6, C.IFASE) + fx::I(6, C.NNODE) + fx::I(6, C.NGAUS) +
-                           fx::I(6, C.NINTE) + fx::X(2);
-  std::vector<std::string> lines = wrap_fields(lead, node_fields(A, 7), 9, static_cast<int>(lead.size()));
-  lines.back() += fx::X(3);
-  for (int k = 1; k <= 3; ++k) lines.back() += fx::F(10, 2, A.E.EAEULER(k));
-  return lines;
+void element_echo_shell(Analysis& A, std::string& line) {
+  element_lead(A, line, 5, true);
+  write_element_echo(A, 2, line, {7, 9, false, true});
 }
 
 // The shell element is the three-node triangle integrated at its centroid:
@@ -221,7 +262,8 @@ void INPU_SH(Analysis& A) {
                         fx::X(1) + "NINTE," + fx::X(4) + "NODE NUMBERS");
   console(A, "");
   console(A, " + Starts Reading Data On Elements");
-  read_element_cards(A, f, [&] { write_lines(A, 2, element_echo_shell(A)); },
+  std::string line;
+  read_element_cards(A, f, [&] { element_echo_shell(A, line); },
                      [&] {
                        check_shell_element(A);
                        GEOMESH(A, 1);
@@ -236,11 +278,11 @@ void INPU_SH(Analysis& A) {
   A.M.COORD.fill(0.0);
   read_coordinates(A, 3, [&A](int n, int c) -> double& { return A.M.COORD(n, c); });
   if (echo) {
-    auto node = [&A](int i) {
-      return fx::I(6, i) + fx::F(10, 3, A.M.COORD(i, 1)) + fx::F(10, 3, A.M.COORD(i, 2)) +
-             fx::F(10, 3, A.M.COORD(i, 3));
-    };
-    for (int i = 1; i <= C.NPOIN; i += 2) A.U.write(2, fx::X(3) + node(i) + fx::X(7) + node(i + 1));
+    auto at = [&A](int n, int c) { return A.M.COORD(n, c); };
+    for (int i = 1; i <= C.NPOIN; i += 2) {
+      node_pair_line(line, i, 6, 3, 7, true, at);
+      A.U.write(2, line);
+    }
   }
   console(A, "+  + Successfully Read Data On Nodes");
   console(A, "   + Starts Reading Data On Materials");
@@ -276,13 +318,14 @@ void INPUV3D(Analysis& A) {
                         "NTYPE," + fx::X(1) + "NFASE" + fx::X(1) + "NNODE" + fx::X(1) + "NGAUS" +
                         fx::X(1) + "NINTE," + fx::X(4) + " NODE   NUMBERS" + fx::X(53) +
                         "\xC1NGULOS");
+  std::string line;
   read_element_cards(
       A, f,
       [&] {
-        write_lines(A, 2, element_echo_3d(A, true));
+        element_echo_3d(A, 2, line, true);
         if (!freq) return;
         if (C.IELEM == 1) A.U.write(kFrequencyUnit, (ListOut() << C.NNODE).str());
-        write_lines(A, kFrequencyUnit, element_echo_3d(A, false));
+        element_echo_3d(A, kFrequencyUnit, line, false);
       },
       [&] {
         ModelArrays& M = A.M;
@@ -303,15 +346,16 @@ void INPUV3D(Analysis& A) {
                            "Y-COORD" + fx::X(2) + "Z-COORD"});
   read_coordinates(A, 3, [&A](int n, int c) -> double& { return A.M.COORD(c, n); });
   if (echo) {
-    auto node = [&A](int i) {
-      return fx::I(6, i) + fx::F(10, 3, A.M.COORD(1, i)) + fx::F(10, 3, A.M.COORD(2, i)) +
-             fx::F(10, 3, A.M.COORD(3, i));
-    };
+    auto at = [&A](int n, int c) { return A.M.COORD(c, n); };
     for (int i = 1; i <= C.NPOIN; i += 2) {
-      A.U.write(2, fx::X(3) + node(i) + fx::X(7) + node(i + 1));
+      node_pair_line(line, i, 6, 3, 7, true, at);
+      A.U.write(2, line);
       if (!freq) continue;
-      A.U.write(kFrequencyUnit, fx::X(3) + node(i));
-      if (i != C.NPOIN) A.U.write(kFrequencyUnit, fx::X(3) + node(i + 1));
+      node_pair_line(line, i, 6, 3, 7, false, at);
+      A.U.write(kFrequencyUnit, line);
+      if (i == C.NPOIN) continue;
+      node_pair_line(line, i + 1, 6, 3, 7, false, at);
+      A.U.write(kFrequencyUnit, line);
     }
   }
   CONSTITUTIVAS(A);
@@ -325,7 +369,8 @@ void INPUV2D(Analysis& A) {
                     fx::X(6) + "ELEMENT" + fx::X(1) + "MATNO " + fx::X(3) + "FRACL " + fx::X(2) +
                         "NTYPE," + fx::X(1) + "NFASE" + fx::X(1) + "NNODE" + fx::X(1) + "NGAUS" +
                         fx::X(1) + "NINTE," + fx::X(14) + "NODE NUMBERS");
-  read_element_cards(A, f, [&] { write_lines(A, 2, element_echo_2d(A)); },
+  std::string line;
+  read_element_cards(A, f, [&] { element_echo_2d(A, line); },
                      [&] { GEOMESH(A, 1); });
   node_records(A, f);
   read_2d_composites(A);
@@ -333,10 +378,11 @@ void INPUV2D(Analysis& A) {
   A.M.COORD.fill(0.0);
   read_coordinates(A, 2, [&A](int n, int c) -> double& { return A.M.COORD(n, c); });
   if (echo) {
-    auto node = [&A](int i) {
-      return fx::I(9, i) + fx::F(10, 3, A.M.COORD(i, 1)) + fx::F(10, 3, A.M.COORD(i, 2));
-    };
-    for (int i = 1; i <= C.NPOIN; i += 2) A.U.write(2, fx::X(3) + node(i) + fx::X(10) + node(i + 1));
+    auto at = [&A](int n, int c) { return A.M.COORD(n, c); };
+    for (int i = 1; i <= C.NPOIN; i += 2) {
+      node_pair_line(line, i, 9, 2, 10, true, at);
+      A.U.write(2, line);
+    }
   }
   read_materials(A, f);
   read_closing_card(A);

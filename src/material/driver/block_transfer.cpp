@@ -199,6 +199,10 @@ void fill_element_data(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_S
   refit(B.INTVAR, B.NVB2);
 }
 
+void require_held_transfer(const GeneralBlock& B) {
+  if (!B.ELVAR.allocated()) fatal("ELEMENT DATA OF THE MATERIAL BLOCK REFRESHED BEFORE IT WAS TRANSFERRED");
+}
+
 }  // namespace
 
 void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
@@ -212,9 +216,16 @@ void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
 void refresh_element_data(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
                           const BlockLayout& layout) {
   GeneralBlock& B = A.GB;
-  if (!B.ELVAR.allocated()) fatal("ELEMENT DATA OF THE MATERIAL BLOCK REFRESHED BEFORE IT WAS TRANSFERRED");
+  require_held_transfer(B);
   B.ELVAR.fill(0.0);
   fill_element_data(A, IELEM, IGAUS, MATNE, NTENS_SP, layout);
+}
+
+void next_point_data(Analysis& A, int IGAUS) {
+  GeneralBlock& B = A.GB;
+  require_held_transfer(B);
+  B.IGAUS = IGAUS;
+  B.INTVAR.fill(0.0);
 }
 
 void DEALLOCTRANSFERDATA(Analysis& A) {

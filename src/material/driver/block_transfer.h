@@ -47,6 +47,11 @@ void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
 // run stops.
 void refresh_element_data(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
                           const BlockLayout& layout);
+// The next point IGAUS of the element whose transfer the block holds: only
+// the point number and the internal variables (cleared) change, as the
+// element's words are the same at each of its points and no law writes
+// them. Without a transfer held the run stops.
+void next_point_data(Analysis& A, int IGAUS);
 void DEALLOCTRANSFERDATA(Analysis& A);
 
 // MODE 1 stores the components' current state (state 2, with the point's

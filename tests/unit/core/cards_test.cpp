@@ -4,6 +4,11 @@
 
 #include <fenv.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/stop.h"
@@ -77,6 +82,65 @@ TEST(CardReader, TextsAndRealForms) {
   EXPECT_DOUBLE_EQ(b, -0.3);
   EXPECT_DOUBLE_EQ(c, 2.0);
   EXPECT_DOUBLE_EQ(d, 1000.0);
+}
+
+// Values of any length, up to the longest a line can hold: each reads as
+// the nearest real to its decimal value, whatever its exponent form.
+TEST(CardReader, LongRealsReadToTheNearestValue) {
+  const std::string digits(70, '3');                 // 0.333... (70 threes)
+  const std::string zeros(80, '0');                  // leading and trailing zeros
+  struct Case {
+    std::string text;
+    double value;
+  };
+  const Case cases[] = {
+      {"0." + digits, 1.0 / 3.0},
+      {"-" + digits.substr(0, 60) + "." + digits + "D-60", -1.0 / 3.0},
+      {zeros + "2.5" + zeros + "+2", 250.0},
+      {"1." + zeros + "1", 1.0},
+      {"12345678901234567890123456789012345678901234567890123456789012345", 1.2345678901234568e64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    double v = 0;
+    ASSERT_TRUE(parse_real(c.text, v));
+    EXPECT_EQ(v, c.value);
+  }
+  double v = 7;
+  EXPECT_FALSE(parse_real(zeros + "1.5x", v));
+  EXPECT_EQ(v, 7);
+}
+
+// Every real reads as the C library's strtod reads the same number: values
+// written to 17 significant digits and shorter, halfway cases, the smallest
+// normal and subnormal values, in every exponent form the reader takes.
+TEST(CardReader, RealsReadAsStrtodReadsThem) {
+  std::vector<std::string> texts = {"0.1", "-0.0", "+7", "5e-324", "2.2250738585072011e-308",
+                                    "2.2250738585072014E-308", "9007199254740993", "1.7976931348623157e+300",
+                                    "4.9406564584124654D-324", "123456789012345678901234567890", "0.30000000000000004",
+                                    "1.00000000000000011102230246251565404236316680908203125", ".5", "5.", "1+5", "-2.5-3"};
+  double x = 1.0;
+  for (int i = 0; i < 2000; ++i) {  // a spread of magnitudes and digit patterns
+    x = x * -1.7320508075688772 + 0.001 * i;
+    if (std::abs(x) > 1e200) x = 1.0 / x;
+    char buf[40];
+    for (const char* form : {"%.17g", "%.6e", "%.15f", "%.3g"}) {
+      std::snprintf(buf, sizeof buf, form, x);
+      texts.emplace_back(buf);
+    }
+  }
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    std::string c = t;  // the exponent forms strtod knows
+    for (char& ch : c)
+      if (ch == 'D' || ch == 'd') ch = 'e';
+    if (const auto sign = c.find_first_of("+-", 1); sign != std::string::npos && c[sign - 1] != 'e' && c[sign - 1] != 'E')
+      c.insert(sign, "e");
+    double v = 0;
+    ASSERT_TRUE(parse_real(t, v));
+    const double expected = std::strtod(c.c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&v, &expected, sizeof v), 0) << v << " vs " << expected;
+  }
 }
 
 TEST(CardReader, UnquotedTextIsOneWord) {
@@ -227,6 +291,55 @@ TEST(CardReader, ValueFaultNamesCardValueUnitAndLine) {
     EXPECT_EQ(s.detail, "VALOR \"abc\" NO ES ENTERO (UNIDAD -1)");
     EXPECT_EQ(s.value2, 7.0);
     EXPECT_FALSE(s.reported);
+  }
+}
+
+// A card whose head gives the count of the values after it is read in one
+// pass: the count is known before the values are taken, a repeat group runs
+// on from the head into the values, a slash in the head still asks for the
+// rest once (reading nothing into it), the end of the file in the head does not.
+TEST(CardReader, CountedCardsReadOnInOnePass) {
+  struct Case {
+    const char* text;
+    ReadResult result;
+    int first, count;            // head values (-5: left as it was)
+    std::vector<int> values;     // the four value slots (-5: left as they were)
+    int rest_calls;
+    int next;                    // the next read's value (-5: none)
+  };
+  const Case cases[] = {
+      {"7 3 10 20 30 99\n8\n", ReadResult::Ok, 7, 3, {10, 20, 30, -5}, 1, 8},
+      {"7 2\n5\n6 99\n8\n", ReadResult::Ok, 7, 2, {5, 6, -5, -5}, 1, 8},
+      {"2*3 7 8 9 6\n", ReadResult::Ok, 3, 3, {7, 8, 9, -5}, 1, -5},
+      {"1 4*2 5\n8\n", ReadResult::Ok, 1, 2, {2, 2, -5, -5}, 1, 8},
+      {"1 3 4,,6\n", ReadResult::Ok, 1, 3, {4, -5, 6, -5}, 1, -5},
+      {"4 / 9\n8\n", ReadResult::Ok, 4, -5, {-5, -5, -5, -5}, 1, 8},
+      {"4\n", ReadResult::EndOfFile, 4, -5, {-5, -5, -5, -5}, 0, -5},
+      {"1 3 5\n", ReadResult::EndOfFile, 1, 3, {5, -5, -5, -5}, 1, -5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextSource src(c.text);
+    int first = -5, count = -5, calls = 0;
+    std::vector<int> values(4, -5);
+    ListReader r(src, "CARD");
+    const ReadResult got = r.read({Target(first), Target(count)}, [&] {
+      ++calls;
+      // The count is in by now: the rest is sized by it.
+      return std::vector<Target>{Target::each<int>(count, [&values](int k) -> int& {
+        return values[static_cast<std::size_t>(k) - 1];
+      })};
+    });
+    EXPECT_EQ(got, c.result);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(calls, c.rest_calls);
+    int next = -5;
+    if (c.next != -5) {
+      EXPECT_EQ(read_list(src, "CARD", next), ReadResult::Ok);
+      EXPECT_EQ(next, c.next);
+    }
   }
 }
 

@@ -135,6 +135,32 @@ TEST(CompactStore, RangeAccess) {
     EXPECT_EQ(all[k], k == 4 ? 1.5 : k == 6 ? -2.5 : k == 7 ? 4.0 : 0.0) << k;
 }
 
+// Every range of every record of a store with present words scattered over
+// it (at both ends, in runs, alone) loads as that slice of the full
+// records, over whatever the destination held; storing each slice back with
+// one word changed changes that word alone.
+TEST(CompactStore, EveryRangeMovesItsSlice) {
+  const long L = 9, R = 3;
+  CompactStore s("BAS2");
+  s.allocate(L, R);
+  for (long r = 1; r <= R; ++r)
+    for (long w : {1, 3, 4, 5, 9}) s.set(r, w, 10.0 * r + w);
+  for (long r = 1; r <= R; ++r)
+    for (long first = 1; first <= L; ++first)
+      for (long n = 1; first + n - 1 <= L; ++n) {
+        const std::vector<double> full = s.expanded();
+        std::vector<double> got(static_cast<std::size_t>(n), -7.0);
+        s.load_words(r, first, n, got.data());
+        const auto at = full.begin() + (r - 1) * L + first - 1;
+        ASSERT_EQ(got, std::vector<double>(at, at + n)) << r << " " << first << " " << n;
+        got.back() = got.back() + 0.5;
+        s.save_words(r, first, n, got.data());
+        std::vector<double> want = full;
+        want[static_cast<std::size_t>((r - 1) * L + first + n - 2)] = got.back();
+        ASSERT_EQ(s.expanded(), want) << r << " " << first << " " << n;
+      }
+}
+
 // A record or word outside the store, a range running past the last word or
 // a short work vector stops the run naming the store.
 TEST(CompactStore, OutOfBoundsStops) {

@@ -148,6 +148,36 @@ TEST(ElementCheck, TriangleRule) {
   }
 }
 
+// Every element is checked, wherever the faulty one lies; a mesh that passes
+// is left with the last element current, its counts and its nodes.
+TEST(ElementCheck, TriangleRuleOverAWholeMesh) {
+  const std::vector<int> six{1, 2, 3, 4, 5, 6}, three{4, 5, 6};
+  const Elem wrong{2, six, 1, 2, 1}, good6{3, six, 1, 2, 4}, good3{3, three, 1, 2, 5};
+  struct Case {
+    std::vector<Elem> elems;
+    bool stops;
+  };
+  const Case cases[] = {
+      {{wrong, good6, good3}, true},
+      {{good6, wrong, good3}, true},
+      {{good6, good3, wrong}, true},
+      {{good6, good6, good3}, false},
+  };
+  for (const Case& c : cases) {
+    IntervalRun r("", test::kSolid2D.family);
+    build_mesh(r.A, test::kSolid2D, 6, c.elems);
+    if (c.stops) {
+      EXPECT_EQ(stop_text([&] { CHECK2(r.A, test::kSolid2D.family); }), kStopped);
+      continue;
+    }
+    EXPECT_NO_THROW(CHECK2(r.A, test::kSolid2D.family));
+    EXPECT_EQ(r.A.C.NNODE, 3);
+    EXPECT_EQ(r.A.C.NINTE, 5);
+    EXPECT_EQ(r.A.E.LNODS(1), 4);
+    EXPECT_EQ(r.A.E.LNODS(3), 6);
+  }
+}
+
 TEST(MaterialReciprocity, ProductsComparedForExactEquality) {
   struct Case {
     double exx, eyy, ezz, pxy, pyx, pxz, pzx, pyz, pzy;

@@ -232,6 +232,17 @@ TEST(LoadInterval, ReferenceLoadEchoContinuesOnNextLines) {
   EXPECT_EQ(l2[0].substr(0, 27), "         5      -0.2500E+01");
   EXPECT_EQ(element_load_lines(Family::Solid2D, 5, std::vector<double>(9, 0.0))[1].substr(0, 10),
             std::string(10, ' '));
+  // Shells: the element alone on its line, then the loads six to a line.
+  const std::string one = "  0.1000E+01";
+  const auto sh = element_load_lines(Family::Shell, 12, std::vector<double>(7, 1.0));
+  ASSERT_EQ(sh.size(), 3u);
+  EXPECT_EQ(sh[0], "      12");
+  EXPECT_EQ(sh[1], std::string(10, ' ') + one + one + one + one + one + one);
+  EXPECT_EQ(sh[2], std::string(10, ' ') + one);
+  EXPECT_EQ(element_load_lines(Family::Shell, 3, {}), (std::vector<std::string>{"       3", std::string(10, ' ')}));
+  // Beams: the element in four places.
+  EXPECT_EQ(element_load_lines(Family::Beam3D, 7, {1.0}), (std::vector<std::string>{"    7     " + one}));
+  EXPECT_EQ(element_load_lines(Family::Solid3D, 7, {}), (std::vector<std::string>{"         7     "}));
 }
 
 }  // namespace

@@ -158,6 +158,28 @@ TEST(BMatrix, FiniteStrainWithIdentityGradientIsTheSmallStrainMatrix) {
   }
 }
 
+// Whether the free flags are read or not, small or finite strain, the
+// matrices leave the last node's record and control words behind, and a
+// node outside the node store stops the run.
+TEST(BMatrix, NodeRecordsLeftAsTheLastNodes) {
+  for (bool solid : {true, false})
+    for (int large : {0, 1})
+      for (int matno2 : {0, 1}) {
+        BFixture f(solid, solid ? 6 : 4, large, solid ? kHex : kQuad);
+        const int nd = solid ? 3 : 2;
+        f.A.C.MATNO2 = matno2;
+        f.point(0.1, 0.2, 0.3);
+        f.A.C.NGLIB = f.A.C.IPOSN = -1;
+        f.bmatrix();
+        const int last = f.A.C.NNODE;
+        EXPECT_EQ(f.A.C.NGLIB, nd) << solid << large << matno2;
+        EXPECT_EQ(f.A.C.IPOSN, last * nd) << solid << large << matno2;
+        EXPECT_EQ(f.A.DB.VB6(2), last * nd) << solid << large << matno2;
+        f.LNODS(2) = 9;
+        EXPECT_THROW(f.bmatrix(), RunStop) << solid << large << matno2;
+      }
+}
+
 // Free flags: only with MATNO2 not 0, column by column; node numbers are
 // taken by absolute value.
 TEST(BMatrix, ReleasedDegreesOfFreedomLeaveTheirColumnZero) {

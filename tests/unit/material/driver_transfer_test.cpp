@@ -208,6 +208,27 @@ TEST(DriverTransfer, RefreshEqualsANewTransfer) {
   }
 }
 
+// The next point of a held element leaves the block as a new transfer of
+// that point would, the law's internal variables wiped; without a transfer
+// held it stops.
+TEST(DriverTransfer, NextPointEqualsANewTransferOfThatPoint) {
+  Analysis A;
+  composite(A);
+  const RecordLayout L = composite_layout();
+  GeneralBlock& B = A.GB;
+  EXPECT_THROW(next_point_data(A, 2), RunStop);
+  IMPORTINFON2(A, 7, 1, 1, 6, solid_layout(L));
+  B.INTVAR(5) = 3.5;  // left by a law
+  next_point_data(A, 3);
+  const TransferWords next = words_of(B);
+  DEALLOCTRANSFERDATA(A);
+  IMPORTINFON2(A, 7, 3, 1, 6, solid_layout(L));
+  EXPECT_EQ(next, words_of(B));
+  EXPECT_EQ(B.IGAUS, 3);
+  EXPECT_EQ(B.INTVAR(5), 0.0);
+  DEALLOCTRANSFERDATA(A);
+}
+
 // The layout words of the 3D family give the block's table for six components.
 TEST(DriverTransfer, LayoutWordsOfBothFamilies) {
   RecordLayout L;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 #include "core/stop.h"
 #include "material/driver/work_arrays.h"
@@ -39,6 +42,39 @@ TEST(DriverWorkArrays, MapVectorAgreesWithProvec) {
     PROVEC(CMat(m.data(), n, n, "M"), Vec(d.data(), n, "w"), 1, n);
     EXPECT_EQ(a2, b) << "order " << n;
     EXPECT_EQ(c2, d) << "order " << n;
+  }
+}
+
+// Matrices with zero entries (an identity with zeros of either sign, one
+// with a tiny extra entry, one with zeros in every other place) give
+// PROVEC's bits for vectors holding signed zeros, denormals and extreme
+// magnitudes (a product that copied the vector for the identity would keep
+// a -0.0 the sums turn into +0.0).
+TEST(DriverWorkArrays, ZeroEntriesKeepTheBitsOfTheSums) {
+  constexpr double big = std::numeric_limits<double>::max();
+  const std::array<std::array<double, 4>, 4> vectors{{{-0.0, 0.0, 1.5, -2.25},
+                                                     {-0.0, -0.0, -0.0, 5e-320},
+                                                     {1.0, -big, -0.0, 3.0},
+                                                     {-5e-324, 0.0, big, -0.0}}};
+  const auto bits = [](const std::array<double, 4>& v) {
+    std::array<std::uint64_t, 4> b{};
+    for (int i = 0; i < 4; ++i) b[i] = std::bit_cast<std::uint64_t>(v[i]);
+    return b;
+  };
+  for (int variant = 0; variant < 4; ++variant) {
+    std::array<double, 16> m{};
+    for (int i = 0; i < 4; ++i) m[i * 5] = 1.0;
+    if (variant == 1) m[1] = m[14] = -0.0;  // negative zeros off the diagonal
+    if (variant == 2) m[7] = 1e-300;        // not the identity
+    if (variant == 3)
+      for (int k = 0; k < 16; ++k) m[k] = k % 2 ? (k % 3 ? 0.0 : -0.0) : 0.7 / (k + 1) - 0.2;
+    for (const auto& v : vectors) {
+      std::array<double, 4> a = v, b = v, c = v;
+      map_vectors<6>(CMat(m.data(), 4, 4, "M"), {Vec(a.data(), 4, "v"), Vec(c.data(), 4, "w")}, 4);
+      PROVEC(CMat(m.data(), 4, 4, "M"), Vec(b.data(), 4, "v"), 1, 4);
+      EXPECT_EQ(bits(a), bits(b)) << "variant " << variant << " first " << v[0];
+      EXPECT_EQ(bits(c), bits(b)) << "variant " << variant << " first " << v[0];
+    }
   }
 }
 

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "core/stop.h"
+
 namespace tavro {
 namespace {
 
@@ -21,6 +26,87 @@ TEST(ElementPass, CopyRecordMovesTheLeadingWords) {
   a.allocate(5);
   b.allocate(4);
   EXPECT_ANY_THROW(copy_record(a, b, 5));  // past the end of the copy
+}
+
+// The point fields of a record of four-component fields (words laid out by
+// hand: stress 1-4, strain 5-8, plastic strain 9-12, scalars 13 and 14,
+// strain rate 17-20, construction strain 40-43 and its rate 44-47), of
+// which NSTR1 = 3 components travel: taken, they are those words; put back,
+// exactly those words change.
+TEST(ElementPass, PointFieldsTravelBetweenRecordAndVectors) {
+  Analysis A;
+  A.C.NTENS = 4;
+  A.C.NSTR1 = 3;
+  RecordLayout& L = A.L;
+  L.LESTRSG = 4, L.LESTRAT = 8, L.LESTRAP = 12, L.LESCAL1 = 13, L.LESCAL2 = 14, L.LESCAL3 = 16;
+  L.LESCAL10 = 39, L.LESTRFAS = 43, L.LEVSTRFAS = 47;
+  SolidPassWork W;
+  W.record.allocate(47);
+  for (int k = 1; k <= 47; ++k) W.record(k) = k;
+  Array1<double>* v[6] = {&W.STRSG, &W.STRAT, &W.STRAP, &W.VSTRAT, &W.STRFAS, &W.VSTRFAS};
+  const int first[6] = {1, 5, 9, 17, 40, 44};
+  for (Array1<double>* x : v) {
+    x->allocate(4);
+    x->fill(-1.0);
+  }
+  take_point_fields(A, W);
+  for (int f = 0; f < 6; ++f)
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ((*v[f])(i), i <= 3 ? first[f] + i - 1 : -1.0) << f << " " << i;
+  EXPECT_EQ(W.S19, 13.0);
+  EXPECT_EQ(W.S20, 14.0);
+
+  for (int f = 0; f < 6; ++f)
+    for (int i = 1; i <= 4; ++i) (*v[f])(i) = 100.0 * (f + 1) + i;
+  W.S19 = -13.0;
+  W.S20 = -14.0;
+  put_point_fields(A, W);
+  std::vector<double> want(47);
+  for (int k = 1; k <= 47; ++k) want[k - 1] = k;
+  for (int f = 0; f < 6; ++f)
+    for (int i = 1; i <= 3; ++i) want[first[f] + i - 2] = 100.0 * (f + 1) + i;
+  want[12] = -13.0;
+  want[13] = -14.0;
+  EXPECT_EQ(W.record.storage(), want);
+}
+
+// ELOAD(e, c) += sum_s B(s, e) S(s) DVOLU, by hand for two stresses and
+// three freedoms with the columns holding earlier sums: each named column
+// takes the same terms onto its own start, the others stay; a column named
+// twice stops.
+TEST(ElementPass, ElementForcesAddIntoTheNamedColumns) {
+  Analysis A;
+  A.C.NEVAB = 3;
+  A.C.NSTRE = 2;
+  A.E.ELOAD.allocate(4, 3);
+  Array2<double> B{"BMATX"};
+  B.allocate(2, 3);
+  const double b[2][3] = {{1.0, -2.0, 0.5}, {4.0, 0.25, -1.0}};
+  for (int s = 1; s <= 2; ++s)
+    for (int e = 1; e <= 3; ++e) B(s, e) = b[s - 1][e - 1];
+  Array1<double> S{"S"};
+  S.allocate(2);
+  S(1) = 3.0;
+  S(2) = -0.5;
+  const double dvolu = 0.5;
+  const auto start = [&] {
+    for (int c = 1; c <= 3; ++c)
+      for (int e = 1; e <= 4; ++e) A.E.ELOAD(e, c) = 10.0 * c + e;
+  };
+  // sum_s B(s, e) S(s) DVOLU: (1.5 - 1.0, -3.0 - 0.0625, 0.75 + 0.25)
+  const double add[3] = {0.5, -3.0625, 1.0};
+  for (const std::vector<int>& named : {std::vector<int>{1, 2}, std::vector<int>{3}}) {
+    start();
+    if (named.size() == 2)
+      add_element_forces(A, {1, 2}, dvolu, B, S);
+    else
+      add_element_forces(A, {3}, dvolu, B, S);
+    for (int c = 1; c <= 3; ++c) {
+      const bool in = std::find(named.begin(), named.end(), c) != named.end();
+      for (int e = 1; e <= 4; ++e)
+        EXPECT_EQ(A.E.ELOAD(e, c), 10.0 * c + e + (in && e <= 3 ? add[e - 1] : 0.0)) << c << " " << e;
+    }
+  }
+  EXPECT_THROW(add_element_forces(A, {2, 2}, dvolu, B, S), RunStop);
 }
 
 }  // namespace
