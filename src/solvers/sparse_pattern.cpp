@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,22 +27,22 @@ void PARD_NEIGHBORNODES(int NPOIN, int NELEM, int MNODE, const ElementNodes& nod
       slots[static_cast<std::size_t>(e - 1) * width + static_cast<std::size_t>(k - 1)] =
           std::abs(node(e, k));
   auto element_slots = [&](int e) {
-    return slots.data() + static_cast<std::size_t>(e - 1) * width;
+    return std::span<const int>(slots.data() + static_cast<std::size_t>(e - 1) * width, width);
   };
   // Elements of every node, as a compressed list (a node listed twice by one
   // element enters twice; the patch below takes each node once).
   Array1<int> AUXPOINTER1_PARD("AUXPOINTER1_PARD");
   AUXPOINTER1_PARD.allocate(NPOIN);
   for (int e = 1; e <= NELEM; ++e)
-    for (const int* v = element_slots(e); v != element_slots(e) + width; ++v)
-      if (*v) ++AUXPOINTER1_PARD(*v);
+    for (const int v : element_slots(e))
+      if (v) ++AUXPOINTER1_PARD(v);
   std::vector<int> first(NPOIN + 2, 0);
   for (int n = 1; n <= NPOIN; ++n) first[n + 1] = first[n] + AUXPOINTER1_PARD(n);
   std::vector<int> elems(first[NPOIN + 1]);
   std::vector<int> fill(first.begin(), first.end() - 1);
   for (int e = 1; e <= NELEM; ++e)
-    for (const int* v = element_slots(e); v != element_slots(e) + width; ++v)
-      if (*v) elems[fill[*v]++] = e;
+    for (const int v : element_slots(e))
+      if (v) elems[fill[v]++] = e;
 
   // Patch of every node: the distinct nodes of its elements (each taken at
   // its first sight), sorted.
@@ -53,10 +54,10 @@ void PARD_NEIGHBORNODES(int NPOIN, int NELEM, int MNODE, const ElementNodes& nod
   for (int n = 1; n <= NPOIN; ++n) {
     work.clear();
     for (int i = first[n]; i < first[n + 1]; ++i)
-      for (const int* v = element_slots(elems[i]); v != element_slots(elems[i]) + width; ++v)
-        if (*v && seen[*v] != n) {
-          seen[*v] = n;
-          work.push_back(*v);
+      for (const int v : element_slots(elems[i]))
+        if (v && seen[v] != n) {
+          seen[v] = n;
+          work.push_back(v);
         }
     std::sort(work.begin(), work.end());
     patches.insert(patches.end(), work.begin(), work.end());
