@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,22 +27,22 @@ void PARD_NEIGHBORNODES(int NPOIN, int NELEM, int MNODE, const ElementNodes& nod
       slots[static_cast<std::size_t>(e - 1) * width + static_cast<std::size_t>(k - 1)] =
           std::abs(node(e, k));
   auto element_slots = [&](int e) {
-    return slots.data() + static_cast<std::size_t>(e - 1) * width;
+    return std::span<const int>(slots.data() + static_cast<std::size_t>(e - 1) * width, width);
   };
   // Elements of every node, as a compressed list (a node listed twice by one
   // element enters twice; the patch below takes each node once).
   Array1<int> AUXPOINTER1_PARD("AUXPOINTER1_PARD");
   AUXPOINTER1_PARD.allocate(NPOIN);
   for (int e = 1; e <= NELEM; ++e)
-    for (const int* v = element_slots(e); v != element_slots(e) + width; ++v)
-      if (*v) ++AUXPOINTER1_PARD(*v);
+    for (const int v : element_slots(e))
+      if (v) ++AUXPOINTER1_PARD(v);
   std::vector<int> first(NPOIN + 2, 0);
   for (int n = 1; n <= NPOIN; ++n) first[n + 1] = first[n] + AUXPOINTER1_PARD(n);
   std::vector<int> elems(first[NPOIN + 1]);
   std::vector<int> fill(first.begin(), first.end() - 1);
   for (int e = 1; e <= NELEM; ++e)
-    for (const int* v = element_slots(e); v != element_slots(e) + width; ++v)
-      if (*v) elems[fill[*v]++] = e;
+    for (const int v : element_slots(e))
+      if (v) elems[fill[v]++] = e;
 
   // Patch of every node: the distinct nodes of its elements (each taken at
   // its first sight), sorted.
@@ -53,10 +54,10 @@ void PARD_NEIGHBORNODES(int NPOIN, int NELEM, int MNODE, const ElementNodes& nod
   for (int n = 1; n <= NPOIN; ++n) {
     work.clear();
     for (int i = first[n]; i < first[n + 1]; ++i)
-      for (const int* v = element_slots(elems[i]); v != element_slots(elems[i]) + width; ++v)
-        if (*v && seen[*v] != n) {
-          seen[*v] = n;
-          work.push_back(*v);
+      for (const int v : element_slots(elems[i]))
+        if (v && seen[v] != n) {
+          seen[v] = n;
+          work.push_back(v);
         }
     std::sort(work.begin(), work.end());
     patches.insert(patches.end(), work.begin(), work.end());
@@ -81,10 +82,10 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
   for (int n = 1; n <= NPOIN; ++n) node_dofs[n] = dofs(n);
   // The rows of one node share its patch's equations (in patch order): they
   // are listed once per node, then each row takes them (a lower row those
-  // up to its own). Both passes visit the rows in ascending order; `put`
-  // counts, then fills.
+  // up to its own). Both passes visit the rows in ascending order; `row`
+  // counts, then fills, the columns of row r.
   std::vector<int> cols;
-  auto sweep = [&](auto&& put) {
+  auto sweep = [&](auto&& row) {
     P.NNZ_PARD = 0;
     for (int n = 1; n <= NPOIN; ++n) {
       const auto [first, count] = node_dofs[n];
@@ -101,8 +102,7 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
       for (int d = 0; d < count; ++d) {
         const int r = IPERM(first + d);
         if (r == 0) continue;
-        for (const int c : cols)
-          if (!P.lower || c <= r) put(r, c);
+        row(r);
         P.IA_PARD(r + 1) = P.NNZ_PARD + 1;
       }
     }
@@ -110,10 +110,24 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
   ensure_extent(P.IA_PARD, N_PARD + 1);
   P.IA_PARD.fill(0);
   P.IA_PARD(1) = 1;
-  sweep([&](int, int) { ++P.NNZ_PARD; });
-  // Every entry of JA_PARD is written by the second pass.
+  sweep([&](int r) {
+    int k = 0;
+    for (const int c : cols) k += !P.lower || c <= r;
+    P.NNZ_PARD += k;
+  });
+  // Every entry of JA_PARD is written by the second pass, each row's run
+  // checked at its last entry.
   ensure_extent(P.JA_PARD, P.NNZ_PARD);
-  sweep([&](int, int c) { P.JA_PARD(++P.NNZ_PARD) = c; });
+  sweep([&](int r) {
+    int k = 0;
+    for (const int c : cols) k += !P.lower || c <= r;
+    if (k == 0) return;
+    int* ja = &P.JA_PARD(P.NNZ_PARD + 1);
+    (void)P.JA_PARD(P.NNZ_PARD + k);
+    for (const int c : cols)
+      if (!P.lower || c <= r) *ja++ = c;
+    P.NNZ_PARD += k;
+  });
   ensure_extent(P.X_PARD, N_PARD);
   ensure_extent(P.B_PARD, N_PARD);
   ensure_extent(P.A_PARD, P.NNZ_PARD);
