@@ -73,17 +73,16 @@ void copy_record(const Array1<double>& from, Array1<double>& to, int n) {
   setup::copy_words(&from(1), &from(n), &to(1), &to(n), n);
 }
 
-void clear_element_forces(Analysis& A, Family f) {
-  Control& C = A.C;
-  for (int e = 1; e <= C.NELEM; ++e) {
-    BASE5O(A, f, e);
-    for (int j = 1; j <= 3; ++j)
-      for (int r = 1; r <= C.NEVAB; ++r) A.E.ELOAD(r, j) = 0.0;
-    BASE5I(A, f, e);
-  }
+void start_force_pass(Analysis& A) {
   A.FC.EPSVOL = A.FC.PLWORK = A.FC.PLVOL = 0.0;
-  C.KGAUT = 0;
-  C.KGAUS = 0;
+  A.C.KGAUT = 0;
+  A.C.KGAUS = 0;
+}
+
+void clear_loaded_element_forces(Analysis& A) {
+  const int n = A.C.NEVAB;
+  for (int j = 1; j <= 3; ++j)
+    for (int r = 1; r <= n; ++r) A.E.ELOAD(r, j) = 0.0;
 }
 
 void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {

@@ -48,9 +48,14 @@ void prepare_pass_work(Analysis& A, Family f, SolidPassWork& W);
 // work copy); n < 1 copies nothing.
 void copy_record(const Array1<double>& from, Array1<double>& to, int n);
 
-// Pass 1: rows 1..NEVAB of the three ELOAD columns of every element set to
-// zero; the energy sums of the pass, KGAUT and KGAUS set to zero.
-void clear_element_forces(Analysis& A, Family f);
+// Start of an internal-force pass: its energy sums, KGAUT and KGAUS set to
+// zero.
+void start_force_pass(Analysis& A);
+// Rows 1..NEVAB of the three ELOAD columns of the element just loaded set to
+// zero. The pass clears each element as it loads it rather than in a pass of
+// its own: every element is loaded, cleared, summed and stored once, and no
+// element reads another's forces, so the records come out the same.
+void clear_loaded_element_forces(Analysis& A);
 
 // Element coordinates ELCOD and nodal values ELDIS of the loaded element
 // (node records loaded on the way).

@@ -89,12 +89,13 @@ void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int
 void RESIDU_V2D(Analysis& A, const ResidualServices& S) {
   Control& C = A.C;
   ElementWork& E = A.E;
-  clear_element_forces(A, Family::Solid2D);
+  start_force_pass(A);
   SolidPassWork W;
   prepare_pass_work(A, Family::Solid2D, W);
 
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V2D(A, C.IELEM);
+    clear_loaded_element_forces(A);
     C.MATNE = E.MATNO(1);
     C.MATNO2 = E.MATNO(2);
     C.NCOMP = A.M.NUCOM(C.MATNE);

@@ -102,7 +102,7 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
   Control& C = A.C;
   ElementWork& E = A.E;
   IMPORTINFON1(A, fatigue_values(C), S.TEMPL);
-  clear_element_forces(A, Family::Solid3D);
+  start_force_pass(A);
 
   Pass3D P;
   prepare_pass_work(A, Family::Solid3D, P.W);
@@ -111,6 +111,7 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
 
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V3D(A, C.IELEM);
+    clear_loaded_element_forces(A);
     C.MATNE = E.MATNO(1);
     C.MATNO2 = E.MATNO(2);
     gather_nodal_values(A, Family::Solid3D, P.W);
