@@ -220,7 +220,9 @@ bool RecordEditor::words(int e) {
   C.NINTE = whole(tail_[4]);
   element_type(C, f_);
   integration_rule(A, f_, C.NGAUL);
-  if (edit_ == RecordEdit::FirstIntervalLoads && C.NEVAB > C.MEVAB) return false;  // the edit stops the run
+  const bool rows_edit = edit_ == RecordEdit::FirstIntervalLoads || edit_ == RecordEdit::Loads;
+  if (rows_edit && C.NEVAB > C.MEVAB) return false;  // the edit stops the run
+  record_ = e;
   material_ = whole(word(L.LELNODS + 1));
 
   const int slots = edit_ == RecordEdit::Read ? 0 : (t.store_nodes_to_nnode ? nnode : mnode);
@@ -246,7 +248,8 @@ bool RecordEditor::words(int e) {
   };
   switch (edit_) {
     case RecordEdit::PositiveNodes:
-    case RecordEdit::Read: break;
+    case RecordEdit::Read:
+    case RecordEdit::Loads: break;
     case RecordEdit::FirstIntervalLoads:
       if (C.NEVAB < 1) break;
       loads_.resize(static_cast<std::size_t>(C.NEVAB));
@@ -269,6 +272,14 @@ bool RecordEditor::words(int e) {
   return true;
 }
 
+void RecordEditor::get_loads(int col, double* to) const {
+  A_.DB.VBAS5.load_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, A_.C.NEVAB, to);
+}
+
+void RecordEditor::put_loads(int col, const double* from) {
+  A_.DB.VBAS5.save_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, A_.C.NEVAB, from);
+}
+
 void edit_current_element(Analysis& A, RecordEdit edit) {
   Control& C = A.C;
   ElementWork& E = A.E;
@@ -280,7 +291,8 @@ void edit_current_element(Analysis& A, RecordEdit edit) {
       for (int l = 1; l <= C.NEVAB; ++l) E.RLOAD(l, 2) = E.RLOAD(l, 1);
       break;
     case RecordEdit::ClearFrontMark: C.NDFRO = 0; break;
-    case RecordEdit::Read: break;
+    case RecordEdit::Read:
+    case RecordEdit::Loads: break;
     case RecordEdit::ClearReferenceLoads:
       for (long i = 1; i <= E.RLOAD.extent(1); ++i) E.RLOAD(i, 1) = 0.0;
       break;
@@ -320,6 +332,20 @@ ElementLoad element_loader(Family f) {
     default: break;
   }
   fatal("NO ELEMENT RECORDS FOR THIS FAMILY");
+}
+
+bool family_record_routines(Family f, const std::function<void(Analysis&, int)>& load,
+                            const std::function<void(Analysis&, int)>& store) {
+  using Routine = void (*)(Analysis&, int);
+  const Routine* l = load.target<Routine>();
+  const Routine* s = store.target<Routine>();
+  if (!l || !s) return false;
+  switch (f) {
+    case Family::Solid2D: return *l == BASE5O_V2D && *s == BASE5I_V2D;
+    case Family::Solid3D: return *l == BASE5O_V3D && *s == BASE5I_V3D;
+    case Family::Shell: return *l == BASE5O_SH && *s == BASE5I_SH;
+    default: return false;
+  }
 }
 
 }  // namespace tavro
