@@ -136,7 +136,13 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   Array1<double>& VB5 = A.DB.VB5;
   CompactStore& VBAS5 = A.DB.VBAS5;
 
-  VBAS5.load(IEL, VB5);
+  // Only the words the load hands out: the thermal words (half the record)
+  // when the element keeps its loads there, the Euler angles when the family
+  // records them.
+  auto load_range = [&](int first, int last) {
+    if (last >= first) VBAS5.load_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
+  };
+  load_range(1, L.LEIFASE);
 
   C.NDFRO = whole(VB5(1));
   C.CLENG = VB5(L.LENDFRO + 1);
@@ -145,8 +151,6 @@ void BASE5O(Analysis& A, Family f, int IEL) {
     const int v = whole(VB5(L.LENFISU + k));
     E.LNODS(k) = v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v));
   }
-  if (t.record_euler)
-    for (int i = 1; i <= 3; ++i) E.EAEULER(i) = VB5(L.LERLOADT + i);
   for (int i = 1; i <= t.matno_words; ++i) E.MATNO(i) = whole(VB5(L.LELNODS + i));
   for (int i = 1; i <= 5; ++i) E.VAREL(i) = VB5(L.LERLOAD + i);
   C.NTYPE = whole(E.VAREL(2));
@@ -154,7 +158,13 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   C.NGAUS = whole(E.VAREL(4));
   C.NINTE = whole(E.VAREL(5));
   C.IFASE = whole(VB5(L.LEVAREL + 1));
-  unpack_loads(VB5, thermal_loads(t, C.NTYPE) ? thermal_words(L) : mechanical_words(L), C.MEVAB, E);
+  const bool thermal = thermal_loads(t, C.NTYPE);
+  if (thermal) load_range(L.LEIFASE + 1, L.LERLOADT);
+  if (t.record_euler) {
+    load_range(L.LERLOADT + 1, L.LERLOADT + 3);
+    for (int i = 1; i <= 3; ++i) E.EAEULER(i) = VB5(L.LERLOADT + i);
+  }
+  unpack_loads(VB5, thermal ? thermal_words(L) : mechanical_words(L), C.MEVAB, E);
 
   element_type(C, f);
   integration_rule(A, f, C.NGAUL);
