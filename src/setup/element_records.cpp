@@ -92,7 +92,22 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   Array1<double>& VB5 = A.DB.VB5;
   CompactStore& VBAS5 = A.DB.VBAS5;
 
-  VBAS5.load(IEL, VB5);
+  // Words [first, last] of the record to or from VB5.
+  auto load_range = [&](int first, int last) {
+    if (last >= first) VBAS5.load_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
+  };
+  auto save_range = [&](int first, int last) {
+    if (last >= first) VBAS5.save_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
+  };
+  const bool thermal = thermal_loads(t, C.NTYPE);
+  const bool pack_thermal = t.thermal_word && problem_word_is(C.WORDS(1), t.thermal_word);
+  const int slots = t.store_nodes_to_nnode ? C.NNODE : C.MNODE;
+  // Every word up to IFASE is written below but the node slots after
+  // `slots` and, for an element with thermal loads, the mechanical loads:
+  // those keep what the record held. The thermal words and the Euler angles
+  // are written whole when they are written at all.
+  load_range(L.LENFISU + std::max(slots, 0) + 1, L.LELNODS);
+  if (thermal) load_range(L.LEMATNO + 1, L.LERLOAD);
 
   VB5(1) = C.NDFRO;
   VB5(L.LENDFRO + 1) = C.CLENG;
@@ -100,13 +115,11 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   if (t.record_euler)
     for (int i = 1; i <= L.LEEULER - L.LERLOADT; ++i) VB5(L.LERLOADT + i) = E.EAEULER(i);
 
-  const int slots = t.store_nodes_to_nnode ? C.NNODE : C.MNODE;
   for (int k = 1; k <= slots; ++k) {
     const int n = E.LNODS(k);
     VB5(L.LENFISU + k) = n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n));
   }
 
-  const bool thermal = thermal_loads(t, C.NTYPE);
   if (thermal) {
     copy_whole(E.TLOADT, E.TLOAD);
     copy_whole(E.ELOADT, E.ELOAD);
@@ -121,10 +134,11 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   if (!thermal) pack_loads(VB5, mechanical_words(L), C.MEVAB, E.TLOADM, E.ELOADM, E.RLOADM);
   for (int i = 1; i <= 5; ++i) VB5(L.LERLOAD + i) = E.VAREL(i);
   VB5(L.LEVAREL + 1) = C.IFASE;
-  if (t.thermal_word && problem_word_is(C.WORDS(1), t.thermal_word))
-    pack_loads(VB5, thermal_words(L), C.MEVAB, E.TLOADT, E.ELOADT, E.RLOADT);
+  if (pack_thermal) pack_loads(VB5, thermal_words(L), C.MEVAB, E.TLOADT, E.ELOADT, E.RLOADT);
 
-  VBAS5.save(IEL, VB5);
+  save_range(1, L.LEIFASE);
+  if (pack_thermal) save_range(L.LEIFASE + 1, L.LERLOADT);
+  if (t.record_euler) save_range(L.LERLOADT + 1, L.LEEULER);
 }
 
 void BASE5O(Analysis& A, Family f, int IEL) {
