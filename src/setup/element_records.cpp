@@ -92,7 +92,22 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   Array1<double>& VB5 = A.DB.VB5;
   CompactStore& VBAS5 = A.DB.VBAS5;
 
-  VBAS5.load(IEL, VB5);
+  // Words [first, last] of the record to or from VB5.
+  auto load_range = [&](int first, int last) {
+    if (last >= first) VBAS5.load_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
+  };
+  auto save_range = [&](int first, int last) {
+    if (last >= first) VBAS5.save_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
+  };
+  const bool thermal = thermal_loads(t, C.NTYPE);
+  const bool pack_thermal = t.thermal_word && problem_word_is(C.WORDS(1), t.thermal_word);
+  const int slots = t.store_nodes_to_nnode ? C.NNODE : C.MNODE;
+  // Every word up to IFASE is written below but the node slots after
+  // `slots` and, for an element with thermal loads, the mechanical loads:
+  // those keep what the record held. The thermal words and the Euler angles
+  // are written whole when they are written at all.
+  load_range(L.LENFISU + std::max(slots, 0) + 1, L.LELNODS);
+  if (thermal) load_range(L.LEMATNO + 1, L.LERLOAD);
 
   VB5(1) = C.NDFRO;
   VB5(L.LENDFRO + 1) = C.CLENG;
@@ -100,13 +115,11 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   if (t.record_euler)
     for (int i = 1; i <= L.LEEULER - L.LERLOADT; ++i) VB5(L.LERLOADT + i) = E.EAEULER(i);
 
-  const int slots = t.store_nodes_to_nnode ? C.NNODE : C.MNODE;
   for (int k = 1; k <= slots; ++k) {
     const int n = E.LNODS(k);
     VB5(L.LENFISU + k) = n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n));
   }
 
-  const bool thermal = thermal_loads(t, C.NTYPE);
   if (thermal) {
     copy_whole(E.TLOADT, E.TLOAD);
     copy_whole(E.ELOADT, E.ELOAD);
@@ -121,10 +134,11 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   if (!thermal) pack_loads(VB5, mechanical_words(L), C.MEVAB, E.TLOADM, E.ELOADM, E.RLOADM);
   for (int i = 1; i <= 5; ++i) VB5(L.LERLOAD + i) = E.VAREL(i);
   VB5(L.LEVAREL + 1) = C.IFASE;
-  if (t.thermal_word && problem_word_is(C.WORDS(1), t.thermal_word))
-    pack_loads(VB5, thermal_words(L), C.MEVAB, E.TLOADT, E.ELOADT, E.RLOADT);
+  if (pack_thermal) pack_loads(VB5, thermal_words(L), C.MEVAB, E.TLOADT, E.ELOADT, E.RLOADT);
 
-  VBAS5.save(IEL, VB5);
+  save_range(1, L.LEIFASE);
+  if (pack_thermal) save_range(L.LEIFASE + 1, L.LERLOADT);
+  if (t.record_euler) save_range(L.LERLOADT + 1, L.LEEULER);
 }
 
 void BASE5O(Analysis& A, Family f, int IEL) {
@@ -136,7 +150,13 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   Array1<double>& VB5 = A.DB.VB5;
   CompactStore& VBAS5 = A.DB.VBAS5;
 
-  VBAS5.load(IEL, VB5);
+  // Only the words the load hands out: the thermal words (half the record)
+  // when the element keeps its loads there, the Euler angles when the family
+  // records them.
+  auto load_range = [&](int first, int last) {
+    if (last >= first) VBAS5.load_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
+  };
+  load_range(1, L.LEIFASE);
 
   C.NDFRO = whole(VB5(1));
   C.CLENG = VB5(L.LENDFRO + 1);
@@ -145,8 +165,6 @@ void BASE5O(Analysis& A, Family f, int IEL) {
     const int v = whole(VB5(L.LENFISU + k));
     E.LNODS(k) = v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v));
   }
-  if (t.record_euler)
-    for (int i = 1; i <= 3; ++i) E.EAEULER(i) = VB5(L.LERLOADT + i);
   for (int i = 1; i <= t.matno_words; ++i) E.MATNO(i) = whole(VB5(L.LELNODS + i));
   for (int i = 1; i <= 5; ++i) E.VAREL(i) = VB5(L.LERLOAD + i);
   C.NTYPE = whole(E.VAREL(2));
@@ -154,7 +172,13 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   C.NGAUS = whole(E.VAREL(4));
   C.NINTE = whole(E.VAREL(5));
   C.IFASE = whole(VB5(L.LEVAREL + 1));
-  unpack_loads(VB5, thermal_loads(t, C.NTYPE) ? thermal_words(L) : mechanical_words(L), C.MEVAB, E);
+  const bool thermal = thermal_loads(t, C.NTYPE);
+  if (thermal) load_range(L.LEIFASE + 1, L.LERLOADT);
+  if (t.record_euler) {
+    load_range(L.LERLOADT + 1, L.LERLOADT + 3);
+    for (int i = 1; i <= 3; ++i) E.EAEULER(i) = VB5(L.LERLOADT + i);
+  }
+  unpack_loads(VB5, thermal ? thermal_words(L) : mechanical_words(L), C.MEVAB, E);
 
   element_type(C, f);
   integration_rule(A, f, C.NGAUL);
@@ -220,7 +244,9 @@ bool RecordEditor::words(int e) {
   C.NINTE = whole(tail_[4]);
   element_type(C, f_);
   integration_rule(A, f_, C.NGAUL);
-  if (edit_ == RecordEdit::FirstIntervalLoads && C.NEVAB > C.MEVAB) return false;  // the edit stops the run
+  const bool rows_edit = edit_ == RecordEdit::FirstIntervalLoads || edit_ == RecordEdit::Loads;
+  if (rows_edit && C.NEVAB > C.MEVAB) return false;  // the edit stops the run
+  record_ = e;
   material_ = whole(word(L.LELNODS + 1));
 
   const int slots = edit_ == RecordEdit::Read ? 0 : (t.store_nodes_to_nnode ? nnode : mnode);
@@ -246,7 +272,8 @@ bool RecordEditor::words(int e) {
   };
   switch (edit_) {
     case RecordEdit::PositiveNodes:
-    case RecordEdit::Read: break;
+    case RecordEdit::Read:
+    case RecordEdit::Loads: break;
     case RecordEdit::FirstIntervalLoads:
       if (C.NEVAB < 1) break;
       loads_.resize(static_cast<std::size_t>(C.NEVAB));
@@ -269,6 +296,14 @@ bool RecordEditor::words(int e) {
   return true;
 }
 
+void RecordEditor::get_loads(int col, double* to) const {
+  A_.DB.VBAS5.load_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, A_.C.NEVAB, to);
+}
+
+void RecordEditor::put_loads(int col, const double* from) {
+  A_.DB.VBAS5.save_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, A_.C.NEVAB, from);
+}
+
 void edit_current_element(Analysis& A, RecordEdit edit) {
   Control& C = A.C;
   ElementWork& E = A.E;
@@ -280,7 +315,8 @@ void edit_current_element(Analysis& A, RecordEdit edit) {
       for (int l = 1; l <= C.NEVAB; ++l) E.RLOAD(l, 2) = E.RLOAD(l, 1);
       break;
     case RecordEdit::ClearFrontMark: C.NDFRO = 0; break;
-    case RecordEdit::Read: break;
+    case RecordEdit::Read:
+    case RecordEdit::Loads: break;
     case RecordEdit::ClearReferenceLoads:
       for (long i = 1; i <= E.RLOAD.extent(1); ++i) E.RLOAD(i, 1) = 0.0;
       break;
@@ -320,6 +356,20 @@ ElementLoad element_loader(Family f) {
     default: break;
   }
   fatal("NO ELEMENT RECORDS FOR THIS FAMILY");
+}
+
+bool family_record_routines(Family f, const std::function<void(Analysis&, int)>& load,
+                            const std::function<void(Analysis&, int)>& store) {
+  using Routine = void (*)(Analysis&, int);
+  const Routine* l = load.target<Routine>();
+  const Routine* s = store.target<Routine>();
+  if (!l || !s) return false;
+  switch (f) {
+    case Family::Solid2D: return *l == BASE5O_V2D && *s == BASE5I_V2D;
+    case Family::Solid3D: return *l == BASE5O_V3D && *s == BASE5I_V3D;
+    case Family::Shell: return *l == BASE5O_SH && *s == BASE5I_SH;
+    default: return false;
+  }
 }
 
 }  // namespace tavro

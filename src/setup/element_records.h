@@ -17,6 +17,7 @@
 // TLOADT, ELOADT, RLOADT).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "base/analysis.h"
@@ -55,8 +56,11 @@ enum class RecordEdit {
   ClearReferenceLoads,  // RLOAD column 1 := 0, every row
   ClearLoads,           // CLENG := 0; TLOAD, ELOAD, RLOAD := 0
   ClearLeadingLoads,    // CLENG := 0; rows 1..NEVAB of TLOAD, ELOAD, RLOAD := 0
-  Read                  // no change, for RecordEditor alone: the record is
+  Read,                 // no change, for RecordEditor alone: the record is
                         // only looked at (nothing is stored, not even the last)
+  Loads                 // no change of its own: the pass changes rows
+                        // 1..NEVAB of the load columns itself (RecordEditor:
+                        // through get_loads/put_loads; NEVAB <= MEVAB)
 };
 
 // The change itself, on the current element.
@@ -83,6 +87,11 @@ class RecordEditor {
   // last taken by words().
   int material() const { return material_; }
   int node(int k) const { return nodes_.at(static_cast<std::size_t>(k - 1)); }
+  // Rows 1..NEVAB of load column `col` of the record last taken by words()
+  // (0: TLOAD, 1-3: ELOAD's columns, 4-5: RLOAD's first two), to or from
+  // NEVAB contiguous values.
+  void get_loads(int col, double* to) const;
+  void put_loads(int col, const double* from);
 
  private:
   Analysis& A_;
@@ -93,6 +102,7 @@ class RecordEditor {
   std::vector<int> nodes_;
   double tail_[6] = {};
   int material_ = 0;
+  int record_ = 0;
 };
 
 // Applies `edit` to every element (C.IELEM = 1..NELEM, left at NELEM + 1),
@@ -106,5 +116,10 @@ using ElementLoad = void (*)(Analysis& A, int IEL);
 
 // The element loader of a family with element records here.
 ElementLoad element_loader(Family f);
+
+// `load` and `store` are the element load and store of family `f` itself
+// (so a RecordEditor of `f` may stand in for them).
+bool family_record_routines(Family f, const std::function<void(Analysis&, int)>& load,
+                            const std::function<void(Analysis&, int)>& store);
 
 }  // namespace tavro

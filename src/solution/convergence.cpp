@@ -8,6 +8,7 @@
 #include "core/degrees.h"
 #include "core/fixed.h"
 #include "core/records.h"
+#include "setup/element_records.h"
 #include "solution/solution_traits.h"
 #include "solvers/solve_request.h"
 
@@ -92,7 +93,29 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
 
   // Assembled forces; every element's internal force vector becomes its
   // out-of-balance vector (after it has been summed).
+  // Records taken through their words change only column 1 of ELOAD.
+  RecordEditor editor(A, f, RecordEdit::Loads);
+  const bool by_words = family_record_routines(f, R.load_element, R.store_element);
+  std::vector<double> eload, tload;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    if (by_words && editor.words_unless_last(C.IELEM)) {
+      // The element's nodes as the load hands them out, for its degrees of freedom.
+      for (int k = 1; k <= C.NNODE; ++k) A.E.LNODS(k) = editor.node(k);
+      const ElementDofs dof(A, R);
+      const auto rows = static_cast<std::size_t>(std::max(C.NEVAB, 0));
+      eload.resize(rows), tload.resize(rows);
+      editor.get_loads(1, eload.data());
+      editor.get_loads(0, tload.data());
+      for (int e = 1; e <= C.NEVAB; ++e) {
+        double& el = eload[static_cast<std::size_t>(e - 1)];
+        const double tl = tload[static_cast<std::size_t>(e - 1)];
+        G.STFOR(dof(e)) += el;
+        G.TOFOR(dof(e)) += tl;
+        el = tl - el;
+      }
+      editor.put_loads(1, eload.data());
+      continue;
+    }
     R.load_element(A, C.IELEM);
     const ElementDofs dof(A, R);
     for (int e = 1; e <= C.NEVAB; ++e) {

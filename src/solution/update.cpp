@@ -6,6 +6,7 @@
 
 #include "base/stops.h"
 #include "core/stop.h"
+#include "setup/element_records.h"
 #include "solution/solution_traits.h"
 #include "solvers/solve_request.h"
 
@@ -62,11 +63,17 @@ namespace {
 struct FirstHolders {
   std::vector<int> element, position;
 
-  FirstHolders(Analysis& A, const ElementRoutines& R)
+  FirstHolders(Analysis& A, Family f, const ElementRoutines& R)
       : element(A.C.NTOTV + 1, 0), position(A.C.NTOTV + 1, 0) {
     Control& C = A.C;
+    // Only the nodes are needed: records are looked at through their words.
+    RecordEditor reader(A, f, RecordEdit::Read);
+    const bool by_words = family_record_routines(f, R.load_element, R.store_element);
     for (int ie = 1; ie <= C.NELEM; ++ie) {
-      R.load_element(A, ie);
+      if (by_words && reader.words_unless_last(ie))
+        for (int k = 1; k <= C.NNODE; ++k) A.E.LNODS(k) = reader.node(k);
+      else
+        R.load_element(A, ie);
       const ElementDofs dof(A, R);
       for (int e = 1; e <= C.NNODE * C.NDOFN; ++e) {
         const int d = dof(e);
@@ -127,7 +134,7 @@ void update_reactions(Analysis& A, Family f, const ElementRoutines& R, const Rea
   if (!any_fixed && !(convection && C.NTYPE >= t.convection_type)) return;
   // One sweep finds every holder and leaves the last element loaded, as the
   // reactions routine before it did.
-  const FirstHolders holders(A, R);
+  const FirstHolders holders(A, f, R);
   move_into_element_loads(A, R, holders, [&](int d) { return G.IFFIX(d, 1) > 0; });
   if (convection && C.NTYPE >= t.convection_type)
     move_into_element_loads(A, R, holders, [&](int d) { return G.IFFIX(d, 1) == 0; });

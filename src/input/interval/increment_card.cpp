@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/stops.h"
 #include "core/cards.h"
@@ -176,7 +177,25 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
   }
 
   const bool very_first = C.ILOAD == 1 && C.INCR == 1;
+  // Records taken through their words carry their loads in the mechanical
+  // words, whose column 3 of RLOAD loads as zero.
+  RecordEditor editor(A, f, RecordEdit::Loads);
+  std::vector<double> reference, eload, tload;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    if (editor.words_unless_last(C.IELEM)) {
+      const auto rows = static_cast<std::size_t>(std::max(C.NEVAB, 0));
+      reference.resize(rows), eload.resize(rows), tload.resize(rows);
+      editor.get_loads(4, reference.data());
+      editor.get_loads(1, eload.data());
+      editor.get_loads(0, tload.data());
+      for (std::size_t i = 0; i < rows; ++i) {
+        eload[i] = eload[i] + C.DFACT * reference[i] + 0.0;
+        tload[i] = tload[i] + C.DFACT * reference[i] + 0.0;
+      }
+      editor.put_loads(1, eload.data());
+      editor.put_loads(0, tload.data());
+      continue;
+    }
     BASE5O(A, f, C.IELEM);
     for (int i = 1; i <= C.NEVAB; ++i) {
       const double a = very_first ? E.RLOAD(i, 3) : 0.0;

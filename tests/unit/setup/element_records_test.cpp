@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -387,6 +388,73 @@ TEST(ElementRecords, ReaderSeesWhatTheLoadSees) {
     EXPECT_EQ(declined, t.family == Family::Solid2D ? 3 : 1);  // 2D types 99 and 6 are coupled-field
     EXPECT_EQ(read.DB.VBAS5.expanded(), records);
   }
+}
+
+// A pass that changes load rows through get_loads/put_loads (here: ELOAD
+// column 1 and TLOAD take twice RLOAD column 1, the increment's step) leaves
+// the records and the current element as the whole round trip would.
+TEST(ElementRecords, LoadRowsThroughTheWordsMatchTheWholeRoundTrip) {
+  for (const test::TypeWord& t : {test::kMEC2D, test::kACOP2D, test::kMEC3D, test::kSHELL}) {
+    SCOPED_TRACE(t.word);
+    Analysis whole, words;
+    mixed_model(whole, t);
+    mixed_model(words, t);
+    auto step = [](double& to, double reference) { to = to + 2.0 * reference; };
+    Control& C = whole.C;
+    for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+      BASE5O(whole, t.family, C.IELEM);
+      for (int i = 1; i <= C.NEVAB; ++i) {
+        step(whole.E.ELOAD(i, 1), whole.E.RLOAD(i, 1));
+        step(whole.E.TLOAD(i), whole.E.RLOAD(i, 1));
+      }
+      BASE5I(whole, t.family, C.IELEM);
+    }
+    RecordEditor editor(words, t.family, RecordEdit::Loads);
+    Control& W = words.C;
+    std::vector<double> r, el, tl;
+    int by_words = 0;
+    for (W.IELEM = 1; W.IELEM <= W.NELEM; ++W.IELEM) {
+      if (editor.words_unless_last(W.IELEM)) {
+        ++by_words;
+        const auto n = static_cast<std::size_t>(W.NEVAB);
+        r.resize(n), el.resize(n), tl.resize(n);
+        editor.get_loads(4, r.data());
+        editor.get_loads(1, el.data());
+        editor.get_loads(0, tl.data());
+        for (std::size_t i = 0; i < n; ++i) step(el[i], r[i]), step(tl[i], r[i]);
+        editor.put_loads(1, el.data());
+        editor.put_loads(0, tl.data());
+        continue;
+      }
+      BASE5O(words, t.family, W.IELEM);
+      for (int i = 1; i <= W.NEVAB; ++i) {
+        step(words.E.ELOAD(i, 1), words.E.RLOAD(i, 1));
+        step(words.E.TLOAD(i), words.E.RLOAD(i, 1));
+      }
+      BASE5I(words, t.family, W.IELEM);
+    }
+    EXPECT_EQ(pass_state(words), pass_state(whole));
+    // Declined: the coupled word's records, the inexact record 4, 2D types 99 and 6.
+    const bool acop = std::string(t.word) == test::kACOP2D.word;
+    EXPECT_EQ(by_words, acop ? 0 : (t.family == Family::Solid2D ? 2 : 4));
+    // Element 1 by hand: TLOAD(3) 103 + 2 (-1002.5), ELOAD(3, 1) 1003 + 2 (-1002.5).
+    EXPECT_EQ(words.DB.VBAS5.get(1, words.L.LEMATNO + 3), -1902);
+    EXPECT_EQ(words.DB.VBAS5.get(1, words.L.LETLOAD + 3), -1002);
+  }
+}
+
+// Only a family's own load and store stand for its records.
+TEST(ElementRecords, FamilyRecordRoutines) {
+  using Routine = std::function<void(Analysis&, int)>;
+  const Routine none, lambda = [](Analysis&, int) {};
+  EXPECT_TRUE(family_record_routines(Family::Solid2D, BASE5O_V2D, BASE5I_V2D));
+  EXPECT_TRUE(family_record_routines(Family::Solid3D, BASE5O_V3D, BASE5I_V3D));
+  EXPECT_TRUE(family_record_routines(Family::Shell, BASE5O_SH, BASE5I_SH));
+  EXPECT_FALSE(family_record_routines(Family::Solid3D, BASE5O_V2D, BASE5I_V3D));
+  EXPECT_FALSE(family_record_routines(Family::Solid3D, BASE5O_V3D, BASE5I_SH));
+  EXPECT_FALSE(family_record_routines(Family::Beam3D, BASE5O_B3D, BASE5I_B3D));
+  EXPECT_FALSE(family_record_routines(Family::Solid2D, lambda, BASE5I_V2D));
+  EXPECT_FALSE(family_record_routines(Family::Solid2D, BASE5O_V2D, none));
 }
 
 TEST(ElementRecords, LoaderOfEachFamily) {
