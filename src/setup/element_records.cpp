@@ -304,6 +304,14 @@ void RecordEditor::put_loads(int col, const double* from) {
   A_.DB.VBAS5.save_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, A_.C.NEVAB, from);
 }
 
+void RecordEditor::get_load_columns(int col, int cols, double* to) const {
+  A_.DB.VBAS5.load_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, cols * A_.C.MEVAB, to);
+}
+
+void RecordEditor::put_load_columns(int col, int cols, const double* from) {
+  A_.DB.VBAS5.save_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, cols * A_.C.MEVAB, from);
+}
+
 void edit_current_element(Analysis& A, RecordEdit edit) {
   Control& C = A.C;
   ElementWork& E = A.E;
