@@ -161,9 +161,14 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   C.NDFRO = whole(VB5(1));
   C.CLENG = VB5(L.LENDFRO + 1);
   C.NFISU = whole(VB5(L.LECLENG + 1));
-  for (int k = 1; k <= C.MNODE; ++k) {
-    const int v = whole(VB5(L.LENFISU + k));
-    E.LNODS(k) = v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v));
+  if (C.MNODE >= 1) {
+    // Both runs checked once, at their ends; the node numbers one by one.
+    const double* slot = (void(VB5(L.LENFISU + C.MNODE)), &VB5(L.LENFISU + 1));
+    int* lnods = (void(E.LNODS(C.MNODE)), &E.LNODS(1));
+    for (int k = 0; k < C.MNODE; ++k) {
+      const int v = whole(slot[k]);
+      lnods[k] = v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v));
+    }
   }
   for (int i = 1; i <= t.matno_words; ++i) E.MATNO(i) = whole(VB5(L.LELNODS + i));
   for (int i = 1; i <= 5; ++i) E.VAREL(i) = VB5(L.LERLOAD + i);
