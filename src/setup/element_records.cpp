@@ -115,9 +115,14 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   if (t.record_euler)
     for (int i = 1; i <= L.LEEULER - L.LERLOADT; ++i) VB5(L.LERLOADT + i) = E.EAEULER(i);
 
-  for (int k = 1; k <= slots; ++k) {
-    const int n = E.LNODS(k);
-    VB5(L.LENFISU + k) = n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n));
+  if (slots >= 1) {
+    // Both runs checked once, at their ends; the node numbers one by one.
+    const int* lnods = (void(E.LNODS(slots)), &E.LNODS(1));
+    double* slot = (void(VB5(L.LENFISU + slots)), &VB5(L.LENFISU + 1));
+    for (int k = 0; k < slots; ++k) {
+      const int n = lnods[k];
+      slot[k] = n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n));
+    }
   }
 
   if (thermal) {
