@@ -115,9 +115,14 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   if (t.record_euler)
     for (int i = 1; i <= L.LEEULER - L.LERLOADT; ++i) VB5(L.LERLOADT + i) = E.EAEULER(i);
 
-  for (int k = 1; k <= slots; ++k) {
-    const int n = E.LNODS(k);
-    VB5(L.LENFISU + k) = n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n));
+  if (slots >= 1) {
+    // Both runs checked once, at their ends; the node numbers one by one.
+    const int* lnods = (void(E.LNODS(slots)), &E.LNODS(1));
+    double* slot = (void(VB5(L.LENFISU + slots)), &VB5(L.LENFISU + 1));
+    for (int k = 0; k < slots; ++k) {
+      const int n = lnods[k];
+      slot[k] = n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n));
+    }
   }
 
   if (thermal) {
@@ -161,9 +166,14 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   C.NDFRO = whole(VB5(1));
   C.CLENG = VB5(L.LENDFRO + 1);
   C.NFISU = whole(VB5(L.LECLENG + 1));
-  for (int k = 1; k <= C.MNODE; ++k) {
-    const int v = whole(VB5(L.LENFISU + k));
-    E.LNODS(k) = v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v));
+  if (C.MNODE >= 1) {
+    // Both runs checked once, at their ends; the node numbers one by one.
+    const double* slot = (void(VB5(L.LENFISU + C.MNODE)), &VB5(L.LENFISU + 1));
+    int* lnods = (void(E.LNODS(C.MNODE)), &E.LNODS(1));
+    for (int k = 0; k < C.MNODE; ++k) {
+      const int v = whole(slot[k]);
+      lnods[k] = v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v));
+    }
   }
   for (int i = 1; i <= t.matno_words; ++i) E.MATNO(i) = whole(VB5(L.LELNODS + i));
   for (int i = 1; i <= 5; ++i) E.VAREL(i) = VB5(L.LERLOAD + i);
@@ -302,6 +312,14 @@ void RecordEditor::get_loads(int col, double* to) const {
 
 void RecordEditor::put_loads(int col, const double* from) {
   A_.DB.VBAS5.save_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, A_.C.NEVAB, from);
+}
+
+void RecordEditor::get_load_columns(int col, int cols, double* to) const {
+  A_.DB.VBAS5.load_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, cols * A_.C.MEVAB, to);
+}
+
+void RecordEditor::put_load_columns(int col, int cols, const double* from) {
+  A_.DB.VBAS5.save_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, cols * A_.C.MEVAB, from);
 }
 
 void edit_current_element(Analysis& A, RecordEdit edit) {

@@ -92,6 +92,11 @@ class RecordEditor {
   // NEVAB contiguous values.
   void get_loads(int col, double* to) const;
   void put_loads(int col, const double* from);
+  // Load columns col..col + cols - 1 whole (MEVAB rows each, one after the
+  // other) of that record; one store for several columns gives the record
+  // its new words at once.
+  void get_load_columns(int col, int cols, double* to) const;
+  void put_load_columns(int col, int cols, const double* from);
 
  private:
   Analysis& A_;

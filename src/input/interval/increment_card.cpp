@@ -180,20 +180,22 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
   // Records taken through their words carry their loads in the mechanical
   // words, whose column 3 of RLOAD loads as zero.
   RecordEditor editor(A, f, RecordEdit::Loads);
-  std::vector<double> reference, eload, tload;
+  // TLOAD and column 1 of ELOAD are stored in one go.
+  std::vector<double> reference, loads;
+  const auto mevab = static_cast<std::size_t>(std::max(C.MEVAB, 0));
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     if (editor.words_unless_last(C.IELEM)) {
       const auto rows = static_cast<std::size_t>(std::max(C.NEVAB, 0));
-      reference.resize(rows), eload.resize(rows), tload.resize(rows);
+      reference.resize(rows), loads.resize(2 * mevab);
       editor.get_loads(4, reference.data());
-      editor.get_loads(1, eload.data());
-      editor.get_loads(0, tload.data());
+      editor.get_load_columns(0, 2, loads.data());
       for (std::size_t i = 0; i < rows; ++i) {
-        eload[i] = eload[i] + C.DFACT * reference[i] + 0.0;
-        tload[i] = tload[i] + C.DFACT * reference[i] + 0.0;
+        double& tload = loads[i];
+        double& eload = loads[mevab + i];
+        eload = eload + C.DFACT * reference[i] + 0.0;
+        tload = tload + C.DFACT * reference[i] + 0.0;
       }
-      editor.put_loads(1, eload.data());
-      editor.put_loads(0, tload.data());
+      editor.put_load_columns(0, 2, loads.data());
       continue;
     }
     BASE5O(A, f, C.IELEM);

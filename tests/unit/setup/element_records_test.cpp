@@ -416,14 +416,15 @@ TEST(ElementRecords, LoadRowsThroughTheWordsMatchTheWholeRoundTrip) {
     for (W.IELEM = 1; W.IELEM <= W.NELEM; ++W.IELEM) {
       if (editor.words_unless_last(W.IELEM)) {
         ++by_words;
-        const auto n = static_cast<std::size_t>(W.NEVAB);
-        r.resize(n), el.resize(n), tl.resize(n);
+        // ELOAD column 1 by its rows; TLOAD through the whole first column.
+        const auto n = static_cast<std::size_t>(W.NEVAB), mevab = static_cast<std::size_t>(W.MEVAB);
+        r.resize(n), el.resize(n), tl.resize(mevab);
         editor.get_loads(4, r.data());
         editor.get_loads(1, el.data());
-        editor.get_loads(0, tl.data());
+        editor.get_load_columns(0, 1, tl.data());
         for (std::size_t i = 0; i < n; ++i) step(el[i], r[i]), step(tl[i], r[i]);
         editor.put_loads(1, el.data());
-        editor.put_loads(0, tl.data());
+        editor.put_load_columns(0, 1, tl.data());
         continue;
       }
       BASE5O(words, t.family, W.IELEM);
