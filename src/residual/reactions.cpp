@@ -1,8 +1,6 @@
 #include "residual/reactions.h"
 
-#include <algorithm>
 #include <climits>
-#include <vector>
 
 #include "core/stop.h"
 
@@ -49,34 +47,28 @@ void REACT(Analysis& A, Family f, ElementLoad load, NodeOp node, const ReactionT
   for (int p = 1; p <= C.NTOTV; ++p) G.FIXED(p) = 0.0;
 
   // Records looked at through their words when every row the sums read is
-  // one of the NEVAB rows their load columns keep.
+  // one of the NEVAB rows their load columns keep: ELOAD's column 1, TLOAD
+  // and the nodes are read into the element's arrays, as the load would.
   RecordEditor reader(A, f, RecordEdit::Read);
   const bool by_words = load == element_loader(f);
-  std::vector<double> eload, tload;
   for (int e = 1; e <= C.NELEM; ++e) {
-    bool words = by_words && reader.words_unless_last(e);
-    if (words && (C.NEVAB > C.MEVAB || C.NNODE * C.NDOFN > C.NEVAB || t.node_dofs > C.NDOFN)) words = false;
+    const bool words = by_words && reader.words_unless_last(e) && C.NEVAB >= 1 &&
+                       C.NEVAB <= C.MEVAB && C.NNODE * C.NDOFN <= C.NEVAB &&
+                       t.node_dofs <= C.NDOFN;
     if (words) {
-      const auto rows = static_cast<std::size_t>(std::max(C.NEVAB, 0));
-      eload.resize(rows), tload.resize(rows);
-      reader.get_loads(1, eload.data());
-      reader.get_loads(0, tload.data());
+      for (int k = 1; k <= C.NNODE; ++k) A.E.LNODS(k) = reader.node(k);
+      reader.get_loads(1, word_run(A.E.ELOAD, C.NEVAB, 1));
+      reader.get_loads(0, word_run(A.E.TLOAD, C.NEVAB));
     } else {
       load(A, e);
     }
     const int dofs = t.node_dofs ? t.node_dofs : C.NDOFN;
     for (int n = 1; n <= C.NNODE; ++n) {
-      node(A, words ? reader.node(n) : A.E.LNODS(n));
+      node(A, A.E.LNODS(n));
       for (int d = 1; d <= dofs; ++d) {
         const int p = C.IPOSN - C.NGLIB + d;
         const int row = (n - 1) * C.NDOFN + d;
-        if (G.IFFIX(p, 1) <= 0) continue;
-        if (words) {
-          const auto r = static_cast<std::size_t>(row - 1);
-          G.FIXED(p) += eload[r] - tload[r];
-        } else {
-          G.FIXED(p) += A.E.ELOAD(row, 1) - A.E.TLOAD(row);
-        }
+        if (G.IFFIX(p, 1) > 0) G.FIXED(p) += A.E.ELOAD(row, 1) - A.E.TLOAD(row);
       }
     }
   }

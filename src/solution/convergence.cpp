@@ -93,37 +93,30 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
 
   // Assembled forces; every element's internal force vector becomes its
   // out-of-balance vector (after it has been summed).
-  // Records taken through their words change only column 1 of ELOAD.
+  // Records taken through their words change only column 1 of ELOAD: it and
+  // TLOAD are read into the element's arrays, as the load would, and only
+  // that column is stored back.
   RecordEditor editor(A, f, RecordEdit::Loads);
   const bool by_words = family_record_routines(f, R.load_element, R.store_element);
-  std::vector<double> eload, tload;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    if (by_words && editor.words_unless_last(C.IELEM)) {
-      // The element's nodes as the load hands them out, for its degrees of freedom.
+    const bool words = by_words && editor.words_unless_last(C.IELEM) && C.NEVAB >= 1;
+    if (words) {
       for (int k = 1; k <= C.NNODE; ++k) A.E.LNODS(k) = editor.node(k);
-      const ElementDofs dof(A, R);
-      const auto rows = static_cast<std::size_t>(std::max(C.NEVAB, 0));
-      eload.resize(rows), tload.resize(rows);
-      editor.get_loads(1, eload.data());
-      editor.get_loads(0, tload.data());
-      for (int e = 1; e <= C.NEVAB; ++e) {
-        double& el = eload[static_cast<std::size_t>(e - 1)];
-        const double tl = tload[static_cast<std::size_t>(e - 1)];
-        G.STFOR(dof(e)) += el;
-        G.TOFOR(dof(e)) += tl;
-        el = tl - el;
-      }
-      editor.put_loads(1, eload.data());
-      continue;
+      editor.get_loads(1, word_run(A.E.ELOAD, C.NEVAB, 1));
+      editor.get_loads(0, word_run(A.E.TLOAD, C.NEVAB));
+    } else {
+      R.load_element(A, C.IELEM);
     }
-    R.load_element(A, C.IELEM);
     const ElementDofs dof(A, R);
     for (int e = 1; e <= C.NEVAB; ++e) {
       G.STFOR(dof(e)) += A.E.ELOAD(e, 1);
       G.TOFOR(dof(e)) += A.E.TLOAD(e);
       A.E.ELOAD(e, 1) = A.E.TLOAD(e) - A.E.ELOAD(e, 1);
     }
-    R.store_element(A, C.IELEM);
+    if (words)
+      editor.put_loads(1, word_run(A.E.ELOAD, C.NEVAB, 1));
+    else
+      R.store_element(A, C.IELEM);
   }
 
   double rr = 0.0, ff = 0.0;
