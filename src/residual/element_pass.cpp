@@ -210,6 +210,7 @@ void add_element_forces(Analysis& A, std::initializer_list<int> columns, double 
   constexpr std::size_t kColumns = 3;
   std::array<double*, kColumns> f{};
   std::size_t nc = 0;
+  if (columns.size() > kColumns) fatal("MORE THAN THREE ELEMENT FORCE COLUMNS");
   for (int c : columns) {
     (void)A.E.ELOAD(nevab, c);
     double* const to = &A.E.ELOAD(1, c);
