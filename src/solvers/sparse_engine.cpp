@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "core/fpmode.h"
 #include "core/stop.h"
+#include "solvers/factor_files.h"
 #include "solvers/sparse_ordering.h"
 
 namespace tavro {
@@ -38,6 +40,9 @@ constexpr int kFactorFile = -90;  // a file of the out-of-core factors could not
 //   2d 22k     0.05 + 0.05   0.07 + 0.05   0.07 + 0.06
 //   2d 87k     0.23 + 0.20   0.27 + 0.21   0.27 + 0.23
 constexpr int kOrdering = 3;
+// Folder and name prefix of the out-of-core factor files.
+constexpr const char* kFactorFolder = ".";
+constexpr const char* kFactorPrefix = "tavro_factors";
 }  // namespace
 
 struct SparseEngine {
@@ -51,6 +56,7 @@ struct SparseEngine {
   std::uint64_t columns_key = 0;   // fingerprint of the columns analysed
   EquationBlocks blocks;           // blocks of the next pattern to analyse, if given
   std::vector<MUMPS_INT> order;    // position of every equation, if ordered here
+  std::unique_ptr<FactorFileWatch> watch;  // from a factorisation to its solution
 
   // ICNTL and INFOG are published 1-based.
   MUMPS_INT& icntl(int k) { return id.icntl[k - 1]; }
@@ -85,11 +91,12 @@ struct SparseEngine {
     // memory, and reading them back in the solution costs little. The
     // engine names its files uniquely and removes them when it ends.
     icntl(22) = 1;
-    std::snprintf(id.ooc_tmpdir, sizeof id.ooc_tmpdir, ".");
-    std::snprintf(id.ooc_prefix, sizeof id.ooc_prefix, "tavro_factors");
+    std::snprintf(id.ooc_tmpdir, sizeof id.ooc_tmpdir, "%s", kFactorFolder);
+    std::snprintf(id.ooc_prefix, sizeof id.ooc_prefix, "%s", kFactorPrefix);
     return err;
   }
   void finish() {
+    watch.reset();
     if (initialised) run(kJobEnd);
     initialised = false;
     analysed = false;
@@ -114,6 +121,8 @@ struct SparseEngine {
   }
   int factorise(const double* a, const int* ja) {
     point_at(a, ja);
+    if (icntl(22) == 1 && !watch)
+      watch = std::make_unique<FactorFileWatch>(kFactorFolder, kFactorPrefix);
     int err = run(kJobFactorise);
     // Factors that cannot be written out (a full disc, a folder without
     // write access) are kept in memory instead.
@@ -246,6 +255,7 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
       E.id.lrhs = n;
       E.icntl(10) = iparm[7];  // largest number of refinement steps
       error = E.run(kJobSolve);
+      E.watch.reset();
       if (error == 0)
         for (int i = 0; i < n * nrhs; ++i)
           if (!std::isfinite(x[i])) error = kSingular;
