@@ -97,20 +97,31 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
   if (n < 1) return;
   check(record, first, n);
   const double* row = data_.data() + (record - 1) * present_count();
+  const int lo = rank_[static_cast<std::size_t>(first)], hi = rank_[static_cast<std::size_t>(first + n)];
+  // A run of present words only lies in the row as it is.
+  if (hi - lo == n) {
+    std::copy_n(row + lo, n, to);
+    return;
+  }
   // Zero, then the present words of the run in place.
   std::fill_n(to, n, 0.0);
   const int* word = present_.data();
-  for (int i = rank_[static_cast<std::size_t>(first)], e = rank_[static_cast<std::size_t>(first + n)]; i < e; ++i)
-    to[word[i] - first] = row[i];
+  for (int i = lo; i < hi; ++i) to[word[i] - first] = row[i];
 }
 
 void CompactStore::save_words(long record, long first, long n, const double* from) {
   if (n < 1) return;
   check(record, first, n);
   double* row = data_.data() + (record - 1) * present_count();
+  const int lo = rank_[static_cast<std::size_t>(first)], hi = rank_[static_cast<std::size_t>(first + n)];
+  // A run of present words only takes the values as they are: none can fall
+  // in an absent word.
+  if (hi - lo == n) {
+    std::copy_n(from, n, row + lo);
+    return;
+  }
   const int* word = present_.data();
-  for (int i = rank_[static_cast<std::size_t>(first)], e = rank_[static_cast<std::size_t>(first + n)]; i < e; ++i)
-    row[i] = from[word[i] - first];
+  for (int i = lo; i < hi; ++i) row[i] = from[word[i] - first];
   if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
   const int* at = index_.data() + first;
