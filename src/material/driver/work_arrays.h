@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -102,10 +103,28 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
   (void)M(n, n);
   const double* const m = M.data();
   const long ld = M.rows();
+  // The identity (an isotropic material's own space) sums each entry i as
+  // 0.0 + e_i between zeros, which is e_i with -0.0 turned into +0.0, as
+  // long as no entry is infinite or NaN (0 * inf spreads NaN).
+  bool identity = true;
+  for (int j = 0; j < n && identity; ++j)
+    for (int i = 0; i < n; ++i)
+      if (m[i + j * ld] != (i == j ? 1.0 : 0.0)) {
+        identity = false;
+        break;
+      }
   std::array<double, K> product;
   for (Vec v : vs) {
     (void)v(n);
     double* const e = v.data();
+    if (identity) {
+      bool finite = true;
+      for (int i = 0; i < n; ++i) finite = finite && std::isfinite(e[i]);
+      if (finite) {
+        for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
+        continue;
+      }
+    }
     for (int i = 0; i < n; ++i) {
       double t = 0.0;
       for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/fpmode.h"
 #include "core/stop.h"
 #include "material/driver/work_arrays.h"
 
@@ -49,13 +50,18 @@ TEST(DriverWorkArrays, MapVectorAgreesWithProvec) {
 // with a tiny extra entry, one with zeros in every other place) give
 // PROVEC's bits for vectors holding signed zeros, denormals and extreme
 // magnitudes (a product that copied the vector for the identity would keep
-// a -0.0 the sums turn into +0.0).
+// a -0.0 the sums turn into +0.0), and for vectors with an infinite or NaN
+// entry (0 * inf spreads NaN over the whole product).
 TEST(DriverWorkArrays, ZeroEntriesKeepTheBitsOfTheSums) {
   constexpr double big = std::numeric_limits<double>::max();
-  const std::array<std::array<double, 4>, 4> vectors{{{-0.0, 0.0, 1.5, -2.25},
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::array<std::array<double, 4>, 6> vectors{{{-0.0, 0.0, 1.5, -2.25},
                                                      {-0.0, -0.0, -0.0, 5e-320},
                                                      {1.0, -big, -0.0, 3.0},
-                                                     {-5e-324, 0.0, big, -0.0}}};
+                                                     {-5e-324, 0.0, big, -0.0},
+                                                     {-0.0, inf, 2.0, -1.0},
+                                                     {1.0, -0.0, -nan, 4.0}}};
   const auto bits = [](const std::array<double, 4>& v) {
     std::array<std::uint64_t, 4> b{};
     for (int i = 0; i < 4; ++i) b[i] = std::bit_cast<std::uint64_t>(v[i]);
@@ -68,6 +74,8 @@ TEST(DriverWorkArrays, ZeroEntriesKeepTheBitsOfTheSums) {
     if (variant == 2) m[7] = 1e-300;        // not the identity
     if (variant == 3)
       for (int k = 0; k < 16; ++k) m[k] = k % 2 ? (k % 3 ? 0.0 : -0.0) : 0.7 / (k + 1) - 0.2;
+    // The products of the infinite and NaN entries would trap.
+    TrapsMasked masked;
     for (const auto& v : vectors) {
       std::array<double, 4> a = v, b = v, c = v;
       map_vectors<6>(CMat(m.data(), 4, 4, "M"), {Vec(a.data(), 4, "v"), Vec(c.data(), 4, "w")}, 4);
