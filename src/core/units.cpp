@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -54,6 +55,7 @@ void Units::close(int unit) {
   auto it = units_.find(unit);
   if (it == units_.end()) return;
   last_ = nullptr;
+  if (it->second.synced_ahead.valid()) it->second.synced_ahead.wait();
   if (it->second.f) std::fclose(it->second.f);
   units_.erase(it);
 }
@@ -241,6 +243,48 @@ void Units::write_record(int unit, const std::vector<std::span<const char>>& pie
   } while (done < total);
 }
 
+void Units::rewrite_record(int unit, std::int64_t at,
+                           const std::vector<std::span<const char>>& pieces) {
+  Unit& u = get(unit);
+  std::fflush(u.f);
+  const std::int64_t back = ftello(u.f);
+  // The length of the record there, its subrecords joined (-1: no whole
+  // record there).
+  std::int64_t there = 0;
+  fseeko(u.f, at, SEEK_SET);
+  for (;;) {
+    unsigned char m[4];
+    const auto head = std::fread(m, 1, 4, u.f) == 4 ? static_cast<std::int32_t>(get_u32(m)) : INT32_MIN;
+    if (head == INT32_MIN) {
+      there = -1;
+      break;
+    }
+    const std::int32_t n = head < 0 ? -head : head;
+    there += n;
+    fseeko(u.f, static_cast<off_t>(n) + 4, SEEK_CUR);
+    if (head >= 0) break;
+  }
+  std::int64_t total = 0;
+  for (const auto& p : pieces) total += static_cast<std::int64_t>(p.size());
+  if (there != total) {
+    fseeko(u.f, back, SEEK_SET);
+    u.last_op = 0;
+    fatal("NO RECORD OF LENGTH " + std::to_string(total) + " AT BYTE " + std::to_string(at) +
+          " ON UNIT " + std::to_string(unit) + " FILE " + u.path);
+  }
+  // Written where it stood: no cut of the file behind it, nothing sent on.
+  fseeko(u.f, at, SEEK_SET);
+  u.last_op = 0;
+  const bool cut = u.cut_on_write, behind = u.write_behind;
+  u.cut_on_write = u.write_behind = false;
+  write_record(unit, pieces);
+  std::fflush(u.f);
+  fseeko(u.f, back, SEEK_SET);
+  u.last_op = 0;
+  u.cut_on_write = cut;
+  u.write_behind = behind;
+}
+
 bool Units::read_record(int unit, std::vector<char>& bytes) {
   Unit& u = get(unit);
   switch_to(u, 1);
@@ -270,8 +314,24 @@ bool Units::read_record(int unit, std::vector<char>& bytes) {
 
 void Units::sync(int unit) {
   Unit& u = get(unit);
-  if (std::fflush(u.f) != 0 || fsync(fileno(u.f)) != 0)
-    fatal("CANNOT WRITE UNIT " + std::to_string(unit) + " FILE " + u.path + ": " + std::strerror(errno));
+  int fault = u.synced_ahead.valid() ? u.synced_ahead.get() : 0;
+  if (fault == 0 && (std::fflush(u.f) != 0 || fsync(fileno(u.f)) != 0)) fault = errno;
+  if (fault != 0)
+    fatal("CANNOT WRITE UNIT " + std::to_string(unit) + " FILE " + u.path + ": " + std::strerror(fault));
+}
+
+void Units::sync_ahead(int unit) {
+  Unit& u = get(unit);
+  if (u.synced_ahead.valid() || ftello(u.f) < static_cast<std::int64_t>(kBehindStep)) return;
+  if (std::fflush(u.f) != 0) return;  // the failure shows at the sync
+  // The thread only waits on the file descriptor; the stream stays with
+  // the program, which may write on meanwhile.
+  const int fd = fileno(u.f);
+  try {
+    u.synced_ahead = std::async(std::launch::async, [fd] { return fdatasync(fd) == 0 ? 0 : errno; });
+  } catch (const std::system_error&) {
+    // No thread to spare: the sync does all of it.
+  }
 }
 
 void Units::write_behind(int unit) {

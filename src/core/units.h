@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <span>
@@ -66,6 +67,11 @@ class Units {
   // The same for a record given as consecutive pieces of bytes, written
   // straight from where they lie (no copy of the whole record).
   void write_record(int unit, const std::vector<std::span<const char>>& pieces);
+  // Writes a record over the one that starts at byte `at`, which must have
+  // the same length (else the run stops), and goes back to where the unit
+  // stood: a record whose contents are known only later keeps its place in
+  // the file.
+  void rewrite_record(int unit, std::int64_t at, const std::vector<std::span<const char>>& pieces);
   // Reads the next record (joining its subrecords); false at the end of the
   // file. A record cut short or with mismatched length markers stops the run.
   bool read_record(int unit, std::vector<char>& bytes);
@@ -74,6 +80,12 @@ class Units {
 
   // Writes the unit's buffered records through to the disk (fsync).
   void sync(int unit);
+  // Starts putting what the unit holds so far on the disk, as sync does,
+  // and returns at once (the wait happens beside the program's work); the
+  // next sync or close of the unit waits for it, and sync reports its
+  // failure. Nothing is started for a unit that holds less than one step
+  // of writing behind: its sync has little to wait for.
+  void sync_ahead(int unit);
   // From now until the unit is closed, the bytes of its unformatted records
   // go on their way to the disk while later ones are written (every few
   // MiB), so that a large record is on the disk soon after its last byte
@@ -104,6 +116,7 @@ class Units {
     std::deque<std::int64_t> line_starts;  // for backspace
     bool write_behind = false;
     std::int64_t written_behind = 0;  // bytes before it are on their way to the disk
+    std::future<int> synced_ahead;    // errno of the sync started ahead, 0 when done well
   };
   // Sends the unit's bytes written since the last call on to the disk once
   // they are many.

@@ -1,6 +1,7 @@
 #include "run/family_mains.h"
 
 #include <numeric>
+#include <optional>
 #include <string>
 
 #include "base/files.h"
@@ -276,12 +277,17 @@ void converged(Analysis& A, const SolidRoad& s, const RoadRoutines& road, int& s
   if (C.IPATH == 1) s.FINISH(A);
   if (s.MENERG) s.MENERG(A, [&](Analysis& B, int e) { s.RIGI(B, e, 2, road.services); });
   if (s.DAMAGE) s.DAMAGE(A);
+  // The bulk of the restart record (the stores, which the output and the
+  // interval copies leave as they are) goes to the disk while the output is
+  // written; the rest follows the interval copies.
+  std::optional<RestartWrite> record;
+  if (s.restart_record && (save == 1 || C.INCR == C.INCRL)) record.emplace(A, s.family);
   if (s.listing_due(C) && s.OUTPUT) timed(A, TimeCat::Output, [&] { s.OUTPUT(A, 1); });
   if (s.gid_results_due(C) && s.POSPRO) timed(A, TimeCat::Output, [&] { s.POSPRO(A, 1); });
   int keep = 2;
   TERMEC(A, keep);
   // The write resets the counter, so the record follows every converged increment.
-  if (s.restart_record && (save == 1 || C.INCR == C.INCRL)) SAVE_START(A, s.family, save);
+  if (record) record->finish(save);
   save = save + 1;
 }
 

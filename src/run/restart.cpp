@@ -306,21 +306,22 @@ void totals_record(Transfer& t, Analysis& A) {
   t.array(A.G.TDISP).array(A.G.TDISPM).array(A.G.TDISPT);
 }
 
-// The records in file order, each a function of a Transfer.
+// The records in file order, each a function of a Transfer, with its
+// number.
+enum RecordNo { kIdentity, kPositions, kStores, kInterval, kTotals, kRecords };
 template <typename Each>
 void for_each_record(Analysis& A, const RestartTraits& tr, Identity& id, Positions& p, Each each) {
-  each("IDENTITY", [&](Transfer& t) { identity_record(t, id); });
-  each("POSITIONS", [&](Transfer& t) { positions_record(t, A, p); });
-  each("STORES", [&](Transfer& t) { stores_record(t, A, tr); });
-  each("INTERVAL", [&](Transfer& t) { interval_record(t, A); });
-  each("TOTALS", [&](Transfer& t) { totals_record(t, A); });
+  each(kIdentity, "IDENTITY", [&](Transfer& t) { identity_record(t, id); });
+  each(kPositions, "POSITIONS", [&](Transfer& t) { positions_record(t, A, p); });
+  each(kStores, "STORES", [&](Transfer& t) { stores_record(t, A, tr); });
+  each(kInterval, "INTERVAL", [&](Transfer& t) { interval_record(t, A); });
+  each(kTotals, "TOTALS", [&](Transfer& t) { totals_record(t, A); });
 }
-constexpr int kRecords = 5;
 
 // --- Write pass.
 
-void write_pass(Analysis& A, const RestartTraits& tr) {
-  Control& C = A.C;
+// The byte offsets of the data, output and curve files now.
+Positions positions_now(Analysis& A) {
   Positions p;
   p.data = LASTLINE(A, 1, 0, kUnitData);
   p.listing = LASTLINE(A, 1, 0, kUnitListing);
@@ -329,31 +330,78 @@ void write_pass(Analysis& A, const RestartTraits& tr) {
   // The dynamics file stays open from the first dynamic interval on; its
   // position is kept whenever it is open, so a later dynamic interval reads on.
   if (A.U.is_open(kUnitDynamics)) p.dynamics = LASTLINE(A, 1, 0, kUnitDynamics);
-  p.ILCUR.allocate(std::max(C.NCURV + 1, 0));
+  p.ILCUR.allocate(std::max(A.C.NCURV + 1, 0));
   ARC_COMPLEMT(A, 1, p.ILCUR);
+  return p;
+}
 
-  // The record is written whole beside the previous one and renamed over it
-  // only once it is on the disk, with the files it points into flushed: a
-  // run killed during a save leaves the previous record, and START2 resumes
-  // from it.
-  Identity id = this_problem(C);
-  const std::string record = A.U.in_workdir("fort." + std::to_string(kRestartUnit));
-  const std::string fresh = record + ".new";
-  A.U.close(kRestartUnit);
-  std::remove(fresh.c_str());
-  A.U.open(kRestartUnit, fresh, Position::Start);
-  A.U.write_behind(kRestartUnit);
-  for_each_record(A, tr, id, p, [&](const char*, auto item) {
+// The records numbered first..last, in file order.
+void write_records(Analysis& A, const RestartTraits& tr, Positions& p, int first, int last) {
+  Identity id = this_problem(A.C);
+  for_each_record(A, tr, id, p, [&](int k, const char*, auto item) {
+    if (k < first || k > last) return;
     RecordPieces w;
     Transfer t(A, w);
     item(t);
     A.U.write_record(kRestartUnit, w.spans());
   });
-  A.U.flush_all();
-  A.U.sync(kRestartUnit);
-  A.U.close(kRestartUnit);
-  replace_file(fresh, record);
 }
+
+std::string record_path(const Analysis& A) {
+  return A.U.in_workdir("fort." + std::to_string(kRestartUnit));
+}
+
+}  // namespace
+
+// The record is written whole beside the previous one and renamed over it
+// only once it is on the disk, with the files it points into flushed: a run
+// killed during a save leaves the previous record, and START2 resumes from
+// it.
+RestartWrite::RestartWrite(Analysis& A, Family f) : A_(A), family_(f) {
+  const RestartTraits& tr = restart_traits(f);
+  const double t0 = TIMUSE(A);
+  const std::string fresh = record_path(A) + ".new";
+  A.U.close(kRestartUnit);
+  std::remove(fresh.c_str());
+  A.U.open(kRestartUnit, fresh, Position::Start);
+  open_ = true;
+  A.U.write_behind(kRestartUnit);
+  // The positions are known at the end only: a stand-in of their length
+  // keeps their place.
+  Positions stand_in;
+  stand_in.ILCUR.allocate(std::max(A.C.NCURV + 1, 0));
+  write_records(A, tr, stand_in, kIdentity, kIdentity);
+  positions_at_ = A.U.tell(kRestartUnit);
+  write_records(A, tr, stand_in, kPositions, kStores);
+  // The disk takes the bulk while the converged output is written.
+  A.U.sync_ahead(kRestartUnit);
+  charge(A, TimeCat::Restart, t0, TIMUSE(A));
+}
+
+void RestartWrite::finish(int& IFLAG) {
+  const RestartTraits& tr = restart_traits(family_);
+  const double t0 = TIMUSE(A_);
+  Positions p = positions_now(A_);
+  write_records(A_, tr, p, kInterval, kTotals);
+  RecordPieces w;
+  Transfer t(A_, w);
+  positions_record(t, A_, p);
+  A_.U.rewrite_record(kRestartUnit, positions_at_, w.spans());
+  A_.U.flush_all();
+  A_.U.sync(kRestartUnit);
+  A_.U.close(kRestartUnit);
+  open_ = false;
+  const std::string record = record_path(A_);
+  replace_file(record + ".new", record);
+  IFLAG = 0;
+  charge(A_, TimeCat::Restart, t0, TIMUSE(A_));
+}
+
+RestartWrite::~RestartWrite() {
+  if (open_) A_.U.close(kRestartUnit);
+}
+
+namespace {
 
 // --- Read-back.
 
@@ -361,7 +409,7 @@ void write_pass(Analysis& A, const RestartTraits& tr) {
 // stops the run.
 std::array<std::vector<char>, kRecords> read_records(Analysis& A) {
   if (!A.U.is_open(kRestartUnit) &&
-      !std::filesystem::exists(A.U.in_workdir("fort." + std::to_string(kRestartUnit))))
+      !std::filesystem::exists(record_path(A)))
     restart_fault(A, kMissing, "", 0, 0);
   A.U.rewind(kRestartUnit);
   std::array<std::vector<char>, kRecords> rec;
@@ -419,13 +467,12 @@ void read_back(Analysis& A, const RestartTraits& tr) {
 
   Identity id;
   Positions p;
-  int k = 0;
-  for_each_record(A, tr, id, p, [&](const char* name, auto item) {
-    RecordReader r(rec[static_cast<std::size_t>(k++)], name);
+  for_each_record(A, tr, id, p, [&](int k, const char* name, auto item) {
+    RecordReader r(rec[static_cast<std::size_t>(k)], name);
     Transfer t(A, r);
     item(t);
     t.finish(name);
-    if (k == 1) check_identity(A, id);
+    if (k == kIdentity) check_identity(A, id);
   });
   band_companions(A);
   check_data_position(A, p.data);
@@ -462,14 +509,12 @@ void read_back(Analysis& A, const RestartTraits& tr) {
 }  // namespace
 
 void SAVE_START(Analysis& A, Family f, int& IFLAG) {
-  const RestartTraits& tr = restart_traits(f);
-  const double t0 = TIMUSE(A);
-  if (IFLAG == 0) {
-    read_back(A, tr);
-  } else {
-    write_pass(A, tr);
-    IFLAG = 0;
+  if (IFLAG != 0) {
+    RestartWrite(A, f).finish(IFLAG);
+    return;
   }
+  const double t0 = TIMUSE(A);
+  read_back(A, restart_traits(f));
   charge(A, TimeCat::Restart, t0, TIMUSE(A));
 }
 

@@ -25,8 +25,36 @@ namespace tavro {
 // to the increment after the saved one and write the restart banner. A
 // missing, empty, short or foreign record stops the run through the
 // family's stop routine before any file is moved or cut.
-// Any other IFLAG: write the record (replacing the file), then IFLAG := 0.
+// Any other IFLAG: write the record (replacing the file) in one go, then
+// IFLAG := 0.
 void SAVE_START(Analysis& A, Family f, int& IFLAG);
+
+// The write of a record in two steps, so that the disk takes the bulk of it
+// while the converged output is formatted. The constructor opens
+// "fort.7.new", writes the identity record, a stand-in of the positions
+// record (of its final length) and the stores record, and starts putting
+// them on the disk; finish() writes the
+// interval and totals records, then the positions record (the files'
+// positions at that moment) over its stand-in, puts the file on the disk,
+// renames it over "fort.7" and sets IFLAG := 0. The steps are charged to the
+// restart timer. Between them nothing the stores record holds may change.
+// A write left unfinished (a stop between the steps) closes the new file
+// and leaves the previous record in place.
+class RestartWrite {
+ public:
+  RestartWrite(Analysis& A, Family f);
+  RestartWrite(const RestartWrite&) = delete;
+  RestartWrite& operator=(const RestartWrite&) = delete;
+  ~RestartWrite();
+  void finish(int& IFLAG);
+
+ private:
+  Analysis& A_;
+  Family family_;
+  std::int64_t positions_at_ = 0;  // byte offset of the positions record
+  bool open_ = false;
+};
+
 inline void SAVE_START_V2D(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Solid2D, IFLAG); }
 inline void SAVE_START_V3D(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Solid3D, IFLAG); }
 // The shell stores BAS1_SH, BAS2_SH and VBAS4 take the places of the solid

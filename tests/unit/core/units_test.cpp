@@ -284,3 +284,92 @@ TEST(Units, WritingBehindKeepsTheRecords) {
 
 }  // namespace
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// A record written over an earlier one of the same length changes its bytes
+// only: the records after it stay, and writing goes on at the end (also on
+// a unit that opened with Position::Start and writes behind, whose first
+// write cut the file, and across subrecords). One of another length stops
+// the run and leaves the file as it was.
+TEST(Units, ARecordRewrittenInPlaceKeepsTheFileAroundIt) {
+  const std::vector<char> first{'a', 'b', 'c'}, middle{'1', '2', '3', '4', '5', '6', '7'};
+  const std::vector<char> changed{'z', 'y', 'x', 'w', 'v', 'u', 't'}, last{'q'};
+  const std::vector<char> shorter{'s', 's'};
+  TempDir d;
+  for (std::uint32_t limit : {3u, 1000u}) {
+    SCOPED_TRACE(limit);
+    write_file(d.file("rec.bin"), "an older and longer file than the records");
+    Units U;
+    U.set_subrecord_limit(limit);
+    U.open(7, d.file("rec.bin"), Position::Start);
+    U.write_behind(7);
+    U.write_record(7, first);
+    const std::int64_t at = U.tell(7);
+    U.write_record(7, middle);
+    U.write_record(7, last);
+    const std::int64_t end = U.tell(7);
+    U.rewrite_record(7, at, {std::span<const char>(changed)});
+    EXPECT_EQ(U.tell(7), end);
+    U.flush_all();
+    const std::string before = read_file(d.file("rec.bin"));
+    EXPECT_THROW(U.rewrite_record(7, at, {std::span<const char>(shorter)}), RunStop);
+    U.flush_all();
+    EXPECT_EQ(read_file(d.file("rec.bin")), before);
+    U.write_record(7, first);
+    U.rewind(7);
+    std::vector<char> rec;
+    for (const std::vector<char>* want : {&first, &changed, &last, &first}) {
+      ASSERT_TRUE(U.read_record(7, rec));
+      EXPECT_EQ(rec, *want);
+    }
+    EXPECT_FALSE(U.read_record(7, rec));
+  }
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// A unit synced ahead goes on taking records (and a record written over an
+// earlier one) while the disk works, and holds all of them after its sync,
+// or after a close without one.
+TEST(Units, SyncingAheadKeepsTheRecordsWrittenMeanwhile) {
+  std::vector<char> big(5 << 20);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 5 + i / 1000);
+  const std::vector<char> small{'a', 'b'}, other{'c', 'd'};
+  TempDir d;
+  for (bool synced : {true, false}) {
+    SCOPED_TRACE(synced);
+    {
+      Units U;
+      U.set_workdir(d.path().string());
+      U.write_behind(7);
+      U.write_record(7, small);
+      U.write_record(7, big);
+      U.sync_ahead(7);
+      U.sync_ahead(7);  // one at a time: the second is a no-op
+      U.write_record(7, big);
+      U.rewrite_record(7, 0, {std::span<const char>(other)});
+      U.write_record(7, small);
+      if (synced) U.sync(7);
+    }
+    Units U;
+    U.set_workdir(d.path().string());
+    std::vector<char> rec;
+    const std::vector<char>* wants[] = {&other, &big, &big, &small};
+    for (const std::vector<char>* want : wants) {
+      ASSERT_TRUE(U.read_record(7, rec));
+      EXPECT_TRUE(rec == *want);
+    }
+    EXPECT_FALSE(U.read_record(7, rec));
+    U.close_all();
+    std::filesystem::remove(d.file("fort.7"));
+  }
+}
+
+}  // namespace
+}  // namespace tavro

@@ -422,6 +422,78 @@ TEST(RestartRecord, EachWriteReplacesTheWholeFile) {
   EXPECT_EQ(run.R.C.INCR, 2);  // resumes after the latest save (increment 1)
 }
 
+// The record written in two steps, with output, new output counters and
+// new interval copies between them, is byte for byte the record written in
+// one go after them; a resumed run finds the files, counters and copies as
+// they stood at the second step.
+TEST(RestartRecord, TwoStepsWriteTheRecordOfOneGo) {
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(s.word);
+    SavedRun run(s);
+    Analysis& W = run.W;
+    const std::string listing_before = run.file("case.mec.sal");
+    open_files(W, run.dir);
+    for (int k = 0; k < 4; ++k) next_card(W);
+    W.C.INCR = 3;
+    int flag = 1;
+    {
+      RestartWrite record(W, s.f);
+      W.U.write(kUnitListing, "listing between the steps");
+      W.U.write(kUnitResults, "results between the steps");
+      next_card(W);
+      W.C.NOUTS = 8, W.C.NOUTC = 9, W.C.FACTOM = 0.875;
+      W.B.FIXEMM(1) = -4.0;
+      W.G.TDISPM(2, 3) = -5.0;
+      record.finish(flag);
+    }
+    EXPECT_EQ(flag, 0);
+    EXPECT_FALSE(W.U.is_open(7));
+    const std::string two_steps = run.file("fort.7");
+    flag = 1;
+    SAVE_START(W, s.f, flag);
+    EXPECT_TRUE(run.file("fort.7") == two_steps);
+    EXPECT_FALSE(std::filesystem::exists(run.dir.file("fort.7.new")));
+    W.U.write(kUnitListing, "listing after the save");
+    W.U.close_all();
+
+    run.resume(s.f);
+    const Control& C = run.R.C;
+    EXPECT_EQ(C.INCR, 4);
+    EXPECT_EQ(next_card(run.R), "CARD 4");
+    EXPECT_EQ(run.file("case.mec.sal"), listing_before + "listing between the steps\n" +
+                                            std::string(80, '=') + "\n####---> RESTART   Nro.:    7\n");
+    EXPECT_EQ(C.NOUTS, 8);
+    EXPECT_EQ(C.NOUTC, 9);
+    EXPECT_EQ(C.FACTOM, 0.875);
+    EXPECT_EQ(run.R.B.FIXEMM(1), -4.0);
+    EXPECT_EQ(run.R.G.TDISPM(2, 3), -5.0);
+  }
+}
+
+// A run stopped between the two steps (a fault in the converged output)
+// leaves the previous record as it was, and a resumed run reads that one.
+TEST(RestartRecord, AStopBetweenTheStepsLeavesThePreviousRecord) {
+  SavedRun run(kShapes[1]);
+  const std::string previous = run.file("fort.7");
+  Analysis& W = run.W;
+  open_files(W, run.dir);
+  for (int k = 0; k < 5; ++k) next_card(W);
+  W.C.INCR = 3;
+  try {
+    RestartWrite record(W, Family::Solid3D);
+    W.U.write(kUnitListing, "output that fails");
+    fatal("A FAULT IN THE OUTPUT");
+  } catch (const RunStop&) {
+  }
+  EXPECT_FALSE(W.U.is_open(7));
+  EXPECT_TRUE(std::filesystem::exists(run.dir.file("fort.7.new")));
+  EXPECT_TRUE(run.file("fort.7") == previous);
+  W.U.close_all();
+  run.resume(Family::Solid3D);
+  EXPECT_EQ(run.R.C.INCR, 3);  // after the saved increment 2
+  EXPECT_EQ(next_card(run.R), "CARD 3");
+}
+
 TEST(RestartRecord, ASaveAfterAnUnterminatedLastLineResumesAtTheEndOfTheData) {
   // The saving run read the whole data file, whose last line has no line end.
   const std::string data = "MODEL\nNLOAD 2\nCARD 1\nCARD 2";
