@@ -99,12 +99,16 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   const bool element_axes = C.IPOST3D(r.switch_index) == 2;
 
   // Values of point p of element IELEM at a slot, rotated into the element
-  // axes when asked (whole point only).
+  // axes when asked (whole point only); the words of element `next` (none
+  // when 0) are asked for meanwhile.
   LineBlock out(A.U, kResults);
   std::string& line = out.text();
   fx::ERows rows(25, 15);  // the rows often repeat (zero plastic strains)
-  auto write_points = [&](int IELEM, int slot, bool rotate) {
+  auto write_points = [&](int IELEM, int slot, bool rotate, int next) {
     for (int p = 1; p <= NGAUT; ++p) {
+      if (next != 0)
+        prefetch_point_words(A, Family::Solid3D, PointRecord::Results, next, O.XGA(p), O.YGA(p), O.ZGA(p),
+                             slot, ISTATE, first, 6);
       std::array<double, 6> v{};
       load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, O.XGA(p), O.YGA(p),
                        O.ZGA(p), slot, ISTATE, first, 6, v.data());
@@ -125,7 +129,7 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     if (!active(A, C.IELEM)) continue;
     if (element_axes) BASE5O_V3D(A, C.IELEM);
-    write_points(C.IELEM, 0, element_axes);
+    write_points(C.IELEM, 0, element_axes, C.IELEM < C.NELEM ? C.IELEM + 1 : 0);
   }
   out.write((ListOut() << "End Values").str());
 
@@ -137,7 +141,7 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
           out.write(tensor_names(r.letter));
           out.write((ListOut() << "Values").str());
         },
-        [&](int IELEM, int slot) { write_points(IELEM, slot, false); });
+        [&](int IELEM, int slot) { write_points(IELEM, slot, false, 0); });
   out.flush();
 }
 

@@ -41,7 +41,7 @@ class LineBlock {
   void flush();
 
   // Bytes gathered before a block is sent.
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 19;
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 17;
 
  private:
   Units& U_;

@@ -66,6 +66,15 @@ std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K, int 
   return {v[0], v[1], v[2], v[3], v[4], v[5], p[0], p[1], p[2], x};
 }
 
+// Asks the memory for the words the row of a point of element e reads.
+void prefetch_row(const Analysis& A, Table t, int e, int I, int J, int K, int ISTATE) {
+  const RecordLayout& L = A.L;
+  const int first = t == Table::Stresses ? 1 : t == Table::Strains ? L.LESTRSG + 1 : L.LESTRAT + 1;
+  prefetch_point_words(A, Family::Solid3D, PointRecord::Results, e, I, J, K, 0, ISTATE, first, 6);
+  if (t == Table::Stresses)
+    prefetch_point_words(A, Family::Solid3D, PointRecord::Results, e, I, J, K, 0, ISTATE, L.LESCAL1, 1);
+}
+
 void write_table(Analysis& A, Table t, int ISTATE) {
   Control& C = A.C;
   Units& U = A.U;
@@ -90,6 +99,7 @@ void write_table(Analysis& A, Table t, int ISTATE) {
       for (int J = 1; J <= C.NGAUE; ++J)
         for (int K = 1; K <= C.NGAU3; ++K) {
           ++p;
+          if (C.IELEM < C.NELEM) prefetch_row(A, t, C.IELEM + 1, I, J, K, ISTATE);
           auto row = [&](int slot) {
             C.ICOMP = slot;
             const std::array<double, 10> values = table_row(A, t, I, J, K, slot, ISTATE);
