@@ -434,6 +434,19 @@ void E(std::string& out, int w, int d, std::span<const double> xs) {
     std::memcpy(field, slow.data(), width);
   }
 }
+void ERows::append(std::string& out, std::span<const double> xs) {
+  const std::size_t bytes = xs.size() * sizeof(double);
+  if (held_ && xs.size() == last_.size() && (bytes == 0 || std::memcmp(xs.data(), last_.data(), bytes) == 0)) {
+    out += text_;
+    return;
+  }
+  const std::size_t at = out.size();
+  E(out, w_, d_, xs);
+  last_.assign(xs.begin(), xs.end());
+  text_.assign(out, at);
+  held_ = true;
+}
+
 void D(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'D', false); }
 void ES(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', true); }
 

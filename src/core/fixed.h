@@ -54,6 +54,19 @@ void A(std::string& out, int w, std::string_view s);
 inline void X(std::string& out, int n) {
   if (n > 0) out.append(static_cast<std::size_t>(n), ' ');
 }
+// E w.d fields of the rows of a table, one row after the other: a row with
+// the same values as the row before (bit for bit) takes its text again.
+class ERows {
+ public:
+  ERows(int w, int d) : w_(w), d_(d) {}
+  void append(std::string& out, std::span<const double> xs);
+
+ private:
+  int w_, d_;
+  bool held_ = false;  // last_ and text_ hold the row before
+  std::vector<double> last_;
+  std::string text_;
+};
 // Text repeated n times ("* " x 34).
 std::string rep(std::string_view s, int n);
 

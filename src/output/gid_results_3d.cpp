@@ -6,6 +6,7 @@
 #include "input/model/gid_sets.h"
 #include "material/driver/block_component.h"
 #include "numeric/euler_rotations.h"
+#include "output/line_block.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"
 #include "setup/point_records.h"
@@ -36,9 +37,8 @@ std::string result_line(const Analysis& A, const std::string& result, const std:
   return line;
 }
 
-// Starts the data line of point p of an element in `line`.
+// Starts the data line of point p of an element at the end of `line`.
 void point_prefix(std::string& line, int p, int IELEM) {
-  line.clear();
   if (p == 1)
     fx::I(line, 5, IELEM);
   else
@@ -74,11 +74,11 @@ std::string component_suffix(int icomp, int ilay, int icom) {
 }
 
 // Calls `each(IELEM, slot)` for the elements and slots of every component
-// block, after writing the block's head lines with `head(label)`.
+// block, after writing the block's head lines with `head(label)`; the block
+// ends in `out`.
 template <typename Head, typename Each>
-void component_blocks(Analysis& A, Head head, Each each) {
+void component_blocks(Analysis& A, LineBlock& out, Head head, Each each) {
   const ModelArrays& M = A.M;
-  Units& U = A.U;
   for (int icomp = 1; icomp <= A.C.NMATC; ++icomp)
     for (int ilay = 1; ilay <= M.NULAY(icomp); ++ilay)
       for (int icom = 1; icom <= M.NUCOMF(icomp, ilay); ++icom) {
@@ -88,22 +88,27 @@ void component_blocks(Analysis& A, Head head, Each each) {
           A.C.IELEM = M.ELECOM(icomp, k);
           if (active(A, A.C.IELEM)) each(A.C.IELEM, slot);
         }
-        U.write(kResults, (ListOut() << "End Values").str());
+        out.write((ListOut() << "End Values").str());
       }
 }
 
 void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   Control& C = A.C;
-  Units& U = A.U;
   OutputState& O = A.OUT;
   const int first = r.first(A.L);
   const bool element_axes = C.IPOST3D(r.switch_index) == 2;
 
   // Values of point p of element IELEM at a slot, rotated into the element
-  // axes when asked (whole point only).
-  std::string line;  // one data line after the other
-  auto write_points = [&](int IELEM, int slot, bool rotate) {
+  // axes when asked (whole point only); the words of element `next` (none
+  // when 0) are asked for meanwhile.
+  LineBlock out(A.U, kResults);
+  std::string& line = out.text();
+  fx::ERows rows(25, 15);  // the rows often repeat (zero plastic strains)
+  auto write_points = [&](int IELEM, int slot, bool rotate, int next) {
     for (int p = 1; p <= NGAUT; ++p) {
+      if (next != 0)
+        prefetch_point_words(A, Family::Solid3D, PointRecord::Results, next, O.XGA(p), O.YGA(p), O.ZGA(p),
+                             slot, ISTATE, first, 6);
       std::array<double, 6> v{};
       load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, O.XGA(p), O.YGA(p),
                        O.ZGA(p), slot, ISTATE, first, 6, v.data());
@@ -113,31 +118,31 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
       point_prefix(line, p, IELEM);
       std::array<double, 6> g{};
       for (std::size_t k = 0; k < g.size(); ++k) g[k] = v[static_cast<std::size_t>(kGidOrder[k] - 1)];
-      fx::E(line, 25, 15, g);
-      U.write(kResults, line);
+      rows.append(line, g);
+      out.end_line();
     }
   };
 
-  U.write(kResults, result_line(A, r.name, "MECHANICAL", r.width, "Matrix", "OnGaussPoints", true));
-  U.write(kResults, tensor_names(r.letter));
-  U.write(kResults, (ListOut() << "Values").str());
+  out.write(result_line(A, r.name, "MECHANICAL", r.width, "Matrix", "OnGaussPoints", true));
+  out.write(tensor_names(r.letter));
+  out.write((ListOut() << "Values").str());
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     if (!active(A, C.IELEM)) continue;
     if (element_axes) BASE5O_V3D(A, C.IELEM);
-    write_points(C.IELEM, 0, element_axes);
+    write_points(C.IELEM, 0, element_axes, C.IELEM < C.NELEM ? C.IELEM + 1 : 0);
   }
-  U.write(kResults, (ListOut() << "End Values").str());
+  out.write((ListOut() << "End Values").str());
 
-  if (C.NOUTP(3) != 1) return;
-  component_blocks(
-      A,
-      [&](const std::string& suffix) {
-        U.write(kResults, result_line(A, r.name + suffix, "MECHANICAL", r.width, "Matrix",
-                                      "OnGaussPoints", true));
-        U.write(kResults, tensor_names(r.letter));
-        U.write(kResults, (ListOut() << "Values").str());
-      },
-      [&](int IELEM, int slot) { write_points(IELEM, slot, false); });
+  if (C.NOUTP(3) == 1)
+    component_blocks(
+        A, out,
+        [&](const std::string& suffix) {
+          out.write(result_line(A, r.name + suffix, "MECHANICAL", r.width, "Matrix", "OnGaussPoints", true));
+          out.write(tensor_names(r.letter));
+          out.write((ListOut() << "Values").str());
+        },
+        [&](int IELEM, int slot) { write_points(IELEM, slot, false, 0); });
+  out.flush();
 }
 
 // Names of the internal variables with a block of their own.
@@ -189,19 +194,20 @@ void POS_DISP_V3D(Analysis& A) {
   U.write(kResults, result_line(A, "DISPLACEMENTS", "DISPLACEMENTS", 33, "Vector", "Onnodes", false));
   U.write(kResults, (ListOut() << "ComponentNames" << " \"DX\"" << " \"DY\"" << " \"DZ\"").str());
   U.write(kResults, (ListOut() << "Values").str());
-  std::string line;
+  LineBlock out(U, kResults);
+  std::string& line = out.text();
   for (int i = 1; i <= C.NPOIN; ++i) {
     BASE6O_V3D(A, A.M.LPNTN(i));
     if (C.NTYPE != 6) continue;
-    line.clear();
     fx::I(line, 5, i);
     for (int k = C.IPOSN - C.NGLIB + 1; k <= C.IPOSN; ++k) {
       fx::X(line, 1);
       fx::E(line, 25, 15, A.G.TDISP(k, 1));
     }
-    U.write(kResults, line);
+    out.end_line();
   }
-  U.write(kResults, (ListOut() << "End Values").str());
+  out.write((ListOut() << "End Values").str());
+  out.flush();
 }
 
 void POS_STRESS_V3D(Analysis& A, int ISTATE, int NGAUT) { write_tensor(A, kStresses, ISTATE, NGAUT); }
@@ -210,16 +216,16 @@ void POS_PLAST_V3D(Analysis& A, int ISTATE, int NGAUT) { write_tensor(A, kPlasti
 
 void POS_INTV_V3D(Analysis& A, int ISTATE, int NGAUT, const std::string& INT, int IVAR) {
   Control& C = A.C;
-  Units& U = A.U;
   OutputState& O = A.OUT;
   const std::string name = pad(INT, 5);
 
+  LineBlock out(A.U, kResults);
   auto head = [&](const std::string& result) {
-    U.write(kResults, result_line(A, result, "MECHANICAL", 70, "Scalar", "OnGaussPoints", true));
-    U.write(kResults, (ListOut() << "ComponentNames" << " " << quoted(name)).str());
-    U.write(kResults, (ListOut() << "Values").str());
+    out.write(result_line(A, result, "MECHANICAL", 70, "Scalar", "OnGaussPoints", true));
+    out.write((ListOut() << "ComponentNames" << " " << quoted(name)).str());
+    out.write((ListOut() << "Values").str());
   };
-  std::string line;
+  std::string& line = out.text();
   auto write_points = [&](int IELEM, int slot) {
     for (int p = 1; p <= NGAUT; ++p) {
       double x = 0.0;
@@ -227,19 +233,20 @@ void POS_INTV_V3D(Analysis& A, int ISTATE, int NGAUT, const std::string& INT, in
                        O.ZGA(p), slot, ISTATE, IVAR, 1, &x);
       point_prefix(line, p, IELEM);
       fx::E(line, 25, 15, x);
-      U.write(kResults, line);
+      out.end_line();
     }
   };
 
   head("INT.VAR.//COMPOSITE//" + name);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM)
     if (active(A, C.IELEM)) write_points(C.IELEM, 0);
-  U.write(kResults, (ListOut() << "End Values").str());
+  out.write((ListOut() << "End Values").str());
 
-  if (C.NOUTP(3) != 1) return;
-  component_blocks(
-      A, [&](const std::string& suffix) { head("INT.VAR.//COMPOSITE" + suffix + "//" + name); },
-      write_points);
+  if (C.NOUTP(3) == 1)
+    component_blocks(
+        A, out, [&](const std::string& suffix) { head("INT.VAR.//COMPOSITE" + suffix + "//" + name); },
+        write_points);
+  out.flush();
 }
 
 }  // namespace tavro

@@ -5,6 +5,7 @@
 #include "kinematics/shape_functions.h"
 #include "material/laws/principal_stresses.h"
 #include "output/curves.h"
+#include "output/line_block.h"
 #include "output/listing.h"
 #include "output/listing_parts.h"
 #include "output/output_measures.h"
@@ -65,6 +66,15 @@ std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K, int 
   return {v[0], v[1], v[2], v[3], v[4], v[5], p[0], p[1], p[2], x};
 }
 
+// Asks the memory for the words the row of a point of element e reads.
+void prefetch_row(const Analysis& A, Table t, int e, int I, int J, int K, int ISTATE) {
+  const RecordLayout& L = A.L;
+  const int first = t == Table::Stresses ? 1 : t == Table::Strains ? L.LESTRSG + 1 : L.LESTRAT + 1;
+  prefetch_point_words(A, Family::Solid3D, PointRecord::Results, e, I, J, K, 0, ISTATE, first, 6);
+  if (t == Table::Stresses)
+    prefetch_point_words(A, Family::Solid3D, PointRecord::Results, e, I, J, K, 0, ISTATE, L.LESCAL1, 1);
+}
+
 void write_table(Analysis& A, Table t, int ISTATE) {
   Control& C = A.C;
   Units& U = A.U;
@@ -73,30 +83,36 @@ void write_table(Analysis& A, Table t, int ISTATE) {
     U.write(kListing, fx::rep(".", 80));
     U.write(kListing, table_columns(t));
   }
-  std::string line;  // one row after the other
+  // Under finite strain the rows compute Jacobians, which write their fault
+  // to the listing before stopping: there each row is written at once.
+  LineBlock out(U, kListing, !finite_strain_rows(C));
+  std::string& text = out.text();
+  fx::ERows rows(14, 6);  // the rows of a table often repeat (zero plastic strains)
   TableElements elements(A, Family::Solid3D, finite_strain_rows(C), C.NELEM);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     C.MATNE = elements.load(C.IELEM);
     const int layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
-    element_line(line, C.IELEM);
-    U.write(kListing, line);
+    add_element_line(text, C.IELEM);
+    out.end_line();
     int p = 0;
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J)
         for (int K = 1; K <= C.NGAU3; ++K) {
           ++p;
+          if (C.IELEM < C.NELEM) prefetch_row(A, t, C.IELEM + 1, I, J, K, ISTATE);
           auto row = [&](int slot) {
             C.ICOMP = slot;
             const std::array<double, 10> values = table_row(A, t, I, J, K, slot, ISTATE);
             if (C.NTYPE != 6) return;
-            point_row(line, p, C.NCOMP, C.ICOMP, values);
-            U.write(kListing, line);
+            add_point_row(text, p, C.NCOMP, C.ICOMP, values, rows);
+            out.end_line();
           };
           row(0);
           for (int l = 1; l <= layers; ++l)
             for (int j = 1; j <= M.NUCOMF(C.MATNE, l); ++j) row(M.LOCMA(C.MATNE, l, j));
         }
   }
+  out.flush();
 }
 
 }  // namespace

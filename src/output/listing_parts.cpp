@@ -1,6 +1,7 @@
 #include "output/listing_parts.h"
 
 #include "core/fixed.h"
+#include "setup/point_records.h"
 
 namespace tavro::listing {
 
@@ -39,15 +40,27 @@ std::string e14(std::span<const double> v) {
   return s;
 }
 
+namespace {
+// Point, component count and slot of a point row, appended to `out`.
+void point_columns(std::string& out, int p, int ncomp, int icomp) {
+  fx::I(out, 5, p);
+  fx::X(out, 1);
+  fx::I(out, 2, ncomp);
+  fx::X(out, 1);
+  fx::I(out, 2, icomp);
+  fx::X(out, 2);
+}
+}  // namespace
+
 void point_row(std::string& line, int p, int ncomp, int icomp, std::span<const double> values) {
   line.clear();
-  fx::I(line, 5, p);
-  fx::X(line, 1);
-  fx::I(line, 2, ncomp);
-  fx::X(line, 1);
-  fx::I(line, 2, icomp);
-  fx::X(line, 2);
+  point_columns(line, p, ncomp, icomp);
   e14(line, values);
+}
+
+void add_point_row(std::string& out, int p, int ncomp, int icomp, std::span<const double> values, fx::ERows& rows) {
+  point_columns(out, p, ncomp, icomp);
+  rows.append(out, values);
 }
 
 std::string point_row(int p, int ncomp, int icomp, std::span<const double> values) {
@@ -57,14 +70,23 @@ std::string point_row(int p, int ncomp, int icomp, std::span<const double> value
 }
 
 int TableElements::load(int e) {
+  // The words of the next element's record are asked for meanwhile.
+  const RecordLayout& L = A_.L;
+  prefetch_words(A_.DB.VBAS5, e + 1, 1, L.LEMATNO);
+  prefetch_words(A_.DB.VBAS5, e + 1, L.LERLOAD + 1, 6);
   if (!whole_records_ && e != last_ && reader_.words(e)) return reader_.material();
   BASE5O(A_, f_, e);
   return A_.E.MATNO(1);
 }
 
 void element_line(std::string& line, int IELEM) {
-  line.assign("0     ------> ELEMENT NO. =");
-  fx::I(line, 5, IELEM);
+  line.clear();
+  add_element_line(line, IELEM);
+}
+
+void add_element_line(std::string& out, int IELEM) {
+  out += "0     ------> ELEMENT NO. =";
+  fx::I(out, 5, IELEM);
 }
 
 std::string element_line(int IELEM) {

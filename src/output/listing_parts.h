@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/analysis.h"
+#include "core/fixed.h"
 #include "setup/element_records.h"
 
 namespace tavro::listing {
@@ -29,6 +30,8 @@ std::string point_row(int p, int ncomp, int icomp, std::span<const double> value
 // The same row written into `line` (its text replaced), for tables that
 // fill one line again for every row.
 void point_row(std::string& line, int p, int ncomp, int icomp, std::span<const double> values);
+// The same row appended to `out`, its values through `rows`.
+void add_point_row(std::string& out, int p, int ncomp, int icomp, std::span<const double> values, fx::ERows& rows);
 // The element loads of a walk over the elements of a table that needs of
 // each element only MATNO(1) and the counts of its type and integration
 // rule: the few words of its record where they give those exactly, else the
@@ -56,5 +59,6 @@ inline bool finite_strain_rows(const Control& C) { return C.LARGE != 0 && C.KSTR
 // The element line of a point table.
 std::string element_line(int IELEM);
 void element_line(std::string& line, int IELEM);  // into `line`
+void add_element_line(std::string& out, int IELEM);  // appended to `out`
 
 }  // namespace tavro::listing

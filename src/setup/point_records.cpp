@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/stop.h"
 #include "setup/record_transfer.h"
@@ -79,6 +80,28 @@ void load_point_words(const Analysis& A, Family f, PointRecord which, int IELEM,
   const int record = record_of(A, s, IELEM, I1, I2, I3, ISLOT, ISTATE);
   const CompactStore& store = A.DB.*(which == PointRecord::Results ? s.bas1 : s.bas2);
   store.load_words(record, first, n, to);
+}
+
+void prefetch_words(const CompactStore& store, long record, long first, long n) {
+  if (n < 1 || record < 1 || record > store.records() || first < 1 || first + n - 1 > store.length()) return;
+  const std::vector<int>& present = store.present();
+  const auto lo = std::lower_bound(present.begin(), present.end(), first);
+  const auto hi = std::lower_bound(lo, present.end(), first + n);
+  if (lo == hi) return;
+  const double* row = store.compact().data() + (record - 1) * store.present_count();
+  __builtin_prefetch(row + (lo - present.begin()));
+  __builtin_prefetch(row + (hi - present.begin()) - 1);
+}
+
+void prefetch_point_words(const Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2,
+                          int I3, int ISLOT, int ISTATE, long first, long n) {
+  const PointStores& s = stores_of(f);
+  const Key k = s.key(IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
+  const auto& pos = A.DB.POS_12;
+  for (int d = 1; d <= 6; ++d)
+    if (k[static_cast<std::size_t>(d - 1)] < pos.lower(d) || k[static_cast<std::size_t>(d - 1)] > pos.upper(d)) return;
+  prefetch_words(A.DB.*(which == PointRecord::Results ? s.bas1 : s.bas2), pos(k[0], k[1], k[2], k[3], k[4], k[5]),
+                 first, n);
 }
 
 void copy_point_state(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
