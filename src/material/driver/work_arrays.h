@@ -103,46 +103,32 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
   (void)M(n, n);
   const double* const m = M.data();
   const long ld = M.rows();
-  // The non-zero entries of each row, j ascending (the mapping matrices of
-  // a material are mostly zero, an isotropic one's the identity). A zero
-  // entry times a finite e_j adds a zero of either sign to a sum that starts
-  // at +0.0 and so is never -0.0: the sum keeps its bits without it. With an
-  // infinite or NaN entry in the vector (0 * inf spreads NaN) every term is
-  // summed.
-  std::array<double, K * K> value;
-  std::array<int, K * K> column;
-  std::array<int, K + 1> row_start;
-  int nz = 0;
-  for (int i = 0; i < n; ++i) {
-    row_start[static_cast<std::size_t>(i)] = nz;
-    for (int j = 0; j < n; ++j) {
-      const double x = m[i + j * ld];
-      value[static_cast<std::size_t>(nz)] = x;
-      column[static_cast<std::size_t>(nz)] = j;
-      nz += x != 0.0 ? 1 : 0;
-    }
-  }
-  row_start[static_cast<std::size_t>(n)] = nz;
+  // The identity (an isotropic material's own space) sums each entry i as
+  // 0.0 + e_i between zeros, which is e_i with -0.0 turned into +0.0, as
+  // long as no entry is infinite or NaN (0 * inf spreads NaN).
+  bool identity = true;
+  for (int j = 0; j < n && identity; ++j)
+    for (int i = 0; i < n; ++i)
+      if (m[i + j * ld] != (i == j ? 1.0 : 0.0)) {
+        identity = false;
+        break;
+      }
   std::array<double, K> product;
   for (Vec v : vs) {
     (void)v(n);
     double* const e = v.data();
-    bool finite = true;
-    for (int i = 0; i < n; ++i) finite = finite && std::isfinite(e[i]);
-    if (finite) {
-      for (int i = 0; i < n; ++i) {
-        double t = 0.0;
-        for (int k = row_start[static_cast<std::size_t>(i)];
-             k < row_start[static_cast<std::size_t>(i) + 1]; ++k)
-          t = t + value[static_cast<std::size_t>(k)] * e[column[static_cast<std::size_t>(k)]];
-        product[static_cast<std::size_t>(i)] = t;
+    if (identity) {
+      bool finite = true;
+      for (int i = 0; i < n; ++i) finite = finite && std::isfinite(e[i]);
+      if (finite) {
+        for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
+        continue;
       }
-    } else {
-      for (int i = 0; i < n; ++i) {
-        double t = 0.0;
-        for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];
-        product[static_cast<std::size_t>(i)] = t;
-      }
+    }
+    for (int i = 0; i < n; ++i) {
+      double t = 0.0;
+      for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];
+      product[static_cast<std::size_t>(i)] = t;
     }
     std::copy_n(product.data(), n, e);
   }
