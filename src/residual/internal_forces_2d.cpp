@@ -63,7 +63,6 @@ void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int
   unpack_matrix(A, A.DB.VB4, A.L.LB4W04, W.DMANX);
   unpack_matrix(A, A.DB.VB4, A.L.LB4W08, W.DMANXI);
   elastic_stress_2d(A, W.SIGEL, W.STRAT, W.DMANX, W.FGRAD);
-  add_element_forces(A, {3}, DVOLU, W.BMATX, W.SIGEL);
 
   if (A.M.ACTIV(A.M.FELEM(C.IELEM)) == 1) {
     PointMaterial2D material = MODUCO_V2D;
@@ -82,7 +81,9 @@ void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int
     for (int i = 1; i <= C.NSTR1; ++i) W.STRSG(i) = 0.0;
   }
   A.FC.ILAYC = 1;
-  add_element_forces(A, {1, 2}, DVOLU, W.BMATX, W.STRSG);
+  // The elastic stress and the stress of the point go to the forces together
+  // (the material does not read them).
+  add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
   put_point_fields(A, W);
 }
 

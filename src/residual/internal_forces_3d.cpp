@@ -76,7 +76,6 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   if (C.NTYPE == kSolidType) DEFO3D(A, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
   elastic_stress(A, P);
   strain_rate_step(A, Family::Solid3D, W, 0.0, 0.0);
-  add_element_forces(A, {3}, DVOLU, W.BMATX, W.SIGEL);
 
   // The stress starts as the elastic one: the initialisation mode of a
   // point of zero strain keeps it.
@@ -91,7 +90,9 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   } else {
     W.STRSG.fill(0.0);
   }
-  add_element_forces(A, {1, 2}, DVOLU, W.BMATX, W.STRSG);
+  // The elastic stress and the stress of the point go to the forces together
+  // (the material does not read them).
+  add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
 
   put_point_fields(A, W);
   copy_record(W.record, A.DB.VB1_V3D, A.L.LBAS1);
