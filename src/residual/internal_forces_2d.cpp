@@ -28,6 +28,12 @@ bool solid_type(int t) { return t >= 3 && t <= 5; }
 
 void elastic_stress_2d(Analysis& A, Vec STRSG, CVec STRAT, CMat DMANX, CMat FGRAD) {
   const Control& C = A.C;
+  // Under small strain the product only reads the strain and the matrix:
+  // no copies (their first four entries and rows checked as the copies did).
+  if (!finite_strain_2d(C)) {
+    (void)STRAT(4), (void)DMANX(4, 4);
+    return CALTEN(DMANX, STRSG, STRAT, C.NSTR1);
+  }
   std::array<double, 4> e{};
   std::array<double, 16> d{};
   const Vec strain(e);

@@ -179,7 +179,10 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
           vars[k] = vars[k] + v * mixed[k];
       }
     }
-    IMPORTINFON3(A, C.MATNE, 1, I, J, K, W.VB1, W.VB2, W.VB4);
+    // Nothing reads the layer copies again before the next load sets them
+    // (fit_layer and IMPORTINFON3 clear or load every word): the store
+    // leaves the layer's own slot as the law left it.
+    store_layer_state(A, C.MATNE, I, J, K, W.VB1, W.VB2, W.VB4);
 
     if (layer_turn) {
       ROTV(Vec(W.SIG), layer_angles, n, 2, 2);
