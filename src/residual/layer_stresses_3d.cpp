@@ -172,11 +172,13 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     if (nv >= 1) {
       const double* mixed = word_run(W.VB2, nv, 2, nc + 1);  // the layer slot's words
       double* vars = R.VARS.data();
-      for (long k = 0; k < nv; ++k) {
-        if (k == 8)
-          vars[8] = vars[8] * mixed[8];
-        else
-          vars[k] = vars[k] + v * mixed[k];
+      const auto mix = [&](long from, long to) {
+        for (long k = from; k < to; ++k) vars[k] = vars[k] + v * mixed[k];
+      };
+      mix(0, std::min(nv, 8L));
+      if (nv > 8) {
+        vars[8] = vars[8] * mixed[8];
+        mix(9, nv);
       }
     }
     // Nothing reads the layer copies again before the next load sets them
