@@ -58,11 +58,12 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
     double *asmt = ASMT.data(), *asmti = ASMTI.data(), *aemx = AEMX.data(), *aemxi = AEMXI.data();
     const long ls = ASMT.rows(), lsi = ASMTI.rows(), le = AEMX.rows(), lei = AEMXI.rows();
     for (int j = 0; j < N; ++j)
-      for (int i = 0; i < N; ++i) asmt[i + j * ls] = asmti[i + j * lsi] = 0.0;
+      for (int i = 0; i < N; ++i) {
+        asmt[i + j * ls] = i == j ? vb4[a + 2 * q + i] : 0.0;
+        asmti[i + j * lsi] = i == j ? vb4[a + 3 * q + N + i] : 0.0;
+      }
     int k = 0;
     for (int i = 0; i < N; ++i) {
-      asmt[i + i * ls] = vb4[a + 2 * q + i];
-      asmti[i + i * lsi] = vb4[a + 3 * q + N + i];
       for (int j = 0; j < N; ++j) {
         ++k;
         aemx[i + j * le] = vb4[a + k - 1];
@@ -71,12 +72,16 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
     }
   }
 
-  for (int i = 1; i <= N; ++i) {
-    STRANT(i) = 0.0;
-    STRAT(i) = STRATL(i);
-    STRAN(i) = STRANL(i);
-    VSTRAT(i) = VSTRATL(i);
-    VSTRAN(i) = VSTRANL(i);
+  if (N >= 1) {
+    (void)STRANT(N), (void)STRAT(N), (void)STRATL(N), (void)STRAN(N), (void)STRANL(N);
+    (void)VSTRAT(N), (void)VSTRATL(N), (void)VSTRAN(N), (void)VSTRANL(N);
+    for (int i = 0; i < N; ++i) {
+      STRANT.data()[i] = 0.0;
+      STRAT.data()[i] = STRATL.data()[i];
+      STRAN.data()[i] = STRANL.data()[i];
+      VSTRAT.data()[i] = VSTRATL.data()[i];
+      VSTRAN.data()[i] = VSTRANL.data()[i];
+    }
   }
 
   // Layer axes into the material axes.

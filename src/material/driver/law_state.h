@@ -47,12 +47,19 @@ inline void remove_inelastic_strains(Vec STRES, CMat DMANX, CVec STRAP, CVec STR
 
 // The trial state over the converged stress STRSG, entries 1..n: PRESG :=
 // STRSG, STRES := its increment over PRESG, SIGMA = SGTOT := PRESG + STRES.
+// The extents are checked once, then the same reads and writes run on the
+// storage.
 inline void trial_over_stored(CVec STRSG, Vec STRES, Vec PRESG, Vec SIGMA, Vec SGTOT, int n) {
-  for (int i = 1; i <= n; ++i) {
-    PRESG(i) = STRSG(i);
-    STRES(i) = STRES(i) - PRESG(i);
-    SIGMA(i) = PRESG(i) + STRES(i);
-    SGTOT(i) = SIGMA(i);
+  if (n < 1) return;
+  (void)STRSG(n), (void)STRES(n), (void)PRESG(n), (void)SIGMA(n), (void)SGTOT(n);
+  const double* const sg = STRSG.data();
+  double *const st = STRES.data(), *const pr = PRESG.data(), *const si = SIGMA.data(),
+                *const to = SGTOT.data();
+  for (int i = 0; i < n; ++i) {
+    pr[i] = sg[i];
+    st[i] = st[i] - pr[i];
+    si[i] = pr[i] + st[i];
+    to[i] = si[i];
   }
 }
 inline void trial_state(CVec STRSG, const LawCall& L, int n) {
