@@ -128,9 +128,16 @@ void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec ST
 
 void OBCTAN(Analysis& A, Mat CTANG, int ICOMP, int N, CVec VB2) {
   GeneralBlock& B = A.GB;
-  int counter = B.NVARI;
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= N; ++j) CTANG(i, j) = VB2(++counter);
+  // The tangent held row by row after the internal variables: both ends
+  // checked, then moved on the storage.
+  if (N >= 1) {
+    (void)VB2(B.NVARI + 1), (void)VB2(B.NVARI + N * N), (void)CTANG(N, N);
+    const double* const from = VB2.data() + B.NVARI;
+    double* const to = CTANG.data();
+    const long ld = CTANG.rows();
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) to[i + j * ld] = from[i * N + j];
+  }
   B.LAW = B.IDMATS(ICOMP, B.ILAY);
   const std::array<double, 3> ang = material_angles(B, B.LAW);
   if (turns_axes(ang[0], ang[1], ang[2])) ROTM(CTANG, CVec(ang), N, 2);
