@@ -42,6 +42,10 @@ void clear_block(Mat BMATX, int rows, int cols) {
   (void)BMATX(rows, cols);
   double* const m = BMATX.data();
   const long ld = BMATX.rows();
+  if (ld == rows) {  // the columns lie together: one run
+    std::fill_n(m, static_cast<long>(rows) * cols, 0.0);
+    return;
+  }
   for (long j = 0; j < cols; ++j) std::fill_n(m + j * ld, rows, 0.0);
 }
 

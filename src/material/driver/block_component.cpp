@@ -58,11 +58,12 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
     double *asmt = ASMT.data(), *asmti = ASMTI.data(), *aemx = AEMX.data(), *aemxi = AEMXI.data();
     const long ls = ASMT.rows(), lsi = ASMTI.rows(), le = AEMX.rows(), lei = AEMXI.rows();
     for (int j = 0; j < N; ++j)
-      for (int i = 0; i < N; ++i) asmt[i + j * ls] = asmti[i + j * lsi] = 0.0;
+      for (int i = 0; i < N; ++i) {
+        asmt[i + j * ls] = i == j ? vb4[a + 2 * q + i] : 0.0;
+        asmti[i + j * lsi] = i == j ? vb4[a + 3 * q + N + i] : 0.0;
+      }
     int k = 0;
     for (int i = 0; i < N; ++i) {
-      asmt[i + i * ls] = vb4[a + 2 * q + i];
-      asmti[i + i * lsi] = vb4[a + 3 * q + N + i];
       for (int j = 0; j < N; ++j) {
         ++k;
         aemx[i + j * le] = vb4[a + k - 1];
@@ -71,12 +72,16 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
     }
   }
 
-  for (int i = 1; i <= N; ++i) {
-    STRANT(i) = 0.0;
-    STRAT(i) = STRATL(i);
-    STRAN(i) = STRANL(i);
-    VSTRAT(i) = VSTRATL(i);
-    VSTRAN(i) = VSTRANL(i);
+  if (N >= 1) {
+    (void)STRANT(N), (void)STRAT(N), (void)STRATL(N), (void)STRAN(N), (void)STRANL(N);
+    (void)VSTRAT(N), (void)VSTRATL(N), (void)VSTRAN(N), (void)VSTRANL(N);
+    for (int i = 0; i < N; ++i) {
+      STRANT.data()[i] = 0.0;
+      STRAT.data()[i] = STRATL.data()[i];
+      STRAN.data()[i] = STRANL.data()[i];
+      VSTRAT.data()[i] = VSTRATL.data()[i];
+      VSTRAN.data()[i] = VSTRANL.data()[i];
+    }
   }
 
   // Layer axes into the material axes.
@@ -123,9 +128,16 @@ void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec ST
 
 void OBCTAN(Analysis& A, Mat CTANG, int ICOMP, int N, CVec VB2) {
   GeneralBlock& B = A.GB;
-  int counter = B.NVARI;
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= N; ++j) CTANG(i, j) = VB2(++counter);
+  // The tangent held row by row after the internal variables: both ends
+  // checked, then moved on the storage.
+  if (N >= 1) {
+    (void)VB2(B.NVARI + 1), (void)VB2(B.NVARI + N * N), (void)CTANG(N, N);
+    const double* const from = VB2.data() + B.NVARI;
+    double* const to = CTANG.data();
+    const long ld = CTANG.rows();
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) to[i + j * ld] = from[i * N + j];
+  }
   B.LAW = B.IDMATS(ICOMP, B.ILAY);
   const std::array<double, 3> ang = material_angles(B, B.LAW);
   if (turns_axes(ang[0], ang[1], ang[2])) ROTM(CTANG, CVec(ang), N, 2);

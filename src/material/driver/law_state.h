@@ -5,6 +5,9 @@
 // vectors take part; the views are those the law is handed in its LawCall.
 #pragma once
 
+#include <array>
+#include <functional>
+
 #include "material/driver/finite_strain.h"
 #include "material/driver/work_arrays.h"
 #include "material/laws/law_call.h"
@@ -13,20 +16,50 @@
 namespace tavro {
 
 // STRES := STRES - DMANX (STRAP + STRANT): the plastic and thermal strains
-// taken off the elastic stress.
+// taken off the elastic stress, each entry j ascending. When STRES shares
+// no storage with the others (orders up to 6) the extents are checked once,
+// each sum STRAP(j) + STRANT(j) formed once and each entry's terms taken
+// in turn on a local value, as the subscripted loop takes them.
 inline void remove_inelastic_strains(Vec STRES, CMat DMANX, CVec STRAP, CVec STRANT, int n) {
+  if (n < 1) return;
+  const auto meets = [&](const double* p, long len) {
+    return std::less<const double*>()(STRES.data(), p + len) &&
+           std::less<const double*>()(p, STRES.data() + n);
+  };
+  if (n <= 6 && !meets(STRAP.data(), n) && !meets(STRANT.data(), n) &&
+      !meets(DMANX.data(), DMANX.rows() * n)) {
+    (void)STRES(n), (void)DMANX(n, n), (void)STRAP(n), (void)STRANT(n);
+    std::array<double, 6> inelastic;
+    for (int j = 0; j < n; ++j) inelastic[j] = STRAP.data()[j] + STRANT.data()[j];
+    const double* const d = DMANX.data();
+    const long ld = DMANX.rows();
+    double* const stres = STRES.data();
+    for (int i = 0; i < n; ++i) {
+      double t = stres[i];
+      for (int j = 0; j < n; ++j) t = t - d[i + j * ld] * inelastic[j];
+      stres[i] = t;
+    }
+    return;
+  }
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) STRES(i) = STRES(i) - DMANX(i, j) * (STRAP(j) + STRANT(j));
 }
 
 // The trial state over the converged stress STRSG, entries 1..n: PRESG :=
 // STRSG, STRES := its increment over PRESG, SIGMA = SGTOT := PRESG + STRES.
+// The extents are checked once, then the same reads and writes run on the
+// storage.
 inline void trial_over_stored(CVec STRSG, Vec STRES, Vec PRESG, Vec SIGMA, Vec SGTOT, int n) {
-  for (int i = 1; i <= n; ++i) {
-    PRESG(i) = STRSG(i);
-    STRES(i) = STRES(i) - PRESG(i);
-    SIGMA(i) = PRESG(i) + STRES(i);
-    SGTOT(i) = SIGMA(i);
+  if (n < 1) return;
+  (void)STRSG(n), (void)STRES(n), (void)PRESG(n), (void)SIGMA(n), (void)SGTOT(n);
+  const double* const sg = STRSG.data();
+  double *const st = STRES.data(), *const pr = PRESG.data(), *const si = SIGMA.data(),
+                *const to = SGTOT.data();
+  for (int i = 0; i < n; ++i) {
+    pr[i] = sg[i];
+    st[i] = st[i] - pr[i];
+    si[i] = pr[i] + st[i];
+    to[i] = si[i];
   }
 }
 inline void trial_state(CVec STRSG, const LawCall& L, int n) {

@@ -9,14 +9,33 @@
 
 namespace tavro {
 
+// The fields present, their first words in the record and their vectors'
+// storage; every word the moves below touch checked once first.
+template <typename R, typename V>
+struct ResultFields {
+  int count = 0;
+  int offset[4] = {};
+  V* vec[4] = {};
+  R* rec = nullptr;
+  template <typename RV, typename VV>
+  ResultFields(RV record, int N, int n, VV stress, VV strat, VV strap, VV vstrat) {
+    const VV* vs[4] = {&stress, &strat, &strap, &vstrat};
+    const int at[4] = {0, N, 2 * N, 3 * N + 4};
+    for (int f = 0; f < 4; ++f) {
+      if (vs[f]->size() <= 0) continue;
+      if (n >= 1) (void)record(at[f] + 1), (void)record(at[f] + n), (void)(*vs[f])(n);
+      offset[count] = at[f];
+      vec[count++] = vs[f]->data();
+    }
+    rec = record.data();
+  }
+};
+
 inline void put_result(Vec rec, int N, int n, CVec stress, CVec strat, CVec strap, CVec vstrat,
                        double ind1, double ind2, CVec fatigue) {
-  for (int i = 1; i <= n; ++i) {
-    if (stress.size() > 0) rec(i) = stress(i);
-    if (strat.size() > 0) rec(N + i) = strat(i);
-    if (strap.size() > 0) rec(2 * N + i) = strap(i);
-    if (vstrat.size() > 0) rec(3 * N + 4 + i) = vstrat(i);
-  }
+  const ResultFields<double, const double> F(rec, N, n, stress, strat, strap, vstrat);
+  for (int i = 0; i < n; ++i)
+    for (int f = 0; f < F.count; ++f) F.rec[F.offset[f] + i] = F.vec[f][i];
   rec(3 * N + 1) = ind1;
   rec(3 * N + 2) = ind2;
   if (fatigue.size() > 0)
@@ -25,12 +44,9 @@ inline void put_result(Vec rec, int N, int n, CVec stress, CVec strat, CVec stra
 
 inline void get_result(CVec rec, int N, int n, Vec stress, Vec strat, Vec strap, Vec vstrat,
                        double& ind1, double& ind2, Vec fatigue) {
-  for (int i = 1; i <= n; ++i) {
-    if (stress.size() > 0) stress(i) = rec(i);
-    if (strat.size() > 0) strat(i) = rec(N + i);
-    if (strap.size() > 0) strap(i) = rec(2 * N + i);
-    if (vstrat.size() > 0) vstrat(i) = rec(3 * N + 4 + i);
-  }
+  const ResultFields<const double, double> F(rec, N, n, stress, strat, strap, vstrat);
+  for (int i = 0; i < n; ++i)
+    for (int f = 0; f < F.count; ++f) F.vec[f][i] = F.rec[F.offset[f] + i];
   ind1 = rec(3 * N + 1);
   ind2 = rec(3 * N + 2);
   if (fatigue.size() > 0)

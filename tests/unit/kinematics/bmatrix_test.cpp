@@ -254,6 +254,35 @@ TEST(BMatrix, SolidEntryDispatchesByStrainAndType) {
             std::string::npos);
 }
 
+// The 3D entry clears the rows 1..NTENS of columns 1..MDOFN * MNODE of
+// the previous point's values and nothing beyond them, whether the array
+// has just NTENS rows (its columns lie together) or one more.
+TEST(BMatrix, SolidEntryClearsItsBlockOnly) {
+  for (int rows : {6, 7}) {
+    BFixture f(true, 6, 0, kHex);
+    f.BMATX.allocate(rows, 25);
+    f.BMATX.fill(8.0);
+    f.point(0.1, -0.2, 0.3);
+    f.bmatrix();
+    for (int j = 1; j <= 24; ++j) {
+      const int d = (j - 1) % 3 + 1, k = (j - 1) / 3 + 1;
+      // Column j of node k, direction d: rows (1, 3, 5), (2, 3, 6), (4, 5, 6).
+      const int on[3][3] = {{1, 3, 5}, {2, 3, 6}, {4, 5, 6}};
+      for (int i = 1; i <= 6; ++i) {
+        const bool filled = i == on[d - 1][0] || i == on[d - 1][1] || i == on[d - 1][2];
+        if (!filled) {
+          EXPECT_EQ(f.BMATX(i, j), 0.0) << rows << " " << i << " " << j;
+        }
+      }
+      EXPECT_EQ(f.BMATX(on[d - 1][0], j), f.CARTD(d, k)) << rows << " " << j;
+      if (rows == 7) {
+        EXPECT_EQ(f.BMATX(7, j), 8.0) << j;
+      }
+    }
+    for (int i = 1; i <= rows; ++i) EXPECT_EQ(f.BMATX(i, 25), 8.0) << rows << " " << i;
+  }
+}
+
 // A plane type asked of the 3D entry fills the plane layout in the same rows
 // and columns of the 3D array.
 TEST(BMatrix, SolidEntryWithAPlaneType) {

@@ -1,0 +1,47 @@
+// The plastic and thermal strains taken off the elastic stress.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "core/stop.h"
+#include "material/driver/law_state.h"
+
+namespace tavro::test {
+namespace {
+
+// STRES - D (STRAP + STRANT) by hand for order 2: (10, 20) - [[2, 1], [0.5,
+// 4]] (1 + 0.5, -2 + 0.25) = (10 - 3 + 1.75, 20 - 0.75 + 7) = (8.75, 26.25);
+// D held with a leading dimension of 3.
+TEST(DriverLawState, InelasticStrainsComeOffTheStress) {
+  std::array<double, 2> stres{10.0, 20.0};
+  const std::array<double, 6> d{2.0, 0.5, -9.0, 1.0, 4.0, -9.0};  // by columns
+  const std::array<double, 2> strap{1.0, -2.0}, strant{0.5, 0.25};
+  remove_inelastic_strains(Vec(stres.data(), 2, "STRES"), CMat(d.data(), 3, 2, "DMANX"),
+                           CVec(strap.data(), 2, "STRAP"), CVec(strant.data(), 2, "STRANT"), 2);
+  EXPECT_EQ(stres, (std::array<double, 2>{8.75, 26.25}));
+  EXPECT_THROW(remove_inelastic_strains(Vec(stres.data(), 2, "STRES"),
+                                        CMat(d.data(), 3, 2, "DMANX"),
+                                        CVec(strap.data(), 1, "STRAP"),
+                                        CVec(strant.data(), 2, "STRANT"), 2),
+               RunStop);
+}
+
+// The stress sharing storage with the plastic strain: each term reads the
+// plastic strain as the terms before it have left it (an entry's own too),
+// for order 3: s = p = (1, 2, 3), D every entry 1 with diagonal 2, thermal
+// 0: s1 = 1 - 2 * 1 = -1, -1 - 2 = -3, -3 - 3 = -6; s2 = 2 + 6 = 8,
+// 8 - 2 * 8 = -8, -8 - 3 = -11; s3 = 3 + 6 = 9, 9 + 11 = 20, 20 - 2 * 20
+// = -20.
+TEST(DriverLawState, StressSharingThePlasticStrainReadsItAsItChanges) {
+  std::array<double, 3> s{1.0, 2.0, 3.0};
+  std::array<double, 9> d;
+  d.fill(1.0);
+  d[0] = d[4] = d[8] = 2.0;
+  const std::array<double, 3> thermal{};
+  remove_inelastic_strains(Vec(s.data(), 3, "STRES"), CMat(d.data(), 3, 3, "DMANX"),
+                           CVec(s.data(), 3, "STRAP"), CVec(thermal.data(), 3, "STRANT"), 3);
+  EXPECT_EQ(s, (std::array<double, 3>{-6.0, -11.0, -20.0}));
+}
+
+}  // namespace
+}  // namespace tavro::test
