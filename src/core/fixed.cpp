@@ -376,6 +376,18 @@ std::string rep(std::string_view s, int n) {
 void I(std::string& out, int w, long long v) { I(out, w, v, 1); }
 
 void I(std::string& out, int w, long long v, int m) {
+  // The common field: a count or a number below 10^8 that fits.
+  if (v >= 0 && v < 100000000 && m == 1 && w > 0) {
+    const auto u = static_cast<std::uint64_t>(v);
+    int nd = 1;
+    for (std::uint64_t t = u; t >= 10; t /= 10) ++nd;
+    if (nd <= w) {
+      const std::size_t end = out.size() + static_cast<std::size_t>(w);
+      out.resize(end, ' ');
+      put_digits(out.data() + (end - static_cast<std::size_t>(nd)), u, nd);
+      return;
+    }
+  }
   // The magnitude as unsigned, so the most negative value has its digits too.
   const unsigned long long magnitude =
       v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);

@@ -314,6 +314,34 @@ TEST(FixedLayout, AppendingFormsEqualTheTextForms) {
     }
 }
 
+// Integer fields against the C library's text of the same number: every
+// digit count from 1 to 19 at its edges (10^k - 1, 10^k, 10^k + 1), both
+// signs, in fields narrower than, equal to and wider than the number, and
+// with a minimum of 0, 1 and 3 digits.
+TEST(FixedLayout, IntegerFieldsMatchTheCLibrary) {
+  std::vector<long long> values = {0, 1, 7, 9, 42, std::numeric_limits<long long>::max(),
+                                   std::numeric_limits<long long>::min()};
+  for (long long p = 10; p <= 1000000000000000000LL; p *= 10)
+    for (long long v : {p - 1, p, p + 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  for (long long v : values)
+    for (int w = 1; w <= 21; ++w)
+      for (int m : {0, 1, 3}) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%*.*lld", w, m, v);
+        std::string want = buf;
+        if (static_cast<int>(want.size()) > w) want = std::string(static_cast<std::size_t>(w), '*');
+        std::string line = "|";
+        I(line, w, v, m);
+        EXPECT_EQ(line, "|" + want) << v << " w=" << w << " m=" << m;
+        if (m == 1) {
+          EXPECT_EQ(I(w, v), want) << v << " w=" << w;
+        }
+      }
+}
+
 // Rows of a table through the row memory: each row the fields of its own
 // values, whether it repeats the row before bit for bit (zeros, a NaN), differs
 // from it only in a sign of zero or a last bit, or has another length; the
