@@ -321,11 +321,13 @@ TEST(FixedLayout, AppendingFormsEqualTheTextForms) {
 TEST(FixedLayout, IntegerFieldsMatchTheCLibrary) {
   std::vector<long long> values = {0, 1, 7, 9, 42, std::numeric_limits<long long>::max(),
                                    std::numeric_limits<long long>::min()};
-  for (long long p = 10; p <= 1000000000000000000LL; p *= 10)
+  for (long long p = 10;; p *= 10) {
     for (long long v : {p - 1, p, p + 1}) {
       values.push_back(v);
       values.push_back(-v);
     }
+    if (p > std::numeric_limits<long long>::max() / 10) break;
+  }
   for (long long v : values)
     for (int w = 1; w <= 21; ++w)
       for (int m : {0, 1, 3}) {
