@@ -43,7 +43,8 @@ void JACOB2D_V3D(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD);
 void JACOB1D(Analysis& A, Family f, double& DJACM, Mat GPCOD, Vec TRANF);
 
 // 3D solid: GPCOD (3 x 36) column IGAUS, XJACM (3 x 3), its determinant (the
-// volume factor) and CARTD (cleared whole, then rows 1-3, columns 1..NNODE).
+// volume factor) and CARTD (rows 1-3, columns 1..NNODE; every other entry
+// cleared).
 void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD);
 
 // Determinant of a 3 x 3 matrix; for any other N det is left as it was.

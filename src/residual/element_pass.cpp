@@ -175,56 +175,36 @@ void put_point_fields(const Analysis& A, SolidPassWork& W) {
 
 namespace {
 
-// f[k][e] += b(s, e) sig(s) DVOLU, s ascending, for the NC columns f[k]:
-// each term formed once for all of them.
-template <std::size_t NC>
-void add_terms(const std::array<double*, 3>& f, int nevab, int nstre, const double* b, long ldb,
-               const double* sig, double DVOLU) {
+// The point's two sums in one sweep of B: f3[e] += b(s, e) se(s) DVOLU and
+// f1[e], f2[e] += b(s, e) sig(s) DVOLU, s ascending, each term formed once.
+void add_point_terms(double* f1, double* f2, double* f3, int nevab, int nstre, const double* b,
+                     long ldb, const double* se, const double* sig, double DVOLU) {
   for (int e = 0; e < nevab; ++e) {
     const double* be = b + e * ldb;
-    std::array<double, NC> t;
-    for (std::size_t k = 0; k < NC; ++k) t[k] = f[k][e];
+    double t1 = f1[e], t2 = f2[e], t3 = f3[e];
     for (int s = 0; s < nstre; ++s) {
+      const double elastic = be[s] * se[s] * DVOLU;
       const double term = be[s] * sig[s] * DVOLU;
-      for (std::size_t k = 0; k < NC; ++k) t[k] += term;
+      t3 += elastic;
+      t1 += term;
+      t2 += term;
     }
-    for (std::size_t k = 0; k < NC; ++k) f[k][e] = t[k];
+    f1[e] = t1, f2[e] = t2, f3[e] = t3;
   }
 }
 
 }  // namespace
 
-void add_element_forces(Analysis& A, std::initializer_list<int> columns, double DVOLU,
-                        const Array2<double>& BMATX, const Array1<double>& S) {
+void add_point_forces(Analysis& A, double DVOLU, const Array2<double>& BMATX,
+                      const Array1<double>& SE, const Array1<double>& S) {
   const Control& C = A.C;
   const int nevab = C.NEVAB, nstre = C.NSTRE;
   if (nevab < 1 || nstre < 1) return;
-  // Extents checked at the far corners, then each entry takes its terms in
-  // s order on the storage, as the subscripted sum did; a term is formed
-  // once for all the columns it goes to.
-  (void)BMATX(nstre, nevab);
-  (void)S(nstre);
-  const long ldb = BMATX.extent(1);
-  const double* b = &BMATX(1, 1);
-  const double* sig = &S(1);
-  constexpr std::size_t kColumns = 3;
-  std::array<double*, kColumns> f{};
-  std::size_t nc = 0;
-  if (columns.size() > kColumns) fatal("MORE THAN THREE ELEMENT FORCE COLUMNS");
-  for (int c : columns) {
-    (void)A.E.ELOAD(nevab, c);
-    double* const to = &A.E.ELOAD(1, c);
-    // A column named twice would start both its sums from the old value.
-    for (std::size_t k = 0; k < nc; ++k)
-      if (f[k] == to) fatal("ELEMENT FORCE COLUMN NAMED TWICE");
-    f[nc++] = to;
-  }
-  switch (nc) {
-    case 1: return add_terms<1>(f, nevab, nstre, b, ldb, sig, DVOLU);
-    case 2: return add_terms<2>(f, nevab, nstre, b, ldb, sig, DVOLU);
-    case 3: return add_terms<3>(f, nevab, nstre, b, ldb, sig, DVOLU);
-    default: return;
-  }
+  (void)BMATX(nstre, nevab), (void)SE(nstre), (void)S(nstre);
+  ElementWork& E = A.E;
+  (void)E.ELOAD(nevab, 3);
+  add_point_terms(&E.ELOAD(1, 1), &E.ELOAD(1, 2), &E.ELOAD(1, 3), nevab, nstre, &BMATX(1, 1),
+                  BMATX.extent(1), &SE(1), &S(1), DVOLU);
 }
 
 void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double c2) {

@@ -70,10 +70,11 @@ void unpack_matrix(const Analysis& A, const Array1<double>& VB4, int before, Arr
 void take_point_fields(const Analysis& A, SolidPassWork& W);
 void put_point_fields(const Analysis& A, SolidPassWork& W);
 
-// ELOAD(e, c) += BMATX(s, e) * S(s) * DVOLU for s = 1..NSTRE, e = 1..NEVAB,
-// for each column c of `columns` (distinct: one named twice stops).
-void add_element_forces(Analysis& A, std::initializer_list<int> columns, double DVOLU,
-                        const Array2<double>& BMATX, const Array1<double>& S);
+// A point's forces: ELOAD column 3 += B-transpose SE DVOLU and columns 1
+// and 2 += B-transpose S DVOLU, in one sweep of B with each column's terms
+// in s order (add_element_forces for {3} with SE, then {1, 2} with S).
+void add_point_forces(Analysis& A, double DVOLU, const Array2<double>& BMATX,
+                      const Array1<double>& SE, const Array1<double>& S);
 
 // The velocity step of a dynamic interval: VSTRAN := 0; when IDINA = 1 the
 // velocity gradient into FRATE (gradient routine of the family, state 2)

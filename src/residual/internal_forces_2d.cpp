@@ -28,6 +28,12 @@ bool solid_type(int t) { return t >= 3 && t <= 5; }
 
 void elastic_stress_2d(Analysis& A, Vec STRSG, CVec STRAT, CMat DMANX, CMat FGRAD) {
   const Control& C = A.C;
+  // Under small strain the product only reads the strain and the matrix:
+  // no copies (their first four entries and rows checked as the copies did).
+  if (!finite_strain_2d(C)) {
+    (void)STRAT(4), (void)DMANX(4, 4);
+    return CALTEN(DMANX, STRSG, STRAT, C.NSTR1);
+  }
   std::array<double, 4> e{};
   std::array<double, 16> d{};
   const Vec strain(e);
@@ -63,7 +69,6 @@ void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int
   unpack_matrix(A, A.DB.VB4, A.L.LB4W04, W.DMANX);
   unpack_matrix(A, A.DB.VB4, A.L.LB4W08, W.DMANXI);
   elastic_stress_2d(A, W.SIGEL, W.STRAT, W.DMANX, W.FGRAD);
-  add_element_forces(A, {3}, DVOLU, W.BMATX, W.SIGEL);
 
   if (A.M.ACTIV(A.M.FELEM(C.IELEM)) == 1) {
     PointMaterial2D material = MODUCO_V2D;
@@ -82,7 +87,9 @@ void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int
     for (int i = 1; i <= C.NSTR1; ++i) W.STRSG(i) = 0.0;
   }
   A.FC.ILAYC = 1;
-  add_element_forces(A, {1, 2}, DVOLU, W.BMATX, W.STRSG);
+  // The elastic stress and the stress of the point go to the forces together
+  // (the material does not read them).
+  add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
   put_point_fields(A, W);
 }
 

@@ -29,8 +29,8 @@ void RESIDU_V2D(Analysis& A, const ResidualServices& S);
 // (slot 0, state 1), which receives the new values.
 void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int J);
 
-// STRSG := D STRAT over NSTR1 components, on copies of the strain and of D;
-// on the finite-strain path (LARGE not 0, KSTRM 2, types 3-5) formed in the
+// STRSG := D STRAT over NSTR1 components. On the finite-strain path (LARGE
+// not 0, KSTRM 2, types 3-5) formed on copies of the strain and of D in the
 // current configuration and pulled back, D pushed forward first when KTMOD
 // is 1.
 void elastic_stress_2d(Analysis& A, Vec STRSG, CVec STRAT, CMat DMANX, CMat FGRAD);

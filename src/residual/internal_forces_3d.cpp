@@ -8,6 +8,8 @@
 #include "kinematics/strains.h"
 #include "material/driver/block_entry.h"
 #include "material/driver/block_transfer.h"
+#include "material/driver/finite_strain.h"
+#include "material/driver/block_component.h"
 #include "numeric/index_functions.h"
 #include "residual/element_pass.h"
 #include "setup/element_records.h"
@@ -32,11 +34,13 @@ struct Pass3D {
 };
 
 // D eps of the total strain into W.SIGEL, on copies of the strain and of
-// the element's elastic matrix (the finite-strain transformations of the
-// elastic stress work on them).
+// the element's elastic matrix under finite strain (its transformations of
+// the elastic stress work on them); under small strain the product only
+// reads them.
 void elastic_stress(Analysis& A, Pass3D& P) {
   SolidPassWork& W = P.W;
   const int n = A.C.NTENS;
+  if (!finite_strain_3d(A.C)) return CALTEN(W.DMANX, W.SIGEL, W.STRAT, n);
   for (int i = 1; i <= n; ++i) P.strain(i) = W.STRAT(i);
   for (int j = 1; j <= n; ++j)
     for (int i = 1; i <= n; ++i) P.elastic(i, j) = W.DMANX(i, j);
@@ -72,7 +76,6 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   if (C.NTYPE == kSolidType) DEFO3D(A, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
   elastic_stress(A, P);
   strain_rate_step(A, Family::Solid3D, W, 0.0, 0.0);
-  add_element_forces(A, {3}, DVOLU, W.BMATX, W.SIGEL);
 
   // The stress starts as the elastic one: the initialisation mode of a
   // point of zero strain keeps it.
@@ -87,7 +90,9 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   } else {
     W.STRSG.fill(0.0);
   }
-  add_element_forces(A, {1, 2}, DVOLU, W.BMATX, W.STRSG);
+  // The elastic stress and the stress of the point go to the forces together
+  // (the material does not read them).
+  add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
 
   put_point_fields(A, W);
   copy_record(W.record, A.DB.VB1_V3D, A.L.LBAS1);

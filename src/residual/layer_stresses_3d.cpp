@@ -172,14 +172,19 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     if (nv >= 1) {
       const double* mixed = word_run(W.VB2, nv, 2, nc + 1);  // the layer slot's words
       double* vars = R.VARS.data();
-      for (long k = 0; k < nv; ++k) {
-        if (k == 8)
-          vars[8] = vars[8] * mixed[8];
-        else
-          vars[k] = vars[k] + v * mixed[k];
+      const auto mix = [&](long from, long to) {
+        for (long k = from; k < to; ++k) vars[k] = vars[k] + v * mixed[k];
+      };
+      mix(0, std::min(nv, 8L));
+      if (nv > 8) {
+        vars[8] = vars[8] * mixed[8];
+        mix(9, nv);
       }
     }
-    IMPORTINFON3(A, C.MATNE, 1, I, J, K, W.VB1, W.VB2, W.VB4);
+    // Nothing reads the layer copies again before the next load sets them
+    // (fit_layer and IMPORTINFON3 clear or load every word): the store
+    // leaves the layer's own slot as the law left it.
+    store_layer_state(A, C.MATNE, I, J, K, W.VB1, W.VB2, W.VB4);
 
     if (layer_turn) {
       ROTV(Vec(W.SIG), layer_angles, n, 2, 2);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -121,8 +122,13 @@ struct SparseEngine {
   }
   int factorise(const double* a, const int* ja) {
     point_at(a, ja);
-    if (icntl(22) == 1 && !watch)
-      watch = std::make_unique<FactorFileWatch>(kFactorFolder, kFactorPrefix);
+    if (icntl(22) == 1 && !watch) {
+      try {
+        watch = std::make_unique<FactorFileWatch>(kFactorFolder, kFactorPrefix);
+      } catch (const std::system_error&) {
+        // No thread to spare: the factors are written as without the watch.
+      }
+    }
     int err = run(kJobFactorise);
     // Factors that cannot be written out (a full disc, a folder without
     // write access) are kept in memory instead.

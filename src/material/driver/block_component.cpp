@@ -34,16 +34,23 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
   GeneralBlock& B = A.GB;
   const int a = N * (N + 1) / 2, q = N * N;
 
-  // Elastic matrices: the packed one and the full one, both of order N.
-  ScratchVector<kBlockMaxOrder * kBlockMaxOrder> vdmatx_s, vdmanx_s;
-  const Vec VDMATX = vdmatx_s.view(a, "VDMATX"), VDMANX = vdmanx_s.view(q, "VDMANX");
   // The record's blocks move as runs: its last word read is checked first.
   if (N >= 1) (void)VB4(a + 4 * q + 2 * N);
   const double* const vb4 = VB4.data();  // vb4[k - 1] is VB4(k)
-  std::copy_n(vb4, a, VDMATX.data());
-  std::copy_n(vb4 + a + q, q, VDMANX.data());
-  COMPON(VDMATX, DMATX, a, 0, 1, N);
-  COMPON(VDMANX, DMANX, q, 1, 1, N);
+  // Elastic matrices of order N: DMATX from its upper triangle packed row
+  // by row in words 1..a, DMANX held whole row by row after word a + q.
+  if (N >= 1) {
+    (void)DMATX(N, N), (void)DMANX(N, N);
+    double* const dmatx = DMATX.data();
+    const long lt = DMATX.rows();
+    int pos = 0;
+    for (int i = 0; i < N; ++i)
+      for (int k = i; k < N; ++k, ++pos) dmatx[i + k * lt] = dmatx[k + i * lt] = vb4[pos];
+    double* const dmanx = DMANX.data();
+    const long ln = DMANX.rows();
+    for (int i = 0; i < N; ++i)
+      for (int k = 0; k < N; ++k) dmanx[i + k * ln] = vb4[a + q + i * N + k];
+  }
 
   // Mapping tensors: AEMX and AEMXI row by row, ASMT and ASMTI diagonal.
   if (N >= 1) {
@@ -147,10 +154,15 @@ void MODUCO(Analysis& A, const ComponentCall& c) {
   DECOMP(A, DMATX, DMANX, c.STRSGC, STRES, STRAT, STRAN, c.STRAPC, c.STRAT, c.STRAN, VSTRAT,
          VSTRAN, c.VSTRAT, c.VSTRAN, STRANT, IND2, c.IND1, AEMX, AEMXI, ASMT, ASMTI, c.FGRAD,
          c.VB1, c.VB2, c.VB4, N);
-  // The decomposed matrices, for the perturbed runs of the numerical tangent.
+  // The decomposed matrices, for the perturbed runs of the numerical tangent
+  // (the law does not change the component's law nor the tangent switch:
+  // they tell before it whether the tangent may be formed after it).
   const Mat DMATX0 = dmatx0.view(N, "DMATX"), DMANX0 = dmanx0.view(N, "DMANX");
-  copy_matrix(DMATX, DMATX0, N);
-  copy_matrix(DMANX, DMANX0, N);
+  const bool numerical_tangent = B.NMATX_M(B.LAW) == 3 && B.KRESL > 1;
+  if (numerical_tangent) {
+    copy_matrix(DMATX, DMATX0, N);
+    copy_matrix(DMANX, DMANX0, N);
+  }
 
   // The first indicator follows the hardening variable (slot 1), taken
   // before the law for the rate-type laws 6 and 7 and after it for the
@@ -163,7 +175,7 @@ void MODUCO(Analysis& A, const ComponentCall& c) {
   if (!rate_type) c.IND1 = B.INTVAR(1);
 
   // A flag that is not a number counts as non-zero.
-  if (B.INTVAR(9) == 0.0 && B.NMATX_M(B.LAW) == 3 && B.KRESL > 1)
+  if (B.INTVAR(9) == 0.0 && numerical_tangent)
     CTANG(A, DMATX0, DMANX0, c.STRSGC, STRAT, c.STRAPC, VSTRAT, IND2, c.IND1, AEMX, AEMXI, ASMT,
           ASMTI, c.FGRAD, c.DVOLU, c.ETAGP, c.XIGP, c.VB1, c.VB2, N, c.DETF, c.GTOT1, c.GTOT2,
           c.GTOT3);

@@ -1,5 +1,6 @@
 #include "material/driver/block_entry.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -96,11 +97,13 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
     if (nv >= 1) {
       const double* own = word_run(VB2, nv, 2, c);
       double* sum = word_run(VB2, nv, 2, layer);
-      for (int w = 0; w < nv; ++w) {
-        if (w == 8)
-          sum[8] = own[8] * sum[8];
-        else
-          sum[w] = vf * own[w] + sum[w];
+      const auto mix = [&](int from, int to) {
+        for (int w = from; w < to; ++w) sum[w] = vf * own[w] + sum[w];
+      };
+      mix(0, std::min(nv, 8));
+      if (nv > 8) {
+        sum[8] = own[8] * sum[8];
+        mix(9, nv);
       }
     }
   }

@@ -243,8 +243,13 @@ void DEALLOCTRANSFERDATA(Analysis& A) {
   B.SPCOMP.deallocate();
 }
 
-void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
-                  Array3<double>& VB1_V3DL, Array3<double>& VB2_V3DL, Array2<double>& VB4_V3DL) {
+namespace {
+
+// The component records of IMPORTINFON3, without its reset of the layer's
+// own slot.
+void move_layer_records(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
+                        Array3<double>& VB1_V3DL, Array3<double>& VB2_V3DL,
+                        Array2<double>& VB4_V3DL) {
   GeneralBlock& B = A.GB;
   Database& D = A.DB;
   const int nc = B.NUMATS(B.ILAY);
@@ -272,7 +277,19 @@ void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
         setup::copy_words(&D.BAS4_V3D(1, mat), &D.BAS4_V3D(n4, mat), &VB4_V3DL(1, c), &VB4_V3DL(n4, c), n4);
     }
   }
-  reset_layer_slot(VB1_V3DL, VB2_V3DL, VB4_V3DL, nc + 1);
+}
+
+}  // namespace
+
+void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
+                  Array3<double>& VB1_V3DL, Array3<double>& VB2_V3DL, Array2<double>& VB4_V3DL) {
+  move_layer_records(A, MATNE, MODE, I1, I2, I3, VB1_V3DL, VB2_V3DL, VB4_V3DL);
+  reset_layer_slot(VB1_V3DL, VB2_V3DL, VB4_V3DL, A.GB.NUMATS(A.GB.ILAY) + 1);
+}
+
+void store_layer_state(Analysis& A, int MATNE, int I1, int I2, int I3, Array3<double>& VB1_V3DL,
+                       Array3<double>& VB2_V3DL, Array2<double>& VB4_V3DL) {
+  move_layer_records(A, MATNE, 1, I1, I2, I3, VB1_V3DL, VB2_V3DL, VB4_V3DL);
 }
 
 void IMPORTINFON4(Analysis& A, int MATNE, int MODE, int I1, int I2, double TEMPL,

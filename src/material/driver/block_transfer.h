@@ -67,4 +67,10 @@ void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
 void IMPORTINFON4(Analysis& A, int MATNE, int MODE, int I1, int I2, double TEMPL,
                   Array3<double>& VB1_SHL, Array3<double>& VB2_SHL, Array2<double>& VB4_SHL);
 
+// MODE 1 of IMPORTINFON3 without the reset of the layer's own slot: for a
+// caller that sets every word of its copies anew before it reads them again
+// (the next layer's or point's load clears or loads each of them).
+void store_layer_state(Analysis& A, int MATNE, int I1, int I2, int I3, Array3<double>& VB1_V3DL,
+                       Array3<double>& VB2_V3DL, Array2<double>& VB4_V3DL);
+
 }  // namespace tavro

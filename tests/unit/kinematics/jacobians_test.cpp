@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -331,6 +332,27 @@ TEST(Jacobian3D, DistortedSolidsReproduceLinearFieldsAndVolume) {
       EXPECT_NEAR(f.DJACB / 6, 4.0, 1e-14);  // volume 2 * 3 * 4 / 6
     }
   }
+}
+
+// The Jacobian and the Cartesian derivatives carry the bits of the general
+// products (XJACM = DERIV ELCOD^T, CARTD = XJACM^-1 DERIV) on a distorted
+// brick whose derivative array holds exactly its nodes.
+TEST(Jacobian3D, SumsAreThoseOfTheGeneralProducts) {
+  Solid f;
+  f.set_nodes({{0, 0, 0}, {2, 0.2, 0.1}, {2.3, 1.8, -0.1}, {-0.1, 1.5, 0.2},
+               {0.1, -0.2, 1.2}, {2.1, 0.1, 1.5}, {2.2, 2.0, 1.4}, {0.2, 1.7, 1.1}});
+  f.CARTD.fill(-7.0);
+  f.at(0.31, -0.57, 0.77);
+  std::array<double, 9> xj{}, xi{};
+  const Mat XJ(xj.data(), 3, 3, "XJ"), XI(xi.data(), 3, 3, "XI");
+  PROMAT(XJ, f.DERIV, f.ELCOD, 3, 3, 8);
+  INVERT3D(f.A, 3, XJ, XI);
+  std::array<double, 24> cd{};
+  PROMA1(Mat(cd.data(), 3, 8, "CD"), XI, f.DERIV, 3, 8, 3);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(f.XJACM(i, j), XJ(i, j)) << i << j;
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(f.CARTD(i, k), cd[(i - 1) + 3 * (k - 1)]) << i << k;
 }
 
 TEST(Jacobian3D, ColumnsBeyondTheNodesAreZero) {

@@ -317,6 +317,23 @@ TEST(DriverTransfer, SolidPointRecords) {
   }
   EXPECT_EQ(D.BAS1_V3D.get(3, 1), 301.0);  // converged states untouched
   EXPECT_EQ(D.BAS1_V3D.get(2, 1), 201.0);  // the composite's own slot too
+  EXPECT_EQ(VB2(9, 2, 3), 1.0);            // the layer's slot reset again
+  EXPECT_EQ(VB1(4, 2, 3), 0.0);
+
+  // The store alone writes the same words and leaves the layer's slot as
+  // it finds it.
+  for (int k = 1; k <= 65; ++k) VB1(k, 2, 1) = VB1(k, 2, 2) = VB1(k, 2, 3) = 0.75;
+  for (int k = 1; k <= 52; ++k) VB2(k, 2, 1) = VB2(k, 2, 2) = VB2(k, 2, 3) = 0.125;
+  store_layer_state(A, 1, 1, 1, 1, VB1, VB2, VB4);
+  for (int c : {4, 6}) {
+    EXPECT_EQ(D.BAS1_V3D.get(c, 1), 0.75);
+    EXPECT_EQ(D.BAS1_V3D.get(c, 47), 10.0);
+    EXPECT_EQ(D.BAS2_V3D.get(c, 52), 0.125);
+  }
+  EXPECT_EQ(D.BAS1_V3D.get(3, 1), 301.0);
+  EXPECT_EQ(VB1(4, 2, 3), 0.75);
+  EXPECT_EQ(VB2(9, 2, 3), 0.125);
+  EXPECT_EQ(VB4(4, 3), 0.0);
 }
 
 // The shell point: the records come in and go out in the other component

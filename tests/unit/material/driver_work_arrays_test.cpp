@@ -47,7 +47,8 @@ TEST(DriverWorkArrays, MapVectorAgreesWithProvec) {
 }
 
 // Matrices with zero entries (an identity with zeros of either sign, one
-// with a tiny extra entry, one with zeros in every other place) give
+// with a tiny extra entry, one with zeros in every other place, a nearly
+// identical one with a row of zeros and a denormal entry) give
 // PROVEC's bits for vectors holding signed zeros, denormals and extreme
 // magnitudes (a product that copied the vector for the identity would keep
 // a -0.0 the sums turn into +0.0), and for vectors with an infinite or NaN
@@ -67,13 +68,18 @@ TEST(DriverWorkArrays, ZeroEntriesKeepTheBitsOfTheSums) {
     for (int i = 0; i < 4; ++i) b[i] = std::bit_cast<std::uint64_t>(v[i]);
     return b;
   };
-  for (int variant = 0; variant < 4; ++variant) {
+  for (int variant = 0; variant < 5; ++variant) {
     std::array<double, 16> m{};
     for (int i = 0; i < 4; ++i) m[i * 5] = 1.0;
     if (variant == 1) m[1] = m[14] = -0.0;  // negative zeros off the diagonal
     if (variant == 2) m[7] = 1e-300;        // not the identity
     if (variant == 3)
       for (int k = 0; k < 16; ++k) m[k] = k % 2 ? (k % 3 ? 0.0 : -0.0) : 0.7 / (k + 1) - 0.2;
+    if (variant == 4) {
+      m[1] = 5.5511151231257827e-17, m[4] = -8.3266726846886741e-17;
+      m[15] = 1.0000000000000002, m[13] = -4.9e-324;
+      m[2] = m[6] = m[10] = -0.0, m[14] = 0.0;  // row 3 all zeros
+    }
     // The products of the infinite and NaN entries would trap.
     TrapsMasked masked;
     for (const auto& v : vectors) {

@@ -69,11 +69,11 @@ TEST(ElementPass, PointFieldsTravelBetweenRecordAndVectors) {
   EXPECT_EQ(W.record.storage(), want);
 }
 
-// ELOAD(e, c) += sum_s B(s, e) S(s) DVOLU, by hand for two stresses and
-// three freedoms with the columns holding earlier sums: each named column
-// takes the same terms onto its own start, the others stay; a column named
-// twice stops.
-TEST(ElementPass, ElementForcesAddIntoTheNamedColumns) {
+// ELOAD column 3 += sum_s B(s, e) SE(s) DVOLU and columns 1, 2 += sum_s
+// B(s, e) S(s) DVOLU, by hand for two stresses and three freedoms with the
+// columns holding earlier sums: each column takes its terms onto its own
+// start, row 4 (beyond NEVAB) stays; too small a B or ELOAD stops.
+TEST(ElementPass, PointForcesAddIntoTheirColumns) {
   Analysis A;
   A.C.NEVAB = 3;
   A.C.NSTRE = 2;
@@ -83,30 +83,28 @@ TEST(ElementPass, ElementForcesAddIntoTheNamedColumns) {
   const double b[2][3] = {{1.0, -2.0, 0.5}, {4.0, 0.25, -1.0}};
   for (int s = 1; s <= 2; ++s)
     for (int e = 1; e <= 3; ++e) B(s, e) = b[s - 1][e - 1];
-  Array1<double> S{"S"};
+  Array1<double> S{"S"}, SE{"SE"};
   S.allocate(2);
   S(1) = 3.0;
   S(2) = -0.5;
+  SE.allocate(2);
+  SE(1) = -1.0;
+  SE(2) = 2.0;
   const double dvolu = 0.5;
-  const auto start = [&] {
-    for (int c = 1; c <= 3; ++c)
-      for (int e = 1; e <= 4; ++e) A.E.ELOAD(e, c) = 10.0 * c + e;
-  };
-  // sum_s B(s, e) S(s) DVOLU: (1.5 - 1.0, -3.0 - 0.0625, 0.75 + 0.25)
-  const double add[3] = {0.5, -3.0625, 1.0};
-  for (const std::vector<int>& named : {std::vector<int>{1, 2}, std::vector<int>{3}}) {
-    start();
-    if (named.size() == 2)
-      add_element_forces(A, {1, 2}, dvolu, B, S);
-    else
-      add_element_forces(A, {3}, dvolu, B, S);
-    for (int c = 1; c <= 3; ++c) {
-      const bool in = std::find(named.begin(), named.end(), c) != named.end();
-      for (int e = 1; e <= 4; ++e)
-        EXPECT_EQ(A.E.ELOAD(e, c), 10.0 * c + e + (in && e <= 3 ? add[e - 1] : 0.0)) << c << " " << e;
-    }
-  }
-  EXPECT_THROW(add_element_forces(A, {2, 2}, dvolu, B, S), RunStop);
+  for (int c = 1; c <= 3; ++c)
+    for (int e = 1; e <= 4; ++e) A.E.ELOAD(e, c) = 10.0 * c + e;
+  add_point_forces(A, dvolu, B, SE, S);
+  // B^T S DVOLU: (1.5 - 1.0, -3.0 - 0.0625, 0.75 + 0.25);
+  // B^T SE DVOLU: (-0.5 + 4.0, 1.0 + 0.25, -0.25 - 1.0).
+  const double add[3][3] = {{0.5, -3.0625, 1.0}, {0.5, -3.0625, 1.0}, {3.5, 1.25, -1.25}};
+  for (int c = 1; c <= 3; ++c)
+    for (int e = 1; e <= 4; ++e)
+      EXPECT_EQ(A.E.ELOAD(e, c), 10.0 * c + e + (e <= 3 ? add[c - 1][e - 1] : 0.0)) << c << " " << e;
+  A.C.NEVAB = 4;
+  EXPECT_THROW(add_point_forces(A, dvolu, B, SE, S), RunStop);
+  A.C.NEVAB = 3;
+  A.E.ELOAD.allocate(3, 2);
+  EXPECT_THROW(add_point_forces(A, dvolu, B, SE, S), RunStop);
 }
 
 }  // namespace
