@@ -447,16 +447,22 @@ void E(std::string& out, int w, int d, std::span<const double> xs) {
   }
 }
 void ERows::append(std::string& out, std::span<const double> xs) {
-  const std::size_t bytes = xs.size() * sizeof(double);
-  if (held_ && xs.size() == last_.size() && (bytes == 0 || std::memcmp(xs.data(), last_.data(), bytes) == 0)) {
+  const bool same = seen_ && xs.size() == last_.size() &&
+                    (xs.empty() || std::memcmp(xs.data(), last_.data(), xs.size() * sizeof(double)) == 0);
+  if (same && held_) {
     out += text_;
     return;
   }
   const std::size_t at = out.size();
   E(out, w_, d_, xs);
+  if (same) {  // a run of equal rows begins: its text is kept from now on
+    text_.assign(out, at);
+    held_ = true;
+    return;
+  }
   last_.assign(xs.begin(), xs.end());
-  text_.assign(out, at);
-  held_ = true;
+  seen_ = true;
+  held_ = false;
 }
 
 void D(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'D', false); }

@@ -105,14 +105,30 @@ void WordsAhead::fetch(long record) const {
 }
 
 PointWordsAhead::PointWordsAhead(const Analysis& A, Family f, PointRecord which, long first, long n)
-    : A_(A), f_(f), words_(point_store(A, f, which), first, n) {}
+    : pos_(A.DB.POS_12.data()), key_(stores_of(f).key), words_(point_store(A, f, which), first, n) {
+  // The subscripts' bounds and strides, for an entry found without the
+  // array's own checks (every subscript is tested against its bounds here).
+  const auto& pos = A.DB.POS_12;
+  long stride = 1;
+  for (std::size_t d = 0; d < 6; ++d) {
+    lower_[d] = pos.lower(static_cast<int>(d) + 1);
+    extent_[d] = pos.extent(static_cast<int>(d) + 1);
+    stride_[d] = stride;
+    stride *= extent_[d];
+  }
+  if (stride == 0 || static_cast<std::size_t>(stride) != pos.size()) pos_ = nullptr;  // no entries
+}
 
 void PointWordsAhead::fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const {
-  const Key k = stores_of(f_).key(IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
-  const auto& pos = A_.DB.POS_12;
-  for (int d = 1; d <= 6; ++d)
-    if (k[static_cast<std::size_t>(d - 1)] < pos.lower(d) || k[static_cast<std::size_t>(d - 1)] > pos.upper(d)) return;
-  words_.fetch(pos(k[0], k[1], k[2], k[3], k[4], k[5]));
+  if (!pos_) return;
+  const Key k = key_(IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
+  long at = 0;
+  for (std::size_t d = 0; d < 6; ++d) {
+    const long i = k[d] - lower_[d];
+    if (i < 0 || i >= extent_[d]) return;
+    at += i * stride_[d];
+  }
+  words_.fetch(pos_[at]);
 }
 
 void copy_point_state(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,

@@ -13,6 +13,8 @@
 // diagnostic naming POS_12 and the key.
 #pragma once
 
+#include <array>
+
 #include "base/analysis.h"
 
 namespace tavro {
@@ -59,8 +61,9 @@ class PointWordsAhead {
   void fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const;
 
  private:
-  const Analysis& A_;
-  Family f_;
+  const int* pos_;  // POS_12 in storage order
+  std::array<long, 6> lower_{}, extent_{}, stride_{};
+  std::array<int, 6> (*key_)(int, int, int, int, int, int);  // the family's POS_12 subscripts
   WordsAhead words_;
 };
 
