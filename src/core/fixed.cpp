@@ -376,6 +376,18 @@ std::string rep(std::string_view s, int n) {
 void I(std::string& out, int w, long long v) { I(out, w, v, 1); }
 
 void I(std::string& out, int w, long long v, int m) {
+  // The common field: a count or a number below 10^8 that fits.
+  if (v >= 0 && v < 100000000 && m == 1 && w > 0) {
+    const auto u = static_cast<std::uint64_t>(v);
+    int nd = 1;
+    for (std::uint64_t t = u; t >= 10; t /= 10) ++nd;
+    if (nd <= w) {
+      const std::size_t end = out.size() + static_cast<std::size_t>(w);
+      out.resize(end, ' ');
+      put_digits(out.data() + (end - static_cast<std::size_t>(nd)), u, nd);
+      return;
+    }
+  }
   // The magnitude as unsigned, so the most negative value has its digits too.
   const unsigned long long magnitude =
       v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
@@ -435,16 +447,22 @@ void E(std::string& out, int w, int d, std::span<const double> xs) {
   }
 }
 void ERows::append(std::string& out, std::span<const double> xs) {
-  const std::size_t bytes = xs.size() * sizeof(double);
-  if (held_ && xs.size() == last_.size() && (bytes == 0 || std::memcmp(xs.data(), last_.data(), bytes) == 0)) {
+  const bool same = seen_ && xs.size() == last_.size() &&
+                    (xs.empty() || std::memcmp(xs.data(), last_.data(), xs.size() * sizeof(double)) == 0);
+  if (same && held_) {
     out += text_;
     return;
   }
   const std::size_t at = out.size();
   E(out, w_, d_, xs);
+  if (same) {  // a run of equal rows begins: its text is kept from now on
+    text_.assign(out, at);
+    held_ = true;
+    return;
+  }
   last_.assign(xs.begin(), xs.end());
-  text_.assign(out, at);
-  held_ = true;
+  seen_ = true;
+  held_ = false;
 }
 
 void D(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'D', false); }

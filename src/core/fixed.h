@@ -54,8 +54,10 @@ void A(std::string& out, int w, std::string_view s);
 inline void X(std::string& out, int n) {
   if (n > 0) out.append(static_cast<std::size_t>(n), ' ');
 }
-// E w.d fields of the rows of a table, one row after the other: a row with
-// the same values as the row before (bit for bit) takes its text again.
+// E w.d fields of the rows of a table, one row after the other: in a run
+// of rows with the same values (bit for bit) the third row on takes the
+// text of the second again. Rows that differ cost only the keeping of
+// their values.
 class ERows {
  public:
   ERows(int w, int d) : w_(w), d_(d) {}
@@ -63,7 +65,8 @@ class ERows {
 
  private:
   int w_, d_;
-  bool held_ = false;  // last_ and text_ hold the row before
+  bool seen_ = false;  // last_ holds the values of the row before
+  bool held_ = false;  // text_ holds their fields
   std::vector<double> last_;
   std::string text_;
 };

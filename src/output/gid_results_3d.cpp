@@ -104,11 +104,10 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   LineBlock out(A.U, kResults);
   std::string& line = out.text();
   fx::ERows rows(25, 15);  // the rows often repeat (zero plastic strains)
+  const PointWordsAhead ahead(A, Family::Solid3D, PointRecord::Results, first, 6);
   auto write_points = [&](int IELEM, int slot, bool rotate, int next) {
     for (int p = 1; p <= NGAUT; ++p) {
-      if (next != 0)
-        prefetch_point_words(A, Family::Solid3D, PointRecord::Results, next, O.XGA(p), O.YGA(p), O.ZGA(p),
-                             slot, ISTATE, first, 6);
+      if (next != 0) ahead.fetch(next, O.XGA(p), O.YGA(p), O.ZGA(p), slot, ISTATE);
       std::array<double, 6> v{};
       load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, O.XGA(p), O.YGA(p),
                        O.ZGA(p), slot, ISTATE, first, 6, v.data());

@@ -82,10 +82,18 @@ struct PointWords {
   }
 };
 
-// A point row of a table: the values, into the reused `line`.
-void write_row(Analysis& A, int unit, std::string& line, int p, std::span<const double> values) {
-  point_row(line, p, A.C.NCOMP, A.C.ICOMP, values);
-  A.U.write(unit, line);
+// The reused line of a table's rows and the memory of its last values (the
+// rows often repeat: zero plastic strains).
+struct Rows {
+  std::string line;
+  fx::ERows values{14, 6};
+};
+
+// A point row of a table.
+void write_row(Analysis& A, int unit, Rows& rows, int p, std::span<const double> values) {
+  rows.line.clear();
+  add_point_row(rows.line, p, A.C.NCOMP, A.C.ICOMP, values, rows.values);
+  A.U.write(unit, rows.line);
 }
 
 // Walks the points of every element for a table: element line, then per
@@ -148,7 +156,7 @@ void stress_table(Analysis& A, int ISTATE) {
     U.write(kListing, "0" + fx::X(1) + "G.P." + fx::X(6) + "ESF.AXIAL" + fx::X(5) + "ESF.CORTE" +
                           fx::X(5) + "MOM.FLECT");
   }
-  std::string line;
+  Rows rows;
   std::vector<double> second;
   composite_points(A, 0, [&](int p, int I, int J, int slot) {
     const PointWords record(A, I, J, slot, ISTATE);
@@ -156,10 +164,10 @@ void stress_table(Analysis& A, int ISTATE) {
     record.get(1, std::min(C.NSTR1, 4), s.data());
     if (C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE <= 5) CAUCHY(A, Vec(s), I, J);
     if (plane_solid(C.NTYPE)) {
-      write_row(A, C.LUSAL, line, p, principal_row(s, record.word(L.LESCAL1)));
+      write_row(A, C.LUSAL, rows, p, principal_row(s, record.word(L.LESCAL1)));
     } else {
       record.get(L.LEVSTRAT + 1, C.NSTR1, second);
-      write_row(A, C.LUSAL, line, p, second);
+      write_row(A, C.LUSAL, rows, p, second);
     }
   });
 }
@@ -173,7 +181,7 @@ void strain_table(Analysis& A, int ISTATE) {
     U.write(kListing, C.NTYPE == 5 ? table_columns("R", "Z", "STRAIN", 3, "DEFvol.")
                                    : table_columns("X", "Y", "STRAIN", 3, "DEFvol."));
   }
-  std::string line;
+  Rows rows;
   std::vector<double> second;
   each_point(A, 0, [&](int p, int I, int J) {
     if (p == 0) {
@@ -189,14 +197,14 @@ void strain_table(Analysis& A, int ISTATE) {
     // The second group of words, read only for the rows that show it.
     const auto second_row = [&] {
       record.get(L.LESTRSGT + 1, C.NSTR1, second);
-      write_row(A, C.LUSAL, line, p, second);
+      write_row(A, C.LUSAL, rows, p, second);
     };
     if (C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE >= 6) return second_row();
     if (C.LARGE != 0 && C.KSTRM == 2) ALMANS(A, Vec(e), I, J);
     if (plane_solid(C.NTYPE))
-      write_row(A, C.LUSAL, line, p, principal_row(e, x));
+      write_row(A, C.LUSAL, rows, p, principal_row(e, x));
     else if (frame(C.NTYPE))
-      write_row(A, C.LUSAL, line, p, std::span<const double>(e.data(), static_cast<std::size_t>(std::min(C.NSTR1, 4))));
+      write_row(A, C.LUSAL, rows, p, std::span<const double>(e.data(), static_cast<std::size_t>(std::min(C.NSTR1, 4))));
     else
       second_row();
   });
@@ -215,14 +223,14 @@ void plastic_table(Analysis& A, int ISTATE) {
       U.write(kListing, table_columns("R", "Z", "STRAIP", 3, "DEFvolP."));
     }
   }
-  std::string line;
+  Rows rows;
   composite_points(A, kListing, [&](int p, int I, int J, int slot) {
     const PointWords record(A, I, J, slot, ISTATE);
     std::array<double, 4> e{};
     double x = 0.0;
     record.get(L.LESTRAT + 1, std::min(C.NSTR1, 4), e.data());
     for (int k = 0; k < C.NSTR1 && k < 4; ++k) x += e[static_cast<std::size_t>(k)];
-    write_row(A, kListing, line, p, principal_row(e, x));
+    write_row(A, kListing, rows, p, principal_row(e, x));
   });
 }
 

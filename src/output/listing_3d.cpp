@@ -41,13 +41,18 @@ std::string table_columns(Table t) {
   return table_columns(6, "STRAIP", 8, "DEFvolP.");
 }
 
+// The first word of a table's vector in a point record.
+int first_word(const RecordLayout& L, Table t) {
+  return t == Table::Stresses ? 1 : t == Table::Strains ? L.LESTRSG + 1 : L.LESTRAT + 1;
+}
+
 // One row of a table: the vector of the point record (slot, state) read
 // from the store, converted under finite strain where the table asks for
 // it, its principal values and the last column.
 std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K, int slot, int ISTATE) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
-  const int first = t == Table::Stresses ? 1 : t == Table::Strains ? L.LESTRSG + 1 : L.LESTRAT + 1;
+  const int first = first_word(L, t);
   const CompactStore& store = A.DB.BAS1_V3D;
   const int record = point_record(A, Family::Solid3D, C.IELEM, I, J, K, slot, ISTATE);
   std::array<double, 6> v{};
@@ -66,15 +71,6 @@ std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K, int 
   return {v[0], v[1], v[2], v[3], v[4], v[5], p[0], p[1], p[2], x};
 }
 
-// Asks the memory for the words the row of a point of element e reads.
-void prefetch_row(const Analysis& A, Table t, int e, int I, int J, int K, int ISTATE) {
-  const RecordLayout& L = A.L;
-  const int first = t == Table::Stresses ? 1 : t == Table::Strains ? L.LESTRSG + 1 : L.LESTRAT + 1;
-  prefetch_point_words(A, Family::Solid3D, PointRecord::Results, e, I, J, K, 0, ISTATE, first, 6);
-  if (t == Table::Stresses)
-    prefetch_point_words(A, Family::Solid3D, PointRecord::Results, e, I, J, K, 0, ISTATE, L.LESCAL1, 1);
-}
-
 void write_table(Analysis& A, Table t, int ISTATE) {
   Control& C = A.C;
   Units& U = A.U;
@@ -89,6 +85,10 @@ void write_table(Analysis& A, Table t, int ISTATE) {
   std::string& text = out.text();
   fx::ERows rows(14, 6);  // the rows of a table often repeat (zero plastic strains)
   TableElements elements(A, Family::Solid3D, finite_strain_rows(C), C.NELEM);
+  // The words the rows of the next element read are asked for meanwhile.
+  const PointWordsAhead vector_ahead(A, Family::Solid3D, PointRecord::Results, first_word(A.L, t), 6);
+  const PointWordsAhead scalar_ahead(A, Family::Solid3D, PointRecord::Results, A.L.LESCAL1,
+                                     t == Table::Stresses ? 1 : 0);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     C.MATNE = elements.load(C.IELEM);
     const int layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
@@ -99,7 +99,10 @@ void write_table(Analysis& A, Table t, int ISTATE) {
       for (int J = 1; J <= C.NGAUE; ++J)
         for (int K = 1; K <= C.NGAU3; ++K) {
           ++p;
-          if (C.IELEM < C.NELEM) prefetch_row(A, t, C.IELEM + 1, I, J, K, ISTATE);
+          if (C.IELEM < C.NELEM) {
+            vector_ahead.fetch(C.IELEM + 1, I, J, K, 0, ISTATE);
+            scalar_ahead.fetch(C.IELEM + 1, I, J, K, 0, ISTATE);
+          }
           auto row = [&](int slot) {
             C.ICOMP = slot;
             const std::array<double, 10> values = table_row(A, t, I, J, K, slot, ISTATE);

@@ -1,7 +1,6 @@
 #include "output/listing_parts.h"
 
 #include "core/fixed.h"
-#include "setup/point_records.h"
 
 namespace tavro::listing {
 
@@ -71,9 +70,8 @@ std::string point_row(int p, int ncomp, int icomp, std::span<const double> value
 
 int TableElements::load(int e) {
   // The words of the next element's record are asked for meanwhile.
-  const RecordLayout& L = A_.L;
-  prefetch_words(A_.DB.VBAS5, e + 1, 1, L.LEMATNO);
-  prefetch_words(A_.DB.VBAS5, e + 1, L.LERLOAD + 1, 6);
+  head_ahead_.fetch(e + 1);
+  tail_ahead_.fetch(e + 1);
   if (!whole_records_ && e != last_ && reader_.words(e)) return reader_.material();
   BASE5O(A_, f_, e);
   return A_.E.MATNO(1);

@@ -8,6 +8,7 @@
 #include "base/analysis.h"
 #include "core/fixed.h"
 #include "setup/element_records.h"
+#include "setup/point_records.h"
 
 namespace tavro::listing {
 
@@ -42,7 +43,13 @@ void add_point_row(std::string& out, int p, int ncomp, int icomp, std::span<cons
 class TableElements {
  public:
   TableElements(Analysis& A, Family f, bool whole_records, int last)
-      : A_(A), f_(f), reader_(A, f, RecordEdit::Read), whole_records_(whole_records), last_(last) {}
+      : A_(A),
+        f_(f),
+        reader_(A, f, RecordEdit::Read),
+        head_ahead_(A.DB.VBAS5, 1, A.L.LEMATNO),
+        tail_ahead_(A.DB.VBAS5, A.L.LERLOAD + 1, 6),
+        whole_records_(whole_records),
+        last_(last) {}
   // Loads element e; returns its MATNO(1).
   int load(int e);
 
@@ -50,6 +57,7 @@ class TableElements {
   Analysis& A_;
   Family f_;
   RecordEditor reader_;
+  WordsAhead head_ahead_, tail_ahead_;  // the words the next load reads
   bool whole_records_;
   int last_;
 };

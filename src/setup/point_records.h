@@ -13,6 +13,8 @@
 // diagnostic naming POS_12 and the key.
 #pragma once
 
+#include <array>
+
 #include "base/analysis.h"
 
 namespace tavro {
@@ -39,14 +41,31 @@ void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1,
 void load_point_words(const Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2,
                       int I3, int ISLOT, int ISTATE, long first, long n, double* to);
 
-// Asks the memory for words first..first+n-1 of a record ahead of their
-// load: a walk over the records of many points then waits less on each.
-// Changes nothing; a record or word outside the store is left alone.
-void prefetch_words(const CompactStore& store, long record, long first, long n);
-// The same for the record of a point; a key that names no record of the
+// Asks the memory for words first..first+n-1 of records ahead of their
+// load: a walk over the records of many elements or points then waits less
+// on each. Changes nothing; a record outside the store is left alone.
+class WordsAhead {
+ public:
+  WordsAhead(const CompactStore& store, long first, long n);
+  void fetch(long record) const;
+
+ private:
+  const CompactStore& store_;
+  long lo_ = 0, hi_ = 0;  // positions of the words in a compact row; none when equal
+};
+// The same for the records of points; a key that names no record of the
 // element is left alone (its load reports it).
-void prefetch_point_words(const Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2,
-                          int I3, int ISLOT, int ISTATE, long first, long n);
+class PointWordsAhead {
+ public:
+  PointWordsAhead(const Analysis& A, Family f, PointRecord which, long first, long n);
+  void fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const;
+
+ private:
+  const int* pos_;  // POS_12 in storage order
+  std::array<long, 6> lower_{}, extent_{}, stride_{};
+  std::array<int, 6> (*key_)(int, int, int, int, int, int);  // the family's POS_12 subscripts
+  WordsAhead words_;
+};
 
 // State `from` of a record copied onto state `to` of the same point and
 // slot, leaving the work vector holding it: what a load of `from` and a

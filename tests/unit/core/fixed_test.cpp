@@ -314,16 +314,48 @@ TEST(FixedLayout, AppendingFormsEqualTheTextForms) {
     }
 }
 
+// Integer fields against the C library's text of the same number: every
+// digit count from 1 to 19 at its edges (10^k - 1, 10^k, 10^k + 1), both
+// signs, in fields narrower than, equal to and wider than the number, and
+// with a minimum of 0, 1 and 3 digits.
+TEST(FixedLayout, IntegerFieldsMatchTheCLibrary) {
+  std::vector<long long> values = {0, 1, 7, 9, 42, std::numeric_limits<long long>::max(),
+                                   std::numeric_limits<long long>::min()};
+  for (long long p = 10;; p *= 10) {
+    for (long long v : {p - 1, p, p + 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+    if (p > std::numeric_limits<long long>::max() / 10) break;
+  }
+  for (long long v : values)
+    for (int w = 1; w <= 21; ++w)
+      for (int m : {0, 1, 3}) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%*.*lld", w, m, v);
+        std::string want = buf;
+        if (static_cast<int>(want.size()) > w) want = std::string(static_cast<std::size_t>(w), '*');
+        std::string line = "|";
+        I(line, w, v, m);
+        EXPECT_EQ(line, "|" + want) << v << " w=" << w << " m=" << m;
+        if (m == 1) {
+          EXPECT_EQ(I(w, v), want) << v << " w=" << w;
+        }
+      }
+}
+
 // Rows of a table through the row memory: each row the fields of its own
-// values, whether it repeats the row before bit for bit (zeros, a NaN), differs
-// from it only in a sign of zero or a last bit, or has another length; the
-// text before the row in the line is left alone.
+// values, whether it repeats the rows before bit for bit (runs of zeros, of
+// a NaN), differs from them only in a sign of zero or a last bit, or has
+// another length; the text before the row in the line is left alone.
 TEST(FixedLayout, RepeatedRowsKeepTheirOwnFields) {
   const double nan = std::nan("");
   const double next = std::nextafter(0.1234565, 1.0);
   const std::vector<std::vector<double>> rows = {
-      {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, -0.0, 0.0}, {0.0, -0.0, 0.0}, {0.1234565, nan, 2.5},
-      {0.1234565, nan, 2.5}, {next, nan, 2.5}, {next, nan}, {}, {}, {next, nan}, {0.0, 0.0, 0.0}};
+      {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, -0.0, 0.0},
+      {0.0, -0.0, 0.0}, {0.0, -0.0, 0.0}, {0.1234565, nan, 2.5}, {0.1234565, nan, 2.5},
+      {0.1234565, nan, 2.5}, {next, nan, 2.5}, {next, nan, 2.5}, {next, nan, 2.5}, {next, nan},
+      {}, {}, {}, {next, nan}, {next, nan}, {next, nan}, {0.0, 0.0, 0.0}};
   for (const auto& [w, d] : {std::pair{14, 6}, std::pair{25, 15}, std::pair{9, 6}}) {
     ERows memory(w, d);
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -336,9 +368,10 @@ TEST(FixedLayout, RepeatedRowsKeepTheirOwnFields) {
   // The texts of the cases that tell the rows apart, written out.
   ERows memory(14, 6);
   std::string line;
-  for (const auto& row : {std::vector<double>{0.1234565}, std::vector<double>{next}, std::vector<double>{0.1234565}})
+  for (const auto& row : {std::vector<double>{0.1234565}, std::vector<double>{0.1234565},
+                          std::vector<double>{0.1234565}, std::vector<double>{next}, std::vector<double>{0.1234565}})
     memory.append(line, row);
-  EXPECT_EQ(line, "  0.123456E+00  0.123457E+00  0.123456E+00");
+  EXPECT_EQ(line, "  0.123456E+00  0.123456E+00  0.123456E+00  0.123457E+00  0.123456E+00");
 }
 
 // The fields of the table above whose text the other tests do not fix: the

@@ -171,12 +171,13 @@ TEST(PointRecords, PrefetchChangesNothingAndNeverStops) {
                                                     {1, 9, 1, 1, 0, 1}, {1, 1, 1, 1, 5, 1}, {1, 1, 1, 1, 0, 3},
                                                     {0, 1, 1, 1, 0, 1}, {1, 1, 1, 1, -1, 1}};
       const std::vector<std::array<long, 2>> ranges = {{1, 6}, {length, 1}, {length, 2}, {0, 3}, {2, 0}, {1, length}};
-      for (const auto& k : keys)
-        for (const auto& [first, n] : ranges)
-          EXPECT_NO_THROW(prefetch_point_words(m.A, m.f, which, k[0], k[1], k[2], k[3], k[4], k[5], first, n));
       const CompactStore& s = m.store(which);
-      for (long record : {-1L, 0L, 1L, s.records(), s.records() + 1})
-        EXPECT_NO_THROW(prefetch_words(s, record, 1, length));
+      for (const auto& [first, n] : ranges) {
+        const PointWordsAhead points(m.A, m.f, which, first, n);
+        for (const auto& k : keys) EXPECT_NO_THROW(points.fetch(k[0], k[1], k[2], k[3], k[4], k[5]));
+        const WordsAhead words(s, first, n);
+        for (long record : {-1L, 0L, 1L, s.records(), s.records() + 1}) EXPECT_NO_THROW(words.fetch(record));
+      }
       EXPECT_EQ(m.store(which).expanded(), before);
     }
   }
