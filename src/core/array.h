@@ -109,6 +109,16 @@ class ArrayN {
     return data_[offset(static_cast<long>(idx)...)];
   }
 
+  // The entry at the subscripts, or nullptr when one lies outside its
+  // bounds (a lookup that may miss, without the fault of the access).
+  template <typename... I>
+  const T* find(I... idx) const {
+    static_assert(sizeof...(I) == N, "wrong number of subscripts");
+    const long subs[N] = {static_cast<long>(idx)...};
+    long off = 0;
+    return locate(subs, off) ? data_.data() + off : nullptr;
+  }
+
   void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
   std::size_t size() const { return data_.size(); }
   long lower(int dim = 1) const { return lo_[dim - 1]; }
@@ -132,15 +142,21 @@ class ArrayN {
   void set_extent(int d, std::pair<long, long> b) { lo_[d] = b.first, hi_[d] = b.second; }
   void set_extent(int d, std::pair<int, int> b) { lo_[d] = b.first, hi_[d] = b.second; }
 
+  // The storage offset of the subscripts; false when one lies outside its bounds.
+  bool locate(const long* subs, long& off) const {
+    off = 0;
+    for (int d = 0; d < N; ++d) {
+      if (subs[d] < lo_[d] || subs[d] > hi_[d]) return false;
+      off += (subs[d] - lo_[d]) * stride_[d];
+    }
+    return true;
+  }
   template <typename... I>
   std::size_t offset(I... idx) const {
     static_assert(sizeof...(I) == N, "wrong number of subscripts");
     const long subs[N] = {idx...};
     long off = 0;
-    for (int d = 0; d < N; ++d) {
-      if (subs[d] < lo_[d] || subs[d] > hi_[d]) detail::subscript_fault(name_, N, subs, lo_, hi_);
-      off += (subs[d] - lo_[d]) * stride_[d];
-    }
+    if (!locate(subs, off)) detail::subscript_fault(name_, N, subs, lo_, hi_);
     return static_cast<std::size_t>(off);
   }
 

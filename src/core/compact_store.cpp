@@ -133,6 +133,15 @@ void CompactStore::save_words(long record, long first, long n, const double* fro
   for (int w : add) row[index_[static_cast<std::size_t>(w)] - 1] = from[w - first];
 }
 
+void CompactStore::prefetch_words(long record, long first, long n) const {
+  if (n < 1 || record < 1 || record > records_ || first < 1 || n > length_ - first + 1) return;
+  const int lo = rank_[static_cast<std::size_t>(first)], hi = rank_[static_cast<std::size_t>(first + n)];
+  if (lo == hi) return;
+  const double* row = data_.data() + (record - 1) * present_count();
+  __builtin_prefetch(row + lo);
+  __builtin_prefetch(row + hi - 1);
+}
+
 void CompactStore::grow(const std::vector<int>& add) {
   std::vector<int> words;
   words.reserve(present_.size() + add.size());

@@ -52,6 +52,9 @@ class CompactStore {
   // (n < 1 moves nothing).
   void load_words(long record, long first, long n, double* to) const;
   void save_words(long record, long first, long n, const double* from);
+  // Asks the memory for those words ahead of their load; changes nothing,
+  // and a record or run outside the store is left alone.
+  void prefetch_words(long record, long first, long n) const;
 
   // Layout: the present words (ascending) and the data, `present().size()`
   // entries per record, record after record.

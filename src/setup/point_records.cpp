@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "core/stop.h"
 #include "setup/record_transfer.h"
@@ -83,52 +82,18 @@ const CompactStore& point_store(const Analysis& A, Family f, PointRecord which) 
 
 void load_point_words(const Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2,
                       int I3, int ISLOT, int ISTATE, long first, long n, double* to) {
-  const PointStores& s = stores_of(f);
-  const int record = record_of(A, s, IELEM, I1, I2, I3, ISLOT, ISTATE);
-  const CompactStore& store = A.DB.*(which == PointRecord::Results ? s.bas1 : s.bas2);
-  store.load_words(record, first, n, to);
+  const int record = record_of(A, stores_of(f), IELEM, I1, I2, I3, ISLOT, ISTATE);
+  point_store(A, f, which).load_words(record, first, n, to);
 }
 
-WordsAhead::WordsAhead(const CompactStore& store, long first, long n) : store_(store) {
-  if (n < 1 || first < 1 || first + n - 1 > store.length()) return;
-  const std::vector<int>& present = store.present();
-  const auto lo = std::lower_bound(present.begin(), present.end(), first);
-  lo_ = lo - present.begin();
-  hi_ = std::lower_bound(lo, present.end(), first + n) - present.begin();
-}
-
-void WordsAhead::fetch(long record) const {
-  if (lo_ == hi_ || record < 1 || record > store_.records()) return;
-  const double* row = store_.compact().data() + (record - 1) * store_.present_count();
-  __builtin_prefetch(row + lo_);
-  __builtin_prefetch(row + hi_ - 1);
-}
+void WordsAhead::fetch(long record) const { store_.prefetch_words(record, first_, n_); }
 
 PointWordsAhead::PointWordsAhead(const Analysis& A, Family f, PointRecord which, long first, long n)
-    : pos_(A.DB.POS_12.data()), key_(stores_of(f).key), words_(point_store(A, f, which), first, n) {
-  // The subscripts' bounds and strides, for an entry found without the
-  // array's own checks (every subscript is tested against its bounds here).
-  const auto& pos = A.DB.POS_12;
-  long stride = 1;
-  for (std::size_t d = 0; d < 6; ++d) {
-    lower_[d] = pos.lower(static_cast<int>(d) + 1);
-    extent_[d] = pos.extent(static_cast<int>(d) + 1);
-    stride_[d] = stride;
-    stride *= extent_[d];
-  }
-  if (stride == 0 || static_cast<std::size_t>(stride) != pos.size()) pos_ = nullptr;  // no entries
-}
+    : pos_(A.DB.POS_12), key_(stores_of(f).key), words_(point_store(A, f, which), first, n) {}
 
 void PointWordsAhead::fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const {
-  if (!pos_) return;
   const Key k = key_(IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
-  long at = 0;
-  for (std::size_t d = 0; d < 6; ++d) {
-    const long i = k[d] - lower_[d];
-    if (i < 0 || i >= extent_[d]) return;
-    at += i * stride_[d];
-  }
-  words_.fetch(pos_[at]);
+  if (const int* record = pos_.find(k[0], k[1], k[2], k[3], k[4], k[5])) words_.fetch(*record);
 }
 
 void copy_point_state(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,

@@ -46,12 +46,12 @@ void load_point_words(const Analysis& A, Family f, PointRecord which, int IELEM,
 // on each. Changes nothing; a record outside the store is left alone.
 class WordsAhead {
  public:
-  WordsAhead(const CompactStore& store, long first, long n);
+  WordsAhead(const CompactStore& store, long first, long n) : store_(store), first_(first), n_(n) {}
   void fetch(long record) const;
 
  private:
   const CompactStore& store_;
-  long lo_ = 0, hi_ = 0;  // positions of the words in a compact row; none when equal
+  long first_, n_;
 };
 // The same for the records of points; a key that names no record of the
 // element is left alone (its load reports it).
@@ -61,8 +61,7 @@ class PointWordsAhead {
   void fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const;
 
  private:
-  const int* pos_;  // POS_12 in storage order
-  std::array<long, 6> lower_{}, extent_{}, stride_{};
+  const ArrayN<int, 6>& pos_;                                // POS_12
   std::array<int, 6> (*key_)(int, int, int, int, int, int);  // the family's POS_12 subscripts
   WordsAhead words_;
 };
