@@ -172,14 +172,7 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
     if (nv >= 1) {
       const double* mixed = word_run(W.VB2, nv, 2, nc + 1);  // the layer slot's words
       double* vars = R.VARS.data();
-      const auto mix = [&](long from, long to) {
-        for (long k = from; k < to; ++k) vars[k] = vars[k] + v * mixed[k];
-      };
-      mix(0, std::min(nv, 8L));
-      if (nv > 8) {
-        vars[8] = vars[8] * mixed[8];
-        mix(9, nv);
-      }
+      mix_variables(vars, mixed, v, nv);
     }
     // Nothing reads the layer copies again before the next load sets them
     // (fit_layer and IMPORTINFON3 clear or load every word): the store

@@ -56,9 +56,7 @@ void REACT(Analysis& A, Family f, ElementLoad load, NodeOp node, const ReactionT
                        C.NEVAB <= C.MEVAB && C.NNODE * C.NDOFN <= C.NEVAB &&
                        t.node_dofs <= C.NDOFN;
     if (words) {
-      for (int k = 1; k <= C.NNODE; ++k) A.E.LNODS(k) = reader.node(k);
-      reader.get_loads(1, word_run(A.E.ELOAD, C.NEVAB, 1));
-      reader.get_loads(0, word_run(A.E.TLOAD, C.NEVAB));
+      reader.take_nodes(A.E, true);
     } else {
       load(A, e);
     }

@@ -310,6 +310,13 @@ void RecordEditor::get_loads(int col, double* to) const {
   A_.DB.VBAS5.load_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, A_.C.NEVAB, to);
 }
 
+void RecordEditor::take_nodes(ElementWork& E, bool forces) const {
+  for (int k = 1; k <= A_.C.NNODE; ++k) E.LNODS(k) = node(k);
+  if (!forces) return;
+  get_loads(1, word_run(E.ELOAD, A_.C.NEVAB, 1));
+  get_loads(0, word_run(E.TLOAD, A_.C.NEVAB));
+}
+
 void RecordEditor::put_loads(int col, const double* from) {
   A_.DB.VBAS5.save_words(record_, A_.L.LEMATNO + col * A_.C.MEVAB + 1, A_.C.NEVAB, from);
 }

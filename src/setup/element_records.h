@@ -91,6 +91,10 @@ class RecordEditor {
   // (0: TLOAD, 1-3: ELOAD's columns, 4-5: RLOAD's first two), to or from
   // NEVAB contiguous values.
   void get_loads(int col, double* to) const;
+  // The nodes of the record last taken by words() into LNODS(1..NNODE), and
+  // with `forces` also rows 1..NEVAB of ELOAD's column 1 and of TLOAD, as
+  // its load would put them.
+  void take_nodes(ElementWork& E, bool forces) const;
   void put_loads(int col, const double* from);
   // Load columns col..col + cols - 1 whole (MEVAB rows each, one after the
   // other) of that record; one store for several columns gives the record

@@ -101,9 +101,7 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     const bool words = by_words && editor.words_unless_last(C.IELEM) && C.NEVAB >= 1;
     if (words) {
-      for (int k = 1; k <= C.NNODE; ++k) A.E.LNODS(k) = editor.node(k);
-      editor.get_loads(1, word_run(A.E.ELOAD, C.NEVAB, 1));
-      editor.get_loads(0, word_run(A.E.TLOAD, C.NEVAB));
+      editor.take_nodes(A.E, true);
     } else {
       R.load_element(A, C.IELEM);
     }

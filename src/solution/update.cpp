@@ -71,7 +71,7 @@ struct FirstHolders {
     const bool by_words = family_record_routines(f, R.load_element, R.store_element);
     for (int ie = 1; ie <= C.NELEM; ++ie) {
       if (by_words && reader.words_unless_last(ie))
-        for (int k = 1; k <= C.NNODE; ++k) A.E.LNODS(k) = reader.node(k);
+        reader.take_nodes(A.E, false);
       else
         R.load_element(A, ie);
       const ElementDofs dof(A, R);

@@ -56,6 +56,16 @@ void CONSTITUTIVEMAIN(Analysis& A, LayerCall& L) {
   }
 }
 
+void mix_variables(double* sum, const double* part, double weight, long n) {
+  const auto add = [&](long from, long to) {
+    for (long k = from; k < to; ++k) sum[k] = sum[k] + weight * part[k];
+  };
+  add(0, std::min(n, 8L));
+  if (n <= 8) return;
+  sum[8] = sum[8] * part[8];
+  add(9, n);
+}
+
 void P_MNGER_V3D(Analysis& A, LayerCall& L) {
   GeneralBlock& B = A.GB;
   const int n = L.N;
@@ -97,14 +107,7 @@ void P_MNGER_V3D(Analysis& A, LayerCall& L) {
     if (nv >= 1) {
       const double* own = word_run(VB2, nv, 2, c);
       double* sum = word_run(VB2, nv, 2, layer);
-      const auto mix = [&](int from, int to) {
-        for (int w = from; w < to; ++w) sum[w] = vf * own[w] + sum[w];
-      };
-      mix(0, std::min(nv, 8));
-      if (nv > 8) {
-        sum[8] = own[8] * sum[8];
-        mix(9, nv);
-      }
+      mix_variables(sum, own, vf, nv);
     }
   }
 

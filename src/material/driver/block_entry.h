@@ -49,6 +49,11 @@ ComponentCall layer_component(LayerCall& L, int c, Vec SG, Vec SP, Vec AP, CVec 
 // axes, the sum then into the element axes), kept in the layer slot NC + 1.
 void P_MNGER_V3D(Analysis& A, LayerCall& L);
 
+// A part's internal variables mixed into their sum over n words:
+// sum := sum + weight * part, but for word 9 (the tangent flag), which
+// takes the product sum * part.
+void mix_variables(double* sum, const double* part, double weight, long n);
+
 // Elastic stress STRSG := DMATX STRAN over n components (CALTEN). When
 // `finite`, formed in the current configuration of the transformation set:
 // STRAN pushed forward first (DMATX too when KTMOD is 1), both left so, and
