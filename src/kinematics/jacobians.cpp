@@ -49,29 +49,6 @@ void point_coordinates(const Analysis& A, Mat GPCOD, const Array2<double>& X, in
   for (int j = 1; j <= dims; ++j) GPCOD(j, g) = t[j - 1];
 }
 
-// XJACM(i, j) := the sum over nodes 1..n of DERIV(i, k) X(j, k), i, j =
-// 1..dims: the extents checked at the corners, then each sum takes its
-// terms in node order on the storage.
-void jacobian_sums(Mat XJACM, const Array2<double>& DERIV, const Array2<double>& X, int dims,
-                   int n) {
-  if (dims > 3) fatal("JACOBIAN OF MORE THAN THREE DIMENSIONS");
-  double t[3][3] = {};
-  if (n >= 1 && dims >= 1) {
-    (void)DERIV(1, 1), (void)DERIV(dims, n), (void)X(1, 1), (void)X(dims, n);
-    const double* d = &DERIV(1, 1);
-    const double* x = &X(1, 1);
-    const long ld = DERIV.extent(1), lx = X.extent(1);
-    for (int i = 0; i < dims; ++i)
-      for (int j = 0; j < dims; ++j) {
-        double s = 0.0;
-        for (int k = 0; k < n; ++k) s += d[i + k * ld] * x[j + k * lx];
-        t[i][j] = s;
-      }
-  }
-  for (int i = 1; i <= dims; ++i)
-    for (int j = 1; j <= dims; ++j) XJACM(i, j) = t[i - 1][j - 1];
-}
-
 // CARTD := the inverse of the plane Jacobian XJACM (determinant det) applied
 // to DERIV rows 1-2, columns 1..n; every other entry of CARTD cleared.
 void plane_cartesian(Analysis& A, CMat XJACM, double det, int n) {
@@ -94,7 +71,7 @@ void plane_jacobian(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD, const Arra
   double* const gp = GPCOD.data();
   for (long g = 0, ld = GPCOD.rows(); g < 36; ++g) gp[g * ld] = gp[g * ld + 1] = 0.0;
   point_coordinates(A, GPCOD, X, 2, n_point);
-  jacobian_sums(XJACM, A.E.DERIV, X, 2, C.NNODE);
+  PROMAT(XJACM, A.E.DERIV, X, 2, 2, C.NNODE);
   DJACM = XJACM(1, 1) * XJACM(2, 2) - XJACM(1, 2) * XJACM(2, 1);
   if (DJACM <= 0.0) area_stop(A);
   plane_cartesian(A, XJACM, DJACM, n_cartd);
@@ -175,7 +152,7 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   ElementWork& E = A.E;
   const int n = C.NNODE;
   point_coordinates(A, GPCOD, E.ELCOD, 3, n);
-  jacobian_sums(XJACM, E.DERIV, E.ELCOD, 3, n);
+  PROMAT(XJACM, E.DERIV, E.ELCOD, 3, 3, n);
   DETERM3D(XJACM, 3, DJACB);
   if (DJACB <= 0.0) {
     write_measure_fault(A, "JACOB3D", " ELEMENTO NUMER ");
@@ -184,22 +161,11 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   std::array<double, 9> xjaci{};
   const Mat XJACI(xjaci, 3, 3, "XJACI");
   INVERT3D(A, 3, XJACM, XJACI);
-  // CARTD(i, k) := the sum over m of XJACI(i, m) DERIV(m, k), m ascending,
-  // for rows 1-3 and nodes 1..NNODE; the entries beyond them cleared (none
-  // when the array has just that shape).
+  // CARTD := XJACI DERIV in rows 1-3, columns 1..NNODE; the entries beyond
+  // them cleared (none when the array has just that shape).
   Array2<double>& CARTD = E.CARTD;
   if (CARTD.extent(1) != 3 || CARTD.extent(2) != n) CARTD.fill(0.0);
-  if (n < 1) return;
-  (void)CARTD(3, n), (void)E.DERIV(1, 1), (void)E.DERIV(3, n);
-  double* const cartd = &CARTD(1, 1);
-  const double* const deriv = &E.DERIV(1, 1);
-  const long lc = CARTD.extent(1), ld = E.DERIV.extent(1);
-  for (int k = 0; k < n; ++k)
-    for (int i = 0; i < 3; ++i) {
-      double s = 0.0;
-      for (int m = 0; m < 3; ++m) s = s + xjaci[i + 3 * m] * deriv[m + k * ld];
-      cartd[i + k * lc] = s;
-    }
+  PROMA1(CARTD, XJACI, E.DERIV, 3, n, 3);
 }
 
 void DETERM3D(CMat M, int N, double& det) {

@@ -1,7 +1,6 @@
 #include "numeric/block_helpers.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace tavro {
 
@@ -9,6 +8,26 @@ void COMPON(Vec VECT, Mat DMAT, int NVECT, int IFULL, int MODE, int N) {
   if ((MODE != 1 && MODE != 2) || N < 1) return;
   // VECT as the routine sees it: NVECT entries.
   const Vec v(VECT.data(), std::min<long>(NVECT, VECT.size()), VECT.name());
+  const long count = IFULL == 0 ? static_cast<long>(N) * (N + 1) / 2 : static_cast<long>(N) * N;
+  if (count <= v.size()) {
+    // Every place lies in VECT: DMAT checked at its far corner, then the
+    // entries move on the storage in the same order.
+    (void)DMAT(N, N);
+    double* const d = DMAT.data();
+    double* const w = v.data();
+    const long ld = DMAT.rows();
+    long at = 0;
+    for (int i = 0; i < N; ++i)
+      for (int k = IFULL == 0 ? i : 0; k < N; ++k, ++at) {
+        if (MODE == 2) {
+          w[at] = d[i + k * ld];
+        } else {
+          d[i + k * ld] = w[at];
+          if (IFULL == 0) d[k + i * ld] = w[at];
+        }
+      }
+    return;
+  }
   int pos = 0;
   for (int i = 1; i <= N; ++i)
     for (int k = IFULL == 0 ? i : 1; k <= N; ++k) {
@@ -22,16 +41,10 @@ void COMPON(Vec VECT, Mat DMAT, int NVECT, int IFULL, int MODE, int N) {
     }
 }
 
-namespace {
-// Whether the first n words from a meet the first m words from b.
-bool meet(const double* a, long n, const double* b, long m) {
-  return std::less<const double*>()(a, b + m) && std::less<const double*>()(b, a + n);
-}
-}  // namespace
 
 void PROVEC1(CVec EVECT, CMat EMATR, Vec RVECT, int MODE, int N) {
-  if (N >= 1 && (MODE == 1 || MODE == 2) && !meet(RVECT.data(), N, EVECT.data(), N) &&
-      !meet(RVECT.data(), N, EMATR.data(), EMATR.rows() * N)) {
+  if (N >= 1 && (MODE == 1 || MODE == 2) && !storage_meets(RVECT.data(), N, EVECT.data(), N) &&
+      !storage_meets(RVECT.data(), N, EMATR.data(), EMATR.rows() * N)) {
     // Result apart from its factors: extents checked at the far corners,
     // then each entry summed in j order on the storage, as below.
     (void)EVECT(N), (void)RVECT(N), (void)EMATR(N, N);

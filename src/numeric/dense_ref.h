@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -136,5 +137,11 @@ class WorkBuffer {
   std::vector<double> big_;
   double* p_ = small_.data();
 };
+
+// Whether the n words from a meet the m words from b (a result written
+// over one of its operands).
+inline bool storage_meets(const double* a, long n, const double* b, long m) {
+  return std::less<const double*>()(a, b + m) && std::less<const double*>()(b, a + n);
+}
 
 }  // namespace tavro

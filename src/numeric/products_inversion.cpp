@@ -1,7 +1,6 @@
 #include "numeric/products_inversion.h"
 
 #include <cmath>
-#include <functional>
 
 #include "base/stops.h"
 #include "core/degrees.h"
@@ -12,39 +11,31 @@ namespace tavro {
 const std::string kInversionError = "  >>>> ERROR EN LA RUTINA DE INVERSION DE MATRICES";
 const double kPivotLimit = sp(1.0e-30f);
 
-void PROMAT(Mat A, CMat B, CMat C, int M, int N, int K) {
-  for (int i = 1; i <= M; ++i)
-    for (int j = 1; j <= N; ++j) {
-      A(i, j) = 0.0;
-      for (int k = 1; k <= K; ++k) A(i, j) = A(i, j) + B(i, k) * C(j, k);
-    }
-}
-
 namespace {
 // Whether the storage of view a meets that of view b (a product written
 // over one of its factors).
 template <typename T, typename U>
 bool overlaps(const MatrixRef<T>& a, const MatrixRef<U>& b) {
-  const double* a0 = a.data();
-  const double* a1 = a0 + a.rows() * a.cols();
-  const double* b0 = b.data();
-  const double* b1 = b0 + b.rows() * b.cols();
-  return std::less<const double*>()(a0, b1) && std::less<const double*>()(b0, a1);
+  return storage_meets(a.data(), a.rows() * a.cols(), b.data(), b.rows() * b.cols());
 }
-}  // namespace
 
-void PROMA1(Mat A, CMat B, CMat C, int M, int N, int K) {
+// A := B C, or B C^T with `transposed`, entries 1..M x 1..N, each summed
+// from 0.0 in k order over 1..K. A product written apart from its factors
+// has its extents checked at the far corners and runs on the storage; one
+// written over a factor takes the subscripted loop.
+void product(Mat A, CMat B, CMat C, int M, int N, int K, bool transposed) {
   if (M >= 1 && N >= 1 && K >= 1 && !overlaps(A, B) && !overlaps(A, C)) {
-    // Extents checked at the far corners, then each entry summed in k order
-    // on the storage, as below.
-    (void)A(M, N), (void)B(M, K), (void)C(K, N);
+    (void)A(M, N), (void)B(M, K);
+    (void)(transposed ? C(N, K) : C(K, N));
     const long la = A.rows(), lb = B.rows(), lc = C.rows();
+    // Strides of C's entry (k, j) of the product over j and over k.
+    const long cj = transposed ? 1 : lc, ck = transposed ? lc : 1;
     for (int i = 0; i < M; ++i)
       for (int j = 0; j < N; ++j) {
         double s = 0.0;
         const double* b = B.data() + i;
-        const double* c = C.data() + j * lc;
-        for (int k = 0; k < K; ++k) s = s + b[k * lb] * c[k];
+        const double* c = C.data() + j * cj;
+        for (int k = 0; k < K; ++k) s = s + b[k * lb] * c[k * ck];
         A.data()[i + j * la] = s;
       }
     return;
@@ -52,9 +43,14 @@ void PROMA1(Mat A, CMat B, CMat C, int M, int N, int K) {
   for (int i = 1; i <= M; ++i)
     for (int j = 1; j <= N; ++j) {
       A(i, j) = 0.0;
-      for (int k = 1; k <= K; ++k) A(i, j) = A(i, j) + B(i, k) * C(k, j);
+      for (int k = 1; k <= K; ++k) A(i, j) = A(i, j) + B(i, k) * (transposed ? C(j, k) : C(k, j));
     }
 }
+}  // namespace
+
+void PROMAT(Mat A, CMat B, CMat C, int M, int N, int K) { product(A, B, C, M, N, K, true); }
+
+void PROMA1(Mat A, CMat B, CMat C, int M, int N, int K) { product(A, B, C, M, N, K, false); }
 
 void PROMATT(Mat A, CMat B, CMat C, int M, int N, int K) {
   for (int i = 1; i <= M; ++i)

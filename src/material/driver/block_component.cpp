@@ -37,20 +37,13 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
   // The record's blocks move as runs: its last word read is checked first.
   if (N >= 1) (void)VB4(a + 4 * q + 2 * N);
   const double* const vb4 = VB4.data();  // vb4[k - 1] is VB4(k)
-  // Elastic matrices of order N: DMATX from its upper triangle packed row
-  // by row in words 1..a, DMANX held whole row by row after word a + q.
-  if (N >= 1) {
-    (void)DMATX(N, N), (void)DMANX(N, N);
-    double* const dmatx = DMATX.data();
-    const long lt = DMATX.rows();
-    int pos = 0;
-    for (int i = 0; i < N; ++i)
-      for (int k = i; k < N; ++k, ++pos) dmatx[i + k * lt] = dmatx[k + i * lt] = vb4[pos];
-    double* const dmanx = DMANX.data();
-    const long ln = DMANX.rows();
-    for (int i = 0; i < N; ++i)
-      for (int k = 0; k < N; ++k) dmanx[i + k * ln] = vb4[a + q + i * N + k];
-  }
+  // Elastic matrices: the packed one and the full one, both of order N.
+  ScratchVector<kBlockMaxOrder * kBlockMaxOrder> vdmatx_s, vdmanx_s;
+  const Vec VDMATX = vdmatx_s.view(a, "VDMATX"), VDMANX = vdmanx_s.view(q, "VDMANX");
+  std::copy_n(vb4, a, VDMATX.data());
+  std::copy_n(vb4 + a + q, q, VDMANX.data());
+  COMPON(VDMATX, DMATX, a, 0, 1, N);
+  COMPON(VDMANX, DMANX, q, 1, 1, N);
 
   // Mapping tensors: AEMX and AEMXI row by row, ASMT and ASMTI diagonal.
   if (N >= 1) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "material/driver/finite_strain.h"
 #include "material/driver/work_arrays.h"
@@ -22,10 +21,7 @@ namespace tavro {
 // in turn on a local value, as the subscripted loop takes them.
 inline void remove_inelastic_strains(Vec STRES, CMat DMANX, CVec STRAP, CVec STRANT, int n) {
   if (n < 1) return;
-  const auto meets = [&](const double* p, long len) {
-    return std::less<const double*>()(STRES.data(), p + len) &&
-           std::less<const double*>()(p, STRES.data() + n);
-  };
+  const auto meets = [&](const double* p, long len) { return storage_meets(STRES.data(), n, p, len); };
   if (n <= 6 && !meets(STRAP.data(), n) && !meets(STRANT.data(), n) &&
       !meets(DMANX.data(), DMANX.rows() * n)) {
     (void)STRES(n), (void)DMANX(n, n), (void)STRAP(n), (void)STRANT(n);
