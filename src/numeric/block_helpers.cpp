@@ -41,7 +41,6 @@ void COMPON(Vec VECT, Mat DMAT, int NVECT, int IFULL, int MODE, int N) {
     }
 }
 
-
 void PROVEC1(CVec EVECT, CMat EMATR, Vec RVECT, int MODE, int N) {
   if (N >= 1 && (MODE == 1 || MODE == 2) && !storage_meets(RVECT.data(), N, EVECT.data(), N) &&
       !storage_meets(RVECT.data(), N, EMATR.data(), EMATR.rows() * N)) {

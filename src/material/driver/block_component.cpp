@@ -37,13 +37,13 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
   // The record's blocks move as runs: its last word read is checked first.
   if (N >= 1) (void)VB4(a + 4 * q + 2 * N);
   const double* const vb4 = VB4.data();  // vb4[k - 1] is VB4(k)
-  // Elastic matrices: the packed one and the full one, both of order N.
-  ScratchVector<kBlockMaxOrder * kBlockMaxOrder> vdmatx_s, vdmanx_s;
-  const Vec VDMATX = vdmatx_s.view(a, "VDMATX"), VDMANX = vdmanx_s.view(q, "VDMANX");
+  // Elastic matrices of order N: DMATX packed (upper triangle row by row)
+  // in words 1..a, DMANX held whole row by row after word a + q.
+  ScratchVector<kBlockMaxOrder * (kBlockMaxOrder + 1) / 2> vdmatx_s;
+  const Vec VDMATX = vdmatx_s.view(a, "VDMATX");
   std::copy_n(vb4, a, VDMATX.data());
-  std::copy_n(vb4 + a + q, q, VDMANX.data());
   COMPON(VDMATX, DMATX, a, 0, 1, N);
-  COMPON(VDMANX, DMANX, q, 1, 1, N);
+  read_rows(VB4, a + q + 1L, N, N, DMANX);
 
   // Mapping tensors: AEMX and AEMXI row by row, ASMT and ASMTI diagonal.
   if (N >= 1) {
@@ -121,16 +121,8 @@ void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec ST
 
 void OBCTAN(Analysis& A, Mat CTANG, int ICOMP, int N, CVec VB2) {
   GeneralBlock& B = A.GB;
-  // The tangent held row by row after the internal variables: both ends
-  // checked, then moved on the storage.
-  if (N >= 1) {
-    (void)VB2(B.NVARI + 1), (void)VB2(B.NVARI + N * N), (void)CTANG(N, N);
-    const double* const from = VB2.data() + B.NVARI;
-    double* const to = CTANG.data();
-    const long ld = CTANG.rows();
-    for (int i = 0; i < N; ++i)
-      for (int j = 0; j < N; ++j) to[i + j * ld] = from[i * N + j];
-  }
+  // The tangent held row by row after the internal variables.
+  read_rows(VB2, B.NVARI + 1L, N, N, CTANG);
   B.LAW = B.IDMATS(ICOMP, B.ILAY);
   const std::array<double, 3> ang = material_angles(B, B.LAW);
   if (turns_axes(ang[0], ang[1], ang[2])) ROTM(CTANG, CVec(ang), N, 2);

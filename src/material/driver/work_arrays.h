@@ -70,7 +70,7 @@ inline void copy_vector(CVec v, Vec w, int n) {
 // M(i, j) := rec(first + (i - 1) * order + j - 1), i, j = 1..n: a square
 // block held row by row in a record. The run's two ends and M's far corner
 // are checked, then the block moves on the storage.
-inline void read_rows(const Array1<double>& rec, long first, long order, int n, Mat M) {
+inline void read_rows(CVec rec, long first, long order, int n, Mat M) {
   if (n < 1) return;
   (void)rec(first), (void)rec(first + (n - 1) * order + n - 1), (void)M(n, n);
   const double* const from = &rec(first);
