@@ -14,12 +14,12 @@
 
 namespace tavro {
 
-const ReturnRoad kReturnBlock{false, 300, true, 7, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
-const ReturnRoad kReturn2D{true, 1000, false, 5, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
-const ReturnRoad kSixtyBlock{false, 60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ",
-                             false, true, true, false};
-const ReturnRoad kSixty2D{true, 60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ",
-                          true, false, false, false};
+const ReturnRoad kReturnBlock{300, true, 7, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
+const ReturnRoad kReturn2D{1000, false, 5, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
+const ReturnRoad kSixtyBlock{60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ", false, true, true,
+                             false};
+const ReturnRoad kSixty2D{60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ", true, false, false,
+                          false};
 
 namespace {
 
@@ -104,7 +104,9 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
   y.KFLUX = 2;
   y.IFLAG = 1;
   yield_package(A, S, y);
-  auto distance = [&](double f) { return (road.abs_yield ? std::fabs(f) : f) - std::fabs(iv(4)); };
+  // The signed excess in both roads: a pressure-sensitive surface gives f
+  // below zero under confinement, which is elastic.
+  auto distance = [&](double f) { return f - std::fabs(iv(4)); };
   double r = distance(y.YIELD);
   double c = std::fabs(toler * 1.0e-4 * iv(4));
 
