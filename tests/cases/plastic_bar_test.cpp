@@ -250,6 +250,11 @@ TEST(PlasticBar, Diagnostics) {
     Bar bar(variant("2 2 1 2 1 1", {{8, 1}, {11, -1e9}, {12, 1}, {14, 2}, {13, 1000}, {19, 1000}}));
     EXPECT_EQ(bar.run.status, 1);
     EXPECT_NE(bar.errors().find(" >>>>  ERROR !!! -- pend. impuesta debe ser > "), std::string::npos);
+    // The same text closes the listing, in its error block.
+    const std::size_t block = bar.listing.rfind("AN ERROR HAS BEEN DETECTED :");
+    ASSERT_NE(block, std::string::npos);
+    EXPECT_NE(bar.listing.find(" >>>>  ERROR !!! -- pend. impuesta debe ser > ", block),
+              std::string::npos);
   }
 }
 
