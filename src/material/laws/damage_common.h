@@ -4,6 +4,8 @@
 // characteristic-length stop of the exponential-softening laws.
 #pragma once
 
+#include <algorithm>
+
 #include "material/laws/law_call.h"
 
 namespace tavro {
@@ -23,6 +25,30 @@ struct ScalarDamage {
   double d, psi, r, tau, strength, dpsi;
 };
 void close_scalar_damage(LawCall& L, double V, const ScalarDamage& s);
+
+// The energy density dissipated by the damage of a loading step, the
+// integral of the undamaged density over the damage. Along the part of the
+// step that damages, from the threshold r_old (damage d_old) to tau (d_new),
+// the density grows with the square of the equivalent stress t, W at tau,
+// and the damage follows the law's curve `damage_at`:
+//   int W t^2/tau^2 dd = W/tau^2 (tau^2 d_new - r_old^2 d_old - 2 int t d(t) dt),
+// the last integral by Simpson's rule over kDissipationPieces pieces.
+// Weighing the whole increment by W, the end of the step, overstates the
+// dissipation of a softening point.
+constexpr int kDissipationPieces = 16;
+template <class DamageAt>
+double step_dissipation(double W, double r_old, double d_old, double tau, double d_new,
+                        const DamageAt& damage_at) {
+  if (!(tau > 0.0) || !(d_new > d_old)) return (d_new - d_old) * W;
+  const double a = std::clamp(r_old, 0.0, tau), h = (tau - a) / kDissipationPieces;
+  double simpson = a * d_old + tau * d_new;
+  for (int k = 1; k < kDissipationPieces; ++k) {
+    const double t = a + h * k;
+    simpson += (k % 2 == 1 ? 4.0 : 2.0) * t * std::clamp(damage_at(t), d_old, d_new);
+  }
+  simpson *= h / 3.0;
+  return W / (tau * tau) * (tau * tau * d_new - a * a * d_old - 2.0 * simpson);
+}
 
 // An element too large for its fracture energy (laws 4 and 11): the road's
 // length text with lc and `limit`, through ENDSERROR (block) or RUNEND_V2D.

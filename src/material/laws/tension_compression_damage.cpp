@@ -6,6 +6,7 @@
 
 #include "material/surfaces/damage_directional.h"
 #include "material/surfaces/damage_measures.h"
+#include "material/surfaces/damage_threshold.h"
 #include "material/surfaces/invariants.h"
 #include "numeric/block_helpers.h"
 #include "numeric/jacobi.h"
@@ -22,10 +23,6 @@ const char kLength18[] = "  >>>> LONG. CARCTERISTICA DEL ELEMENTO MAYOR QUE EL L
 const double kOctahedralWeight = double(1.2f);
 constexpr double kCurveA = 3.7627, kCurveB = 0.7097;
 
-// Characteristic length of a block point: FRACL, else the cube root of its volume.
-double block_length(const Analysis& A, double V) {
-  return A.GB.ELVAR(1) != 0.0 ? A.GB.ELVAR(1) : std::cbrt(V);
-}
 
 // Energy of a damage evaluation of a split stress: the dissipation ddt W+ +
 // ddc W- (W the elastic energy densities of the two parts) added to psi and,
@@ -78,7 +75,7 @@ void DEGRA18(Analysis& A, LawCall& L) {
       iv(15) = iv(16) = f0;
       rt = rc = f0;
     }
-    const double lc = block_length(A, L.DETF * L.GPVOL);
+    const double lc = damage_length(A, L.GPVOL, L.DETF);
     const double G = ratio * ratio * Gf / lc;
     const double twice = 2.0 * E * G / (f0 * f0);
     if (lc >= twice) ENDSERROR(A, kLength18, lc, twice);
@@ -151,7 +148,7 @@ void DEGRAC(Analysis& A, LawCall& L) {
   const double r0c = std::sqrt((std::sqrt(2.0) - kOctahedralWeight) * std::sqrt(3.0) * (fc / 3.0));
 
   if (taut > rt || tauc > rc) {
-    const double lc = block_length(A, L.DETF * L.GPVOL);
+    const double lc = damage_length(A, L.GPVOL, L.DETF);
     const double g = Gf / lc;
     const double limit = 2.0 * E * (Gc / lc) / (fc * fc);
     if (lc >= limit) ENDSERROR(A, kLengthText, lc, limit);

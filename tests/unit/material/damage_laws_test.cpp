@@ -89,9 +89,9 @@ TEST(DamageLaw4, ExponentialSofteningAndUnloading) {
   }
 }
 
-// Loading in small steps to full softening dissipates Gf / lc per unit
-// volume, with an error that halves with the step (the energy of a step is
-// taken at its end).
+// Loading to full softening dissipates Gf / lc per unit volume, whatever
+// the step: each step integrates the energy over its own damage (the part
+// beyond s = 40, exp(-19.5) 44 / 2E, is below 1e-10).
 TEST(DamageLaw4, DissipationConvergesToTheSpecificFractureEnergy) {
   auto dissipated = [](double step) {
     DamagePoint p = law4(true);
@@ -102,9 +102,8 @@ TEST(DamageLaw4, DissipationConvergesToTheSpecificFractureEnergy) {
     }
     return sum;
   };
-  const double g = 0.0025, e1 = dissipated(0.1) - g, e2 = dissipated(0.05) - g;
-  EXPECT_LT(std::fabs(e1), 0.05 * g);
-  EXPECT_NEAR(e1 / e2, 2.0, 0.1);
+  const double g = 0.0025;
+  for (double step : {2.0, 0.5, 0.1}) EXPECT_NEAR(dissipated(step), g, 1e-4 * g) << step;
 }
 
 // Linear law: the general block lowers tau to 0.99999 of its limit (d just
