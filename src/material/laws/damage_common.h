@@ -29,25 +29,32 @@ void close_scalar_damage(LawCall& L, double V, const ScalarDamage& s);
 // The energy density dissipated by the damage of a loading step, the
 // integral of the undamaged density over the damage. Along the part of the
 // step that damages, from the threshold r_old (damage d_old) to tau (d_new),
-// the density grows with the square of the equivalent stress t, W at tau,
-// and the damage follows the law's curve `damage_at`:
-//   int W t^2/tau^2 dd = W/tau^2 (tau^2 d_new - r_old^2 d_old - 2 int t d(t) dt),
+// the density grows as the power p of the equivalent stress t (p = 2 for a
+// measure of degree one in the stress), W at tau, and the damage follows the
+// law's curve `damage_at`:
+//   int W (t/tau)^p dd = W/tau^p (tau^p d_new - r_old^p d_old - p int t^(p-1) d(t) dt),
 // the last integral by Simpson's rule over kDissipationPieces pieces.
 // Weighing the whole increment by W, the end of the step, overstates the
 // dissipation of a softening point.
 constexpr int kDissipationPieces = 16;
 template <class DamageAt>
 double step_dissipation(double W, double r_old, double d_old, double tau, double d_new,
-                        const DamageAt& damage_at) {
+                        const DamageAt& damage_at, int p = 2) {
   if (!(tau > 0.0) || !(d_new > d_old)) return (d_new - d_old) * W;
+  // x^(p-1) for the small whole powers of the laws.
+  auto pw = [p](double x) {
+    double r = 1.0;
+    for (int k = 1; k < p; ++k) r *= x;
+    return r;
+  };
   const double a = std::clamp(r_old, 0.0, tau), h = (tau - a) / kDissipationPieces;
-  double simpson = a * d_old + tau * d_new;
+  double simpson = pw(a) * d_old + pw(tau) * d_new;
   for (int k = 1; k < kDissipationPieces; ++k) {
     const double t = a + h * k;
-    simpson += (k % 2 == 1 ? 4.0 : 2.0) * t * std::clamp(damage_at(t), d_old, d_new);
+    simpson += (k % 2 == 1 ? 4.0 : 2.0) * pw(t) * std::clamp(damage_at(t), d_old, d_new);
   }
   simpson *= h / 3.0;
-  return W / (tau * tau) * (tau * tau * d_new - a * a * d_old - 2.0 * simpson);
+  return W / (pw(tau) * tau) * (pw(tau) * tau * d_new - pw(a) * a * d_old - p * simpson);
 }
 
 // An element too large for its fracture energy (laws 4 and 11): the road's
