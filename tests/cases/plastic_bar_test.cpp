@@ -187,6 +187,77 @@ TEST(PlasticBar, PlateauOfEachCriterion) {
   }
 }
 
+// `data` with every line of `from` replaced by `to`.
+std::string replaced_lines(const std::string& data, const std::map<std::string, std::string>& rep) {
+  std::ostringstream out;
+  for (const std::string& line : text_lines(data)) {
+    const auto it = rep.find(line);
+    out << (it != rep.end() ? it->second : line) << '\n';
+  }
+  return out.str();
+}
+
+// The largest iteration count of an increment, from the console lines
+// "PASO : k ITER : i".
+int most_iterations(const std::string& console) {
+  int most = 0;
+  for (std::size_t at = console.find("ITER :"); at != std::string::npos;
+       at = console.find("ITER :", at + 1))
+    most = std::max(most, std::stoi(console.substr(at + 6, 5)));
+  return most;
+}
+
+// The four-parameter surface (alpha 0.12, gamma 3, R 10, perfectly plastic)
+// in uniaxial compression (the top pushed down) and in equibiaxial
+// compression (the face x = 1 pushed in as much): the largest principal
+// stress is 0, on the meridian where the surface changes its coefficient.
+// Every return law holds the strength, sigma_c = 250 in uniaxial and
+// sigma_c (1 - alpha) / (1 - 2 alpha) = 289.47 in equibiaxial compression;
+// the implicit returns (laws 8, 10) in a few Newton iterations.
+TEST(PlasticBar, FourParameterSurfaceInCompression) {
+  const double alpha = 0.12;
+  std::map<std::string, std::string> uniaxial = {
+      {"5 1 0 0 0.00625", "5 1 0 0 -0.00625"},   {"6 1 0 0 0.00625", "6 1 0 0 -0.00625"},
+      {"7 1 0 0 0.00625", "7 1 0 0 -0.00625"},   {"8 1 0 0 0.00625", "8 1 0 0 -0.00625"},
+      {"9 1 0 0 0.0125", "9 1 0 0 -0.0125"},     {"10 1 0 0 0.0125", "10 1 0 0 -0.0125"},
+      {"11 1 0 0 0.0125", "11 1 0 0 -0.0125"},   {"12 1 0 0 0.0125", "12 1 0 0 -0.0125"}};
+  // Five increments to five times the yield strain.
+  uniaxial["16 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /"] =
+      "5 0.2 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /";
+  std::map<std::string, std::string> biaxial = uniaxial;
+  biaxial["2 11 0 0 0"] = "2 111 -0.00625 0 0";
+  biaxial["4 1 0 0 0"] = "4 101 -0.00625 0 0";
+  biaxial["6 1 0 0 0.00625"] = "6 101 -0.00625 0 -0.00625";
+  biaxial["8 1 0 0 0.00625"] = "8 101 -0.00625 0 -0.00625";
+  biaxial["10 1 0 0 0.0125"] = "10 101 -0.00625 0 -0.0125";
+  biaxial["12 1 0 0 0.0125"] = "12 101 -0.00625 0 -0.0125";
+  // The face x = 0 held along x.
+  biaxial["3 1 0 0 0"] = "3 101 0 0 0";
+  biaxial["5 1 0 0 0.00625"] = "5 101 0 0 -0.00625";
+  biaxial["7 1 0 0 0.00625"] = "7 101 0 0 -0.00625";
+  biaxial["9 1 0 0 0.0125"] = "9 101 0 0 -0.0125";
+  biaxial["11 1 0 0 0.0125"] = "11 101 0 0 -0.0125";
+  for (int law : {1, 2, 8, 9, 10})
+    for (bool equal : {false, true}) {
+      const std::string codes = "5 5 " + std::to_string(law) + " 2 3 1";
+      const std::string data = variant(codes, {{8, 3}, {20, 10}, {26, 10}, {23, alpha}, {24, 3},
+                                               {27, alpha}, {28, 3}});
+      Bar bar(replaced_lines(data, equal ? biaxial : uniaxial));
+      ASSERT_EQ(bar.run.status, 0) << law << ' ' << equal;
+      const double strength = equal ? kS0 * (1 - alpha) / (1 - 2 * alpha) : kS0;
+      const GidBlock& last = last_block(bar.gid, "STRESSES//COMPOSITE");
+      for (int e = 1; e <= 2; ++e)
+        for (std::size_t p = 0; p < 8; ++p) {
+          EXPECT_NEAR(last.at(e, p)[2], -strength, 1e-4 * strength) << law << ' ' << equal;
+          EXPECT_NEAR(last.at(e, p)[0], equal ? -strength : 0.0, 1e-4 * strength) << law;
+          EXPECT_NEAR(last.at(e, p)[1], 0.0, 1e-4 * strength) << law << ' ' << equal;
+        }
+      if (law == 8 || law == 10) {
+        EXPECT_LE(most_iterations(bar.run.console), 5) << law << ' ' << equal;
+      }
+    }
+}
+
 // Law 3 on the same bar (the example deviatoric_bar_3d.dts): its slope
 // h = P33 = E Et / (E - Et) on the equivalent plastic strain gives the
 // hardening curve of the law-1 example. The return stops within
@@ -240,7 +311,7 @@ TEST(PlasticBar, Diagnostics) {
     EXPECT_NE(bar.listing.find("0.3300E+02"), std::string::npos);
   }
   {
-    // Point volume 1/8: CHLEN = 0.5, beyond 2 Gc E / S0^2 for Gc = 0.001.
+    // The unit cube element: CHLEN = 1, beyond 2 Gc E / S0^2 = 0.0064 for Gc = 0.001.
     Bar bar(variant("2 2 1 2 1 1", {{8, 2}, {14, 2}, {13, 0.001}, {19, 0.001}}));
     EXPECT_EQ(bar.run.status, 1);
     EXPECT_NE(bar.errors().find("CHARACTERISTIC LENGTH OF THE ELEMENT BEYOND LIMIT"),

@@ -112,6 +112,7 @@ void Newton::run() {
   y.KFLUX = 2;
   y.IFLAG = 1;
   package(A, S, y);
+  y.I.SIDE = four_parameter_side(y.I);  // the passes stay on the trial's side
   const double r0 = y.YIELD - std::fabs(L.ivars(4));
   if (tolerance() > r0) {
     elastic_end(A, S, 6, L);

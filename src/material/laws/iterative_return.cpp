@@ -104,6 +104,7 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
   y.KFLUX = 2;
   y.IFLAG = 1;
   yield_package(A, S, y);
+  y.I.SIDE = four_parameter_side(y.I);  // the passes stay on the trial's side
   // The signed excess in both roads: a pressure-sensitive surface gives f
   // below zero under confinement, which is elastic.
   auto distance = [&](double f) { return f - std::fabs(iv(4)); };

@@ -79,6 +79,7 @@ void substep_return(Analysis& A, const SurfaceSet& S, LawCall& L, PackageFn pack
     y.KFLUX = 2;
     y.IFLAG = 1;
     package(A, S, y);
+    y.I.SIDE = four_parameter_side(y.I);  // the sub-steps stay on one side
     y.IFLAG = 2;
     const int nd = S.is2d() ? ns : n;
     for (int k = 1; k <= m; ++k) {
