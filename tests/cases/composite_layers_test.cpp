@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -215,6 +216,35 @@ TEST(CompositeLayers, PlasticMatrixAlongTheFibreInAnyUnits) {
       for (std::size_t p = 0; p < 8; ++p)
         EXPECT_NEAR(stresses[k - 1]->at(1, p)[0], want, 1e-8 * want) << scale << " " << k;
     }
+  }
+}
+
+// The 2D strip in plane stress with a Von Mises matrix (law 1, yield
+// stress 30, no hardening, nu = 0.3) pulled across the fibre, its top edge
+// raised to 0.05 in 25 increments under Newton iterations. The stiff fibre
+// holds the matrix's strain along it, so the matrix flows in plane stress
+// with s_xx = 0 and the layer's stress across the fibre settles on
+// 2 sigma_y / sqrt(3) = 34.641 without drifting below it.
+TEST(CompositeLayers, PlasticMatrixAcrossTheFibreHoldsItsPlateau) {
+  const std::map<std::string, std::string> changes = {
+      {"4 1 1 1 2 1 10 0 4 0 0 1 0 0", "4 1 1 1 2 1 25 0 4 0 0 1 0 0"},
+      {"1 1 0 1 1 1\n3000 0 1 0 0 0 1.0e6 1 0", "2 2 1 2 3 1\n3000 0.3 1 0 0 0 30 3 0"},
+      {"0 3000 0 0 3000 0 0 1500 0 1 1 1 1 0 0",
+       "0.3 3000 0.3 0.3 3000 0.3 0.3 1153.8461538461538 0 1 1 1 1 0 0"},
+      {"0 1 0 0 1 0 0 0 0 0\n2\n1\n2 3\n-10 0 -10 0\n1\n3 4\n-10 0 -10 0\nTHERMAL\n3 0\n1 11 0 0\n"
+       "2 1 0 0\n4 10 0 0",
+       "0 25 0 0 0 0 0 0 0 0\nTHERMAL\n4 0\n1 11 0 0\n2 1 0 0\n3 1 0 0.05\n4 11 0 0.05"},
+      {"1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /", "25 0.04 0 1e-06 30 0 3 0 0 2 0 0 0 0 4 /"}};
+  std::string data = example_text("sp_strip_2d");
+  for (const auto& [from, to] : changes) data = replaced(data, from, to);
+  LayerRun r(data);
+  ASSERT_EQ(r.run.status, 0) << r.run.console;
+  const auto tables = listing_reaction_tables(r.listing);
+  ASSERT_EQ(tables.size(), 25u);
+  const double plateau = 2 * 30 / std::sqrt(3.0);
+  for (std::size_t k = 9; k < tables.size(); ++k) {
+    const double across = tables[k].at(3).at(1) + tables[k].at(4).at(1);
+    EXPECT_NEAR(across, plateau, 1e-4 * plateau) << "increment " << k + 1;
   }
 }
 

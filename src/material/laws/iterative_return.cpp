@@ -120,11 +120,29 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
     y.SIGMA = L.SGTOT;
     y.KFLUX = S.nflug;
     y.IFLAG = 2;
+    // Plane stress: the condensed elastic matrix turns the correction away
+    // from the normal, so corrections along the normal of each pass's start
+    // leave a plastic strain that does not flow along the normal of the end
+    // state, and a point held at its plateau drifts along the surface from
+    // step to step. There the whole increment of the call is kept along the
+    // current normal (the multiplier grows by each pass's excess), and only
+    // a state on the surface within the tolerance, from either side, ends
+    // the return.
+    const bool along_end_normal = S.is2d() && S.ntype == 3;
+    double total = 0.0;
     for (int k = 1;; ++k) {
-      const double dlam = std::max(0.0, r * y.ABETA);
-      for (int i = 1; i <= n; ++i) {
-        dp[i - 1] = vg[i - 1] * dlam;
-        DEEPP(i) = DEEPP(i) + dp[i - 1];
+      if (along_end_normal) {
+        total = std::max(0.0, total + r * y.ABETA);
+        for (int i = 1; i <= n; ++i) {
+          dp[i - 1] = total * vg[i - 1] - DEEPP(i);
+          DEEPP(i) = total * vg[i - 1];
+        }
+      } else {
+        const double dlam = std::max(0.0, r * y.ABETA);
+        for (int i = 1; i <= n; ++i) {
+          dp[i - 1] = vg[i - 1] * dlam;
+          DEEPP(i) = DEEPP(i) + dp[i - 1];
+        }
       }
       const int nc = S.is2d() && !road.full_correction ? ns : n;
       for (int i = 1; i <= nc; ++i) {
@@ -139,7 +157,7 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
       r = distance(y.YIELD);
       c = std::fabs(toler * 1.0e-4 * iv(4));
       if (log) write_pass_record(A, k, c, r, y.YIELD, iv(4));
-      if (r < c) break;
+      if (along_end_normal ? std::fabs(r) < c : r < c) break;
       if (road.console_marks) A.U.write(Units::kConsole, "+" + fx::I(4, k));
       if (k >= road.max_passes)
         return_stop(A, S, {road.message, road.report_ielem, road.max_passes, false}, y.YIELD,
