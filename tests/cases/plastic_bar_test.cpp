@@ -258,6 +258,81 @@ TEST(PlasticBar, FourParameterSurfaceInCompression) {
     }
 }
 
+// A quarter of a plate with a hole under finite strain: the hole of radius
+// 1 in a square of side 3, thickness 0.2, 3 x 4 hexahedra (radial x
+// angular), symmetry planes x = 0, y = 0 and z = 0, the side x = 3 pulled to
+// 5 % of its length in ten increments of Newton iterations. Steel of the bar
+// with linear hardening, law 8 with its algorithmic tangent. Returns the
+// pulled side's reaction after each increment (empty when the run stops)
+// and the most iterations an increment took.
+struct PlateRun {
+  std::vector<double> reactions;
+  int iterations = 0;
+};
+PlateRun plate_with_hole(int kstrm) {
+  const double L = 3.0, a = 1.0, pi = std::acos(-1.0);
+  Model m = hexahedral_block(1, 1, 0.2, 3, 4, 1, [&](const Point& p) {
+    const double th = p[1] * pi / 2, c = std::cos(th), s = std::sin(th);
+    const double far = th <= pi / 4 + 1e-12 ? L / c : L / s;  // the square's side
+    const double r = a + p[0] * (far - a);
+    return Point{r * c, r * s, p[2]};
+  });
+  Material steel = isotropic(kE, kNu);
+  steel.codes = "2 2 8 2 3 2";
+  steel.props = {{7, kS0}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, kEt}, {12, 1}};
+  m.materials = {steel};
+  m.nincm = 10;
+  Interval v;
+  v.nincl = 10;
+  IncrementCard card;
+  card.count = 10;
+  card.factor = 0.1;
+  card.kresl = 2;
+  card.miter = 30;
+  v.increments = {card};
+  std::vector<int> pulled;
+  for (std::size_t k = 0; k < m.coords.size(); ++k) {
+    const Point& p = m.coords[k];
+    const bool x0 = std::fabs(p[0]) < 1e-9, y0 = std::fabs(p[1]) < 1e-9, z0 = p[2] < 1e-9;
+    const bool end = std::fabs(p[0] - L) < 1e-9;
+    const int code = 100 * (x0 || end) + 10 * y0 + z0;
+    if (code == 0) continue;
+    v.fixities.push_back({static_cast<int>(k) + 1, code, {end ? 0.05 * L : 0.0, 0.0, 0.0}});
+    if (end) pulled.push_back(static_cast<int>(k) + 1);
+  }
+  m.intervals = {v};
+  std::string data = data_file(m);
+  data.replace(data.find("\n1 0 0 0 0\n"), 11, "\n1 1 1 " + std::to_string(kstrm) + " 0\n");
+  test::TempDir dir;
+  const RunResult run = run_case(dir.path().string(), "plate.dts", data);
+  PlateRun out;
+  if (run.status != 0) return out;
+  out.iterations = most_iterations(run.console);
+  for (const auto& t : listing_reaction_tables(test::read_file(dir.file("plate.mec.sal")))) {
+    double r = 0.0;
+    for (int n : pulled) r += t.at(n).at(0);
+    out.reactions.push_back(r);
+  }
+  return out;
+}
+
+// KSTRM 0 keeps the stresses of the reference configuration as KSTRM 1
+// does, and now also its tangent: the plate reaches 5 % with the same
+// reactions, in as few iterations (27 in an increment when the tangent was
+// pulled back to another configuration).
+TEST(PlasticBar, FiniteStrainPlateWithAHoleUnderKstrmZero) {
+  const PlateRun material = plate_with_hole(1), zero = plate_with_hole(0);
+  ASSERT_EQ(material.reactions.size(), 10u);
+  ASSERT_EQ(zero.reactions.size(), 10u);
+  for (std::size_t k = 0; k < 10; ++k)
+    EXPECT_NEAR(zero.reactions[k], material.reactions[k], 1e-4 * std::fabs(material.reactions[k]))
+        << "increment " << k + 1;
+  EXPECT_LE(material.iterations, 8);
+  EXPECT_LE(zero.iterations, 8);
+  // Past yield: the reaction exceeds the yield load of the net section.
+  EXPECT_GT(material.reactions.back(), kS0 * 2.0 * 0.2);
+}
+
 // Law 3 on the same bar (the example deviatoric_bar_3d.dts): its slope
 // h = P33 = E Et / (E - Et) on the equivalent plastic strain gives the
 // hardening curve of the law-1 example. The return stops within
