@@ -269,7 +269,8 @@ struct PlateRun {
   std::vector<double> reactions;
   int iterations = 0;
 };
-PlateRun plate_with_hole(int kstrm) {
+PlateRun plate_with_hole(int kstrm, const std::string& codes = "2 2 8 2 3 2",
+                         std::map<int, double> props = {}, int large = 1) {
   const double L = 3.0, a = 1.0, pi = std::acos(-1.0);
   Model m = hexahedral_block(1, 1, 0.2, 3, 4, 1, [&](const Point& p) {
     const double th = p[1] * pi / 2, c = std::cos(th), s = std::sin(th);
@@ -278,8 +279,9 @@ PlateRun plate_with_hole(int kstrm) {
     return Point{r * c, r * s, p[2]};
   });
   Material steel = isotropic(kE, kNu);
-  steel.codes = "2 2 8 2 3 2";
+  steel.codes = codes;
   steel.props = {{7, kS0}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, kEt}, {12, 1}};
+  for (const auto& [k, x] : props) steel.props[k] = x;
   m.materials = {steel};
   m.nincm = 10;
   Interval v;
@@ -302,7 +304,8 @@ PlateRun plate_with_hole(int kstrm) {
   }
   m.intervals = {v};
   std::string data = data_file(m);
-  data.replace(data.find("\n1 0 0 0 0\n"), 11, "\n1 1 1 " + std::to_string(kstrm) + " 0\n");
+  data.replace(data.find("\n1 0 0 0 0\n"), 11,
+               "\n1 " + std::to_string(large) + " 1 " + std::to_string(kstrm) + " 0\n");
   test::TempDir dir;
   const RunResult run = run_case(dir.path().string(), "plate.dts", data);
   PlateRun out;
@@ -333,17 +336,95 @@ TEST(PlasticBar, FiniteStrainPlateWithAHoleUnderKstrmZero) {
   EXPECT_GT(material.reactions.back(), kS0 * 2.0 * 0.2);
 }
 
+// Law 3 with linear hardening against law 8 with the same hardening (law 8
+// agrees with CalculiX's Von Mises plasticity on these models to 1e-5): the
+// plate with a hole (small strain) and the plastic thick cylinder of the
+// examples, for K34 over two decades. The slope h of law 3 is the plastic
+// modulus E Et / (E - Et) that law 8 forms from the tangent slope Et.
+TEST(PlasticBar, DeviatoricSplitAgreesWithTheImplicitReturn) {
+  const double h = kE * kEt / (kE - kEt);
+  const PlateRun ref = plate_with_hole(1, "2 2 8 2 3 2", {}, 0);
+  ASSERT_EQ(ref.reactions.size(), 10u);
+  for (double k34 : {0.01, 0.1, 1.0}) {
+    const PlateRun r = plate_with_hole(1, "2 2 3 2 3 1", {{32, 0}, {33, h}, {34, k34}}, 0);
+    ASSERT_EQ(r.reactions.size(), 10u) << k34;
+    for (std::size_t k = 0; k < 10; ++k)
+      EXPECT_NEAR(r.reactions[k], ref.reactions[k], 1e-3 * ref.reactions[k]) << k34 << ' ' << k;
+  }
+
+  // The thick cylinder (sigma_y 1, E 1000, nu 0.25) with the plastic modulus
+  // 100 (Et = 100/1.1): the inner radial displacement of every increment.
+  const std::string cylinder =
+      test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/thick_cylinder_plastic_2d.dts");
+  const std::string props8 = "1000 0.25 1 0 0 0 1 3 0 0 0 0 0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0";
+  auto run = [&](const std::string& codes, const std::string& props, double k34) {
+    std::string data = replaced_lines(cylinder, {{"2 2 8 2 3 2", codes}, {props8, props}});
+    data = with_split_card(data, codes, 0.0, 100.0, k34);
+    Bar b(data);
+    std::vector<double> u;
+    for (const GidBlock* d : blocks_named(b.gid, "DISPLACEMENTS")) u.push_back(d->at(1)[0]);
+    return u;
+  };
+  const std::vector<double> u8 =
+      run("2 2 8 2 3 2", "1000 0.25 1 0 0 0 1 1 1 1 " + std::to_string(100.0 / 1.1) +
+                             " 1 0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0", 0.0);
+  ASSERT_EQ(u8.size(), 15u);
+  for (double k34 : {0.01, 0.1, 1.0}) {
+    const std::vector<double> u3 = run("2 2 3 2 3 1", props8, k34);
+    ASSERT_EQ(u3.size(), 15u) << k34;
+    for (std::size_t k = 0; k < 15; ++k) EXPECT_NEAR(u3[k], u8[k], 1e-3 * u8[k]) << k34 << ' ' << k;
+  }
+}
+
+// The bar of law 3 through a cycle, its top displaced to +0.003125, back to
+// -0.003125 and again to +0.003125 (strain), with isotropic, kinematic and
+// mixed hardening of the same plastic modulus 22222: the axial stress of
+// every increment is the exact one-dimensional answer, yield on
+// |sigma - K eps_p| = sigma0 + h eps_bar (eps_bar the accumulated plastic
+// strain), sigma = E (eps - eps_p).
+TEST(PlasticBar, DeviatoricSplitCycles) {
+  const double H = kE * kEt / (kE - kEt);
+  const std::map<std::string, std::string> cycle = {
+      {"12 2 1 1 1 1 16 0 4 0 0 1 0 0", "12 2 1 1 1 1 40 0 4 0 0 1 0 0"},
+      {"0 16 0 0 0 0 0 0 0 0 0", "0 40 0 0 0 0 0 0 0 0 0"},
+      {"16 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /",
+       "8 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /\n"
+       "16 -0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /\n"
+       "16 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /"}};
+  for (const double iso : {1.0, 0.0, 0.5}) {
+    const double h = iso * H, K = (1 - iso) * H;
+    Bar bar(replaced_lines(split_variant(K, h, 0.1), cycle));
+    ASSERT_EQ(bar.run.status, 0) << iso;
+    const auto stresses = blocks_named(bar.gid, "STRESSES//COMPOSITE");
+    ASSERT_EQ(stresses.size(), 40u);
+    double ep = 0, ebar = 0, eps = 0;
+    for (int k = 1; k <= 40; ++k) {
+      eps += (k <= 8 || k > 24 ? 1 : -1) * 0.0125 / 2.0 / kSteps;
+      // One-dimensional return of the increment.
+      const double trial = kE * (eps - ep), back = K * ep;
+      const double f = std::fabs(trial - back) - (kS0 + h * ebar);
+      if (f > 0) {
+        const double dg = f / (kE + K + h), sign = trial - back > 0 ? 1 : -1;
+        ep += sign * dg;
+        ebar += dg;
+      }
+      const double sig = kE * (eps - ep);
+      for (int e = 1; e <= 2; ++e)
+        for (std::size_t p = 0; p < 8; ++p)
+          EXPECT_NEAR(stresses[k - 1]->at(e, p)[2], sig, 1e-6 * kS0) << iso << ' ' << k;
+    }
+  }
+}
+
 // Law 3 on the same bar (the example deviatoric_bar_3d.dts): its slope
 // h = P33 = E Et / (E - Et) on the equivalent plastic strain gives the
-// hardening curve of the law-1 example. The return stops within
-// |TOLER 1e-4 kappa| of it (TOLER = 1e-6); the slope that slot 5 carries
-// from step to step loses about 1e-8 of itself by rounding in each step,
-// which leaves the last stress some 1e-5 below the curve.
+// hardening curve of the law-1 example; the return ends within
+// |TOLER 1e-4 kappa| of it (TOLER = 1e-6).
 TEST(PlasticBar, DeviatoricSplitBar) {
   const std::string data =
       test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/deviatoric_bar_3d.dts");
   Bar bar(data);
-  check_bar(bar, true, 2e-5);
+  check_bar(bar, true, 1e-7);
 }
 
 // Faults of plastic data: the input check (a power law whose exponent
@@ -484,13 +565,12 @@ TEST(PlasticBar, PlaneStressStrip) {
   }
 }
 
-// Law 3 on the axisymmetric rod, with the bar's TOLER (the passes stall on
-// rounding before an excess of 1e-14 kappa); the equilibrium of the radial
-// stress is held to that TOLER.
+// Law 3 on the axisymmetric rod, with the bar's TOLER; the equilibrium of
+// the radial stress is held to that TOLER.
 TEST(PlasticBar, DeviatoricSplitRod) {
   check_rod(Bar(with_split_card(strip_data(5, kSplitCodes, {}, 1e-6), kSplitCodes, 0.0,
                                 kE * kEt / (kE - kEt), 0.1)),
-            true, 2e-5);
+            true, 1e-6);
 }
 
 }  // namespace

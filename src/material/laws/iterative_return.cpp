@@ -125,29 +125,34 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
     // leave a plastic strain that does not flow along the normal of the end
     // state, and a point held at its plateau drifts along the surface from
     // step to step. There the whole increment of the call is kept along the
-    // current normal (the multiplier grows by each pass's excess), and only
-    // a state on the surface within the tolerance, from either side, ends
-    // the return.
+    // current normal (the multiplier grows by each pass's excess), the
+    // hardening follows that whole increment from its value at entry, and
+    // only a state on the surface within the tolerance, from either side,
+    // ends the return.
     const bool along_end_normal = S.is2d() && S.ntype == 3;
+    y.implicit = along_end_normal;
     double total = 0.0;
+    std::array<double, 6> step{};  // the change of DEEPP in the pass
     for (int k = 1;; ++k) {
       if (along_end_normal) {
         total = std::max(0.0, total + r * y.ABETA);
         for (int i = 1; i <= n; ++i) {
-          dp[i - 1] = total * vg[i - 1] - DEEPP(i);
-          DEEPP(i) = total * vg[i - 1];
+          dp[i - 1] = total * vg[i - 1];
+          step[i - 1] = dp[i - 1] - DEEPP(i);
+          DEEPP(i) = dp[i - 1];
         }
       } else {
         const double dlam = std::max(0.0, r * y.ABETA);
         for (int i = 1; i <= n; ++i) {
           dp[i - 1] = vg[i - 1] * dlam;
+          step[i - 1] = dp[i - 1];
           DEEPP(i) = DEEPP(i) + dp[i - 1];
         }
       }
       const int nc = S.is2d() && !road.full_correction ? ns : n;
       for (int i = 1; i <= nc; ++i) {
         double s = 0.0;
-        for (int j = 1; j <= nc; ++j) s += L.DMATX(i, j) * dp[j - 1];
+        for (int j = 1; j <= nc; ++j) s += L.DMATX(i, j) * step[j - 1];
         if (S.is2d() && road.full_correction && S.ntype == 3 && i == 4) s = 0.0;
         desig[i - 1] = s;
         L.SGTOT(i) = L.SGTOT(i) - s;

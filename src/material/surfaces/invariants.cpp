@@ -60,9 +60,14 @@ void yield_invariants(Analysis& A, const SurfaceSet& S, int NCRIT, CVec SIGMA, C
     D[3] = SIGMA(4) - cv(3, 3) * sm;
   }
 
-  // Kinematic hardening: the deviator measured from the back stress.
+  // Kinematic hardening: the deviator measured from the back stress
+  // (2/3) H eps_p, whose shear entries are tensor values: half the
+  // engineering shears of STRAP.
   if (S.ntint == 3)
-    for (int i = 1; i <= 4; ++i) D[i - 1] = D[i - 1] - kTwoThirds * HKINE * STRAP(i);
+    for (int i = 1; i <= (full ? 6 : 4); ++i) {
+      const double ep = (i == 3 || i == 5 || i == 6) ? 0.5 * STRAP(i) : STRAP(i);
+      D[i - 1] = D[i - 1] - kTwoThirds * HKINE * ep;
+    }
 
   double j2 = D[2] * D[2] + 0.5 * (D[1] * D[1] + D[3] * D[3] + D[0] * D[0]);
   if (full) j2 = j2 + D[4] * D[4] + D[5] * D[5];

@@ -208,11 +208,13 @@ TEST(SurfacesYield, BackStressAndUnitMetric) {
   const auto f = test::unit_f();
   PointInvariants I;
   PLINVA(A, CVec(s), CVec(strap), CMat(f.data(), 3, 3, "F"), 0, I);
+  // The back stress (2/3) H eps_p in tensor components: the engineering
+  // shears of STRAP count half, the out-of-plane shears of a solid too.
   const double h = static_cast<double>(2.0f / 3.0f) * 300.0;
   EXPECT_NEAR(I.DEVIA[0], 100 - 30 - h * 0.01, 1e-12);
-  EXPECT_NEAR(I.DEVIA[2], 10 - h * 0.002, 1e-12);
-  EXPECT_EQ(I.DEVIA[4], 5.0);
-  EXPECT_EQ(I.DEVIA[5], 7.0);
+  EXPECT_NEAR(I.DEVIA[2], 10 - h * 0.001, 1e-12);
+  EXPECT_NEAR(I.DEVIA[4], 5.0 - h * 0.15, 1e-12);
+  EXPECT_NEAR(I.DEVIA[5], 7.0 - h * 0.15, 1e-12);
 
   for (Road road : {Road::Block4, Road::Plane}) {
     Analysis B, C;
