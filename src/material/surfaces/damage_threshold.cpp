@@ -32,7 +32,7 @@ void consume(const PrincipalShares& s, const FractureEnergies& g, double PSI0, d
 double damage_length(const Analysis& A, double DVOLU, double DETF) {
   const GeneralBlock& B = A.GB;
   if (B.NTYPE == 1 || B.NTYPE == 2) return DVOLU;
-  return crack_band_length(B.ELVAR(1), B.CLENG, DETF, B.NTYPE == 6);
+  return crack_band_length(B.ELVAR(1), B.CLENG, DETF, B.NTYPE == 6, DVOLU);
 }
 
 void DAVARI(Analysis& A, CVec SGTOT, double DETF, double DVOLU, double /*F*/, double PSI0,

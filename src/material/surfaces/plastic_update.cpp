@@ -43,7 +43,7 @@ double capacity_length(Analysis& /*A*/, const SurfaceSet& S, CapacityLength kind
   // Line elements measure their length; solids and shells take the band of
   // the element.
   if (S.ntype == 1 || S.ntype == 2) return kind == CapacityLength::Leng ? S.cleng : DVOLU;
-  return S.band_length(DETF);
+  return crack_band_length(S.fracl, S.cleng, DETF, !S.is2d() && S.ntype == 6, DVOLU);
 }
 
 void capacity_energies(Analysis& A, const SurfaceSet& S, CapacityLength kind, double CHLEN,

@@ -19,10 +19,13 @@ enum class SurfaceRoad { Block, Solid2D };
 // 2D solid or a shell) at the point's DETF: the cube root of a volume, the
 // square root of an area. Taken from the element, not from the point, so
 // that a softening band dissipates its fracture energy per unit area
-// whatever the mesh and the integration rule.
-inline double crack_band_length(double fracl, double cleng, double detf, bool volume) {
+// whatever the mesh and the integration rule. An element not measured yet
+// (CLENG 0) takes the point's own measure `point` when one is given.
+inline double crack_band_length(double fracl, double cleng, double detf, bool volume,
+                                double point = 0.0) {
   if (fracl != 0.0) return fracl;
-  return volume ? std::cbrt(cleng * detf) : std::sqrt(cleng * detf);
+  const double m = cleng > 0.0 ? cleng : point;
+  return volume ? std::cbrt(m * detf) : std::sqrt(m * detf);
 }
 
 struct SurfaceSet {

@@ -182,6 +182,9 @@ TEST(DamageThreshold, LengthRulesAndLimit) {
   p.A.GB.CLENG = 4.0;
   EXPECT_DOUBLE_EQ(damage_length(p.A, 8.0, 1.0), 2.0);
   p.A.GB.NTYPE = 6;
+  // An element not measured yet takes the point's own volume.
+  p.A.GB.CLENG = 0.0;
+  EXPECT_DOUBLE_EQ(damage_length(p.A, 8.0, 1.0), 2.0);
   p.A.GB.ELVAR(1) = 0.1;
   EXPECT_DOUBLE_EQ(damage_length(p.A, 8.0, 1.0), 0.1);
   p.A.GB.NTYPE = 2;
