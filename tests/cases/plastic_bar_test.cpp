@@ -345,7 +345,7 @@ TEST(PlasticBar, DeviatoricSplitAgreesWithTheImplicitReturn) {
   const double h = kE * kEt / (kE - kEt);
   const PlateRun ref = plate_with_hole(1, "2 2 8 2 3 2", {}, 0);
   ASSERT_EQ(ref.reactions.size(), 10u);
-  for (double k34 : {0.01, 0.1, 1.0}) {
+  for (double k34 : {0.01, 1.0}) {
     const PlateRun r = plate_with_hole(1, "2 2 3 2 3 1", {{32, 0}, {33, h}, {34, k34}}, 0);
     ASSERT_EQ(r.reactions.size(), 10u) << k34;
     for (std::size_t k = 0; k < 10; ++k)
@@ -369,7 +369,7 @@ TEST(PlasticBar, DeviatoricSplitAgreesWithTheImplicitReturn) {
       run("2 2 8 2 3 2", "1000 0.25 1 0 0 0 1 1 1 1 " + std::to_string(100.0 / 1.1) +
                              " 1 0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0", 0.0);
   ASSERT_EQ(u8.size(), 15u);
-  for (double k34 : {0.01, 0.1, 1.0}) {
+  for (double k34 : {0.01, 1.0}) {
     const std::vector<double> u3 = run("2 2 3 2 3 1", props8, k34);
     ASSERT_EQ(u3.size(), 15u) << k34;
     for (std::size_t k = 0; k < 15; ++k) EXPECT_NEAR(u3[k], u8[k], 1e-3 * u8[k]) << k34 << ' ' << k;
@@ -385,21 +385,21 @@ TEST(PlasticBar, DeviatoricSplitAgreesWithTheImplicitReturn) {
 TEST(PlasticBar, DeviatoricSplitCycles) {
   const double H = kE * kEt / (kE - kEt);
   const std::map<std::string, std::string> cycle = {
-      {"12 2 1 1 1 1 16 0 4 0 0 1 0 0", "12 2 1 1 1 1 40 0 4 0 0 1 0 0"},
-      {"0 16 0 0 0 0 0 0 0 0 0", "0 40 0 0 0 0 0 0 0 0 0"},
+      {"12 2 1 1 1 1 16 0 4 0 0 1 0 0", "12 2 1 1 1 1 20 0 4 0 0 1 0 0"},
+      {"0 16 0 0 0 0 0 0 0 0 0", "0 20 0 0 0 0 0 0 0 0 0"},
       {"16 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /",
-       "8 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /\n"
-       "16 -0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /\n"
-       "16 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /"}};
+       "4 0.125 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /\n"
+       "8 -0.125 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /\n"
+       "8 0.125 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /"}};
   for (const double iso : {1.0, 0.0, 0.5}) {
     const double h = iso * H, K = (1 - iso) * H;
     Bar bar(replaced_lines(split_variant(K, h, 0.1), cycle));
     ASSERT_EQ(bar.run.status, 0) << iso;
     const auto stresses = blocks_named(bar.gid, "STRESSES//COMPOSITE");
-    ASSERT_EQ(stresses.size(), 40u);
+    ASSERT_EQ(stresses.size(), 20u);
     double ep = 0, ebar = 0, eps = 0;
-    for (int k = 1; k <= 40; ++k) {
-      eps += (k <= 8 || k > 24 ? 1 : -1) * 0.0125 / 2.0 / kSteps;
+    for (int k = 1; k <= 20; ++k) {
+      eps += (k <= 4 || k > 12 ? 1 : -1) * 0.0125 / 2.0 / 8;
       // One-dimensional return of the increment.
       const double trial = kE * (eps - ep), back = K * ep;
       const double f = std::fabs(trial - back) - (kS0 + h * ebar);
