@@ -20,7 +20,9 @@ void ENDSERROR(Analysis& A, const std::string& CPARA, double VAL1, double VAL2) 
   U.write(kUnitErrMsg, " -->" + fx::A(70, text));
   U.write(kUnitErrMsg, fx::X(10) + fx::X(3) + fx::D(12, 4, VAL1) + fx::X(3) + fx::D(12, 4, VAL2));
   U.close(kUnitErrMsg);
-  throw RunStop(text, 1, true);
+  // Not yet reported: the run's handler writes the same text and numbers in
+  // the listing's error block, with the run summary, as every error stop.
+  throw RunStop(text, std::string(), VAL1, VAL2);
 }
 
 }  // namespace tavro

@@ -1,6 +1,6 @@
 // Fatal stop of the constitutive block: the message and two numbers go to
-// "ErrMsg.dat" in the working directory (rewritten from its start), and the
-// run ends at once with no listing message and no run summary.
+// "ErrMsg.dat" in the working directory (rewritten from its start); the
+// run's handler then writes them in the listing's error block too.
 #pragma once
 
 #include <string>

@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 
 #include "case_results.h"
@@ -161,6 +163,89 @@ M6 inverse(M6 a) {
     }
   }
   return r;
+}
+
+// The serial-parallel cube (matrix 0.4, fibre 0.6, nu = 0.3 in both) with a
+// Von Mises matrix of yield stress 30 and no hardening, stretched along the
+// fibre to 0.03 in six increments under Newton iterations (KRESL 2). Free
+// across the fibre, both parts carry no serial stress, so the layer stress
+// is Vf Ef e + Vm min(Em e, sy) at every point; the balance test is relative
+// to the layer's stress level, so the same model in MPa and in Pa converges
+// alike.
+std::string plastic_sp_cube(double scale) {
+  const double Em = 3000 * scale, Ef = 200000 * scale, nu = 0.3;
+  auto material = [&](const char* title, int number, const char* codes, double E, double p7) {
+    std::ostringstream m;
+    m.precision(17);
+    const double G = E / (2 * (1 + nu));
+    m << title << "\n" << number << "\n" << codes << "\n"
+      << E << " " << nu << " 1 0 0 0 " << p7
+      << " 3 0 0 0 0 0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0\n"
+      << "0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+      << "0 0 0 " << nu << " " << E << " " << nu << " " << nu << " " << E << " " << nu << " "
+      << nu << " " << G << " " << G << " " << G << "\n"
+      << "0 0 0 0 0 0 0 0 0 1 1 1 1 1 1\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\n";
+    return m.str();
+  };
+  const double u = 0.03;
+  std::ostringstream d;
+  d.precision(17);
+  d << "MEC3D\n1 0 0 0 0\nSTART1\n'SP PLASTIC'\n8 1 1 1 2 1 6 0 4 0 0 1 0 0\n"
+    << "1 1 0 1.0 6 1 8 2 1 1 2 3 4 5 6 7 8 0 0 0\n1 1\nSP 1.0 0 0 0\n1 0.4 2 0.6 1 0 0 0 0 0\n"
+    << "1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 0 0 1\n6 1 0 1\n7 1 1 1\n8 0 1 1\n"
+    << material("MATRIX", 1, "2 2 1 2 3 1", Em, 30 * scale)
+    << material("FIBRE", 2, "1 1 0 1 1 1", Ef, 1.0e6 * scale)
+    << "END\nCURV,    0\n1\nPULL\n1 1\n0 6 0 0 0 0 0 0 0 0 0\nEND OF LOADS\n8 0\n"
+    << "1 111 0 0 0\n2 111 " << u << " 0 0\n3 101 " << u << " 0 0\n4 101 0 0 0\n"
+    << "5 110 0 0 0\n6 110 " << u << " 0 0\n7 100 " << u << " 0 0\n8 100 0 0 0\n0\n0\n"
+    << "6 0.16666666666666667 0 1e-06 30 0 3 0 0 2 0 0 0 0 0 1 1 1 0 /\n";
+  return d.str();
+}
+
+TEST(CompositeLayers, PlasticMatrixAlongTheFibreInAnyUnits) {
+  for (double scale : {1.0, 1.0e6}) {
+    test::TempDir dir;
+    const RunResult run = run_case(dir.path().string(), "case.dts", plastic_sp_cube(scale));
+    ASSERT_EQ(run.status, 0) << scale << run.console;
+    const auto gid = read_gid_results(dir.file("case.post.res"));
+    const auto stresses = blocks_named(gid, "STRESSES//COMPOSITE");
+    ASSERT_EQ(stresses.size(), 6u);
+    for (int k = 1; k <= 6; ++k) {
+      const double e = 0.005 * k;
+      const double want = scale * (kKf * kEf * e + kKm * std::min(kEm * e, 30.0));
+      for (std::size_t p = 0; p < 8; ++p)
+        EXPECT_NEAR(stresses[k - 1]->at(1, p)[0], want, 1e-8 * want) << scale << " " << k;
+    }
+  }
+}
+
+// The 2D strip in plane stress with a Von Mises matrix (law 1, yield
+// stress 30, no hardening, nu = 0.3) pulled across the fibre, its top edge
+// raised to 0.05 in 25 increments under Newton iterations. The stiff fibre
+// holds the matrix's strain along it, so the matrix flows in plane stress
+// with s_xx = 0 and the layer's stress across the fibre settles on
+// 2 sigma_y / sqrt(3) = 34.641 without drifting below it.
+TEST(CompositeLayers, PlasticMatrixAcrossTheFibreHoldsItsPlateau) {
+  const std::map<std::string, std::string> changes = {
+      {"4 1 1 1 2 1 10 0 4 0 0 1 0 0", "4 1 1 1 2 1 25 0 4 0 0 1 0 0"},
+      {"1 1 0 1 1 1\n3000 0 1 0 0 0 1.0e6 1 0", "2 2 1 2 3 1\n3000 0.3 1 0 0 0 30 3 0"},
+      {"0 3000 0 0 3000 0 0 1500 0 1 1 1 1 0 0",
+       "0.3 3000 0.3 0.3 3000 0.3 0.3 1153.8461538461538 0 1 1 1 1 0 0"},
+      {"0 1 0 0 1 0 0 0 0 0\n2\n1\n2 3\n-10 0 -10 0\n1\n3 4\n-10 0 -10 0\nTHERMAL\n3 0\n1 11 0 0\n"
+       "2 1 0 0\n4 10 0 0",
+       "0 25 0 0 0 0 0 0 0 0\nTHERMAL\n4 0\n1 11 0 0\n2 1 0 0\n3 1 0 0.05\n4 11 0 0.05"},
+      {"1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /", "25 0.04 0 1e-06 30 0 3 0 0 2 0 0 0 0 4 /"}};
+  std::string data = example_text("sp_strip_2d");
+  for (const auto& [from, to] : changes) data = replaced(data, from, to);
+  LayerRun r(data);
+  ASSERT_EQ(r.run.status, 0) << r.run.console;
+  const auto tables = listing_reaction_tables(r.listing);
+  ASSERT_EQ(tables.size(), 25u);
+  const double plateau = 2 * 30 / std::sqrt(3.0);
+  for (std::size_t k = 9; k < tables.size(); ++k) {
+    const double across = tables[k].at(3).at(1) + tables[k].at(4).at(1);
+    EXPECT_NEAR(across, plateau, 1e-4 * plateau) << "increment " << k + 1;
+  }
 }
 
 // NT layer cube under tension 10 along x: the strains are the compliance of

@@ -128,34 +128,100 @@ double envelope(double u) { return u <= kU0 ? kE * u : kF0 * std::exp(kA * (1.0 
 
 // Loading in steps of u0/10 to 21 u0: the reaction follows the closed form,
 // the area under the curve (with the exact tail beyond the last step) is
-// Gf times the area, the listed dissipation converges to it at first order.
+// Gf times the area, and so is the listed dissipation (each step integrates
+// the energy over its own damage).
 TEST(DamageCases, UnitCubeSoftensWithItsFractureEnergy) {
-  double error_coarse = 0.0;
-  for (int refine : {1, 2}) {
-    const Curve c = run_curve(cube(damage_material("6 1 4 1 1 1", {}), {step(210 * refine, 0.1 / refine, 1)}),
-                              top_nodes(), 2);
-    ASSERT_EQ(c.run.status, 0) << c.run.console;
+  const Curve c =
+      run_curve(cube(damage_material("6 1 4 1 1 1", {}), {step(210, 0.1, 1)}), top_nodes(), 2);
+  ASSERT_EQ(c.run.status, 0) << c.run.console;
+  ASSERT_EQ(c.R.size(), c.u.size());
+  double area = 0.5 * c.u[0] * c.R[0];
+  for (std::size_t k = 0; k < c.u.size(); ++k) {
+    EXPECT_NEAR(c.R[k], envelope(c.u[k]), kListed) << "u " << c.u[k];
+    if (k > 0) area += 0.5 * (c.R[k] + c.R[k - 1]) * (c.u[k] - c.u[k - 1]);
+  }
+  area += c.R.back() * kU0 / kA;
+  EXPECT_NEAR(area, kGf, 1e-3 * kGf);
+  ASSERT_EQ(c.dissipation.size(), c.u.size());
+  EXPECT_NEAR(c.dissipation.back(), kGf, 1e-3 * kGf);
+  // Lateral contraction -nu eps of the free top corner.
+  const auto tables = listing_point_table(c.listing, "XX-STRAIN");
+  ASSERT_FALSE(tables.empty());
+  for (const auto& row : tables.at(1)) EXPECT_NEAR(row.at(0), -kNu * c.u.back(), 1e-9);
+}
+
+// A column of n cubes of side h = 1/n (height 1, cross-section h x h): the
+// bottom cube of law 4 with the crack band taken from the element (FRACL
+// 0), the others elastic, so that the crack forms there while they unload. The top face is pulled to 0.02 in `steps` increments.
+// Returns the curve of the top face.
+Curve column(int n, int steps) {
+  // Poisson's ratio 0: the cracked cube contracts no more than the others,
+  // and the column stays in uniaxial stress.
+  const double h = 1.0 / n, nu = 0.0, G = kE / (2 * (1 + nu));
+  const int nm = n > 1 ? 2 : 1;  // composites and materials (no more than elements)
+  std::ostringstream d;
+  d.precision(17);
+  // The softening tangent is not positive definite: band LU, non-symmetric.
+  d << "MEC3D\n1 0 0 0 1\nSTART1\nCOLUMN\n" << 4 * (n + 1) << ' ' << n
+    << ' ' << nm << " 1 " << nm << " 1 " << steps << " 0 2 0 0 1 0 0\n";
+  for (int e = 1; e <= n; ++e) {
+    const int b = 4 * (e - 1);
+    d << e << ' ' << (e == 1 ? nm : 1) << " 0 0.0 6 1 8 2 1 " << b + 1 << ' ' << b + 2 << ' '
+      << b + 4 << ' ' << b + 3 << ' ' << b + 5 << ' ' << b + 6 << ' ' << b + 8 << ' ' << b + 7
+      << " 0 0 0\n";
+  }
+  for (int m = 1; m <= nm; ++m) d << m << " 1\nP 1 0 0 0\n1 " << m << " 1\n";
+  for (int k = 0; k <= n; ++k)
+    for (int j = 0; j <= 1; ++j)
+      for (int i = 0; i <= 1; ++i)
+        d << 4 * k + 2 * j + i + 1 << ' ' << i * h << ' ' << j * h << ' ' << k * h << '\n';
+  for (int m = 1; m <= nm; ++m)
+    d << "CONCRETE\n" << m << (m == nm ? "\n6 1 4 1 1 1\n" : "\n6 1 0 1 1 1\n")
+      << kE << ' ' << nu << " 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+      << kF0 << " 1 2 0 0 " << kGf << " 0 0 0 0 0 0 0 0\n"
+      << "0 0 0 " << nu << ' ' << kE << ' ' << nu << ' ' << nu << ' ' << kE << ' ' << nu << ' '
+      << nu << ' ' << G << ' ' << G << ' ' << G << "\n"
+      << "0 0 0 0 0 0 0 0 0 1 1 1 1 1 1\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\n";
+  d << "END\nCURV,    0\n1\nPULL\n1 1\n0 " << steps << " 0 0 0 0 0 0 0 0 0\nEND OF LOADS\n8 0\n"
+    << "1 111 0 0 0\n2 11 0 0 0\n3 101 0 0 0\n4 1 0 0 0\n";
+  for (int t = 1; t <= 4; ++t) d << 4 * n + t << " 1 0 0 0.02\n";
+  d << "0\n0\n" << steps << ' ' << 1.0 / steps << " 0 1e-08 30 0 3 0 0 2 0 0 0 0 0 1 1 1 0 /\n";
+  test::TempDir dir;
+  Curve c;
+  c.run = run_case(dir.path().string(), "column.dts", d.str());
+  c.listing = test::read_file(dir.file("column.mec.sal"));
+  for (int k = 1; k <= steps; ++k) c.u.push_back(0.02 * k / steps);
+  for (const auto& t : listing_reaction_tables(c.listing)) {
+    double r = 0.0;
+    for (int node = 4 * n + 1; node <= 4 * n + 4; ++node) r += t.at(node).at(2);
+    c.R.push_back(r);
+  }
+  const std::string key = "DISIPACI\xD3N GLOBAL -medida energetica--:";
+  for (const std::string& line : text_lines(c.listing)) {
+    const std::size_t at = line.find(key);
+    if (at != std::string::npos) c.dissipation.push_back(std::stod(line.substr(at + key.size())));
+  }
+  return c;
+}
+
+// The crack band is the element's size: a column of 1, 2 or 4 cubes opens
+// one crack across its section h^2 and dissipates Gf h^2, Gf per unit area
+// whatever the mesh (the band of one point, half the cube, doubled it). The
+// listed dissipation, integrated over each step, is the area under the
+// reaction-displacement curve (the work of the load, fully released).
+TEST(DamageCases, ColumnsDissipateTheFractureEnergyPerUnitArea) {
+  for (int n : {1, 2, 4}) {
+    const Curve c = column(n, 40);
+    ASSERT_EQ(c.run.status, 0) << n << c.listing.substr(c.listing.size() > 1500 ? c.listing.size() - 1500 : 0);
     ASSERT_EQ(c.R.size(), c.u.size());
-    double area = 0.5 * c.u[0] * c.R[0];
-    for (std::size_t k = 0; k < c.u.size(); ++k) {
-      EXPECT_NEAR(c.R[k], envelope(c.u[k]), kListed) << "u " << c.u[k];
-      if (k > 0) area += 0.5 * (c.R[k] + c.R[k - 1]) * (c.u[k] - c.u[k - 1]);
-    }
-    area += c.R.back() * kU0 / kA;
-    EXPECT_NEAR(area, kGf, 1e-3 * kGf);
     ASSERT_EQ(c.dissipation.size(), c.u.size());
-    const double error = c.dissipation.back() - kGf;
-    if (refine == 1) {
-      error_coarse = error;
-      EXPECT_LT(std::fabs(error), 0.05 * kGf);
-      // Lateral contraction -nu eps of the free top corner.
-      const auto tables = listing_point_table(c.listing, "XX-STRAIN");
-      ASSERT_FALSE(tables.empty());
-      for (const auto& row : tables.at(1))
-        EXPECT_NEAR(row.at(0), -kNu * c.u.back(), 1e-9);
-    } else {
-      EXPECT_NEAR(error_coarse / error, 2.0, 0.2);
-    }
+    const double area_section = 1.0 / (n * n);
+    double work = 0.5 * c.u[0] * c.R[0];
+    for (std::size_t k = 1; k < c.u.size(); ++k)
+      work += 0.5 * (c.R[k] + c.R[k - 1]) * (c.u[k] - c.u[k - 1]);
+    EXPECT_LT(std::fabs(c.R.back()), 1e-3 * kF0 * area_section) << n;  // fully softened
+    EXPECT_NEAR(c.dissipation.back() / area_section, kGf, 0.01 * kGf) << n;
+    EXPECT_NEAR(c.dissipation.back(), work, 0.01 * work) << n;
   }
 }
 

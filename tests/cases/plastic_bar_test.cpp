@@ -187,17 +187,244 @@ TEST(PlasticBar, PlateauOfEachCriterion) {
   }
 }
 
+// `data` with every line of `from` replaced by `to`.
+std::string replaced_lines(const std::string& data, const std::map<std::string, std::string>& rep) {
+  std::ostringstream out;
+  for (const std::string& line : text_lines(data)) {
+    const auto it = rep.find(line);
+    out << (it != rep.end() ? it->second : line) << '\n';
+  }
+  return out.str();
+}
+
+// The largest iteration count of an increment, from the console lines
+// "PASO : k ITER : i".
+int most_iterations(const std::string& console) {
+  int most = 0;
+  for (std::size_t at = console.find("ITER :"); at != std::string::npos;
+       at = console.find("ITER :", at + 1))
+    most = std::max(most, std::stoi(console.substr(at + 6, 5)));
+  return most;
+}
+
+// The four-parameter surface (alpha 0.12, gamma 3, R 10, perfectly plastic)
+// in uniaxial compression (the top pushed down) and in equibiaxial
+// compression (the face x = 1 pushed in as much): the largest principal
+// stress is 0, on the meridian where the surface changes its coefficient.
+// Every return law holds the strength, sigma_c = 250 in uniaxial and
+// sigma_c (1 - alpha) / (1 - 2 alpha) = 289.47 in equibiaxial compression;
+// the implicit returns (laws 8, 10) in a few Newton iterations.
+TEST(PlasticBar, FourParameterSurfaceInCompression) {
+  const double alpha = 0.12;
+  std::map<std::string, std::string> uniaxial = {
+      {"5 1 0 0 0.00625", "5 1 0 0 -0.00625"},   {"6 1 0 0 0.00625", "6 1 0 0 -0.00625"},
+      {"7 1 0 0 0.00625", "7 1 0 0 -0.00625"},   {"8 1 0 0 0.00625", "8 1 0 0 -0.00625"},
+      {"9 1 0 0 0.0125", "9 1 0 0 -0.0125"},     {"10 1 0 0 0.0125", "10 1 0 0 -0.0125"},
+      {"11 1 0 0 0.0125", "11 1 0 0 -0.0125"},   {"12 1 0 0 0.0125", "12 1 0 0 -0.0125"}};
+  // Five increments to five times the yield strain.
+  uniaxial["16 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /"] =
+      "5 0.2 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /";
+  std::map<std::string, std::string> biaxial = uniaxial;
+  biaxial["2 11 0 0 0"] = "2 111 -0.00625 0 0";
+  biaxial["4 1 0 0 0"] = "4 101 -0.00625 0 0";
+  biaxial["6 1 0 0 0.00625"] = "6 101 -0.00625 0 -0.00625";
+  biaxial["8 1 0 0 0.00625"] = "8 101 -0.00625 0 -0.00625";
+  biaxial["10 1 0 0 0.0125"] = "10 101 -0.00625 0 -0.0125";
+  biaxial["12 1 0 0 0.0125"] = "12 101 -0.00625 0 -0.0125";
+  // The face x = 0 held along x.
+  biaxial["3 1 0 0 0"] = "3 101 0 0 0";
+  biaxial["5 1 0 0 0.00625"] = "5 101 0 0 -0.00625";
+  biaxial["7 1 0 0 0.00625"] = "7 101 0 0 -0.00625";
+  biaxial["9 1 0 0 0.0125"] = "9 101 0 0 -0.0125";
+  biaxial["11 1 0 0 0.0125"] = "11 101 0 0 -0.0125";
+  for (int law : {1, 2, 8, 9, 10})
+    for (bool equal : {false, true}) {
+      const std::string codes = "5 5 " + std::to_string(law) + " 2 3 1";
+      const std::string data = variant(codes, {{8, 3}, {20, 10}, {26, 10}, {23, alpha}, {24, 3},
+                                               {27, alpha}, {28, 3}});
+      Bar bar(replaced_lines(data, equal ? biaxial : uniaxial));
+      ASSERT_EQ(bar.run.status, 0) << law << ' ' << equal;
+      const double strength = equal ? kS0 * (1 - alpha) / (1 - 2 * alpha) : kS0;
+      const GidBlock& last = last_block(bar.gid, "STRESSES//COMPOSITE");
+      for (int e = 1; e <= 2; ++e)
+        for (std::size_t p = 0; p < 8; ++p) {
+          EXPECT_NEAR(last.at(e, p)[2], -strength, 1e-4 * strength) << law << ' ' << equal;
+          EXPECT_NEAR(last.at(e, p)[0], equal ? -strength : 0.0, 1e-4 * strength) << law;
+          EXPECT_NEAR(last.at(e, p)[1], 0.0, 1e-4 * strength) << law << ' ' << equal;
+        }
+      if (law == 8 || law == 10) {
+        EXPECT_LE(most_iterations(bar.run.console), 5) << law << ' ' << equal;
+      }
+    }
+}
+
+// A quarter of a plate with a hole under finite strain: the hole of radius
+// 1 in a square of side 3, thickness 0.2, 3 x 4 hexahedra (radial x
+// angular), symmetry planes x = 0, y = 0 and z = 0, the side x = 3 pulled to
+// 5 % of its length in ten increments of Newton iterations. Steel of the bar
+// with linear hardening, law 8 with its algorithmic tangent. Returns the
+// pulled side's reaction after each increment (empty when the run stops)
+// and the most iterations an increment took.
+struct PlateRun {
+  std::vector<double> reactions;
+  int iterations = 0;
+};
+PlateRun plate_with_hole(int kstrm, const std::string& codes = "2 2 8 2 3 2",
+                         std::map<int, double> props = {}, int large = 1) {
+  const double L = 3.0, a = 1.0, pi = std::acos(-1.0);
+  Model m = hexahedral_block(1, 1, 0.2, 3, 4, 1, [&](const Point& p) {
+    const double th = p[1] * pi / 2, c = std::cos(th), s = std::sin(th);
+    const double far = th <= pi / 4 + 1e-12 ? L / c : L / s;  // the square's side
+    const double r = a + p[0] * (far - a);
+    return Point{r * c, r * s, p[2]};
+  });
+  Material steel = isotropic(kE, kNu);
+  steel.codes = codes;
+  steel.props = {{7, kS0}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, kEt}, {12, 1}};
+  for (const auto& [k, x] : props) steel.props[k] = x;
+  m.materials = {steel};
+  m.nincm = 10;
+  Interval v;
+  v.nincl = 10;
+  IncrementCard card;
+  card.count = 10;
+  card.factor = 0.1;
+  card.kresl = 2;
+  card.miter = 30;
+  v.increments = {card};
+  std::vector<int> pulled;
+  for (std::size_t k = 0; k < m.coords.size(); ++k) {
+    const Point& p = m.coords[k];
+    const bool x0 = std::fabs(p[0]) < 1e-9, y0 = std::fabs(p[1]) < 1e-9, z0 = p[2] < 1e-9;
+    const bool end = std::fabs(p[0] - L) < 1e-9;
+    const int code = 100 * (x0 || end) + 10 * y0 + z0;
+    if (code == 0) continue;
+    v.fixities.push_back({static_cast<int>(k) + 1, code, {end ? 0.05 * L : 0.0, 0.0, 0.0}});
+    if (end) pulled.push_back(static_cast<int>(k) + 1);
+  }
+  m.intervals = {v};
+  std::string data = data_file(m);
+  data.replace(data.find("\n1 0 0 0 0\n"), 11,
+               "\n1 " + std::to_string(large) + " 1 " + std::to_string(kstrm) + " 0\n");
+  test::TempDir dir;
+  const RunResult run = run_case(dir.path().string(), "plate.dts", data);
+  PlateRun out;
+  if (run.status != 0) return out;
+  out.iterations = most_iterations(run.console);
+  for (const auto& t : listing_reaction_tables(test::read_file(dir.file("plate.mec.sal")))) {
+    double r = 0.0;
+    for (int n : pulled) r += t.at(n).at(0);
+    out.reactions.push_back(r);
+  }
+  return out;
+}
+
+// KSTRM 0 keeps the stresses of the reference configuration as KSTRM 1
+// does, and now also its tangent: the plate reaches 5 % with the same
+// reactions, in as few iterations (27 in an increment when the tangent was
+// pulled back to another configuration).
+TEST(PlasticBar, FiniteStrainPlateWithAHoleUnderKstrmZero) {
+  const PlateRun material = plate_with_hole(1), zero = plate_with_hole(0);
+  ASSERT_EQ(material.reactions.size(), 10u);
+  ASSERT_EQ(zero.reactions.size(), 10u);
+  for (std::size_t k = 0; k < 10; ++k)
+    EXPECT_NEAR(zero.reactions[k], material.reactions[k], 1e-4 * std::fabs(material.reactions[k]))
+        << "increment " << k + 1;
+  EXPECT_LE(material.iterations, 8);
+  EXPECT_LE(zero.iterations, 8);
+  // Past yield: the reaction exceeds the yield load of the net section.
+  EXPECT_GT(material.reactions.back(), kS0 * 2.0 * 0.2);
+}
+
+// Law 3 with linear hardening against law 8 with the same hardening (law 8
+// agrees with CalculiX's Von Mises plasticity on these models to 1e-5): the
+// plate with a hole (small strain) and the plastic thick cylinder of the
+// examples, for K34 over two decades. The slope h of law 3 is the plastic
+// modulus E Et / (E - Et) that law 8 forms from the tangent slope Et.
+TEST(PlasticBar, DeviatoricSplitAgreesWithTheImplicitReturn) {
+  const double h = kE * kEt / (kE - kEt);
+  const PlateRun ref = plate_with_hole(1, "2 2 8 2 3 2", {}, 0);
+  ASSERT_EQ(ref.reactions.size(), 10u);
+  for (double k34 : {0.01, 1.0}) {
+    const PlateRun r = plate_with_hole(1, "2 2 3 2 3 1", {{32, 0}, {33, h}, {34, k34}}, 0);
+    ASSERT_EQ(r.reactions.size(), 10u) << k34;
+    for (std::size_t k = 0; k < 10; ++k)
+      EXPECT_NEAR(r.reactions[k], ref.reactions[k], 1e-3 * ref.reactions[k]) << k34 << ' ' << k;
+  }
+
+  // The thick cylinder (sigma_y 1, E 1000, nu 0.25) with the plastic modulus
+  // 100 (Et = 100/1.1): the inner radial displacement of every increment.
+  const std::string cylinder =
+      test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/thick_cylinder_plastic_2d.dts");
+  const std::string props8 = "1000 0.25 1 0 0 0 1 3 0 0 0 0 0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0";
+  auto run = [&](const std::string& codes, const std::string& props, double k34) {
+    std::string data = replaced_lines(cylinder, {{"2 2 8 2 3 2", codes}, {props8, props}});
+    data = with_split_card(data, codes, 0.0, 100.0, k34);
+    Bar b(data);
+    std::vector<double> u;
+    for (const GidBlock* d : blocks_named(b.gid, "DISPLACEMENTS")) u.push_back(d->at(1)[0]);
+    return u;
+  };
+  const std::vector<double> u8 =
+      run("2 2 8 2 3 2", "1000 0.25 1 0 0 0 1 1 1 1 " + std::to_string(100.0 / 1.1) +
+                             " 1 0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0", 0.0);
+  ASSERT_EQ(u8.size(), 15u);
+  for (double k34 : {0.01, 1.0}) {
+    const std::vector<double> u3 = run("2 2 3 2 3 1", props8, k34);
+    ASSERT_EQ(u3.size(), 15u) << k34;
+    for (std::size_t k = 0; k < 15; ++k) EXPECT_NEAR(u3[k], u8[k], 1e-3 * u8[k]) << k34 << ' ' << k;
+  }
+}
+
+// The bar of law 3 through a cycle, its top displaced to +0.003125, back to
+// -0.003125 and again to +0.003125 (strain), with isotropic, kinematic and
+// mixed hardening of the same plastic modulus 22222: the axial stress of
+// every increment is the exact one-dimensional answer, yield on
+// |sigma - K eps_p| = sigma0 + h eps_bar (eps_bar the accumulated plastic
+// strain), sigma = E (eps - eps_p).
+TEST(PlasticBar, DeviatoricSplitCycles) {
+  const double H = kE * kEt / (kE - kEt);
+  const std::map<std::string, std::string> cycle = {
+      {"12 2 1 1 1 1 16 0 4 0 0 1 0 0", "12 2 1 1 1 1 20 0 4 0 0 1 0 0"},
+      {"0 16 0 0 0 0 0 0 0 0 0", "0 20 0 0 0 0 0 0 0 0 0"},
+      {"16 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /",
+       "4 0.125 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /\n"
+       "8 -0.125 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /\n"
+       "8 0.125 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /"}};
+  for (const double iso : {1.0, 0.0, 0.5}) {
+    const double h = iso * H, K = (1 - iso) * H;
+    Bar bar(replaced_lines(split_variant(K, h, 0.1), cycle));
+    ASSERT_EQ(bar.run.status, 0) << iso;
+    const auto stresses = blocks_named(bar.gid, "STRESSES//COMPOSITE");
+    ASSERT_EQ(stresses.size(), 20u);
+    double ep = 0, ebar = 0, eps = 0;
+    for (int k = 1; k <= 20; ++k) {
+      eps += (k <= 4 || k > 12 ? 1 : -1) * 0.0125 / 2.0 / 8;
+      // One-dimensional return of the increment.
+      const double trial = kE * (eps - ep), back = K * ep;
+      const double f = std::fabs(trial - back) - (kS0 + h * ebar);
+      if (f > 0) {
+        const double dg = f / (kE + K + h), sign = trial - back > 0 ? 1 : -1;
+        ep += sign * dg;
+        ebar += dg;
+      }
+      const double sig = kE * (eps - ep);
+      for (int e = 1; e <= 2; ++e)
+        for (std::size_t p = 0; p < 8; ++p)
+          EXPECT_NEAR(stresses[k - 1]->at(e, p)[2], sig, 1e-6 * kS0) << iso << ' ' << k;
+    }
+  }
+}
+
 // Law 3 on the same bar (the example deviatoric_bar_3d.dts): its slope
 // h = P33 = E Et / (E - Et) on the equivalent plastic strain gives the
-// hardening curve of the law-1 example. The return stops within
-// |TOLER 1e-4 kappa| of it (TOLER = 1e-6); the slope that slot 5 carries
-// from step to step loses about 1e-8 of itself by rounding in each step,
-// which leaves the last stress some 1e-5 below the curve.
+// hardening curve of the law-1 example; the return ends within
+// |TOLER 1e-4 kappa| of it (TOLER = 1e-6).
 TEST(PlasticBar, DeviatoricSplitBar) {
   const std::string data =
       test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/deviatoric_bar_3d.dts");
   Bar bar(data);
-  check_bar(bar, true, 2e-5);
+  check_bar(bar, true, 1e-7);
 }
 
 // Faults of plastic data: the input check (a power law whose exponent
@@ -240,7 +467,7 @@ TEST(PlasticBar, Diagnostics) {
     EXPECT_NE(bar.listing.find("0.3300E+02"), std::string::npos);
   }
   {
-    // Point volume 1/8: CHLEN = 0.5, beyond 2 Gc E / S0^2 for Gc = 0.001.
+    // The unit cube element: CHLEN = 1, beyond 2 Gc E / S0^2 = 0.0064 for Gc = 0.001.
     Bar bar(variant("2 2 1 2 1 1", {{8, 2}, {14, 2}, {13, 0.001}, {19, 0.001}}));
     EXPECT_EQ(bar.run.status, 1);
     EXPECT_NE(bar.errors().find("CHARACTERISTIC LENGTH OF THE ELEMENT BEYOND LIMIT"),
@@ -250,6 +477,11 @@ TEST(PlasticBar, Diagnostics) {
     Bar bar(variant("2 2 1 2 1 1", {{8, 1}, {11, -1e9}, {12, 1}, {14, 2}, {13, 1000}, {19, 1000}}));
     EXPECT_EQ(bar.run.status, 1);
     EXPECT_NE(bar.errors().find(" >>>>  ERROR !!! -- pend. impuesta debe ser > "), std::string::npos);
+    // The same text closes the listing, in its error block.
+    const std::size_t block = bar.listing.rfind("AN ERROR HAS BEEN DETECTED :");
+    ASSERT_NE(block, std::string::npos);
+    EXPECT_NE(bar.listing.find(" >>>>  ERROR !!! -- pend. impuesta debe ser > ", block),
+              std::string::npos);
   }
 }
 
@@ -333,13 +565,12 @@ TEST(PlasticBar, PlaneStressStrip) {
   }
 }
 
-// Law 3 on the axisymmetric rod, with the bar's TOLER (the passes stall on
-// rounding before an excess of 1e-14 kappa); the equilibrium of the radial
-// stress is held to that TOLER.
+// Law 3 on the axisymmetric rod, with the bar's TOLER; the equilibrium of
+// the radial stress is held to that TOLER.
 TEST(PlasticBar, DeviatoricSplitRod) {
   check_rod(Bar(with_split_card(strip_data(5, kSplitCodes, {}, 1e-6), kSplitCodes, 0.0,
                                 kE * kEt / (kE - kEt), 0.1)),
-            true, 2e-5);
+            true, 1e-6);
 }
 
 }  // namespace

@@ -131,26 +131,39 @@ void STRAPRED_SP3D(Analysis& A, CVec NEWSTRAT, CVec MSTRA0, CVec FSTRA0, Vec MST
   sp_predict(A, INVERT3D, false, NEWSTRAT, MSTRA0, FSTRA0, MSTRAT, CMAT, CFIB, VOLM, VOLF, S);
 }
 
+namespace {
+
+// The balance test of two parts: the difference over the selected entries
+// against 1.0e-4 times the smaller selected stress level (the levels the
+// matrices give for the strain when a part carries none), with a floor of
+// `floor` times the larger whole stress level. The floor is relative, so that
+// a layer balanced to round-off under large parallel stresses passes in
+// any consistent units.
+bool parts_balanced(CVec NEWSTRAT, CMat C1, CVec S1, CMat C2, CVec S2, CVec D,
+                    const SpSelectors& sel, double floor) {
+  const SpSelectors all = sp_selectors([](int) { return 0; }, sel.N);
+  double X = std::min(serial_norm(S1, sel), serial_norm(S2, sel));
+  if (X == 0.0) X = std::min(serial_level(C1, NEWSTRAT, sel), serial_level(C2, NEWSTRAT, sel));
+  double whole = std::max(serial_norm(S1, all), serial_norm(S2, all));
+  if (whole == 0.0)
+    whole = std::max(serial_level(C1, NEWSTRAT, all), serial_level(C2, NEWSTRAT, all));
+  const double TOL = 1.0e-4 * std::max(floor * whole, X);
+  return TOL >= serial_norm(D, sel);
+}
+
+}  // namespace
+
 void CONVER_SP3D(int& ICONV, CVec NEWSTRAT, CMat CMAT, CVec MSTRSG, CMat CFIB, CVec FSTRSG,
                  Vec DSTRSG, const SpSelectors& S) {
-  ICONV = 0;
   for (int k = 1; k <= S.N; ++k) DSTRSG(k) = MSTRSG(k) - FSTRSG(k);
-  double X = std::min(serial_norm(MSTRSG, S), serial_norm(FSTRSG, S));
-  if (X == 0.0)
-    X = std::min(serial_level(CMAT, NEWSTRAT, S), serial_level(CFIB, NEWSTRAT, S));
-  const double TOL = 1.0e-4 * std::max(sp(1.0e-9f), X);
-  if (TOL >= serial_norm(DSTRSG, S)) ICONV = 1;
+  ICONV = parts_balanced(NEWSTRAT, CMAT, MSTRSG, CFIB, FSTRSG, DSTRSG, S, sp(1.0e-9f)) ? 1 : 0;
 }
 
 void CONVER_NT3D(int& ICONV, CVec NEWSTRAT, CMat CIZ, CVec SIGIZ, CMat CNT, CVec SIGNT,
                  Vec DSTRSG, int N) {
   const SpSelectors all = sp_selectors([](int) { return 0; }, N);
-  ICONV = 0;
   for (int k = 1; k <= N; ++k) DSTRSG(k) = SIGIZ(k) - SIGNT(k);
-  double X = std::min(serial_norm(SIGIZ, all), serial_norm(SIGNT, all));
-  if (X == 0.0) X = std::min(serial_level(CIZ, NEWSTRAT, all), serial_level(CNT, NEWSTRAT, all));
-  const double TOL = 1.0e-4 * std::max(sp(1.0e-10f), X);
-  if (TOL >= serial_norm(DSTRSG, all)) ICONV = 1;
+  ICONV = parts_balanced(NEWSTRAT, CIZ, SIGIZ, CNT, SIGNT, DSTRSG, all, sp(1.0e-10f)) ? 1 : 0;
 }
 
 void LAYPAR_SP3D(Analysis& A, double& VOLM, double& VOLF, Vec MSTRA0, Vec FSTRA0, Mat CMAT,

@@ -1,25 +1,18 @@
-// Law 3: elasto-plasticity returned on the deviatoric parts of stress and
-// strain, with the kinematic shift of the invariants (property 32).
+// Law 3: elasto-plasticity returned on the deviatoric parts of the stress
+// (the volumetric part stays elastic), with linear isotropic hardening on
+// the accumulated equivalent plastic strain (slot 1, kappa = kappa_entry +
+// h d_eps, h = slot 5, property 33 at the start) and Prager kinematic
+// hardening (the invariants measured from the back stress (2/3) K32 eps_p).
 //
-// Each pass measures two residuals, that of the deviatoric stress-strain
-// relation (OMEGA) and that of the hardening relation (r), and their
-// energy norm W = G r^2 + OMEGA . U OMEGA (U the identity with 1/2 for the
-// in-plane shear). Otherwise it adds a plastic strain along the stress
-// deviator, lambda DEVIA with
-//   lambda = 9 / (4 f^2 K34 H) max(e, 0) max(DEVIA . DESIG, 0),
-// e = (f - kappa) / H, H = K32 + h, and takes D times that strain off the
-// stress and off the stress increment DESIG of the call (which starts at
-// STRES). Slot 4 follows kappa = eps_p h + sigma0.
-//
-// The passes drive the excess f - kappa to zero, where the residuals of a
-// plastic state do not vanish (r tends to kappa - kappa at entry), and an
-// unloading state adds nothing at all: a pass is therefore accepted when
-// W <= 1.0e-4 or when the excess lies within |TOLER 1.0e-4 kappa|, the
-// tolerance of the other return laws. The excess shrinks by a fixed
-// fraction per pass, a small one for small increments (the fraction goes
-// with the increment of f over K34 H^2), so a tight TOLER takes a few
-// thousand passes; a return still open after kSplitPassLimit passes stops
-// the run ("-ECUAC-").
+// A trial stress whose yield value (over the strength factor) exceeds the
+// threshold by |TOLER 1.0e-4 kappa| or more flows along its deviator,
+// d eps_p = dg 3/2 s / q (q the equivalent of s): the multiplier dg is
+// found by passes that keep the surface bracketed (no pass overshoots it),
+// and the return ends only with |f - kappa| below the tolerance. Where the
+// end state's deviator has turned from the trial's (a condensed plane-stress
+// matrix), the return is made again along the end state's direction. A
+// return still open after kSplitPassLimit evaluations stops the run
+// ("-ECUAC-"). Property 34 no longer enters the return.
 #pragma once
 
 #include "material/laws/law_call.h"
@@ -37,8 +30,7 @@ using SplitInvariantsFn = void (*)(Analysis& A, const SurfaceSet& S, CVec SIGMA,
 void split_invariants(Analysis& A, const SurfaceSet& S, CVec SIGMA, CVec STRAP, CMat F,
                       double FRICA, PointInvariants& I);
 
-// The return of one component at one point; h is slot 5 at entry for the
-// whole call (slot 5 itself is rewritten by every plastic pass).
+// The return of one component at one point.
 void deviatoric_split_return(Analysis& A, const SurfaceSet& S, LawCall& L,
                              SplitInvariantsFn invariants = split_invariants);
 

@@ -11,8 +11,12 @@ namespace tavro {
 
 namespace {
 
-// Whether the finite-strain elastic tangent is pulled back.
-bool pulls_back(int KSTRM, int KTMOD) { return !(KSTRM == 1 || (KTMOD == 1 && KSTRM == 3)); }
+// Whether the finite-strain elastic tangent is pulled back: only where the
+// law works on stresses pushed to the current configuration (KSTRM 2), and
+// on the metric road (KSTRM 3) unless KTMOD is 1. Under any other KSTRM the
+// stresses stay those of the reference configuration, as under KSTRM 1,
+// and so does the tangent that belongs to them.
+bool pulls_back(int KSTRM, int KTMOD) { return KSTRM == 2 || (KSTRM == 3 && KTMOD != 1); }
 
 // The storage of an n x n view, which must be held with n rows.
 std::span<const double> square(CMat M, int n) {

@@ -42,7 +42,6 @@ struct Newton {
     y.implicit = true;
   }
 
-  double measure(double f) const { return S.is2d() ? std::fabs(f) : f; }
   double tolerance() const {
     return std::fabs((S.is2d() ? A.C.TOLER : A.GB.TOLER) * 0.0001 * L.ivars(4));
   }
@@ -95,7 +94,7 @@ struct Newton {
       kappa = kFloorThreshold;
       slope = 0.0;
     }
-    return measure(y.YIELD) - kappa;
+    return y.YIELD - kappa;
   }
   void plastic_strain(double dlam) {
     for (int i = 1; i <= n; ++i) {
@@ -113,7 +112,8 @@ void Newton::run() {
   y.KFLUX = 2;
   y.IFLAG = 1;
   package(A, S, y);
-  const double r0 = measure(y.YIELD) - std::fabs(L.ivars(4));
+  y.I.SIDE = four_parameter_side(y.I);  // the passes stay on the trial's side
+  const double r0 = y.YIELD - std::fabs(L.ivars(4));
   if (tolerance() > r0) {
     elastic_end(A, S, 6, L);
     return;

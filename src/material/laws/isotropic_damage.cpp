@@ -154,29 +154,35 @@ void damage_zone(Analysis& A, const DamageRoad& road, LawCall& L,
   z.loaded = z.strict ? tau > z.r : z.r <= tau;
   if (z.loaded) {
     if (road.block) L.flag() = 0.0;
+    const double r_old = z.r;
     z.r = tau;
-    double d = z.d, h = 0.0;
+    SofteningLaw law;
     if (linear) {
-      const SofteningLaw law = isotropic_softening(true, user_slope, E, P(52), modulus, f0, ratio, g);
+      law = isotropic_softening(true, user_slope, E, P(52), modulus, f0, ratio, g);
       if (!road.block && law.capped() && law.tau_limit(f0) < tau)
         stop(A, road, "  >>>> MODELO NO DEFINIDO DETENIDO EN DEGRAA->REVISAR DATOS", C.IELEM, C.IGAUS);
-      const Softening s = soften(law, f0, tau);
-      d = std::min(1.0, s.d);
-      if (road.block) d = std::max(0.0, d);
-      h = s.slope;
     } else {
       if (road.block && user_slope)
         stop(A, road, "  >>>> IT IS NOT POSSIBLE WITH AN PROPS(NUMAT,53)=0", B.IELEM, B.IGAUS);
       if (hardening)  // a negative (or infinite) exponent would harden
         stop(A, road, "  >>>> ENERGIA FRACT MUY BAJA -> SE GENERARA ENDURECIMIENTO", C.IELEM, C.IGAUS);
-      const SofteningLaw law = isotropic_softening(false, user_slope, E, P(52), modulus, f0, ratio, g);
-      const Softening s = soften(law, f0, tau);
-      d = s.d;
-      h = s.slope;
+      law = isotropic_softening(false, user_slope, E, P(52), modulus, f0, ratio, g);
     }
+    // The damage of the curve at an equivalent stress t (the linear law is
+    // kept within [0, 1] in the block, below 1 in 2D).
+    auto damage_of = [&](const Softening& s) {
+      if (!linear) return s.d;
+      const double d = std::min(1.0, s.d);
+      return road.block ? std::max(0.0, d) : d;
+    };
+    auto damage_at = [&](double t) { return damage_of(soften(law, f0, t)); };
+    const Softening s = soften(law, f0, tau);
+    const double d_old = z.d, d = damage_of(s), h = s.slope;
     z.d = d;
-    z.W = 0.0;
-    for (int i = 1; i <= n; ++i) z.W = z.W + 0.5 * L.STRAT(i) * S(i);
+    double W = 0.0;
+    for (int i = 1; i <= n; ++i) W = W + 0.5 * L.STRAT(i) * S(i);
+    // The density that weighs the increment: the step's dissipation over it.
+    z.W = d > d_old ? step_dissipation(W, r_old, d_old, tau, d, damage_at) / (d - d_old) : W;
 
     if (kresl <= 1) {
       undamaged_tangent(A, L, road.block);
@@ -196,7 +202,6 @@ void damage_zone(Analysis& A, const DamageRoad& road, LawCall& L,
 }
 
 void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
-  const GeneralBlock& B = A.GB;
   const Control& C = A.C;
   const int n = L.n;
   const int nstress = road.block ? n : C.NSTRE;
@@ -207,7 +212,7 @@ void isotropic_damage(Analysis& A, LawCall& L, const DamageRoad& road) {
   const double V = L.DETF * L.GPVOL;
   DamageZone z;
   if (road.block)
-    z.lc = B.ELVAR(1) != 0.0 ? B.ELVAR(1) : std::cbrt(V);
+    z.lc = damage_length(A, L.GPVOL, L.DETF);
   else
     z.lc = damage_length_2d(A);
   z.d = d_old;

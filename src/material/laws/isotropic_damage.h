@@ -34,7 +34,8 @@ struct DamageZone {
   double d = 0, r = 0;
   // Out: the equivalent stress (over the strength factor), the strength
   // factor, whether the zone loaded and, when it did, the energy density
-  // (1/2 STRAT . S) of the governing state S.
+  // that weighs its damage increment: 1/2 STRAT . S of the governing state S
+  // averaged over the damaging part of the step (step_energy).
   double tau = 0, strength = 1, W = 0;
   bool loaded = false;
 };

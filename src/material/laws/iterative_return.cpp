@@ -14,12 +14,12 @@
 
 namespace tavro {
 
-const ReturnRoad kReturnBlock{false, 300, true, 7, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
-const ReturnRoad kReturn2D{true, 1000, false, 5, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
-const ReturnRoad kSixtyBlock{false, 60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ",
-                             false, true, true, false};
-const ReturnRoad kSixty2D{true, 60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ",
-                          true, false, false, false};
+const ReturnRoad kReturnBlock{300, true, 7, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
+const ReturnRoad kReturn2D{1000, false, 5, "  >>>>  >>>>  DETENIDO EN -ECUAA- "};
+const ReturnRoad kSixtyBlock{60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ", false, true, true,
+                             false};
+const ReturnRoad kSixty2D{60, false, 6, "  >>>>  >>>>  DETENIDO EN -ECUAE- ", true, false, false,
+                          false};
 
 namespace {
 
@@ -104,7 +104,10 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
   y.KFLUX = 2;
   y.IFLAG = 1;
   yield_package(A, S, y);
-  auto distance = [&](double f) { return (road.abs_yield ? std::fabs(f) : f) - std::fabs(iv(4)); };
+  y.I.SIDE = four_parameter_side(y.I);  // the passes stay on the trial's side
+  // The signed excess in both roads: a pressure-sensitive surface gives f
+  // below zero under confinement, which is elastic.
+  auto distance = [&](double f) { return f - std::fabs(iv(4)); };
   double r = distance(y.YIELD);
   double c = std::fabs(toler * 1.0e-4 * iv(4));
 
@@ -117,16 +120,39 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
     y.SIGMA = L.SGTOT;
     y.KFLUX = S.nflug;
     y.IFLAG = 2;
+    // Plane stress: the condensed elastic matrix turns the correction away
+    // from the normal, so corrections along the normal of each pass's start
+    // leave a plastic strain that does not flow along the normal of the end
+    // state, and a point held at its plateau drifts along the surface from
+    // step to step. There the whole increment of the call is kept along the
+    // current normal (the multiplier grows by each pass's excess), the
+    // hardening follows that whole increment from its value at entry, and
+    // only a state on the surface within the tolerance, from either side,
+    // ends the return.
+    const bool along_end_normal = S.is2d() && S.ntype == 3;
+    y.implicit = along_end_normal;
+    double total = 0.0;
+    std::array<double, 6> step{};  // the change of DEEPP in the pass
     for (int k = 1;; ++k) {
-      const double dlam = std::max(0.0, r * y.ABETA);
-      for (int i = 1; i <= n; ++i) {
-        dp[i - 1] = vg[i - 1] * dlam;
-        DEEPP(i) = DEEPP(i) + dp[i - 1];
+      if (along_end_normal) {
+        total = std::max(0.0, total + r * y.ABETA);
+        for (int i = 1; i <= n; ++i) {
+          dp[i - 1] = total * vg[i - 1];
+          step[i - 1] = dp[i - 1] - DEEPP(i);
+          DEEPP(i) = dp[i - 1];
+        }
+      } else {
+        const double dlam = std::max(0.0, r * y.ABETA);
+        for (int i = 1; i <= n; ++i) {
+          dp[i - 1] = vg[i - 1] * dlam;
+          step[i - 1] = dp[i - 1];
+          DEEPP(i) = DEEPP(i) + dp[i - 1];
+        }
       }
       const int nc = S.is2d() && !road.full_correction ? ns : n;
       for (int i = 1; i <= nc; ++i) {
         double s = 0.0;
-        for (int j = 1; j <= nc; ++j) s += L.DMATX(i, j) * dp[j - 1];
+        for (int j = 1; j <= nc; ++j) s += L.DMATX(i, j) * step[j - 1];
         if (S.is2d() && road.full_correction && S.ntype == 3 && i == 4) s = 0.0;
         desig[i - 1] = s;
         L.SGTOT(i) = L.SGTOT(i) - s;
@@ -136,7 +162,7 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
       r = distance(y.YIELD);
       c = std::fabs(toler * 1.0e-4 * iv(4));
       if (log) write_pass_record(A, k, c, r, y.YIELD, iv(4));
-      if (r < c) break;
+      if (along_end_normal ? std::fabs(r) < c : r < c) break;
       if (road.console_marks) A.U.write(Units::kConsole, "+" + fx::I(4, k));
       if (k >= road.max_passes)
         return_stop(A, S, {road.message, road.report_ielem, road.max_passes, false}, y.YIELD,

@@ -14,7 +14,6 @@ namespace tavro {
 
 // What the two roads of the return differ in.
 struct ReturnRoad {
-  bool abs_yield;        // distance |f| - |k| (2D) or f - |k|
   int max_passes;        // 300 in the block, 1000 in 2D
   bool console_marks;    // "+" and the pass number on every failing pass
   int elastic_type_hi;   // elastic tangent stored for element types 3 .. this

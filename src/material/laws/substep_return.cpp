@@ -47,21 +47,24 @@ void substep_return(Analysis& A, const SurfaceSet& S, LawCall& L, PackageFn pack
     PLINVA(A, L.SIGMA, L.STRAP, L.F, iv(2), I);
   const double factor =
       strength_factor(A, S.is2d(), iv(4), I.YIELD, S.prop(7), I.SMEAN, 7, L.ETAGP, L.XIGP);
-  const double f = I.YIELD / factor, fm = S.is2d() ? std::fabs(f) : f;
+  // The yield value with its sign, here and in FPREV: a confined state of a
+  // pressure-sensitive surface (f far below zero) is elastic, and is no
+  // "previous plastic state" for the next call.
+  const double f = I.YIELD / factor;
   const double kappa = iv(4), tol = std::fabs(toler * 1.0e-4 * kappa);
   double e, ratio;
   if (L.FPREV - kappa < 0.0) {
-    e = fm - std::fabs(kappa);
-    ratio = e / (fm - L.FPREV);
+    e = f - std::fabs(kappa);
+    ratio = e / (f - L.FPREV);
   } else {
-    e = fm - std::fabs(L.FPREV);
+    e = f - std::fabs(L.FPREV);
     ratio = 1.0;
   }
 
   if (tol > e) {
     elastic_end(A, S, 6, L);
     for (int i = ns + 1; i <= n; ++i) L.SGTOT(i) = L.SIGMA(i);
-    L.FPREV = std::fabs(f);
+    L.FPREV = f;
   } else {
     if (kappa <= 0.0) no_threshold(A, S);
     L.flag() = 0.0;
@@ -76,6 +79,7 @@ void substep_return(Analysis& A, const SurfaceSet& S, LawCall& L, PackageFn pack
     y.KFLUX = 2;
     y.IFLAG = 1;
     package(A, S, y);
+    y.I.SIDE = four_parameter_side(y.I);  // the sub-steps stay on one side
     y.IFLAG = 2;
     const int nd = S.is2d() ? ns : n;
     for (int k = 1; k <= m; ++k) {
@@ -96,7 +100,9 @@ void substep_return(Analysis& A, const SurfaceSet& S, LawCall& L, PackageFn pack
       if (S.is2d() && S.ntype == 4) L.SGTOT(4) = S.prop(2) * (L.SGTOT(1) + L.SGTOT(2));
       package(A, S, y);
     }
-    const double fa = std::fabs(y.YIELD);
+    // A stress left outside the threshold is scaled back onto it (the
+    // surfaces are of degree one in the stress).
+    const double fa = y.YIELD;
     const double scale = fa - std::fabs(iv(4)) > 0.0 ? iv(4) / fa : 1.0;
     for (int i = 1; i <= n; ++i) L.SGTOT(i) = scale * L.SGTOT(i);
     L.FPREV = fa * scale;

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "material/surfaces/damage_directional.h"
+#include "material/laws/damage_common.h"
 #include "material/surfaces/damage_measures.h"
+#include "material/surfaces/damage_threshold.h"
 #include "material/surfaces/invariants.h"
 #include "numeric/block_helpers.h"
 #include "numeric/jacobi.h"
@@ -22,24 +24,24 @@ const char kLength18[] = "  >>>> LONG. CARCTERISTICA DEL ELEMENTO MAYOR QUE EL L
 const double kOctahedralWeight = double(1.2f);
 constexpr double kCurveA = 3.7627, kCurveB = 0.7097;
 
-// Characteristic length of a block point: FRACL, else the cube root of its volume.
-double block_length(const Analysis& A, double V) {
-  return A.GB.ELVAR(1) != 0.0 ? A.GB.ELVAR(1) : std::cbrt(V);
-}
 
-// Energy of a damage evaluation of a split stress: the dissipation ddt W+ +
-// ddc W- (W the elastic energy densities of the two parts) added to psi and,
-// weighted by the point volume, to the run accumulators.
-void dissipate(LawCall& L, const PrincipalSplit& s, double ddt, double ddc, double dt, double dc,
-               double& psi) {
+// Energy of a damage evaluation of a split stress: the dissipation of each
+// part, `tension`(W+) + `compression`(W-) (W the elastic energy densities of
+// the two parts at the end of the step; each part integrates its density
+// over its damage, step_dissipation), added to psi and, weighted by the
+// point volume, to the run accumulators.
+template <class Tension, class Compression>
+void dissipate(LawCall& L, const PrincipalSplit& s, double dt, double dc, double& psi,
+               const Tension& tension, const Compression& compression) {
   double wt = 0.0, wc = 0.0;
   for (int i = 1; i <= L.n; ++i) {
     wt = wt + 0.5 * L.STRAT(i) * s.SGTEN[i - 1];
     wc = wc + 0.5 * L.STRAT(i) * s.SGCOM[i - 1];
   }
-  psi = (psi + ddt * wt) + ddc * wc;
+  const double qt = tension(wt), qc = compression(wc);
+  psi = (psi + qt) + qc;
   const double V = L.DETF * L.GPVOL;
-  L.PLWORK = L.PLWORK + V * (ddt * wt + ddc * wc);
+  L.PLWORK = L.PLWORK + V * (qt + qc);
   L.EPSVOL = L.EPSVOL + (dt + dc) * V;
   if (dc > 0.0 || dt > 0.0) L.PLVOL = L.PLVOL + V;
   L.flag() = 0.0;
@@ -60,7 +62,7 @@ void DEGRA18(Analysis& A, LawCall& L) {
   const double E = P(1), f0 = P(30), ratio = P(31), Gf = P(54);
   double dt = iv(6), psi = iv(7), rt = iv(8), dc = iv(13), rc = iv(14);
   double r0t = iv(15), r0c = iv(16);
-  double ddt = 0.0, ddc = 0.0;
+  double ddt = 0.0, ddc = 0.0;  // the increments DTEN and DCOM report
 
   const PrincipalSplit s = principal_split(L.SIGMA);
 
@@ -78,7 +80,7 @@ void DEGRA18(Analysis& A, LawCall& L) {
       iv(15) = iv(16) = f0;
       rt = rc = f0;
     }
-    const double lc = block_length(A, L.DETF * L.GPVOL);
+    const double lc = damage_length(A, L.GPVOL, L.DETF);
     const double G = ratio * ratio * Gf / lc;
     const double twice = 2.0 * E * G / (f0 * f0);
     if (lc >= twice) ENDSERROR(A, kLength18, lc, twice);
@@ -95,13 +97,28 @@ void DEGRA18(Analysis& A, LawCall& L) {
       else if (theta > 1.0 / ratio)
         tension_only = (1.0 - dt) * theta > 0.1;
       double tau_t = tau, tau_c = tau;
+      const double rt_old = rt, rc_old = rc, dt_old = dt, dc_old = dc;
       if (tension_only) {
         DTEN(A, tau_t, rt, r0t, E, G, ddt, dt);
       } else {
         DCOM(A, tau_c, rc, r0c, E, G, ddc, dc);
         if (dc > dt && dc > double(1.0e-8f)) DTEN(A, tau_t, rt, r0t, E, G, ddt, dt);
       }
-      dissipate(L, s, ddt, ddc, dt, dc, psi);
+      // The curves at an intermediate value t, from the state at entry.
+      auto tension_at = [&](double t) {
+        double r = rt_old, dd = 0.0, d = dt_old;
+        DTEN(A, t, r, r0t, E, G, dd, d);
+        return d;
+      };
+      auto compression_at = [&](double t) {
+        double r = rc_old, dd = 0.0, d = dc_old;
+        DCOM(A, t, r, r0c, E, G, dd, d);
+        return d;
+      };
+      dissipate(
+          L, s, dt, dc, psi,
+          [&](double w) { return step_dissipation(w, rt_old, dt_old, tau_t, dt, tension_at); },
+          [&](double w) { return step_dissipation(w, rc_old, dc_old, tau_c, dc, compression_at); });
     }
   }
   damaged_split(L, s, dt, dc);
@@ -120,7 +137,7 @@ void DEGRAC(Analysis& A, LawCall& L) {
   Vec iv = L.ivars;
   const double E = P(1), ft = P(10), fc = P(30), Gf = P(54), Gc = P(19);
   double dt = iv(6), psi = iv(7), rt = iv(8), dc = iv(13), rc = iv(14);
-  double ddt = 0.0, ddc = 0.0;
+  const double rt_old = rt, rc_old = rc, dt_old = dt, dc_old = dc;
 
   const PrincipalSplit s = principal_split(L.SIGMA);
 
@@ -151,8 +168,13 @@ void DEGRAC(Analysis& A, LawCall& L) {
   const double r0c = std::sqrt((std::sqrt(2.0) - kOctahedralWeight) * std::sqrt(3.0) * (fc / 3.0));
 
   if (taut > rt || tauc > rc) {
-    const double lc = block_length(A, L.DETF * L.GPVOL);
+    const double lc = damage_length(A, L.GPVOL, L.DETF);
     const double g = Gf / lc;
+    const double At = 1.0 / (E * g / (ft * ft) - 0.5);
+    auto compression_at = [&](double t) {
+      return std::min(1.0, 1.0 - (r0c / t) * (1.0 - kCurveA) -
+                               kCurveA * std::exp(kCurveB * (1.0 - t / r0c)));
+    };
     const double limit = 2.0 * E * (Gc / lc) / (fc * fc);
     if (lc >= limit) ENDSERROR(A, kLengthText, lc, limit);
     if (taut > rt) {
@@ -161,19 +183,23 @@ void DEGRAC(Analysis& A, LawCall& L) {
       const double twice = 2.0 * E * g / (ft * ft);
       if (twice <= 1.0) ENDSERROR(A, kLengthText, lc, lc * twice);
       rt = taut;
-      const double At = 1.0 / (E * g / (ft * ft) - 0.5);
-      const double d = std::min(1.0, exponential_softening(taut, r0t, At).d);
-      ddt = d - dt;
-      dt = d;
+      dt = std::min(1.0, exponential_softening(taut, r0t, At).d);
     }
     if (tauc > rc) {
       rc = tauc;
-      const double d = 1.0 - (r0c / tauc) * (1.0 - kCurveA) -
-                       kCurveA * std::exp(kCurveB * (1.0 - tauc / r0c));
-      ddc = std::min(1.0, d) - dc;
-      dc = std::min(1.0, d);
+      dc = compression_at(tauc);
     }
-    dissipate(L, s, ddt, ddc, dt, dc, psi);
+    // The tension density grows with the square of its energy norm, the
+    // compression density with the fourth power of its measure (the square
+    // root of a stress).
+    dissipate(
+        L, s, dt, dc, psi,
+        [&](double w) {
+          return step_dissipation(w, rt_old, dt_old, taut, dt, [&](double t) {
+            return std::min(1.0, exponential_softening(t, r0t, At).d);
+          });
+        },
+        [&](double w) { return step_dissipation(w, rc_old, dc_old, tauc, dc, compression_at, 4); });
   }
   damaged_split(L, s, dt, dc);
 

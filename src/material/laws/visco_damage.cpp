@@ -7,6 +7,7 @@
 #include "material/laws/principal_stresses.h"
 #include "material/laws/visco_elastic.h"
 #include "material/surfaces/damage_measures.h"
+#include "material/surfaces/damage_threshold.h"
 #include "material/surfaces/fatigue.h"
 #include "material/surfaces/invariants.h"
 
@@ -53,9 +54,8 @@ void visco_damage(Analysis& A, LawCall& L, bool block) {
   const double E = P(1), Gf = P(13), f0 = P(30), ratio = P(31), Ep = P(49), tauv = P(50);
   double d = iv(6), psi = iv(7), r = iv(8);
 
-  // Characteristic length: the element's fracture length, else sqrt(CLENG DETF).
-  const double fracl = block ? B.ELVAR(1) : A.E.VAREL(1);
-  const double lc = fracl != 0.0 ? fracl : std::sqrt(block ? B.CLENG * L.DETF : C.CLENG * C.DETF);
+  // Characteristic length: the crack band of the element.
+  const double lc = block ? damage_length(A, L.GPVOL, L.DETF) : damage_length_2d(A);
   const double g = Gf / lc;
   // An element too large for its fracture energy would soften with an
   // infinite or negative constant: the length must stay below 2 E n^2 Gf / f0^2.
@@ -72,12 +72,14 @@ void visco_damage(Analysis& A, LawCall& L, bool block) {
 
   double dpsi = 0.0;
   if (tau > r) {
+    const double r_old = r;
     r = tau;
     const double a = 1.0 / (E * ratio * ratio * g / (f0 * f0) - 0.5);
     const double d_new = exponential_softening(tau, f0, a).d;
     double W = 0.0;
     for (int i = 1; i <= n; ++i) W = W + 0.5 * L.STRAT(i) * L.SIGMA(i);
-    dpsi = (d_new - d) * W;
+    dpsi = step_dissipation(W, r_old, d, tau, d_new,
+                            [&](double t) { return exponential_softening(t, f0, a).d; });
     psi = psi + dpsi;
     d = d_new;
   }

@@ -32,8 +32,7 @@ void consume(const PrincipalShares& s, const FractureEnergies& g, double PSI0, d
 double damage_length(const Analysis& A, double DVOLU, double DETF) {
   const GeneralBlock& B = A.GB;
   if (B.NTYPE == 1 || B.NTYPE == 2) return DVOLU;
-  if (B.ELVAR(1) != 0.0) return B.ELVAR(1);
-  return std::cbrt(DVOLU * DETF);
+  return crack_band_length(B.ELVAR(1), B.CLENG, DETF, B.NTYPE == 6, DVOLU);
 }
 
 void DAVARI(Analysis& A, CVec SGTOT, double DETF, double DVOLU, double /*F*/, double PSI0,
@@ -102,8 +101,7 @@ void DAEQF2(double KAPPA, double SIG0, double& SIG, double& S) {
 double damage_length_2d(const Analysis& A) {
   const Control& C = A.C;
   if (C.NTYPE == 1 || C.NTYPE == 2) return C.CLENG;
-  if (A.E.VAREL(1) != 0.0) return A.E.VAREL(1);
-  return std::sqrt(C.CLENG * C.DETF);
+  return crack_band_length(A.E.VAREL(1), C.CLENG, C.DETF, false);
 }
 
 void DAVARI_V2D(Analysis& A, double& H5, CVec SGTOT, double& KAPPA, double& R, CVec V, double DFDCT,

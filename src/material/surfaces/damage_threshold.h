@@ -23,7 +23,9 @@ struct FractureEnergies {
 // --- General block (properties MATPROPS(k, LAW))
 
 // Characteristic length of the block's point: DVOLU for element types 1, 2;
-// else FRACL (ELVAR(1)) when not 0; else (DVOLU DETF)^(1/3).
+// else the crack band of the element: FRACL (ELVAR(1)) when not 0; else the
+// cube root of the element volume CLENG DETF (3D solids), the square root
+// of the element area (shells).
 double damage_length(const Analysis& A, double DVOLU, double DETF);
 
 // r (slot 4) and kappa for the stress SGTOT, equivalent stress F, elastic

@@ -95,9 +95,7 @@ void flow_vector(const SurfaceSet& S, const SurfaceShape& sh, const PointInvaria
     case 5: {
       const double k5 = 1.0 / (1.0 - sh.ALPHA);
       const double be = (1.0 - sh.ALPHA) * sh.R - 1.0 - sh.ALPHA;
-      const double k = I.SIGMX > 0.0   ? be
-                       : I.SIGMX < 0.0 ? sh.GAMMA
-                                       : sh.DELTA * sh.GAMMA + (1.0 - sh.DELTA) * be;
+      const double k = four_parameter_k(I, be, sh.GAMMA);
       c1 = (k / 3.0 + sh.ALPHA) * k5;
       const double p3 = th + twopi / 3.0;
       if (smooth) {

@@ -117,9 +117,7 @@ void PLEQUI(Analysis& A, const SurfaceSet& S, double CAPAP, double GFT, double G
   HMOD = h * SIGTH;
 }
 
-double strain_curve_length(const SurfaceSet& S, double DETF) {
-  return S.fracl != 0.0 ? S.fracl : std::sqrt(S.cleng * DETF);
-}
+double strain_curve_length(const SurfaceSet& S, double DETF) { return S.band_length(DETF); }
 
 void PLEQS1(Analysis& A, const SurfaceSet& S, double DETF, double k, double& SIGTH, double& HMOD) {
   const double s0 = S.prop(7), q = S.prop(10) / S.prop(20), m = S.prop(9);

@@ -16,6 +16,16 @@ constexpr double kCornerSine = static_cast<double>(0.95f);
 
 void PROMATT_V2D(Mat A, CMat B, CMat C, int M, int N, int K) { PROMATT(A, B, C, M, N, K); }
 
+int four_parameter_side(const PointInvariants& I) {
+  constexpr double kBand = 1.0e-8;
+  const double band = kBand * (std::sqrt(3.0 * I.VARJ2) + std::fabs(I.SMEAN));
+  return I.SIGMX > band ? kTensionSide : kCompressionSide;
+}
+
+double four_parameter_k(const PointInvariants& I, double beta, double gamma) {
+  return (I.SIDE != 0 ? I.SIDE : four_parameter_side(I)) == kTensionSide ? beta : gamma;
+}
+
 void yield_invariants(Analysis& A, const SurfaceSet& S, int NCRIT, CVec SIGMA, CVec STRAP,
                       CMat FGRAD, double FRICA, double HKINE, PointInvariants& I) {
   std::array<double, 6>& D = I.DEVIA;
@@ -50,9 +60,14 @@ void yield_invariants(Analysis& A, const SurfaceSet& S, int NCRIT, CVec SIGMA, C
     D[3] = SIGMA(4) - cv(3, 3) * sm;
   }
 
-  // Kinematic hardening: the deviator measured from the back stress.
+  // Kinematic hardening: the deviator measured from the back stress
+  // (2/3) H eps_p, whose shear entries are tensor values: half the
+  // engineering shears of STRAP.
   if (S.ntint == 3)
-    for (int i = 1; i <= 4; ++i) D[i - 1] = D[i - 1] - kTwoThirds * HKINE * STRAP(i);
+    for (int i = 1; i <= (full ? 6 : 4); ++i) {
+      const double ep = (i == 3 || i == 5 || i == 6) ? 0.5 * STRAP(i) : STRAP(i);
+      D[i - 1] = D[i - 1] - kTwoThirds * HKINE * ep;
+    }
 
   double j2 = D[2] * D[2] + 0.5 * (D[1] * D[1] + D[3] * D[3] + D[0] * D[0]);
   if (full) j2 = j2 + D[4] * D[4] + D[5] * D[5];
@@ -132,7 +147,7 @@ void yield_invariants(Analysis& A, const SurfaceSet& S, int NCRIT, CVec SIGMA, C
       const double R = S.prop(20), al = S.prop(23), ga = S.prop(24);
       const double be = (1.0 - al) * R - 1.0 - al;
       I.SIGMX = (st / kSqrt3) * 2.0 * std::sin(th + (kPi + kPi) / 3.0) + sm;
-      const double k = I.SIGMX > 0.0 ? be : (I.SIGMX < 0.0 ? ga : 0.0);
+      const double k = four_parameter_k(I, be, ga);
       I.YIELD = (I.SIGMX * k + std::sqrt(3.0 * j2) + 3.0 * al * sm) / (1.0 - al);
       I.DFDFI = 0.0;
       break;

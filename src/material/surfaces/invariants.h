@@ -19,7 +19,25 @@ struct PointInvariants {
   double SMEAN = 0, VARJ2 = 0, VARJ3 = 0, STEFF = 0, THETA = 0;
   double SIGMX = 0, YIELD = 0, DFDCT = 0, DFDFI = 0;
   std::array<double, 6> DEVIA{};  // deviator, tensor shears
+  // Four-parameter surface: the side of the compressive meridian that the
+  // yield value and the normals take (kTensionSide, kCompressionSide); 0
+  // lets the stress itself decide. A return fixes it at its trial stress, so
+  // that its passes work on one smooth piece of the surface.
+  int SIDE = 0;
 };
+constexpr int kTensionSide = 1, kCompressionSide = -1;
+
+// The side of the four-parameter surface's compressive meridian sigma_max = 0
+// (uniaxial and equibiaxial compression), where its coefficient changes from
+// gamma to beta. The meridian itself belongs to the compression side, and a
+// sigma_max up to 1e-8 of the stress level sqrt(3 J2) + |sigma_m| counts as
+// on it: round-off cannot move a compressed state to the tension side, and
+// the normal there is that of the compression side.
+int four_parameter_side(const PointInvariants& I);
+// The coefficient of the largest principal stress: beta on the tension side,
+// gamma on the compression side; the side is I.SIDE when set, else
+// four_parameter_side.
+double four_parameter_k(const PointInvariants& I, double beta, double gamma);
 
 // Invariants and yield value of SIGMA for criterion NCRIT of the set's
 // material, friction angle FRICA (radians). STRAP shifts the deviator by

@@ -38,28 +38,12 @@ StressWeights stress_weights(Analysis& A, const SurfaceSet& S, CVec SIGMA) {
   return W;
 }
 
-double capacity_length(Analysis& A, const SurfaceSet& S, CapacityLength kind, double DVOLU,
+double capacity_length(Analysis& /*A*/, const SurfaceSet& S, CapacityLength kind, double DVOLU,
                        double DETF) {
-  const bool line = S.ntype == 1 || S.ntype == 2;
-  switch (kind) {
-    case CapacityLength::Volume:
-      if (line) return DVOLU;
-      return S.fracl != 0.0 ? S.fracl : std::cbrt(DVOLU * DETF);
-    case CapacityLength::Leng:
-      if (line) return S.cleng;
-      return S.fracl != 0.0 ? S.fracl : std::sqrt(S.cleng * DETF);
-    case CapacityLength::Volume2D: {
-      double t = 0.0;
-      PROCOM_V(A, t, 3);
-      double area = DVOLU;
-      if (t != 0.0 && S.ntype == 3)
-        area = DVOLU / t;
-      else if (line)
-        return area;
-      return S.fracl != 0.0 ? S.fracl : std::sqrt(area * DETF);
-    }
-  }
-  return 0.0;
+  // Line elements measure their length; solids and shells take the band of
+  // the element.
+  if (S.ntype == 1 || S.ntype == 2) return kind == CapacityLength::Leng ? S.cleng : DVOLU;
+  return crack_band_length(S.fracl, S.cleng, DETF, !S.is2d() && S.ntype == 6, DVOLU);
 }
 
 void capacity_energies(Analysis& A, const SurfaceSet& S, CapacityLength kind, double CHLEN,

@@ -23,11 +23,10 @@ struct StressWeights {
 StressWeights stress_weights(Analysis& A, const SurfaceSet& S, CVec SIGMA);
 
 // --- Capacities (increment of the normalised dissipation)
-// Characteristic length of the capacity routines: `geometric` DVOLU for
-// element types 1 and 2 (cube root of DVOLU DETF otherwise) in the code-1
-// routine, CLENG (square root of CLENG DETF) in the others; FRACL when the
-// element gives one. The 2D code-1 routine divides a plane-stress volume by
-// the composite's thickness first and takes its square root.
+// Characteristic length of the capacity routines: for element types 1 and 2
+// DVOLU in the code-1 routines (Volume, Volume2D), CLENG in the others
+// (Leng); for solids and shells the crack-band length of the element
+// (SurfaceSet::band_length), FRACL when the element gives one.
 enum class CapacityLength { Volume, Leng, Volume2D };
 double capacity_length(Analysis& A, const SurfaceSet& S, CapacityLength kind, double DVOLU,
                        double DETF);

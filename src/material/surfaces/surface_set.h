@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include <cmath>
 #include <string>
 
 #include "numeric/products_inversion.h"
@@ -12,6 +13,20 @@
 namespace tavro {
 
 enum class SurfaceRoad { Block, Solid2D };
+
+// Crack-band length of a point: FRACL of the element card when given, else
+// from the element's measure CLENG (the volume of a 3D solid, the area of a
+// 2D solid or a shell) at the point's DETF: the cube root of a volume, the
+// square root of an area. Taken from the element, not from the point, so
+// that a softening band dissipates its fracture energy per unit area
+// whatever the mesh and the integration rule. An element not measured yet
+// (CLENG 0) takes the point's own measure `point` when one is given.
+inline double crack_band_length(double fracl, double cleng, double detf, bool volume,
+                                double point = 0.0) {
+  if (fracl != 0.0) return fracl;
+  const double m = cleng > 0.0 ? cleng : point;
+  return volume ? std::cbrt(m * detf) : std::sqrt(m * detf);
+}
 
 struct SurfaceSet {
   SurfaceRoad road = SurfaceRoad::Block;
@@ -34,6 +49,10 @@ struct SurfaceSet {
   SurfaceKeep* keep = nullptr;  // the values the set keeps between calls
 
   bool is2d() const { return road == SurfaceRoad::Solid2D; }
+  // The crack-band length of the set's element (3D solids measure a volume).
+  double band_length(double detf) const {
+    return crack_band_length(fracl, cleng, detf, !is2d() && ntype == 6);
+  }
   // Property k of the set's material.
   double prop(int k) const { return road == SurfaceRoad::Block ? (*props)(k, mat) : (*props)(mat, k); }
 };

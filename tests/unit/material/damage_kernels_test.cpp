@@ -173,6 +173,17 @@ TEST(DamageThreshold, DavariInUniaxialTensionFollowsTheTensionCurve) {
 TEST(DamageThreshold, LengthRulesAndLimit) {
   DamagePoint p(true, 1000, 0.2, {{7, 30}, {8, 1}, {14, 1}, {13, 0.5}, {19, 50}});
   p.A.GB.ELVAR(1) = 0.0;
+  // The crack band comes from the element (volume 27), not from the point
+  // (volume 8): the cube root of the element volume in 3D, the square root
+  // of the element area in a shell.
+  p.A.GB.CLENG = 27.0;
+  EXPECT_DOUBLE_EQ(damage_length(p.A, 8.0, 1.0), 3.0);
+  p.A.GB.NTYPE = 7;
+  p.A.GB.CLENG = 4.0;
+  EXPECT_DOUBLE_EQ(damage_length(p.A, 8.0, 1.0), 2.0);
+  p.A.GB.NTYPE = 6;
+  // An element not measured yet takes the point's own volume.
+  p.A.GB.CLENG = 0.0;
   EXPECT_DOUBLE_EQ(damage_length(p.A, 8.0, 1.0), 2.0);
   p.A.GB.ELVAR(1) = 0.1;
   EXPECT_DOUBLE_EQ(damage_length(p.A, 8.0, 1.0), 0.1);

@@ -89,9 +89,9 @@ TEST(DamageLaw4, ExponentialSofteningAndUnloading) {
   }
 }
 
-// Loading in small steps to full softening dissipates Gf / lc per unit
-// volume, with an error that halves with the step (the energy of a step is
-// taken at its end).
+// Loading to full softening dissipates Gf / lc per unit volume, whatever
+// the step: each step integrates the energy over its own damage (the part
+// beyond s = 40, exp(-19.5) 44 / 2E, is below 1e-10).
 TEST(DamageLaw4, DissipationConvergesToTheSpecificFractureEnergy) {
   auto dissipated = [](double step) {
     DamagePoint p = law4(true);
@@ -102,9 +102,8 @@ TEST(DamageLaw4, DissipationConvergesToTheSpecificFractureEnergy) {
     }
     return sum;
   };
-  const double g = 0.0025, e1 = dissipated(0.1) - g, e2 = dissipated(0.05) - g;
-  EXPECT_LT(std::fabs(e1), 0.05 * g);
-  EXPECT_NEAR(e1 / e2, 2.0, 0.1);
+  const double g = 0.0025;
+  for (double step : {2.0, 0.5, 0.1}) EXPECT_NEAR(dissipated(step), g, 1e-4 * g) << step;
 }
 
 // Linear law: the general block lowers tau to 0.99999 of its limit (d just
@@ -312,20 +311,23 @@ TEST(DamageLaw19, CompressionCurve) {
 }
 
 // Uniaxial tension: tau+ = sigma / sqrt(E); sigma = ft exp(A (1 - eps E / ft));
-// stepping to full softening dissipates Gf / lc.
+// stepping to full softening dissipates Gf / lc, in fine steps and in steps
+// of the strength itself (each step integrates the energy over its damage).
 TEST(DamageLaw19, TensionSofteningAndDissipation) {
   const double A = 0.5;
-  DamagePoint p = law19();
-  double sum = 0.0;
-  for (double s = 0.05; s <= 90.0 + 1e-9; s += 0.05) {
-    p.run(DEGRAC, uniaxial(s));
-    sum += p.acc[1];
-    if (s > 2.0) {
-      ASSERT_NEAR(p.sgtot[0], 2.0 * std::exp(A * (1.0 - s / 2.0)), 1e-9) << s;
+  for (double step : {0.05, 2.0}) {
+    DamagePoint p = law19();
+    double sum = 0.0;
+    for (double s = step; s <= 90.0 + 1e-9; s += step) {
+      p.run(DEGRAC, uniaxial(s));
+      sum += p.acc[1];
+      if (s > 2.0) {
+        ASSERT_NEAR(p.sgtot[0], 2.0 * std::exp(A * (1.0 - s / 2.0)), 1e-9) << s;
+      }
     }
+    EXPECT_NEAR(sum, 0.01, 1e-4 * 0.01) << step;
+    EXPECT_NEAR(p.slot(7), sum, 1e-12);
   }
-  EXPECT_NEAR(sum, 0.01, 0.01 * 0.01);
-  EXPECT_NEAR(p.slot(7), sum, 1e-12);
 }
 
 TEST(DamageLaw19, TensionEnergyTooLowForTheElementStops) {

@@ -99,6 +99,8 @@ struct LawPoint : PointVectors {
       A.GB.IGAUS = 3;
       A.GB.NVARI = 16;
     }
+    // A one-point element: the element measure is the point's volume.
+    A.GB.CLENG = A.C.CLENG = 2.0;
     const double p7 = A.M.PROPS(1, 7);
     rec[3] = p7;
     rec[8] = 1.0;

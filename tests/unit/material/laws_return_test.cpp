@@ -91,28 +91,46 @@ TEST(LawsReturn, TemperatureStepKeepsTheStrength) {
   EXPECT_EQ(a.sgtot, b.sgtot);
 }
 
-// The distance to the surface: the 2D road measures |f| - |k|, the block
-// f - |k|. A Drucker-Prager point deep in hydrostatic compression has a
-// large negative yield value: elastic in the block, a plastic call in 2D.
-TEST(LawsReturn, DistanceMeasureOfTheRoads) {
-  for (bool plane : {false, true}) {
-    test::Codes c;
-    c.ncrit = c.ncrip = 4;
-    LawPoint p(plane, c, {{1, kE}, {2, kNu}, {7, 250}, {8, 3}, {20, 1}});
-    p.rec[1] = p.rec[2] = 0.5;
-    p.strain({-0.01, -0.01, 0, -0.01, 0, 0});
-    const double sigma4 = p.sigma[3];
-    p.A.C.NOUTP.allocate(4);
-    if (plane) {
-      // The hydrostatic point cannot be corrected: the 2D return runs out of passes.
-      const std::string text = test::stop_text(p.A, [&] { p.run(); });
-      EXPECT_NE(text.find("## NO HAY CONVERGENCIA"), std::string::npos);
-    } else {
-      p.run();
-      EXPECT_EQ(p.rec[8], 1.0);
-      EXPECT_EQ(p.sgtot[3], sigma4);
-    }
-  }
+// A confined state is elastic on every road: under pressure the yield
+// value of Mohr-Coulomb and Drucker-Prager is negative, and the excess over
+// the threshold is taken with its sign. E = 1000, nu = 0.2, sigma_c = 1,
+// phi = 30 degrees, plane strain exx = eyy = -0.01: lambda = 277.78,
+// 2G = 833.33, so (sxx, syy, sxy, szz) = (-13.889, -13.889, 0, -5.556),
+// the same stresses as the 3D point under the same strain.
+TEST(LawsReturn, ConfinedPlaneStrainStaysElastic) {
+  constexpr double E = 1000, nu = 0.2;
+  const double lam = E * nu / ((1 + nu) * (1 - 2 * nu)), mu = E / (2 * (1 + nu));
+  const double sxx = -0.01 * (2 * lam + 2 * mu), szz = -0.02 * lam;
+  EXPECT_NEAR(sxx, -13.8889, 1e-4);
+  EXPECT_NEAR(szz, -5.5556, 1e-4);
+  const double phi = test::kPi / 6;
+  for (int crit : {3, 4})
+    for (int code : {1, 2, 8, 9, 10})
+      for (bool plane : {false, true}) {
+        test::Codes c;
+        c.ncrit = c.ncrip = crit;
+        c.ntint = code;
+        LawPoint p(plane, c, {{1, E}, {2, nu}, {7, 1}, {8, 3}, {20, 3}, {26, 3}});
+        if (plane) test::set_2d_point(p.A, 4);
+        for (int j = 0; j < p.n; ++j)
+          for (int i = 0; i < p.n; ++i) {
+            const bool normal = (i == 0 || i == 1 || i == 3) && (j == 0 || j == 1 || j == 3);
+            p.D[j * p.n + i] = normal ? lam + (i == j ? 2 * mu : 0) : (i == j ? mu : 0);
+          }
+        p.rec[1] = p.rec[2] = phi;
+        p.rec[3] = p.rec[11] = 1;
+        p.strain({-0.01, -0.01, 0, 0, 0, 0});
+        p.run(code);
+        const std::string where = std::to_string(crit) + " " + std::to_string(code) + " " +
+                                  std::to_string(plane);
+        EXPECT_NEAR(p.sgtot[0], sxx, 1e-6) << where;
+        EXPECT_NEAR(p.sgtot[1], sxx, 1e-6) << where;
+        EXPECT_NEAR(p.sgtot[2], 0.0, 1e-6) << where;
+        EXPECT_NEAR(p.sgtot[3], szz, 1e-6) << where;
+        EXPECT_EQ(p.rec[8], 1.0) << where;
+        EXPECT_EQ(p.strap, V6{}) << where;
+        EXPECT_EQ(p.plwork, 0.0) << where;
+      }
 }
 
 // Every criterion ends on its surface within COECO.

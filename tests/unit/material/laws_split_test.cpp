@@ -1,6 +1,7 @@
 // Law 3: the return on the deviatoric parts, checked against the radial
-// return of Von Mises with linear isotropic and kinematic hardening, its
-// acceptance by the energy norm, its pass limit and its zero divisions.
+// return of Von Mises with linear isotropic and kinematic hardening, the
+// accumulation of the equivalent plastic strain on a reversal, its strict
+// acceptance whatever K34, and its pass limit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +53,14 @@ double eq_plastic(const LawPoint& p) {
   return std::sqrt(2.0 / 3.0 * s);
 }
 
+// Von Mises of a stress of six components (order 11, 22, 12, 33, 13, 23).
+double von_mises6(const V6& x) {
+  const double m = (x[0] + x[1] + x[3]) / 3;
+  const double j2 = 0.5 * ((x[0] - m) * (x[0] - m) + (x[1] - m) * (x[1] - m) + (x[3] - m) * (x[3] - m)) +
+                    x[2] * x[2] + x[4] * x[4] + x[5] * x[5];
+  return std::sqrt(3 * j2);
+}
+
 // Von Mises of the stress less the back stress (2/3) K32 STRAP.
 double shifted_von_mises(const LawPoint& p, double k32) {
   V6 x{};
@@ -61,7 +70,8 @@ double shifted_von_mises(const LawPoint& p, double k32) {
 
 // Uniaxial strain increments keep the deviator on one ray: the return must
 // give the radial one, dep = (f_trial - kappa_n) / (3G + K32 + h), in both
-// families and for isotropic, mixed and kinematic hardening.
+// families and for isotropic, mixed and kinematic hardening, ending on the
+// threshold within the tolerance from either side.
 TEST(LawsSplit, UniaxialStrainPathIsTheRadialReturn) {
   const Hardening cases[] = {{20000, 0}, {10000, 10000}, {0, 20000}};
   const double steps[] = {0.002, 0.001, 0.0015};
@@ -77,12 +87,12 @@ TEST(LawsSplit, UniaxialStrainPathIsTheRadialReturn) {
         const V6 sigma = p.sigma;
         p.run(3);
         const double kappa = kappa_n + h * dep, tol = 1e-4 * kappa;
-        // Within the tolerance of the excess: f - kappa in [0, tol).
         const double slack = 1.01 * tol / (3 * kG + hd.k32 + h);
         EXPECT_NEAR(eq_plastic(p) - ep_n, dep, slack) << plane << hd.h;
-        EXPECT_NEAR(p.rec[0], eq_plastic(p), 1e-15);
+        EXPECT_NEAR(p.rec[0], eq_plastic(p), 1e-12);  // one direction: sum = norm
         EXPECT_NEAR(p.rec[3], kS0 + h * p.rec[0], 1e-12 * kappa);
-        EXPECT_NEAR(shifted_von_mises(p, hd.k32), kappa, 1.01 * tol) << plane << hd.h;
+        EXPECT_EQ(p.rec[4], h);  // the slope stays
+        EXPECT_NEAR(shifted_von_mises(p, hd.k32), p.rec[3], 1.01 * tol) << plane << hd.h;
         // Volumetric part elastic; the deviator loses 3G dep on sigma11 - sigma22.
         EXPECT_NEAR(p.sgtot[0] + p.sgtot[1] + p.sgtot[3], sigma[0] + sigma[1] + sigma[3], 1e-9);
         EXPECT_NEAR(p.sgtot[0] - p.sgtot[1], sigma[0] - sigma[1] - 3 * kG * dep, 3 * kG * slack);
@@ -90,42 +100,51 @@ TEST(LawsSplit, UniaxialStrainPathIsTheRadialReturn) {
         EXPECT_EQ(p.rec[11], p.rec[3]);  // c kappa with c = 1
         epsvol += 2.0 * p.rec[0];
       }
-      // Plastic work of the last pass and the two volume accumulators.
       EXPECT_GT(p.plwork, 0.0);
-      EXPECT_NEAR(p.epsvol, epsvol, 1e-15);
+      EXPECT_NEAR(p.epsvol, epsvol, 1e-12);
       EXPECT_EQ(p.plvol, 2.0 * 3);
     }
 }
 
-// A state whose first pass has W <= 1e-4 (no increment at all) is taken as
-// it is, even above the threshold: slot 12 = c kappa, nothing else moves,
-// and the elastic tangent the dispatcher left stands.
-TEST(LawsSplit, SmallEnergyNormAcceptsAtOnce) {
+// A reversal: stretched past yield, then compressed. The equivalent plastic
+// strain accumulates (it does not fall with the norm of the plastic
+// strain), so that the isotropic threshold keeps growing while the point
+// flows back; the return of the reversal is again the radial one.
+TEST(LawsSplit, ReversalAccumulatesThePlasticStrain) {
   for (bool plane : {false, true}) {
-    SplitPoint p(plane, {20000, 0}, 0.25);
-    p.strain({0.003, 0, 0, 0, 0, 0});
-    for (int i = 0; i < p.n; ++i) {
-      p.presg[i] = p.sigma[i];
-      p.stres[i] = 0.0;
-      p.stran[i] = 0.0;
-    }
-    p.strap[0] = 1e-3;
-    p.strap[1] = p.strap[3] = -0.5e-3;
-    p.rec[0] = 0.7e-3;
-    p.rec[11] = -1.0;
-    for (int k = 0; k < p.n * p.n; ++k) p.rec[p.nvar() + k] = 3.0 + k;
-    const auto rec = p.rec;
-    const V6 strap = p.strap;
-    ASSERT_GT(p.von_mises(p.sigma), kS0 * 1.5);
+    const Hardening hd{10000, 10000};
+    SplitPoint p(plane, hd, 0.25);
+    increment(p, {0.004, 0, 0, 0, 0, 0});
     p.run(3);
-    EXPECT_EQ(p.sgtot, p.sigma);
-    EXPECT_EQ(p.strap, strap);
-    for (int k : {0, 1, 2, 3, 4}) EXPECT_EQ(p.rec[k], rec[k]) << k;
-    EXPECT_EQ(p.rec[11], kS0);
-    for (int k = 0; k < p.n * p.n; ++k) EXPECT_EQ(p.rec[p.nvar() + k], 3.0 + k);
-    EXPECT_EQ(p.plwork, 0.0);
-    EXPECT_EQ(p.epsvol, 2.0 * 0.7e-3);
-    EXPECT_EQ(p.plvol, 2.0);
+    const double ep1 = p.rec[0];
+    EXPECT_GT(ep1, 0.0);
+    increment(p, {-0.008, 0, 0, 0, 0, 0});
+    const double trial = shifted_von_mises(p, hd.k32), kappa_n = p.rec[3];
+    p.run(3);
+    const double dep = (trial - kappa_n) / (3 * kG + hd.k32 + hd.h);
+    EXPECT_NEAR(p.rec[0], ep1 + dep, 1e-4 * kappa_n / (3 * kG)) << plane;
+    EXPECT_GT(p.rec[0], eq_plastic(p) + 1e-4) << plane;  // more than the norm
+    EXPECT_NEAR(p.rec[3], kS0 + hd.h * p.rec[0], 1e-9 * p.rec[3]);
+    EXPECT_NEAR(shifted_von_mises(p, hd.k32), p.rec[3], 1.01e-4 * p.rec[3]) << plane;
+    EXPECT_LT(p.sgtot[0], 0.0);
+  }
+}
+
+// K34 no longer steers the return: over two decades it ends on the same
+// state, on the threshold within the tolerance (no state inside the surface
+// is taken as converged).
+TEST(LawsSplit, AnswerDoesNotDependOnK34) {
+  for (bool plane : {false, true}) {
+    V6 reference{};
+    for (double k34 : {0.01, 0.1, 1.0}) {
+      SplitPoint p(plane, {20000, 0}, k34);
+      (plane ? p.A.C.TOLER : p.A.GB.TOLER) = 0.01;
+      increment(p, {0.003, -0.0004, 0.0011, 0.0002, 0.0005, -0.0003});
+      p.run(3);
+      EXPECT_LT(std::fabs(von_mises6(p.sgtot) - p.rec[3]), 0.01 * 1e-4 * p.rec[3]) << k34;
+      if (k34 == 0.01) reference = p.sgtot;
+      for (int i = 0; i < p.n; ++i) EXPECT_EQ(p.sgtot[i], reference[i]) << k34 << ' ' << i;
+    }
   }
 }
 
@@ -164,10 +183,43 @@ TEST(LawsSplit, FatigueFactorScalesSlot12) {
   }
 }
 
-// The slope of the entry drives the whole call in both families: slot 4 =
-// eps_p h0 + sigma0 although a shear stress changes slot 5 on every pass.
+// The tangent of a plastic call is the radial return's own: the
+// derivative of the returned stress with respect to the strain (central
+// differences of the law from the same state), for isotropic and mixed
+// hardening, in the block and in plane strain.
+TEST(LawsSplit, TangentIsTheDerivativeOfTheReturn) {
+  for (bool plane : {false, true})
+    for (const Hardening& hd : {Hardening{20000, 0}, Hardening{10000, 10000}}) {
+      const V6 e{0.003, -0.0004, 0.0011, 0.0002, 0.0005, -0.0003};
+      auto returned = [&](const V6& strain, std::array<double, 53>* rec) {
+        SplitPoint p(plane, hd, 0.25);
+        if (plane) test::set_2d_point(p.A, 4);
+        (plane ? p.A.C.TOLER : p.A.GB.TOLER) = 1e-6;
+        p.strain(strain);
+        p.run(3);
+        if (rec != nullptr) *rec = p.rec;
+        return p.sgtot;
+      };
+      std::array<double, 53> rec{};
+      returned(e, &rec);
+      const int n = plane ? 4 : 6, nvar = plane ? 17 : 16;
+      for (int j = 0; j < n; ++j) {
+        const double h = 1e-7;
+        V6 ep = e, em = e;
+        ep[j] += h;
+        em[j] -= h;
+        const V6 sp = returned(ep, nullptr), sm = returned(em, nullptr);
+        for (int i = 0; i < n; ++i) {
+          const double fd = (sp[i] - sm[i]) / (2 * h);
+          EXPECT_NEAR(rec[nvar + i * n + j], fd, 1e-4 * kE) << plane << ' ' << i << ' ' << j;
+        }
+      }
+    }
+}
+
 // A path with every shear component ends on the threshold with finite
-// values and leaves the plastic tangent.
+// values and leaves the plastic tangent; the slope of slot 5 stays and the
+// threshold follows the accumulated equivalent plastic strain.
 TEST(LawsSplit, MixedPathEndsOnTheThreshold) {
   for (bool plane : {false, true}) {
     SplitPoint p(plane, {20000, 0}, 0.25);
@@ -181,21 +233,19 @@ TEST(LawsSplit, MixedPathEndsOnTheThreshold) {
       for (int i = 0; i < p.n; ++i)
         EXPECT_TRUE(std::isfinite(p.sgtot[i]) && std::isfinite(p.strap[i])) << plane << i;
       EXPECT_NEAR(p.rec[3], p.rec[0] * h0 + kS0, 1e-12 * p.rec[3]) << plane;
-      EXPECT_GT(std::fabs(p.rec[4] - h0), 1e-3 * h0) << plane;
+      EXPECT_EQ(p.rec[4], h0) << plane;
       EXPECT_GT(p.rec[0], 0.0);
       EXPECT_GT(p.rec[p.nvar()], 0.0) << plane;  // D11 of the plastic tangent
-      if (p.n == 4) {
-        EXPECT_LT(p.von_mises(p.sgtot) - p.rec[3], 1e-4 * p.rec[3]) << plane;
-      }
+      EXPECT_LT(std::fabs(von_mises6(p.sgtot) - p.rec[3]), 1e-4 * p.rec[3]) << plane;
     }
   }
 }
 
-// An invariant routine whose yield value stays 100 above the threshold: the
-// return stops after its pass limit, through ErrMsg.dat in the block and
-// the listing report in 2D. A zero yield value above a negative threshold
-// forms no plastic strain (with a stress increment that the strain
-// increment does not explain, W stays large) and ends the same way.
+// Invariant routines that the return cannot bring onto the threshold: a
+// yield value always 100 above it (no multiplier reaches the surface), and
+// one that jumps across it (the bracket never closes within the tolerance).
+// The return stops, through ErrMsg.dat in the block and the listing report
+// in 2D.
 int g_calls = 0;
 const double* g_threshold = nullptr;
 void high_yield(Analysis& A, const SurfaceSet& S, CVec SIGMA, CVec STRAP, CMat F, double FRICA,
@@ -204,31 +254,28 @@ void high_yield(Analysis& A, const SurfaceSet& S, CVec SIGMA, CVec STRAP, CMat F
   I.YIELD = *g_threshold + 100.0;
   ++g_calls;
 }
-void zero_yield(Analysis& A, const SurfaceSet& S, CVec SIGMA, CVec STRAP, CMat F, double FRICA,
-                PointInvariants& I) {
+void jumping_yield(Analysis& A, const SurfaceSet& S, CVec SIGMA, CVec STRAP, CMat F, double FRICA,
+                   PointInvariants& I) {
   split_invariants(A, S, SIGMA, STRAP, F, FRICA, I);
-  I.YIELD = 0.0;
+  I.YIELD = *g_threshold + (STRAP(1) < 1e-3 ? 100.0 : -100.0);
   ++g_calls;
 }
 
-TEST(LawsSplit, PassLimitStops) {
-  for (SplitInvariantsFn fn : {high_yield, zero_yield})
+TEST(LawsSplit, ReturnsThatCannotEndStop) {
+  for (SplitInvariantsFn fn : {high_yield, jumping_yield})
     for (bool plane : {false, true}) {
-      SplitPoint p(plane, {20000, 0}, 0.25);
+      SplitPoint p(plane, {0, 0}, 0.25);  // a threshold that does not rise
       p.strain({0.004, 0, 0, 0, 0, 0});
-      if (fn == zero_yield) {
-        // Every pass restores slot 4 to eps_p h + sigma0: both below zero.
-        p.A.GB.MATPROPS(7, 1) = p.A.M.PROPS(1, 7) = -10.0;
-        p.rec[3] = -10.0;
-        p.stran = V6{};
-      }
       g_calls = 0;
       g_threshold = &p.rec[3];
       const std::string text = test::stop_text(p.A, [&] {
         LawCall L = p.call();
         deviatoric_split_return(p.A, plane ? set_2d(p.A) : block_set(p.A), L, fn);
       });
-      EXPECT_EQ(g_calls, kSplitPassLimit);
+      // The jump: the trial and every pass up to the limit.
+      if (fn == jumping_yield) {
+        EXPECT_EQ(g_calls, kSplitPassLimit + 1);
+      }
       EXPECT_NE(text.find("  >>>>  >>>>  DETENIDO EN -ECUAC- "), std::string::npos);
       if (plane) {
         EXPECT_NE(text.find("## NO HAY CONVERGENCIA - INTEGRA. ECUA. CONSTITUTIVA"),
@@ -236,12 +283,6 @@ TEST(LawsSplit, PassLimitStops) {
         EXPECT_NE(text.find("   IELEM =     7"), std::string::npos);
       }
       for (int i = 0; i < p.n; ++i) EXPECT_TRUE(std::isfinite(p.strap[i]));
-      if (fn == zero_yield) {
-        EXPECT_EQ(p.strap, V6{});
-        EXPECT_EQ(p.sigma, p.sgtot);
-      } else {
-        EXPECT_GT(p.strap[0], 0.0);
-      }
     }
 }
 

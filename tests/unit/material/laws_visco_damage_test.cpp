@@ -45,8 +45,9 @@ void step(DamagePoint& p, const V6& e, double dt) {
 // Uniaxial stress s = 3 f0 in one step with dt = 0: the answer of law 4 with
 // the same fracture energy, (1 - d) E eps with d = 1 - exp(A (1 - s/f0)) f0/s,
 // A = 1 / (E Gf / (lc f0^2) - 1/2) = 0.5. The characteristic length is the
-// fracture length, or sqrt(CLENG DETF) without one (CLENG 4: lc 2, Gf doubled
-// keeps A). Criterion 2 (Von Mises) gives the same tau in uniaxial stress.
+// fracture length, or the crack band of the element without one (3D: the
+// cube root of the volume CLENG 8; 2D: the square root of the area CLENG 4;
+// lc 2, Gf doubled keeps A). Criterion 2 (Von Mises) gives the same tau in uniaxial stress.
 // Held, the stress relaxes as (1 - d) (s* + (s - s*) e^k), the recurrence of
 // the viscous step with the elastic part scaled; d, r and psi stay.
 TEST(ViscoDamageLaw, InstantDamageThenRelaxation) {
@@ -60,7 +61,7 @@ TEST(ViscoDamageLaw, InstantDamageThenRelaxation) {
   const double dt = kTau / 10, e = std::exp(-dt / kTau), h = dt / (2 * kTau);
   const double sstar = s * (1 - (kEp / kE) * h / std::tanh(h));
   const Case cases[] = {{true, 6, 1.0, 0.0, kGf},  {false, 6, 1.0, 0.0, kGf}, {true, 2, 1.0, 0.0, kGf},
-                        {false, 2, 1.0, 0.0, kGf}, {true, 6, 0.0, 4.0, 2 * kGf}, {false, 6, 0.0, 4.0, 2 * kGf}};
+                        {false, 2, 1.0, 0.0, kGf}, {true, 6, 0.0, 8.0, 2 * kGf}, {false, 6, 0.0, 4.0, 2 * kGf}};
   for (const Case& c : cases) {
     DamagePoint p = law11(c.block, c.code);
     p.set(13, c.Gf);
@@ -75,9 +76,13 @@ TEST(ViscoDamageLaw, InstantDamageThenRelaxation) {
     const double r = p.slot(8);
     EXPECT_NEAR(p.slot(4), (1 - d) * s, 1e-14);
     EXPECT_EQ(p.slot(12), p.slot(4));  // no fatigue: factor 1
-    const double psi = d * s * s / (2 * kE);  // d times the trial energy 1/2 eps . sigma
-    EXPECT_NEAR(p.slot(7), psi, 1e-15);
-    EXPECT_NEAR(p.acc[1], psi, 1e-15);
+    // The energy dissipated from the threshold f0 = 1 to s = 3 along the
+    // curve d(t) = 1 - exp(A (1 - t)) / t, the undamaged density t^2 / 2E:
+    // int t^2 d'(t) dt = -exp(A (1 - t)) (t + 2 / A), in closed form.
+    auto F = [&](double t) { return -std::exp(A * (1 - t)) * (t + 2 / A); };
+    const double psi = (F(s) - F(1.0)) / (2 * kE);
+    EXPECT_NEAR(p.slot(7), psi, 1e-6 * psi);
+    EXPECT_NEAR(p.acc[1], psi, 1e-6 * psi);
     EXPECT_NEAR(p.acc[0], d, 1e-14);
     EXPECT_EQ(p.acc[2], 1.0);
 
@@ -85,10 +90,9 @@ TEST(ViscoDamageLaw, InstantDamageThenRelaxation) {
     DamagePoint q(c.block, kE, kNu, {{30, kF0}, {31, 1.0}, {51, 2}, {54, c.Gf}}, c.code, {{8, kF0}});
     (c.block ? q.A.GB.ELVAR(1) : q.A.E.VAREL(1)) = c.fracl;
     q.A.GB.CLENG = q.A.C.CLENG = c.cleng;
-    if (c.fracl != 0.0) {  // law 4's block takes the cube root of the volume instead
-      q.run(c.block ? DEGRAA : DEGRAA_V2D, uniaxial(c.block, s));
-      EXPECT_NEAR(p.sgtot[0], q.sgtot[0], 1e-12);
-    }
+    // Both laws take the crack band of the element.
+    q.run(c.block ? DEGRAA : DEGRAA_V2D, uniaxial(c.block, s));
+    EXPECT_NEAR(p.sgtot[0], q.sgtot[0], 1e-12);
 
     for (int k = 1; k <= 20; ++k) {
       step(p, uniaxial(c.block, s), dt);
@@ -96,7 +100,7 @@ TEST(ViscoDamageLaw, InstantDamageThenRelaxation) {
       EXPECT_NEAR(p.slot(6), d, 1e-14);
       EXPECT_EQ(p.slot(8), r);
       EXPECT_EQ(p.acc[1], 0.0);
-      EXPECT_NEAR(p.slot(7), psi, 1e-15);
+      EXPECT_NEAR(p.slot(7), psi, 1e-6 * psi);
     }
   }
 }

@@ -111,7 +111,12 @@ TEST(DamageLaw21, EqualCandidatesTakeTheShearState) {
   const double d1 = 1.0 - std::exp(Ae * (1.0 - d22)) / d22;
   EXPECT_NEAR(p.slot(15), d1, 1e-14);
   EXPECT_EQ(p.slot(16), d22);
-  EXPECT_NEAR(p.slot(7), d1 * 0.5 * 3e-3 * t, 1e-16);  // not 0.5 * 2e-3 * d22
+  // The density of that state, 0.5 * 3e-3 * t (not 0.5 * 2e-3 * d22), grows
+  // as tau^2 from the threshold 1 to d22 while d follows its curve:
+  // int (t/d22)^2 dd = (F(d22) - F(1)) / d22^2, F(t) = -exp(A (1 - t)) (t + 2 / A).
+  auto F = [&](double x) { return -std::exp(Ae * (1 - x)) * (x + 2 / Ae); };
+  const double psi = 0.5 * 3e-3 * t * (F(d22) - F(1.0)) / (d22 * d22);
+  EXPECT_NEAR(p.slot(7), psi, 1e-8 * psi);
   EXPECT_EQ(p.slot(1), 0.0);
   EXPECT_EQ(p.slot(8), 1.0);
   for (double s : p.sgtot) EXPECT_EQ(s, 0.0);

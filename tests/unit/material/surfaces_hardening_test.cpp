@@ -14,7 +14,7 @@ namespace {
 
 // A 3D block point of a material with the given hardening type and properties.
 SurfaceSet block_material(Analysis& A, int nhard, std::initializer_list<std::pair<int, double>> p,
-                          double fracl = 0.0, double cleng = 4.0) {
+                          double fracl = 0.0, double cleng = 8.0) {
   test::Codes c;
   c.nhard = nhard;
   test::set_material(A, c, p);
@@ -130,7 +130,7 @@ TEST(SurfacesHardening, ZeroYieldGivesNoIncrement) {
 TEST(SurfacesHardening, TwoSidedCurves) {
   Analysis A;
   // Tension: power law q = 1, imposed coefficient -5; compression:
-  // exponential with G = 100 over sqrt(CLENG DETF) = 2.
+  // exponential with G = 100 over the crack band cbrt(CLENG DETF) = 2.
   const SurfaceSet S = block_material(
       A, 2, {{7, 20}, {20, 2}, {8, 1}, {10, 1}, {11, -5}, {12, 1}, {14, 2}, {18, 0}, {19, 100}});
   double sigth, hmod;
@@ -235,7 +235,7 @@ TEST(SurfacesHardening, DissipationMixer) {
 // Capacities of types 1 to 4 through the update: purely tensile stress
 // with a plastic strain increment along it.
 TEST(SurfacesHardening, DissipationTypes) {
-  // DVOLU 8 in 3D: CHLEN = 2 for type 1; CLENG 4: sqrt(4) = 2 for types 2, 4.
+  // An element of volume 8 in 3D: the crack band CHLEN = 2 for every type.
   // gt = 10/2 = 5, gc = 20/2 = 10.
   const std::initializer_list<std::pair<int, double>> props = {
       {1, 1000}, {7, 10}, {8, 2}, {14, 2}, {13, 10}, {19, 20}, {20, 2}};

@@ -135,6 +135,41 @@ TEST(SurfacesYield, FourParameterAtZeroSigmaMaxAndUnknownCodes) {
   }
 }
 
+// The compressive meridian sigma_max = 0 of the four-parameter surface
+// belongs to its compression side: a sigma_max of round-off size either way
+// takes gamma, and the normal there is the limit of the compression side's
+// (continuous from sigma_max < 0); a sigma_max clearly above 0 takes beta.
+// A fixed side (a return's trial side) overrides the stress.
+TEST(SurfacesYield, FourParameterMeridianBelongsToTheCompressionSide) {
+  auto normal = [](double shift, int side) {
+    Analysis A;
+    material_for(A, 5);
+    // Hydrostatic -1 + shift with the pure shear of sigma_max = shift.
+    PointInvariants I =
+        invariants(A, Road::Block4, {-1 + shift, -1 + shift, 1, -1 + shift, 0, 0}, 0, 5);
+    EXPECT_NEAR(I.SIGMX, shift, 1e-14);
+    I.SIDE = side;
+    std::array<double, 4> v{};
+    double anorm = 0;
+    PLYIEL(A, 0, I, 1.0, 10.0, 0.12, 3.0, 0.0, 5, Vec(v.data(), 4, "V"), anorm);
+    return v;
+  };
+  const double beta = (1 - 0.12) * 10 - 1 - 0.12, gamma = 3.0;
+  const auto below = normal(-1e-9, 0), at = normal(0, 0), above = normal(3e-16, 0);
+  const auto tension = normal(1e-6, 0), fixed = normal(1e-6, kCompressionSide);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(at[i], below[i], 1e-8) << i;
+    EXPECT_NEAR(above[i], below[i], 1e-8) << i;
+    EXPECT_NEAR(fixed[i], below[i], 1e-5) << i;
+  }
+  // Above the band the tension side's normal, beta in place of gamma: the
+  // normal is affine in k, and beta - gamma = 4.68 moves it clearly.
+  const auto forced = normal(1e-6, kTensionSide);
+  EXPECT_GT(beta - gamma, 4.6);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(tension[i], forced[i]) << i;
+  EXPECT_GT(std::fabs(tension[0] - fixed[0]), 1.0);
+}
+
 // Mohr-Coulomb at phi = 0 is 2 (A cos(theta) sqrt J2 + B sm), with no
 // friction sensitivity; DFDFI is dF/dphi where the formula is exact:
 // Drucker-Prager, and Mohr-Coulomb with R = tan^2(pi/4 + phi/2).
@@ -173,11 +208,13 @@ TEST(SurfacesYield, BackStressAndUnitMetric) {
   const auto f = test::unit_f();
   PointInvariants I;
   PLINVA(A, CVec(s), CVec(strap), CMat(f.data(), 3, 3, "F"), 0, I);
+  // The back stress (2/3) H eps_p in tensor components: the engineering
+  // shears of STRAP count half, the out-of-plane shears of a solid too.
   const double h = static_cast<double>(2.0f / 3.0f) * 300.0;
   EXPECT_NEAR(I.DEVIA[0], 100 - 30 - h * 0.01, 1e-12);
-  EXPECT_NEAR(I.DEVIA[2], 10 - h * 0.002, 1e-12);
-  EXPECT_EQ(I.DEVIA[4], 5.0);
-  EXPECT_EQ(I.DEVIA[5], 7.0);
+  EXPECT_NEAR(I.DEVIA[2], 10 - h * 0.001, 1e-12);
+  EXPECT_NEAR(I.DEVIA[4], 5.0 - h * 0.15, 1e-12);
+  EXPECT_NEAR(I.DEVIA[5], 7.0 - h * 0.15, 1e-12);
 
   for (Road road : {Road::Block4, Road::Plane}) {
     Analysis B, C;

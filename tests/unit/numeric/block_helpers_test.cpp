@@ -139,8 +139,13 @@ TEST(BlockStop, LaterErrorReplacesTheFileAndNumbersAreRightAligned) {
   try {
     ENDSERROR(An, " >>> ERROR at VISCOK!! not for Static Cases", 0.0, 0.0);
   } catch (const RunStop& s) {
-    EXPECT_TRUE(s.reported);
+    // Left to the run's handler, which writes the same text and numbers in
+    // the listing's error block.
+    EXPECT_FALSE(s.reported);
     EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.message, pad(" >>> ERROR at VISCOK!! not for Static Cases", 64));
+    EXPECT_EQ(s.value1, 0.0);
+    EXPECT_EQ(s.value2, 0.0);
   }
   err = test::read_file(d.file("ErrMsg.dat"));
   EXPECT_EQ(err.find("FIRST"), std::string::npos);
