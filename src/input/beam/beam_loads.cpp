@@ -1,6 +1,7 @@
 #include "input/beam/beam_loads.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -155,7 +156,10 @@ void side_loads(Analysis& A, LineSource& src) {
           t[c] = t[c] + E.ELCOD(c + 1, k) * E.DERIV(1, k);
         }
       const double px = t[0] * q[1] - t[1] * q[0], py = t[0] * q[0] + t[1] * q[1];
-      const double pz = C.NTYPE == 1 ? q[2] : 0.0;
+      // The third value is a load per unit length of the member along global
+      // Z: the length measure of the side's tangent carries it.
+      const double length = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+      const double pz = C.NTYPE == 1 ? q[2] * length : 0.0;
       if (p > nnodl) continue;
       for (int i = 1; i <= n; ++i) {
         const int position = p + i - 1;
