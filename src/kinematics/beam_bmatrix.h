@@ -33,11 +33,10 @@ void BMAT1DS_B3D(Analysis& A, Mat BMATX, int IGAUS);
 // Large rotations, with the current triad LOCGLOB(IELEM, IGAUS, ., ., 2)
 // and the current axis tangent x' = sum CARTD(1, n) ELDIS(1..3, n, 1)
 // (ELDIS rows 1..3 of slot 1: current nodal positions). The rows are the
-// variations of t1.x', t2.th', t3.th', t1.th', t2.x', t3.x' under a virtual
-// displacement and a virtual spatial rotation; the rotation columns of rows
-// 1, 5, 6 are N (t_a x x'). Under large rotations the third curvature has
-// the opposite sign of the small-rotation matrix's, and types 2 and 30 are
-// formed too. A released freedom (MATNO2 not 0 and IFLIB 1) keeps its
+// variations of t1.x', t2.th', -t3.th', t1.th', t2.x', t3.x' under a
+// virtual displacement and a virtual spatial rotation; the rotation columns
+// of rows 1, 5, 6 are N (t_a x x'). The third curvature has the sign of the
+// small-rotation matrix's, and types 2 and 30 are formed too. A released freedom (MATNO2 not 0 and IFLIB 1) keeps its
 // column zero in every element at the node, whatever LIBEL says.
 void BMAT1DL_B3D(Analysis& A, Mat BMATX, const Array3<double>& ELDIS, int IGAUS);
 

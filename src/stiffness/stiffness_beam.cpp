@@ -43,7 +43,8 @@ void KMATRI_B3D(Analysis& A, CMat BMATX, CVec STRSG, double DVOLU, CMat D, CMat 
   for (int k = 1; k <= 3; ++k)
     for (int i = 1; i <= C.NNODE; ++i) dang[k - 1] += E.CARTD(1, i) * ELDIS(k, i);
   const Vec3 NL{STRSG(1), STRSG(5), STRSG(6)};
-  const Vec3 ML{STRSG(4), STRSG(2), STRSG(3)};
+  // M-ZZ is conjugate to the third curvature, -t3.th'.
+  const Vec3 ML{STRSG(4), STRSG(2), -STRSG(3)};
   for (int i = 1; i <= 3; ++i)
     for (int a = 1; a <= 3; ++a) {
       const double t = A.BM.LOCGLOB(C.IELEM, IGAUL, i, a, 2);

@@ -17,7 +17,8 @@ namespace tavro {
 // stiffness of the section forces STRSG (N, M-YY, M-ZZ, T, V-Y, V-Z) of the
 // point. The local force (N, V-Y, V-Z) and moment (T, M-YY, M-ZZ) are
 // turned to global components with the point's current triad Λ (copy 2 of
-// LOCGLOB, columns the local axes): n = Λ N, m = Λ M. With x' the axis
+// LOCGLOB, columns the local axes): n = Λ N, m = Λ M with M = (T, M-YY,
+// -M-ZZ), M-ZZ being conjugate to the curvature -t3.th'. With x' the axis
 // derivative of the current positions (rows 1..3 of ELDIS, one column per
 // node) and ~ the cross-product matrix, the node pair (a, b) receives
 //   rotation-translation   N_a N'_b ~n

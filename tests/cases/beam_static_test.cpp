@@ -4,6 +4,7 @@
 // an L-frame and its turned and moved copy, and the axial members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -301,21 +302,52 @@ TEST(BeamStatic, LFrameAndItsTurnedCopy) {
 }
 
 // At a tiny load the large-rotation road gives the small-rotation answer
-// (bending both ways, shear and torsion).
+// (bending both ways, shear and torsion): node values and every section
+// force and strain of every point, also on an L-shaped section of two
+// materials, whose product moment couples the two curvatures.
 TEST(BeamStatic, SmallAndLargeRotationsAgreeAtATinyLoad) {
-  Values tip[2];
-  for (int large : {0, 1}) {
-    BeamData d = cantilever(4, 10.0, {0, 3e-4, -1e-3, 2e-4, 0, 0});
-    d.large = large;
-    d.toler = 1e-7;
-    BeamRun r(d.text());
-    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
-    tip[large] = r.node(5);
+  const std::string angle =
+      "L OF TWO MATERIALS\n1 2 6 0 0\n1 2 6\n1 0 0\n2 2 0\n3 2 0.5\n4 0 0.5\n5 0.5 0.5\n"
+      "6 0 2\n1 1 2 3 4 1\n2 4 5 6 6 1\n";
+  for (const std::string* section : {&kSection, &angle}) {
+    Values tip[2];
+    std::vector<Values> forces[2], strains[2];
+    for (int large : {0, 1}) {
+      BeamData d = cantilever(4, 10.0, {0, 3e-5, -1e-4, 2e-5, 1e-5, -2e-5});
+      d.large = large;
+      // Strains from positions of order 1 carry round-off of 1e-16, axial
+      // forces of EA times that: 1e-8 of these tiny loads.
+      d.toler = 1e-5;
+      BeamRun r(d.text(), *section);
+      ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+      tip[large] = r.node(5);
+      for (int e = 1; e <= 4; ++e) {
+        forces[large].push_back(r.point(e, "M-YY"));
+        strains[large].push_back(r.point(e, "G-yy"));
+      }
+    }
+    // To 1e-4 of the largest value of the same kind (translations,
+    // rotations, forces, strains of a point).
+    auto largest = [](const Values& v, std::size_t from, std::size_t to) {
+      double m = 0.0;
+      for (std::size_t k = from; k < to; ++k) m = std::max(m, std::abs(v[k]));
+      return m;
+    };
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(tip[1][k], tip[0][k], 1e-4 * largest(tip[0], k < 3 ? 0 : 3, k < 3 ? 3 : 6)) << k;
+    for (std::size_t e = 0; e < 4; ++e)
+      for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_NEAR(forces[1][e][k], forces[0][e][k], 1e-4 * largest(forces[0][e], 0, 6)) << e << " " << k;
+        EXPECT_NEAR(strains[1][e][k], strains[0][e][k], 1e-4 * largest(strains[0][e], 0, 6)) << e << " " << k;
+      }
+    EXPECT_LT(tip[0][2], -5e-6);
+    EXPECT_GT(std::abs(tip[0][1]), 1e-7);
+    EXPECT_GT(std::abs(tip[0][3]), 1e-9);
+    // M-ZZ of the root element, from the tip load along Y and the end moment
+    // about Z, and the third curvature with it.
+    EXPECT_GT(std::abs(forces[0][0][2]), 1e-5);
+    EXPECT_GT(std::abs(strains[0][0][2]), 1e-9);
   }
-  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(tip[1][k], tip[0][k], 1e-4 * std::abs(tip[0][k]) + 1e-9) << k;
-  EXPECT_LT(tip[0][2], -5e-5);
-  EXPECT_GT(std::abs(tip[0][1]), 1e-6);
-  EXPECT_GT(std::abs(tip[0][3]), 1e-8);
 }
 
 // Bars (type 2, section E A) and type 30 (E alone, unit measure) of length

@@ -142,8 +142,8 @@ TEST(BeamStrains, MatricesOfAnElementAlongX) {
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 18; ++j) EXPECT_EQ(p.BMATX(i, j), want(i, j)) << i << "," << j;
 
+  // The same matrix under large rotations, the third curvature included.
   BMAT1DL_B3D(p.A, p.BMATX, p.ELDIS, 1);
-  want(3, 6) = -0.5, want(3, 12) = 0.5;
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 18; ++j) EXPECT_EQ(p.BMATX(i, j), want(i, j)) << i << "," << j;
 
@@ -270,7 +270,7 @@ TEST(BeamStrains, LargeRotationRigidTurnKeepsTheStrains) {
   EXPECT_NEAR(before(5), 0.01, 1e-15);
   const Vec3 w0 = m3::t_mul(p.T, k0);
   EXPECT_NEAR(before(2), w0[1], 1e-15);
-  EXPECT_NEAR(before(3), w0[2], 1e-15);
+  EXPECT_NEAR(before(3), -w0[2], 1e-15);
   EXPECT_NEAR(before(4), w0[0], 1e-15);
 
   const Vec3 theta{0.4, -0.7, 1.1};
