@@ -120,6 +120,7 @@ void beam_set_up(Analysis& A, const RunData& D) {
 void beam_interval_input(Analysis& A) {
   LOADPSB3D(A);
   INPU3_B3D(A, kFacesB3D);
+  check_beam_releases(A);
 }
 
 }  // namespace tavro

@@ -11,6 +11,7 @@
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
 #include "setup/beam_database.h"
+#include "stiffness/beam_hinges.h"
 #include "stiffness/beam_section_matrices.h"
 
 namespace tavro {
@@ -171,6 +172,16 @@ void RIGIB3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
       }
 
   BASE5I_B3D(A, IELEM);
+
+  // Released freedoms: the element is condensed to the others.
+  if (C.LARGE == 0) {
+    BeamHinges H = beam_hinges(A);
+    if (!H.empty()) {
+      hinge_transfer(H, CMat(E.ESTIF));
+      condense_hinges(H, Mat(E.ESTIF));
+      condense_hinges(H, Mat(E.EDAMP));
+    }
+  }
 
   if (C.IDINA == 1 && C.IMASS == 0 && (C.LARGE == 0 || C.LARGE == 1)) {
     const DynamicSteps& dyn = dynamic_steps(S);

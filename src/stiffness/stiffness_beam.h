@@ -43,7 +43,9 @@ void beam_nodal_values(Analysis& A, bool rates);
 // viscosity of its section (MATNO(1)), the B matrix of small or large
 // rotations, and stores the record back with CLENG, the element length,
 // measured at the first iteration of the first increment of an interval
-// while IFIRST is 1 (1 for type 30). ESTIF and EDAMP start from zero; in a
+// while IFIRST is 1 (1 for type 30). Under small rotations the freedoms
+// released by the interval are condensed out of ESTIF and EDAMP
+// (beam_hinges.h). ESTIF and EDAMP start from zero; in a
 // dynamic interval with IMASS 0 the mass, Rayleigh damping and, for KMODE 1,
 // the effective stiffness follow (the dynamic steps of S).
 void RIGIB3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});

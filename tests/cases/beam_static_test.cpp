@@ -32,6 +32,21 @@ constexpr double kPi = 3.14159265358979323846;
 struct Member {
   int n1, n2;
   int type = 1;
+  int release = 0;  // release switch MATNO(2)
+};
+
+// A free-code card: node, code (one digit per freedom), element.
+struct Release {
+  int node;
+  std::string code;
+  int element;
+};
+
+// A side load on a two-node member: three values per node, the third along
+// global Z per unit length.
+struct Side {
+  int element, n1, n2;
+  std::array<double, 6> values;
 };
 
 struct BeamData {
@@ -40,6 +55,8 @@ struct BeamData {
   int large = 0, ngaus = 1, ksolv = 2, ipath = 1, isime = 1;
   std::map<int, std::array<double, 6>> loads;  // node -> forces and moments
   std::map<int, std::string> fixed{{1, "111111"}};  // node -> fixity code
+  std::vector<Release> releases;
+  std::vector<Side> sides;
   int increments = 1;
   double toler = 1.0e-8;
   int miter = 20;
@@ -56,7 +73,8 @@ struct BeamData {
     if (ksolv == 3) s << "60 2000 0 0\n";  // Krylov dimension, iteration limit
     for (int e = 1; e <= nelem; ++e) {
       const Member& m = members[static_cast<std::size_t>(e - 1)];
-      s << e << " 1 0 0.0 " << m.type << " 2 " << ngaus << " 1 " << m.n1 << " " << m.n2 << "\n";
+      s << e << " 1 " << m.release << " 0.0 " << m.type << " 2 " << ngaus << " 1 " << m.n1 << " " << m.n2
+        << "\n";
     }
     s << "1 1 1\n";
     for (int i = 1; i <= npoin; ++i) {
@@ -67,7 +85,7 @@ struct BeamData {
          "1.0E4 0.25 0 1.0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
          "0 0 0 0 0 0\n0 0 0 1.0 0.25 1.0E4 0.25 0.25 1.0E4 0.25 0.25 4000 4000 4000\n"
          "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\n" << curves;
-    s << "1\n'LOADS'\n0 " << increments << " 1 0 0 " << idina << " 1\n";
+    s << "1\n'LOADS'\n0 " << increments << " 1 0 " << (sides.empty() ? 0 : 1) << " " << idina << " 1\n";
     // The point-load list ends with the last node.
     std::map<int, std::array<double, 6>> list = loads;
     list.try_emplace(npoin, std::array<double, 6>{});
@@ -76,8 +94,17 @@ struct BeamData {
       for (double x : v) s << x << " ";
       s << "\n";
     }
-    s << "END OF LOADS\n" << fixed.size() << " 0\n";
+    if (!sides.empty()) {
+      s << sides.size() << "\n";
+      for (const Side& d : sides) {
+        s << d.element << "\n" << d.n1 << " " << d.n2 << "\n";
+        for (double v : d.values) s << v << " ";
+        s << "\n";
+      }
+    }
+    s << "END OF LOADS\n" << fixed.size() << " " << releases.size() << "\n";
     for (const auto& [node, code] : fixed) s << node << " " << code << " 0 0 0 0 0 0\n";
+    for (const Release& r : releases) s << r.node << " " << r.code << " " << r.element << "\n";
     s << "0\n0\n";
     s << increments << " " << 1.0 / increments << " 1.0 " << toler << " " << miter
       << " 0 3 0 0 2 0 0 0 0 " << ifemv << "\n";
@@ -298,6 +325,154 @@ TEST(BeamStatic, LFrameAndItsTurnedCopy) {
     EXPECT_NEAR(tip[3], -s * theta, 1e-6);
     EXPECT_NEAR(tip[4], c * theta, 1e-6);
     EXPECT_NEAR(tip[5], 0.0, 1e-9);
+  }
+}
+
+// Cantilevers of one-point Timoshenko elements (EI, gz G A of the one-cell
+// section) under nodal forces P_i along -Z at x_i: the element's shear is
+// the load beyond it, its moment the moment of that load about its
+// midpoint, the rotation at the nodes sums M h / EI, and the deflection
+// sums h ((phi_a + phi_b) / 2 + V / (gz G A)) (the element's shear strain is
+// taken at its midpoint). Returns the downward deflection at every node.
+// 1e-6 of a value, widened by the rounding of the listing's six digits
+// (half a unit of the sixth digit: up to 5e-6 of the value).
+double listed(double v) { return 6e-6 * std::abs(v) + 1e-12; }
+
+std::vector<double> cantilever_deflections(const std::vector<double>& x, const std::vector<double>& P) {
+  const double EI = kE * kI, GAs = kGammaZ * kG * kA;
+  std::vector<double> d(x.size(), 0.0);
+  double phi = 0.0;
+  for (std::size_t e = 1; e < x.size(); ++e) {
+    const double h = x[e] - x[e - 1], mid = (x[e] + x[e - 1]) / 2;
+    double V = 0.0, M = 0.0;
+    for (std::size_t i = e; i < x.size(); ++i) V += P[i], M += P[i] * (x[i] - mid);
+    const double next = phi + M * h / EI;
+    d[e] = d[e - 1] + h * ((phi + next) / 2 + V / GAs);
+    phi = next;
+  }
+  return d;
+}
+
+// A release is a hinge. Clamped beam of length 2a with a hinge at mid-span
+// (the right element there released about Y) and a load P along -Z at the
+// hinge: two cantilevers of length a, P/2 each, so the hinge deflects
+// (P/2) [a^3/(3EI)(1 - 1/(4N^2)) + a/(gz G A)] (N elements a half), the
+// moment M-YY is (P/2) times the distance to the hinge, 0 at the hinge, and
+// each clamp holds P/2 and (P/2) a. Without the hinge the mid-span node
+// would take the rotation of a continuous beam.
+TEST(BeamStatic, MidSpanReleaseIsAHinge) {
+  const double a = 5.0, P = 1.0;
+  const int N = 2;
+  BeamData d;
+  for (int i = 0; i <= 2 * N; ++i) d.nodes.push_back({a * i / N, 0.0, 0.0});
+  for (int e = 1; e <= 2 * N; ++e) d.members.push_back({e, e + 1, 1, e == N + 1 ? 1 : 0});
+  d.fixed = {{1, "111111"}, {2 * N + 1, "111111"}};
+  d.releases = {{N + 1, "10", N + 1}};  // freedom 5, rotation about Y
+  d.loads[N + 1] = {0, 0, -P, 0, 0, 0};
+  BeamRun r(d.text());
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+  const double EI = kE * kI;
+  const double w = -(P / 2) * (a * a * a / (3 * EI) * (1 - 1.0 / (4.0 * N * N)) + a / (kGammaZ * kG * kA));
+  const Values hinge = r.node(N + 1);
+  EXPECT_NEAR(hinge[2], w, listed(w));
+  // The node turns with the left half: (P/2) a^2 / (2EI).
+  EXPECT_NEAR(hinge[4], (P / 2) * a * a / (2 * EI), 1e-9);
+  for (int e = 1; e <= 2 * N; ++e) {
+    const Values f = r.point(e, "M-YY");
+    const double mid = (e - 0.5) * a / N;
+    EXPECT_NEAR(f[1], (P / 2) * std::abs(mid - a), 1e-9) << e;
+    EXPECT_NEAR(f[5], e <= N ? -P / 2 : P / 2, 1e-9) << e;
+  }
+  const Values R1 = r.reaction(1), R2 = r.reaction(2 * N + 1);
+  EXPECT_NEAR(R1[2], P / 2, 1e-9);
+  EXPECT_NEAR(R2[2], P / 2, 1e-9);
+  EXPECT_NEAR(R1[4], -(P / 2) * a, 1e-9);
+  EXPECT_NEAR(R2[4], (P / 2) * a, 1e-9);
+
+  // A card naming an element without its release switch, and a release
+  // under large rotations, stop with their diagnostics.
+  BeamData no_switch = d;
+  no_switch.members[N].release = 0;
+  BeamData large = d;
+  large.large = 1;
+  for (const auto& [data, text] : {std::pair<const BeamData*, const char*>{&no_switch, "WITHOUT ITS RELEASE SWITCH"},
+                                   {&large, "NOT AVAILABLE UNDER LARGE ROTATIONS"}}) {
+    BeamRun bad(data->text());
+    EXPECT_EQ(bad.run.status, 1);
+    EXPECT_NE(bad.listing.find(text), std::string::npos) << text;
+  }
+}
+
+// Propped cantilever: clamped at x = 0, the far end held by a clamp through
+// a released end (a pin), load P along -Z at x = a. With the tip and load
+// flexibilities of the cantilever (reciprocal), the prop carries
+// R = P f(tip, a) / f(tip, tip); the released end's moment is 0.
+TEST(BeamStatic, ReleasedEndIsAPin) {
+  const double L = 10.0, P = 1.0;
+  const int N = 4, m = 2;
+  BeamData d;
+  std::vector<double> x;
+  for (int i = 0; i <= N; ++i) {
+    x.push_back(L * i / N);
+    d.nodes.push_back({x.back(), 0.0, 0.0});
+  }
+  for (int e = 1; e <= N; ++e) d.members.push_back({e, e + 1, 1, e == N ? 1 : 0});
+  d.fixed = {{1, "111111"}, {N + 1, "111111"}};
+  d.releases = {{N + 1, "10", N}};
+  d.loads[m + 1] = {0, 0, -P, 0, 0, 0};
+  BeamRun r(d.text());
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+  std::vector<double> unit_at_a(x.size(), 0.0), unit_at_tip(x.size(), 0.0);
+  unit_at_a[m] = 1.0, unit_at_tip[N] = 1.0;
+  const std::vector<double> da = cantilever_deflections(x, unit_at_a), dt = cantilever_deflections(x, unit_at_tip);
+  // The tip load of the recurrence is the closed form of the cantilever.
+  const double EI = kE * kI, GAs = kGammaZ * kG * kA;
+  EXPECT_NEAR(dt[N], L * L * L / (3 * EI) * (1 - 1.0 / (4.0 * N * N)) + L / GAs, 1e-12);
+  const double R = P * da[N] / dt[N];
+  const Values prop = r.reaction(N + 1), root = r.reaction(1);
+  EXPECT_NEAR(prop[2], R, listed(R));
+  EXPECT_NEAR(prop[4], 0.0, 1e-9);  // the released end's moment
+  EXPECT_NEAR(root[2], P - R, listed(P - R));
+  EXPECT_NEAR(root[4], -(P * x[m] - R * L), listed(P * x[m] - R * L));
+  const double w = -(P * da[m] - R * dt[m]);
+  EXPECT_NEAR(r.node(m + 1)[2], w, listed(w));
+  // Moments at the midpoints: from the prop's force, 0 at the pin.
+  for (int e = 1; e <= N; ++e) {
+    const double mid = (x[e - 1] + x[e]) / 2;
+    const double M = R * (L - mid) - (mid < x[m] ? P * (x[m] - mid) : 0.0);
+    EXPECT_NEAR(r.point(e, "M-YY")[1], -M, listed(M)) << e;
+  }
+}
+
+// A side load q along Z per unit length on one member of length 10 meshed
+// in 2 and in 4 elements: the same total load q L at the root on both, and
+// the tip deflection of the nodal loads q h (q h / 2 at the ends) on the
+// one-point elements, which tends to the closed form
+// q L^4/(8EI) + q L^2/(2 gz G A).
+TEST(BeamStatic, SideLoadPerUnitLength) {
+  const double L = 10.0, q = -0.2;
+  for (int N : {2, 4}) {
+    SCOPED_TRACE(N);
+    BeamData d;
+    std::vector<double> x, P;
+    for (int i = 0; i <= N; ++i) {
+      x.push_back(L * i / N);
+      P.push_back(-q * L / N * ((i == 0 || i == N) ? 0.5 : 1.0));
+      d.nodes.push_back({x.back(), 0.0, 0.0});
+    }
+    for (int e = 1; e <= N; ++e) {
+      d.members.push_back({e, e + 1});
+      d.sides.push_back({e, e, e + 1, {0, 0, q, 0, 0, q}});
+    }
+    BeamRun r(d.text());
+    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+    EXPECT_NEAR(r.reaction(1)[2], -q * L, 1e-9);
+    EXPECT_NEAR(r.reaction(1)[4], q * L * L / 2, 1e-9);
+    const double w = -cantilever_deflections(x, P)[static_cast<std::size_t>(N)];
+    EXPECT_NEAR(r.node(N + 1)[2], w, listed(w));
+    const double EI = kE * kI, GAs = kGammaZ * kG * kA;
+    const double closed = q * std::pow(L, 4) / (8 * EI) + q * L * L / (2 * GAs);
+    EXPECT_NEAR(w, closed, (N == 2 ? 0.05 : 0.015) * std::abs(closed));
   }
 }
 

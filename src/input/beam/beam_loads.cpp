@@ -1,5 +1,6 @@
 #include "input/beam/beam_loads.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -188,6 +189,19 @@ void LOADPSB3D(Analysis& A) {
   if (!read_line(src, closing)) end_of_file_fault(src, "LINEA DE CIERRE DE CARGAS");
   read_dynamic_interval(A, kBeam);
   echo_reference_loads(A, kBeam);
+}
+
+void check_beam_releases(Analysis& A) {
+  Control& C = A.C;
+  const Array1<int>& LIBEL = A.B.LIBEL;
+  for (int e = 1; e <= std::min<long>(C.NELEM, LIBEL.extent()); ++e) {
+    if (LIBEL(e) != 1) continue;
+    BASE5O_B3D(A, e);
+    if (A.E.MATNO(2) == 0)
+      runend(A, Family::Beam3D, "*** RELEASE: ELEMENT WITHOUT ITS RELEASE SWITCH (MATNO(2) = 0)", e, 0);
+    if (C.LARGE != 0)
+      runend(A, Family::Beam3D, "*** RELEASE: NOT AVAILABLE UNDER LARGE ROTATIONS", e, C.LARGE);
+  }
 }
 
 }  // namespace tavro
