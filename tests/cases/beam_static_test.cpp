@@ -476,6 +476,142 @@ TEST(BeamStatic, SideLoadPerUnitLength) {
   }
 }
 
+// An independent plane-frame calculation in (X, Z): exact shear-flexible
+// members (axial EA / L; bending with phi = 12 EI / (GA_s L^2)), three
+// freedoms a node (X, Z and the turn psi from X toward Z, that is about -Y),
+// distributed loads by their fixed-end forces, solved by Gauss elimination.
+struct PlaneFrame {
+  int n;
+  std::vector<double> K, F;
+  explicit PlaneFrame(int freedoms) : n(freedoms), K(static_cast<std::size_t>(freedoms * freedoms)), F(static_cast<std::size_t>(freedoms)) {}
+  double& k(int i, int j) { return K[static_cast<std::size_t>(i * n + j)]; }
+  // Member from a to b with freedoms da, db (X, Z, psi each), load q per
+  // unit length across the member (along its axis turned toward +psi).
+  void member(std::array<double, 2> a, std::array<double, 2> b, std::array<int, 3> da, std::array<int, 3> db,
+              double EA, double EI, double GAs, double q) {
+    const double dx = b[0] - a[0], dz = b[1] - a[1], L = std::hypot(dx, dz), c = dx / L, s = dz / L;
+    const double phi = 12 * EI / (GAs * L * L), f = EI / (L * L * L * (1 + phi));
+    double kl[6][6] = {};
+    kl[0][0] = kl[3][3] = EA / L, kl[0][3] = kl[3][0] = -EA / L;
+    const int v[4] = {1, 2, 4, 5};
+    const double kb[4][4] = {{12, 6 * L, -12, 6 * L},
+                             {6 * L, (4 + phi) * L * L, -6 * L, (2 - phi) * L * L},
+                             {-12, -6 * L, 12, -6 * L},
+                             {6 * L, (2 - phi) * L * L, -6 * L, (4 + phi) * L * L}};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) kl[v[i]][v[j]] = f * kb[i][j];
+    const double fl[6] = {0, q * L / 2, q * L * L / 12, 0, q * L / 2, -q * L * L / 12};
+    // Global freedom (X, Z, psi) to local (u, v, psi).
+    double T[6][6] = {};
+    for (int e = 0; e < 2; ++e) {
+      T[3 * e][3 * e] = c, T[3 * e][3 * e + 1] = s;
+      T[3 * e + 1][3 * e] = -s, T[3 * e + 1][3 * e + 1] = c;
+      T[3 * e + 2][3 * e + 2] = 1;
+    }
+    const int g[6] = {da[0], da[1], da[2], db[0], db[1], db[2]};
+    for (int i = 0; i < 6; ++i) {
+      for (int j = 0; j < 6; ++j) {
+        double sum = 0;
+        for (int p = 0; p < 6; ++p)
+          for (int r = 0; r < 6; ++r) sum += T[p][i] * kl[p][r] * T[r][j];
+        k(g[i], g[j]) += sum;
+      }
+      for (int p = 0; p < 6; ++p) F[static_cast<std::size_t>(g[i])] += T[p][i] * fl[p];
+    }
+  }
+  // Solves with the freedoms in `held` at 0.
+  std::vector<double> solve(const std::vector<int>& held) {
+    for (int d : held) {
+      for (int j = 0; j < n; ++j) k(d, j) = k(j, d) = 0;
+      k(d, d) = 1, F[static_cast<std::size_t>(d)] = 0;
+    }
+    std::vector<double> x = F;
+    for (int p = 0; p < n; ++p)
+      for (int i = p + 1; i < n; ++i) {
+        const double m = k(i, p) / k(p, p);
+        if (m == 0) continue;
+        for (int j = p; j < n; ++j) k(i, j) -= m * k(p, j);
+        x[static_cast<std::size_t>(i)] -= m * x[static_cast<std::size_t>(p)];
+      }
+    for (int i = n - 1; i >= 0; --i) {
+      for (int j = i + 1; j < n; ++j) x[static_cast<std::size_t>(i)] -= k(i, j) * x[static_cast<std::size_t>(j)];
+      x[static_cast<std::size_t>(i)] /= k(i, i);
+    }
+    return x;
+  }
+};
+
+// examples/portal_frame: columns of height 1 (8 elements each) and a beam of
+// length 2 (16 elements) in the X-Z plane, clamped at both feet, the beam
+// hinged to the right column (its last element released about Y there);
+// 10 along X at the top left, 20 down at mid-beam, 5 down per unit length
+// on the beam. Section: 0.2 wide, 0.4 deep, flanges 0.04 of E 2e8 over a
+// core of E 3e7 (nu 0.25). Its shear stiffness is 0.455674 of the sum of
+// G A (the continuous shear flow of this sandwich, see the section tests).
+// The plane-frame calculation above with EA, EI and that GA_s gives the
+// node values to 1 %; the section report's shear factor lies below 1.
+TEST(BeamStatic, PortalFrameExampleMatchesATimoshenkoFrame) {
+  const std::string dir = std::string(TAVRO_SOURCE_DIR) + "/examples/";
+  BeamRun r(test::read_file(dir + "portal_frame.dts"), test::read_file(dir + "portal_frame.sec"));
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+  const std::string report = test::read_file(r.dir.file("b.mec.sec"));
+  const auto at = report.find("AREA MECANICA");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream factors(report.substr(report.find('\n', report.find('\n', at) + 1)));
+  int section = 0;
+  double gy = 0, gz = 0, ea = 0;
+  factors >> section >> gy >> gz >> ea;
+  EXPECT_LE(gy, 1.0);
+  EXPECT_NEAR(gz, 0.455674, 0.005);
+
+  const double Ef = 2e8, Ec = 3e7, b = 0.2, tf = 0.04, tc = 0.32, h = 0.4;
+  const double EA = b * (2 * tf * Ef + tc * Ec);
+  EXPECT_NEAR(ea, EA, 1e-6 * EA);
+  const double EI = b * (Ef * (std::pow(h, 3) - std::pow(tc, 3)) + Ec * std::pow(tc, 3)) / 12;
+  const double GAs = 0.455674 * b * (2 * tf * Ef + tc * Ec) / 2.5;
+  const int nc = 8, nb = 16, npoin = 2 * nc + nb + 1;
+  const double H = 1.0, L = 2.0;
+  std::vector<std::array<double, 2>> xz;
+  for (int i = 0; i <= nc; ++i) xz.push_back({0, H * i / nc});
+  for (int i = 1; i <= nb; ++i) xz.push_back({L * i / nb, H});
+  for (int i = 1; i <= nc; ++i) xz.push_back({L, H - H * i / nc});
+  PlaneFrame f(3 * npoin + 1);
+  auto dofs = [](int node) { return std::array<int, 3>{3 * (node - 1), 3 * (node - 1) + 1, 3 * (node - 1) + 2}; };
+  const int hinge = nc + nb, top_left = nc + 1, mid = nc + 1 + nb / 2, top_right = nc + nb + 1;
+  for (int e = 1; e < npoin; ++e) {
+    std::array<int, 3> db = dofs(e + 1);
+    if (e == hinge) db[2] = 3 * npoin;  // the released end turns on its own
+    const bool beam = e > nc && e <= nc + nb;
+    f.member(xz[static_cast<std::size_t>(e - 1)], xz[static_cast<std::size_t>(e)], dofs(e), db, EA, EI, GAs,
+             beam ? -5.0 : 0.0);
+  }
+  f.F[static_cast<std::size_t>(dofs(top_left)[0])] += 10.0;
+  f.F[static_cast<std::size_t>(dofs(mid)[1])] += -20.0;
+  std::vector<int> held;
+  for (int node : {1, npoin})
+    for (int d : dofs(node)) held.push_back(d);
+  const std::vector<double> u = f.solve(held);
+  // To 1 % of the largest translation and of the largest turn of the three.
+  double moved = 0, turned = 0;
+  for (int node : {top_left, mid, top_right}) {
+    const std::array<int, 3> d = dofs(node);
+    moved = std::max({moved, std::abs(u[static_cast<std::size_t>(d[0])]), std::abs(u[static_cast<std::size_t>(d[1])])});
+    turned = std::max(turned, std::abs(u[static_cast<std::size_t>(d[2])]));
+  }
+  for (int node : {top_left, mid, top_right}) {
+    SCOPED_TRACE(node);
+    const Values got = r.node(node);
+    const std::array<int, 3> d = dofs(node);
+    EXPECT_NEAR(got[0], u[static_cast<std::size_t>(d[0])], 0.01 * moved);
+    EXPECT_NEAR(got[2], u[static_cast<std::size_t>(d[1])], 0.01 * moved);
+    EXPECT_NEAR(got[4], -u[static_cast<std::size_t>(d[2])], 0.01 * turned);  // about +Y
+    EXPECT_NEAR(got[1], 0.0, 1e-15);
+  }
+  // The released beam end turns away from the column top.
+  EXPECT_GT(std::abs(u[static_cast<std::size_t>(3 * npoin)] - u[static_cast<std::size_t>(dofs(top_right)[2])]),
+            0.1 * std::abs(u[static_cast<std::size_t>(dofs(top_right)[2])]));
+}
+
 // At a tiny load the large-rotation road gives the small-rotation answer
 // (bending both ways, shear and torsion): node values and every section
 // force and strain of every point, also on an L-shaped section of two
