@@ -282,6 +282,44 @@ TEST(BeamStatic, EndMomentRollsTheMemberUp) {
   }
 }
 
+// The roll-up into a whole circle converges quadratically under large
+// rotations: in every increment the last iteration reaches a relative
+// residual of 1e-12, and the last step taken above the round-off floor
+// (1e-11) squares the residual (e_next <= 10 e^2). The console shows each
+// iteration's ratio (a percentage) with two digits.
+TEST(BeamStatic, RollUpConvergesQuadratically) {
+  const double L = 10.0;
+  BeamData d = cantilever(10, L, {0, 0, 0, 0, 2.0 * kPi * kE * kI / L, 0});
+  d.large = 1;
+  d.increments = 20;
+  d.toler = 1e-10;
+  d.miter = 10;
+  BeamRun r(d.text());
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+  std::map<int, std::vector<double>> ratios;
+  std::string console = r.run.console;
+  for (char& c : console)
+    if (c == '\r') c = '\n';
+  for (const std::string& line : text_lines(console)) {
+    const auto paso = line.find("PASO :"), ratio = line.find("RATIO:");
+    if (paso == std::string::npos || ratio == std::string::npos) continue;
+    const int step = std::stoi(line.substr(paso + 6));
+    const int iter = std::stoi(line.substr(line.find("ITER :") + 6));
+    if (iter >= 1) ratios[step].push_back(std::stod(line.substr(ratio + 6, 8)) / 100.0);
+  }
+  ASSERT_EQ(ratios.size(), 20u);
+  for (const auto& [step, e] : ratios) {
+    SCOPED_TRACE(step);
+    ASSERT_GE(e.size(), 3u);
+    EXPECT_LE(e.back(), 1e-12);
+    std::size_t j = e.size() - 2;
+    while (j > 0 && e[j + 1] < 1e-11) --j;
+    EXPECT_GE(e[j + 1], 1e-11);
+    EXPECT_LE(e[j + 1], 10.0 * e[j] * e[j]) << e[j] << " -> " << e[j + 1];
+  }
+  EXPECT_NEAR(r.node(11)[0], -L, 0.005 * L);
+}
+
 // L-frame: a column of height H along Z, then a member of length L along X
 // (N elements), tip load P along -Z: at the tip
 //   w = -P [L^3/(3EI)(1 - 1/(4N^2)) + L^2 H/(EI) + L/(gz G A) + H/(EA)],
