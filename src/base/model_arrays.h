@@ -35,6 +35,9 @@ struct ModelArrays {
 
   // --- Construction steps
   Array1<int> ACTIV{"ACTIV"};  // (NFASE)
+  // Element e takes part in the analysis: its construction step is active,
+  // or the family has no construction steps (the beams).
+  bool active(int e) const { return FELEM.extent() == 0 || ACTIV(FELEM(e)) == 1; }
 
   // --- Simple materials
   Array2<double> PROPS{"PROPS"};  // (NMATS, 100)

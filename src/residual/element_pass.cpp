@@ -73,6 +73,13 @@ void copy_record(const Array1<double>& from, Array1<double>& to, int n) {
   setup::copy_words(&from(1), &from(n), &to(1), &to(n), n);
 }
 
+void hold_elastic_tangent(const Analysis& A, const Array2<double>& DMANX, Array1<double>& variables) {
+  const int n = A.C.NSTRE;
+  const long first = A.L.NVARI + 1L;
+  for (int a = 1; a <= n; ++a)
+    for (int b = 1; b <= n; ++b) variables(first + (a - 1L) * n + b - 1) = DMANX(a, b);
+}
+
 void start_force_pass(Analysis& A) {
   A.FC.EPSVOL = A.FC.PLWORK = A.FC.PLVOL = 0.0;
   A.C.KGAUT = 0;

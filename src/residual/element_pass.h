@@ -70,6 +70,12 @@ void unpack_matrix(const Analysis& A, const Array1<double>& VB4, int before, Arr
 void take_point_fields(const Analysis& A, SolidPassWork& W);
 void put_point_fields(const Analysis& A, SolidPassWork& W);
 
+// A point of an inactive construction step holds the elastic matrix of its
+// composite (DMANX, NSTRE rows) as its stored tangent in its internal-variable
+// record, so that the stiffness takes it, and not a matrix never formed,
+// when the step is switched on (again).
+void hold_elastic_tangent(const Analysis& A, const Array2<double>& DMANX, Array1<double>& variables);
+
 // A point's forces: ELOAD column 3 += B-transpose SE DVOLU and columns 1
 // and 2 += B-transpose S DVOLU, in one sweep of B with each column's terms
 // in s order (add_element_forces for {3} with SE, then {1, 2} with S).

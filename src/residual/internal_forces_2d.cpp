@@ -85,6 +85,10 @@ void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int
     export_point_V2D(A, C.IELEM, I, J, P);
   } else {
     for (int i = 1; i <= C.NSTR1; ++i) W.STRSG(i) = 0.0;
+    // The converged internal variables, with the elastic matrix as tangent.
+    BASE2_V2D(A, C.IELEM, I, J, 0, 1, 0);
+    hold_elastic_tangent(A, W.DMANX, A.DB.VB2_V2D);
+    BASE2_V2D(A, C.IELEM, I, J, 0, 2, 1);
   }
   A.FC.ILAYC = 1;
   // The elastic stress and the stress of the point go to the forces together

@@ -89,6 +89,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
     RESI2D_V3D(A, S, P.layers, strains, results, I, J, K, xi2, xi1, DVOLU, W.DMANXI, W.FGRAD);
   } else {
     W.STRSG.fill(0.0);
+    hold_elastic_tangent(A, W.DMANX, W.variables);
   }
   // The elastic stress and the stress of the point go to the forces together
   // (the material does not read them).

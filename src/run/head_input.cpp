@@ -64,6 +64,18 @@ void echo_coupled(Units& U) {
   U.blank_lines(kUnitListing, 2);
 }
 
+// A coupled problem (type word ACOP2D or ACOP3D, or coupling code 2) runs
+// its mechanical part alone: no temperature field is solved, the nodal
+// temperatures are read and not used. One line says so on the console and
+// in the listing.
+void warn_mechanical_only(Units& U) {
+  const std::string warning =
+      " *** WARNING: COUPLED PROBLEM: THE TEMPERATURE FIELD IS NOT SOLVED, THE RUN IS MECHANICAL";
+  U.write(kUnitListing, warning);
+  U.blank_lines(kUnitListing, 2);
+  U.write(Units::kConsole, warning);
+}
+
 // The tolerance slot holds a whole number; it is shown in the 10 columns
 // laid out for five decimals.
 void echo_gmres(Units& U, const RunData& D) {
@@ -162,6 +174,8 @@ void INPU1(Analysis& A, RunData& D) {
   read_card(src, "SIZE CARD", icont_items(D, head->sizes));
 
   if (D.ICONT(ICOUP) == 2) echo_coupled(U);
+  if (D.ICONT(ICOUP) == 2 || text_equal(type, "ACOP2D") || text_equal(type, "ACOP3D"))
+    warn_mechanical_only(U);
   if (D.ICONT(KSOLV) == 3) {
     read_card(src, "GMRES CARD", D.ICONT(NKRYLO), D.ICONT(NITER), D.ICONT(GMTOL), D.ICONT(IPRGM));
     echo_gmres(U, D);

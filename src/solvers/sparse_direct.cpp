@@ -1,6 +1,7 @@
 #include "solvers/sparse_direct.h"
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,16 @@ namespace {
 // A symmetric system (ISIME 0, fixed for the run) is held as its lower
 // triangle and goes to the engine in its symmetric mode.
 bool lower_triangle(const Analysis& A) { return A.C.ISIME == 0; }
+
+// The end of a run whose engine failed in `phase` (11, 22, 33; -1 its
+// release): the error block in the listing names the solver, its error
+// number and what it means, with the number and the phase as its two
+// values, and the run summary follows.
+[[noreturn]] void engine_stop(Analysis& A, int error, int phase) {
+  runend(A,
+         "  >>>> MUMPS SPARSE SOLVER ERROR " + std::to_string(error) + ": " + sparse_error_meaning(error),
+         error, phase);
+}
 }  // namespace
 
 void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Array1<int>& JA,
@@ -42,29 +53,27 @@ void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Arr
   IPARM[18] = -1;  // report the operation count
   const int mtype = lower_triangle(A) ? kMatrixSymmetric : kMatrixGeneral;
   SparseHandle& PT = A.SV.PARD.PT;
-  int error = 0;
-  auto report = [&] {
-    if (error != 0) A.U.write(Units::kConsole, (ListOut() << "The following ERROR was detected: " << error).str());
-  };
+  int error = 0, phase = 0;
   const double* a = AV.data();
   const int* ia = IA.data();
   const int* ja = JA.data();
+  // One phase; a failure writes its number on the console.
+  auto run = [&](int p, const double* b, double* x) {
+    phase = p;
+    sparse_engine(PT, p, mtype, N, a, ia, ja, NRHS, IPARM, b, x, error);
+    if (error != 0) A.U.write(Units::kConsole, (ListOut() << "The following ERROR was detected: " << error).str());
+  };
   // The summary charges the analysis and factorisation to the
   // decomposition, the solution phase (both substitutions and the
   // refinement in one) to the lower solve.
   double t1 = TIMUSE(A);
-  sparse_engine(PT, 11, mtype, N, a, ia, ja, NRHS, IPARM, nullptr, nullptr, error);
-  report();
-  if (error == 0) {
-    sparse_engine(PT, 22, mtype, N, a, ia, ja, NRHS, IPARM, nullptr, nullptr, error);
-    report();
-  }
+  run(11, nullptr, nullptr);
+  if (error == 0) run(22, nullptr, nullptr);
   double t2 = TIMUSE(A);
   charge(A, TimeCat::Decomposition, t1, t2);
   if (error == 0) {
     IPARM[7] = 2;
-    sparse_engine(PT, 33, mtype, N, a, ia, ja, NRHS, IPARM, B.data(), X.data(), error);
-    report();
+    run(33, B.data(), X.data());
     charge(A, TimeCat::SolveLower, t2, TIMUSE(A));
   }
   // After a failed phase the engine is released at once; after a success it
@@ -72,7 +81,7 @@ void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Arr
   // release of the sparse data.
   if (error != 0) {
     release_engine(A);
-    plain_stop(A);
+    engine_stop(A, error, phase);
   }
 }
 
@@ -83,7 +92,7 @@ void release_engine(Analysis& A) {
   if (release_error != 0) {
     A.U.write(Units::kConsole,
               (ListOut() << "The following ERROR on release stage was detected: " << release_error).str());
-    plain_stop(A);
+    engine_stop(A, release_error, -1);
   }
 }
 

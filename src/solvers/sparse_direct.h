@@ -36,14 +36,18 @@ void SOLVER_PARDISO_NON_SYM(Analysis& A);
 // hold its lower triangle only), else as general. The analysis is kept while the pattern stays the
 // same. An error of a phase writes "The following ERROR was detected: "
 // and the engine's number on the console, the release still runs, and the
-// run ends (stop code 1, without the family stop routine). N = 0 succeeds
-// without the engine.
+// run ends through the stop routine of the family running: the error block
+// "  >>>> MUMPS SPARSE SOLVER ERROR n: " and what n means
+// (sparse_error_meaning), with n and the phase (11, 22, 33) as its two
+// values, then the run summary (exit status 1). N = 0 succeeds without the
+// engine.
 void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Array1<int>& JA,
                   const Array1<double>& AV, const Array1<double>& B, Array1<double>& X);
 
 // Release of the engine (its analysis and factors); an error of the
 // release writes "The following ERROR on release stage was detected: " and
-// the number, and ends the run (stop code 1). Nothing held: nothing done.
+// the number, and ends the run with the error block as above, phase -1.
+// Nothing held: nothing done.
 void release_engine(Analysis& A);
 
 }  // namespace tavro

@@ -209,6 +209,23 @@ struct SparseEngine {
   }
 };
 
+const char* sparse_error_meaning(int error) {
+  switch (error) {
+    case kSingular: return "SINGULAR MATRIX";
+    case -6: return "SINGULAR STRUCTURE";
+    case -40: return "NOT POSITIVE DEFINITE";
+    case -5: case -7: case -13: return "OUT OF MEMORY";
+    case -8: case -9: case -11: case -12: case -14: case -15: return "WORKSPACE TOO SMALL";
+    case -2: case -16: return "SYSTEM SIZE OUT OF RANGE";
+    case -50: return "ORDERING FAILED";
+    case kFactorFile: return "FACTOR FILES NOT WRITTEN";
+    default: break;
+  }
+  // The save and restore files of the factors.
+  if (error <= -70 && error >= -79) return "FACTOR FILES NOT WRITTEN";
+  return "INTERNAL ERROR";
+}
+
 SparseHandle::SparseHandle() = default;
 SparseHandle::~SparseHandle() {
   if (engine) engine->finish();

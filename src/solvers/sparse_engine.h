@@ -53,6 +53,10 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
 // leaving the ordering to the engine. Used by the next phase 11 only.
 void sparse_engine_blocks(SparseHandle& pt, EquationBlocks blocks);
 
+// What an error number of the engine means, in a few capital words
+// ("SINGULAR MATRIX", "OUT OF MEMORY", ...; at most 24 characters).
+const char* sparse_error_meaning(int error);
+
 // What a handle holds: an engine, in general symmetric mode, and the
 // number of analyses that engine has run.
 struct SparseEngineState {

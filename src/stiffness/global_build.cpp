@@ -51,9 +51,7 @@ void scale_by_largest(Array2<double>& M) {
 }  // namespace
 
 void weaken_inactive_element(Analysis& A) {
-  // A family without construction steps (the beams) has every element active.
-  if (A.M.FELEM.extent() == 0) return;
-  if (A.M.ACTIV(A.M.FELEM(A.C.IELEM)) == 1) return;
+  if (A.M.active(A.C.IELEM)) return;
   scale_by_largest(A.E.ESTIF);
   scale_by_largest(A.E.EDAMP);
   scale_by_largest(A.E.EMASA);

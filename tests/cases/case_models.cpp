@@ -1,5 +1,6 @@
 #include "case_models.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace tavro::cases {
@@ -108,7 +109,7 @@ void composite(std::ostringstream& d, const Model& m) {
 void interval(std::ostringstream& d, const Model& m, const Interval& v) {
   const int npoin = static_cast<int>(m.coords.size());
   d << v.title << '\n';
-  d << "1 1\n";  // construction step 1 active
+  d << v.active.size() << ' ' << join(v.active) << '\n';  // the active construction steps
   d << v.kbcon << ' ' << v.nincl << ' ' << (v.points.empty() ? 0 : 1) << ' ' << (v.gravity.empty() ? 0 : 1)
     << ' ' << (v.sides.empty() ? 0 : 1) << ' ' << v.idina << ' ' << v.inert << " 0 0 0";
   if (m.three_d()) d << ' ' << num(v.temperature);
@@ -151,15 +152,19 @@ std::string data_file(const Model& m) {
   const int npoin = static_cast<int>(m.coords.size());
   const int nelem = static_cast<int>(m.elements.size());
   const int nload = m.nload >= 0 ? m.nload : static_cast<int>(m.intervals.size());
-  d << m.word << "\n1 0 0 0 0\n" << m.restart << '\n' << m.title << '\n';
+  d << m.word << "\n1 " << m.large << " 0 0 0\n" << m.restart << '\n' << m.title << '\n';
   const std::size_t nlay = layers(m).size();
-  d << npoin << ' ' << nelem << " 1 " << nlay << ' ' << materials(m).size() << " 1 " << m.nincm << ' '
-    << m.imass << ' ' << m.ksolv << ' ' << m.irenum << " 0 1 0 " << m.ifreq << '\n';
+  auto step = [&](int e) { return m.steps.empty() ? 1 : m.steps.at(static_cast<std::size_t>(e - 1)); };
+  int nfase = 1;
+  for (int e = 1; e <= nelem; ++e) nfase = std::max(nfase, step(e));
+  d << npoin << ' ' << nelem << " 1 " << nlay << ' ' << materials(m).size() << ' ' << nfase << ' '
+    << m.nincm << ' ' << m.imass << ' ' << m.ksolv << ' ' << m.irenum << " 0 " << m.icoup << " 0 "
+    << m.ifreq << '\n';
   if (m.ksolv == 3) d << "60 2000 0 0\n";
   // Elements: number, composite 1, no second material, fraction 1, type,
-  // construction step 1, nodes, points per direction, Gauss-Legendre.
+  // construction step, nodes, points per direction, Gauss-Legendre.
   for (int e = 1; e <= nelem; ++e) {
-    d << e << " 1 0 1.0 " << m.ntype << " 1 " << m.nnode << ' ' << m.ngaus << " 1 "
+    d << e << " 1 0 1.0 " << m.ntype << ' ' << step(e) << ' ' << m.nnode << ' ' << m.ngaus << " 1 "
       << join(m.elements[static_cast<std::size_t>(e - 1)]);
     if (m.three_d()) d << ' ' << join(m.element_angles);
     d << '\n';

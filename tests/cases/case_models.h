@@ -51,6 +51,7 @@ struct Interval {
   double temperature = 0.0;  // 3D: the temperature of the interval
   int nincl = 1;
   int kbcon = 0;  // 0: a changed load replaces the previous interval's
+  std::vector<int> active{1};  // the construction steps switched on
   int idina = 0;  // 1: dynamic (its record in the ".din" file)
   int inert = 0;  // 1: inertia and Newmark integration in a dynamic interval
   std::vector<PointLoad> points;
@@ -114,6 +115,9 @@ struct Model {
   // of the first layer); empty: material 1 alone.
   std::vector<Layer> layers;
   std::array<double, 3> element_angles{};  // 3D: the Euler angles of every element
+  std::vector<int> steps;  // construction step of each element (empty: step 1 for all)
+  int large = 0;           // LARGE of the option card: 0 small strain, 1 finite strain
+  int icoup = 1;           // ICOUP of the size card: 2 a coupled problem
   int ksolv = 4, irenum = 0, nincm = 10;
   int imass = 0;  // 2D: 1 holds the element mass matrices through a dynamic interval
   int ifreq = 0;  // 3D: 1 writes the frequency export (frequency card `frequency`)

@@ -167,4 +167,11 @@ RunResult run_case(const std::string& dir, const std::string& name, const std::s
   return r;
 }
 
+void run_in(CaseRun& r, const std::string& data, const std::string& din) {
+  if (!din.empty()) test::write_file(r.dir.file("case.din"), din);
+  r.run = run_case(r.dir.path().string(), "case.dts", data);
+  r.listing = test::read_file(r.dir.file("case.mec.sal"));
+  r.gid = read_gid_results(r.dir.file("case.post.res"));
+}
+
 }  // namespace tavro::cases

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace tavro::cases {
 
 // One "Result" block of the GiD results file: per node or element, its rows
@@ -47,5 +49,16 @@ struct RunResult {
   std::string console;
 };
 RunResult run_case(const std::string& dir, const std::string& name, const std::string& data);
+
+// A run of a data file as "case.dts" in a fresh folder, with its listing
+// and the blocks of its results file.
+struct CaseRun {
+  test::TempDir dir;
+  RunResult run;
+  std::string listing;
+  std::vector<GidBlock> gid;
+};
+// `din`, when given, goes beside it as "case.din".
+void run_in(CaseRun& r, const std::string& data, const std::string& din = "");
 
 }  // namespace tavro::cases

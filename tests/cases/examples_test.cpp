@@ -122,6 +122,37 @@ TEST(Examples, BlockUnderUniaxialTension) {
     for (const std::vector<double>& s : points) EXPECT_NEAR(s[2], sigma, 1e-10 * sigma) << element;
 }
 
+// Two unit cubes side by side (E = 2000, nu = 0), element 2 in
+// construction step 2. Interval 1, element 1 alone pulled by 6: sigma 6,
+// its top at 6 / 2000 = 0.003. Interval 2, element 2 switched on from zero
+// strain, 5 more on both (KBCON 1, the loads add): sigma 11 and 5, element
+// 1's top at 11 / 2000 = 0.0055, element 2's top nodes 5 / 2000 = 0.0025
+// above where they stood. Interval 3, element 2 switched off with its pull
+// taken off (KBCON 0, its card left out; element 1's card unchanged, load
+// factor 0): sigma 11 and 0, nothing moves.
+TEST(Examples, ConstructionStepsShareTheLoad) {
+  Example ex("construction_steps_3d");
+  ASSERT_EQ(ex.run.status, 0);
+  const auto u = blocks_named(ex.gid, "DISPLACEMENTS");
+  const auto s = blocks_named(ex.gid, "STRESSES//COMPOSITE");
+  ASSERT_EQ(u.size(), 3u);
+  ASSERT_EQ(s.size(), 3u);
+  const double want[3][2] = {{6, 0}, {11, 5}, {11, 0}};
+  for (std::size_t k = 0; k < 3; ++k)
+    for (const auto& [element, points] : s[k]->rows)
+      for (const std::vector<double>& p : points)
+        EXPECT_NEAR(p[2], want[k][element - 1], 1e-9 * 11) << "interval " << k + 1 << " element " << element;
+  for (int node : {7, 8, 10, 11}) {
+    EXPECT_NEAR(u[0]->at(node)[2], 0.003, 1e-12) << node;
+    EXPECT_NEAR(u[1]->at(node)[2], 0.0055, 1e-12) << node;
+    EXPECT_NEAR(u[2]->at(node)[2], 0.0055, 1e-12) << node;
+  }
+  for (int node : {9, 12}) {
+    EXPECT_NEAR(u[1]->at(node)[2] - u[0]->at(node)[2], 0.0025, 1e-12) << node;
+    EXPECT_NEAR(u[2]->at(node)[2], u[1]->at(node)[2], 1e-12) << node;
+  }
+}
+
 TEST(Examples, SofteningCubeLoadsUnloadsAndReloads) {
   Example ex("damage_softening_3d");
   ASSERT_EQ(ex.run.status, 0);

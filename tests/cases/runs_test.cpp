@@ -56,11 +56,7 @@ Interval square_interval(double sigma, int nincl, std::vector<IncrementCard> car
   return v;
 }
 
-struct Outcome {
-  test::TempDir dir;
-  RunResult run;
-  std::string listing;
-  std::vector<GidBlock> gid;
+struct Outcome : CaseRun {
   // The z (3D) or y (2D) displacement of the top corner node after each
   // converged increment, from the results file.
   std::vector<double> top;
@@ -68,10 +64,7 @@ struct Outcome {
 
 Outcome run_model(const Model& m, const std::string& din = "") {
   Outcome o;
-  if (!din.empty()) test::write_file(o.dir.file("case.din"), din);
-  o.run = run_case(o.dir.path().string(), "case.dts", data_file(m));
-  o.listing = test::read_file(o.dir.file("case.mec.sal"));
-  o.gid = read_gid_results(o.dir.file("case.post.res"));
+  run_in(o, data_file(m), din);
   const int node = static_cast<int>(m.coords.size());
   for (const GidBlock* b : blocks_named(o.gid, "DISPLACEMENTS")) o.top.push_back(b->at(node).back());
   return o;
@@ -102,6 +95,43 @@ TEST(Runs, TwoLoadIntervalsOfSeveralIncrementsEach) {
     EXPECT_NE(o.listing.find(line), std::string::npos) << line;
   EXPECT_EQ(o.listing.find("NUMERO DE CARGA    2  TIEMPO REAL  CALCULO   0.00  NUMERO DE INCREMENTO    3"),
             std::string::npos);
+}
+
+// How loads carry into the next interval. With KBCON 0 a load that changed
+// replaces the one before (the test above) and one given unchanged is
+// applied again; with KBCON 1 every interval's loads add to those before.
+// The cube pulled by sigma 10 (top at 10 / 1000 = 0.01), then:
+//   the same card, KBCON 0, factor 1: 10 + 10, top at 0.02;
+//   the same card, KBCON 0, factor 0: 10 kept, top at 0.01;
+//   a card of 5, KBCON 1, factor 1: 10 + 5, top at 0.015;
+//   a card of 5, KBCON 0, factor 1: 5 replaces 10, top at 0.005.
+TEST(Runs, LoadsOfTheNextIntervalAddOrReplace) {
+  struct Case {
+    double sigma2;
+    int kbcon;
+    double factor;
+    double top;
+    const char* load_factor;  // the listing's load factor after interval 2
+  };
+  for (const Case& c : {Case{10, 0, 1, 0.02, "2.00000"}, Case{10, 0, 0, 0.01, "1.00000"},
+                        Case{5, 1, 1, 0.015, "2.00000"}, Case{5, 0, 1, 0.005, "2.00000"}}) {
+    SCOPED_TRACE("sigma " + std::to_string(c.sigma2) + " KBCON " + std::to_string(c.kbcon) + " factor " +
+                 std::to_string(c.factor));
+    Model m = cube();
+    m.intervals.push_back(cube_interval(10.0, 1, {card(1, 1.0)}));
+    Interval v = cube_interval(c.sigma2, 1, {card(1, c.factor)});
+    v.kbcon = c.kbcon;
+    m.intervals.push_back(v);
+    const Outcome o = run_model(m);
+    ASSERT_EQ(o.run.status, 0) << o.run.console;
+    ASSERT_EQ(o.top.size(), 2u);
+    EXPECT_NEAR(o.top[0], 0.01, 1e-12);
+    EXPECT_NEAR(o.top[1], c.top, 1e-12);
+    const std::string label = "FACTOR DE CARGA       =   ";
+    const std::size_t at = o.listing.rfind(label);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(o.listing.substr(at + label.size(), 7), c.load_factor);
+  }
 }
 
 TEST(Runs, TheConsoleShowsOneProgressLinePerIteration) {
@@ -232,6 +262,33 @@ TEST(Runs, CoupledAndFrameProblemsRefuseARestart) {
     const Outcome o = run_model(m);
     EXPECT_EQ(o.run.status, 1);
     EXPECT_NE(o.listing.find("*** DIAGNOSTICO DE VER2D, START2 NO APLICA"), std::string::npos);
+  }
+}
+
+// A coupled problem (type word ACOP3D or ACOP2D, or the coupling code 2)
+// solves no temperature field: the run is the mechanical one, and one
+// warning line on the console and in the listing says so. The block and the
+// square pulled by 10 (E = 1000): the top rises by 10 / 1000 = 0.01.
+TEST(Runs, CoupledProblemsRunMechanicalAndSaySo) {
+  const std::string warning =
+      "*** WARNING: COUPLED PROBLEM: THE TEMPERATURE FIELD IS NOT SOLVED, THE RUN IS MECHANICAL";
+  struct Case {
+    const char* word;
+    int icoup;
+  };
+  for (const Case& c : {Case{"ACOP3D", 1}, Case{"ACOP2D", 1}, Case{"MEC3D", 2}, Case{"MEC2D", 2}}) {
+    SCOPED_TRACE(std::string(c.word) + " ICOUP " + std::to_string(c.icoup));
+    const bool three_d = std::string(c.word).find("3D") != std::string::npos;
+    Model m = three_d ? cube() : square();
+    m.word = c.word;
+    m.icoup = c.icoup;
+    m.intervals.push_back(three_d ? cube_interval(10.0, 1, {card(1, 1.0)}) : square_interval(10.0, 1, {card(1, 1.0)}));
+    const Outcome o = run_model(m);
+    ASSERT_EQ(o.run.status, 0) << o.run.console;
+    EXPECT_EQ(count(o.run.console, warning), 1u);
+    EXPECT_EQ(count(o.listing, " " + warning + "\n"), 1u);
+    ASSERT_EQ(o.top.size(), 1u);
+    EXPECT_NEAR(o.top[0], 10.0 / kE, 1e-12);
   }
 }
 

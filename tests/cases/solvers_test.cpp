@@ -91,5 +91,25 @@ TEST(Solvers, RenumberingKeepsTheDisplacementsOfEveryInputNode) {
   for (std::size_t k = 0; k < plain.size(); ++k) EXPECT_NEAR(renumbered[k], plain[k], 1e-8 * scale) << k;
 }
 
+// A failure of the sparse direct solver ends the run with the error block
+// in the listing, as every other stop: here a node left out of every
+// element keeps its three free freedoms (every element of the same type
+// gives every node that type's freedoms), whose rows of the matrix are
+// empty: the matrix is singular, MUMPS error -10, met in the factorisation.
+TEST(Solvers, ASparseSolverFailureWritesItsErrorBlock) {
+  Model m = twisted_block(6, 0);
+  m.coords.push_back({5.0, 5.0, 5.0});  // node 37, in no element
+  test::TempDir dir;
+  const RunResult r = run_case(dir.path().string(), "block.dts", data_file(m));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.console.find("The following ERROR was detected:          -10"), std::string::npos) << r.console;
+  const std::string listing = test::read_file(dir.file("block.mec.sal"));
+  const std::string block = "                         AN ERROR HAS BEEN DETECTED :\n\n"
+                            " -->        >>>> MUMPS SPARSE SOLVER ERROR -10: SINGULAR MATRIX" +
+                            std::string(11, ' ') + "\n              -0.1000E+02     0.2200E+02\n";
+  EXPECT_NE(listing.find(block), std::string::npos) << listing.substr(listing.size() - 1000);
+  EXPECT_NE(listing.find("STOP CARD FOUND"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavro::cases

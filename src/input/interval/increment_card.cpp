@@ -177,6 +177,12 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
   }
 
   const bool very_first = C.ILOAD == 1 && C.INCR == 1;
+  // Column 1 of ELOAD carries the out-of-balance force of the last
+  // convergence test into the increment. An element of an inactive step has
+  // no internal force: its out-of-balance force is its load, whatever it
+  // carried while it was active (left in, the round-off of that balance
+  // would move the nodes that only inactive elements hold by some 1.0E29
+  // times its size, their stiffness being weakened by 1.0E-29).
   // Records taken through their words carry their loads in the mechanical
   // words, whose column 3 of RLOAD loads as zero.
   RecordEditor editor(A, f, RecordEdit::Loads);
@@ -189,20 +195,24 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
       reference.resize(rows), loads.resize(2 * mevab);
       editor.get_loads(4, reference.data());
       editor.get_load_columns(0, 2, loads.data());
+      const bool active = A.M.active(C.IELEM);
       for (std::size_t i = 0; i < rows; ++i) {
         double& tload = loads[i];
         double& eload = loads[mevab + i];
         eload = eload + C.DFACT * reference[i] + 0.0;
         tload = tload + C.DFACT * reference[i] + 0.0;
+        if (!active) eload = tload;
       }
       editor.put_load_columns(0, 2, loads.data());
       continue;
     }
     BASE5O(A, f, C.IELEM);
+    const bool active = A.M.active(C.IELEM);
     for (int i = 1; i <= C.NEVAB; ++i) {
       const double a = very_first ? E.RLOAD(i, 3) : 0.0;
       E.ELOAD(i, 1) = E.ELOAD(i, 1) + C.DFACT * E.RLOAD(i, 1) + a;
       E.TLOAD(i) = E.TLOAD(i) + C.DFACT * E.RLOAD(i, 1) + a;
+      if (!active) E.ELOAD(i, 1) = E.TLOAD(i);
     }
     BASE5I(A, f, C.IELEM);
   }

@@ -47,9 +47,13 @@ void carry_over(Analysis& A, Family f) {
       const bool released = IFFIXT(p, 1) != IFFIXT(p, 2) && IFFIXT(p, 2) == 1;
       if (C.KBCON == 0 && released) E.TLOAD(i) = 0.0;
       IFFIXT(p, 2) = IFFIXT(p, 1);
-      // A value that is not a number counts as changed.
-      if (C.KBCON == 0 && !(E.RLOAD(i, 1) == E.RLOAD(i, 2))) E.TLOAD(i) = 0.0;
-      E.RLOAD(i, 2) = E.RLOAD(i, 1);
+    }
+    // A load taken off or changed restarts every entry of the element's
+    // accumulated load it touches, all NEVAB of them. A value that is not a
+    // number counts as changed.
+    for (int l = 1; l <= C.NEVAB; ++l) {
+      if (C.KBCON == 0 && !(E.RLOAD(l, 1) == E.RLOAD(l, 2))) E.TLOAD(l) = 0.0;
+      E.RLOAD(l, 2) = E.RLOAD(l, 1);
     }
     BASE5I(A, f, C.IELEM);
   }

@@ -120,6 +120,11 @@ inline void build_mesh(Analysis& A, const FamilySizes& s, int npoin, const std::
   store_node_records(A, element_loader(s.family), BASE6I);
   ALOKA2(A, s.family, 1);
   ALLOCAUNO(A);
+  // Every element in construction step 1, switched on.
+  if (A.M.FELEM.extent() > 0) {
+    for (int k = 1; k <= C.NELEM; ++k) A.M.FELEM(k) = 1;
+    A.M.ACTIV(1) = 1;
+  }
 }
 
 // Runs `step`, which must stop the run through a stop routine; returns the

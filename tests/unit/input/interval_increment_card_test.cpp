@@ -311,6 +311,42 @@ TEST(IncrementCard, FieldElementsEchoToTheirUnitsAndTheThirdLoadColumnOnce) {
   EXPECT_EQ(r.file("p.mec.sal").find(" FACTOR DE CARGA"), std::string::npos);
 }
 
+// Column 1 of ELOAD carries the out-of-balance force of the last
+// convergence test into the increment, the increment's load added. An
+// element of a construction step that is off has no internal force: its
+// out-of-balance force is its accumulated load TLOAD, whatever was left in
+// the column from when it was on. Both roads of the loop: the inactive
+// element first (taken through its record's words) and last.
+TEST(IncrementCard, AnInactiveElementsOutOfBalanceForceIsItsLoad) {
+  for (int off : {1, 2}) {
+    SCOPED_TRACE(off);
+    IntervalRun r(Card().text(), Family::Solid2D);
+    Analysis& A = r.A;
+    build_mesh(A, test::kSolid2D, 6, {Elem{4, {1, 2, 5, 4}}, Elem{4, {2, 3, 6, 5}}});
+    A.C.IIFLAG.allocate(17);
+    A.C.NFASE = 2;
+    A.M.ACTIV.deallocate();
+    A.M.ACTIV.allocate(2);
+    A.M.ACTIV(1) = 1;  // step 2 stays off
+    A.M.FELEM(off) = 2;
+    for (int e = 1; e <= 2; ++e) {
+      BASE5O(A, Family::Solid2D, e);
+      for (int k = 1; k <= 8; ++k) A.E.RLOAD(k, 1) = k, A.E.TLOAD(k) = 2.0 * k, A.E.ELOAD(k, 1) = 0.25;
+      BASE5I(A, Family::Solid2D, e);
+    }
+    A.C.IFIELD = 1, A.C.ILOAD = 2, A.C.INCR = 1;
+    ASSERT_EQ(INCREM_V2D(A, nullptr), 0);
+    for (int e = 1; e <= 2; ++e) {
+      BASE5O(A, Family::Solid2D, e);
+      for (int k = 1; k <= 8; ++k) {
+        // DFACT 0.5: TLOAD 2 k + 0.5 k; ELOAD 0.25 + 0.5 k, or TLOAD when off.
+        EXPECT_EQ(A.E.TLOAD(k), 2.5 * k) << e << " " << k;
+        EXPECT_EQ(A.E.ELOAD(k, 1), e == off ? 2.5 * k : 0.25 + 0.5 * k) << e << " " << k;
+      }
+    }
+  }
+}
+
 TEST(IncrementCard, LogCopyAndNotes) {
   Card c;
   c.noutp4 = 1;

@@ -112,6 +112,7 @@ struct CarryCase {
   int restrained_before;  // thermal code of node 2 in the first interval
   double load_before, load_after;
   double tload;
+  int entry = 2;  // the element's load entry that changes
 };
 
 TEST(ThermalData, CarryOverOfCodesAndElementLoads) {
@@ -120,6 +121,11 @@ TEST(ThermalData, CarryOverOfCodesAndElementLoads) {
       {0, 0, 5, 8, 0},  // load changed: restarts
       {0, 0, 5, 5, 7},  // nothing changed
       {1, 1, 5, 8, 7},  // KBCON set: nothing restarts
+      // Entries past NNODE: a load taken off node 8 (its z, entry 24 of
+      // NEVAB) restarts, as a changed one does.
+      {0, 0, 5, 0, 0, 24},
+      {0, 0, 5, 8, 0, 9},
+      {0, 0, 5, 5, 7, 24},
   };
   for (const CarryCase& c : cases) {
     const std::string first = c.restrained_before ? "1\n2 0\n0\n" : "0\n0\n";
@@ -129,22 +135,22 @@ TEST(ThermalData, CarryOverOfCodesAndElementLoads) {
     A.C.KBCON = c.kbcon;
     auto set_load = [&](double v) {
       BASE5O(A, Family::Solid3D, 1);
-      A.E.RLOAD(2, 1) = v;  // entry 2 of the element: local node 2
-      A.E.TLOAD(2) = 7.0;
+      A.E.RLOAD(c.entry, 1) = v;  // entry 2 is local node 2
+      A.E.TLOAD(c.entry) = 7.0;
       BASE5I(A, Family::Solid3D, 1);
     };
     set_load(c.load_before);
     A.C.ILOAD = 1;
     INPU2T_V3D(A, kFaces);
     BASE5O(A, Family::Solid3D, 1);
-    EXPECT_EQ(A.E.TLOAD(2), 7.0);
-    EXPECT_EQ(A.E.RLOAD(2, 2), c.load_before);
+    EXPECT_EQ(A.E.TLOAD(c.entry), 7.0);
+    EXPECT_EQ(A.E.RLOAD(c.entry, 2), c.load_before);
     set_load(c.load_after);
     A.C.ILOAD = 2;
     INPU2T_V3D(A, kFaces);
     BASE5O(A, Family::Solid3D, 1);
-    EXPECT_EQ(A.E.TLOAD(2), c.tload);
-    EXPECT_EQ(A.E.RLOAD(2, 2), c.load_after);
+    EXPECT_EQ(A.E.TLOAD(c.entry), c.tload) << "entry " << c.entry;
+    EXPECT_EQ(A.E.RLOAD(c.entry, 2), c.load_after);
     // Node 2's code of this interval is carried, at its node number.
     EXPECT_EQ(A.G.IFFIXT(2, 2), 0);
   }

@@ -175,7 +175,10 @@ namespace tavro {
 namespace {
 
 // An inactive element keeps its converged plastic strain, S19 and S20 and
-// gives no force in columns 1 and 2.
+// gives no force in columns 1 and 2; its converged internal variables go to
+// its current record with the elastic matrix of its composite as stored
+// tangent (row by row after the 17 variables), the stiffness it takes when
+// switched on.
 TEST(InternalForces2D, InactiveElementKeepsItsConvergedState) {
   test::SolidModel q(Family::Solid2D, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{{1, 2, 3, 4}, 4, 2}});
   q.A.M.ACTIV(1) = 0;
@@ -183,6 +186,9 @@ TEST(InternalForces2D, InactiveElementKeepsItsConvergedState) {
   Array1<double>& v = q.A.DB.VB1_V2D;
   v(1) = 5.0, v(9) = 0.125, v(13) = 0.5, v(14) = 0.75;  // stress, plastic strain, S19, S20
   point_transfer(q.A, Family::Solid2D, PointRecord::Results, 1, 2, 1, 1, 0, 1, 1);
+  point_transfer(q.A, Family::Solid2D, PointRecord::Variables, 1, 2, 1, 1, 0, 1, 0);
+  q.A.DB.VB2_V2D(2) = 0.25;  // a converged internal variable
+  point_transfer(q.A, Family::Solid2D, PointRecord::Variables, 1, 2, 1, 1, 0, 1, 1);
   q.impose({1e-3, 0, 0, 0, 0, 0});
   RESIDU_V2D(q.A, q.services);
   const auto rec = q.point(1, 2, 1, 1, 2);
@@ -190,6 +196,11 @@ TEST(InternalForces2D, InactiveElementKeepsItsConvergedState) {
   EXPECT_EQ(rec[8], 0.125);
   EXPECT_EQ(rec[12], 0.5);
   EXPECT_EQ(rec[13], 0.75);
+  const auto converged = q.point(1, 2, 1, 1, 1, true), now = q.point(1, 2, 1, 1, 2, true);
+  for (int c = 1; c <= 17; ++c) EXPECT_EQ(now[c - 1], converged[c - 1]) << c;
+  EXPECT_EQ(now[1], 0.25);
+  const std::vector<double> D = test::stiffness(4, q.E, q.nu);  // plane strain, 4 x 4
+  for (int c = 1; c <= 16; ++c) EXPECT_TRUE(near(now[17 + c - 1], D[c - 1], 1e-14)) << "tangent " << c;
   for (int r = 1; r <= 8; ++r) {
     EXPECT_EQ(q.force(1, r, 1), 0.0);
     EXPECT_EQ(q.force(1, r, 2), 0.0);

@@ -115,7 +115,9 @@ TEST(InternalForces3D, EveryPassStartsFromTheConvergedState) {
 }
 
 // An inactive element: no force in columns 1 and 2, zero stress and
-// strain, and the converged plastic strain, S19 and internal variables kept.
+// strain, and the converged plastic strain, S19 and internal variables kept;
+// its stored tangent is the elastic matrix of its composite (row by row
+// after the 16 variables), the stiffness it takes when switched on.
 TEST(InternalForces3D, InactiveElementKeepsItsConvergedState) {
   Hex h;
   h.A.M.ACTIV(1) = 0;
@@ -129,7 +131,10 @@ TEST(InternalForces3D, InactiveElementKeepsItsConvergedState) {
   for (int c = 1; c <= 12; ++c) EXPECT_EQ(rec[c - 1], 0.0) << c;
   EXPECT_EQ(rec[12], 0.125);
   EXPECT_EQ(rec[18], 0.5);
-  EXPECT_EQ(h.point(1, 1, 1, 1, 2, true), variables);
+  const auto now = h.point(1, 1, 1, 1, 2, true);
+  for (int c = 1; c <= 16; ++c) EXPECT_EQ(now[c - 1], variables[c - 1]) << c;
+  const std::vector<double> D = test::stiffness(6, h.E, h.nu);
+  for (int c = 1; c <= 36; ++c) EXPECT_TRUE(near(now[16 + c - 1], D[c - 1], 1e-14)) << "tangent " << c;
   for (int r = 1; r <= 24; ++r) {
     EXPECT_EQ(h.force(1, r, 1), 0.0);
     EXPECT_EQ(h.force(1, r, 2), 0.0);

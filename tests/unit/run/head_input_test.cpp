@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -55,6 +56,9 @@ struct HeadRun {
   }
 };
 
+const std::string kMechanicalOnly =
+    " *** WARNING: COUPLED PROBLEM: THE TEMPERATURE FIELD IS NOT SOLVED, THE RUN IS MECHANICAL";
+
 // The head stops the run with its texts already written.
 void expect_reported_stop(HeadRun& h) {
   try {
@@ -93,6 +97,9 @@ TEST(HeadInput, EchoOfACoupledGmresHead) {
       "      -----------------",
       "",
       "",
+      kMechanicalOnly,
+      "",
+      "",
       "",
       "",
       "      GMRES SOLVER PARAMETERS",
@@ -128,7 +135,38 @@ TEST(HeadInput, EchoOfACoupledGmresHead) {
   EXPECT_EQ(h.D.WORDS(2), pad("START1", 64));
   EXPECT_EQ(h.D.WORDS(3), pad("Cube under tension", 64));
   EXPECT_EQ(h.next_line(), "MODEL LINE");  // unit 1 waits on the model
-  EXPECT_EQ(h.console_text(), "");
+  EXPECT_EQ(h.console_text(), kMechanicalOnly.substr(1) + "\n");  // the blank is line control
+}
+
+// A coupled problem runs its mechanical part alone, and says so once on the
+// console and in the listing: the type words ACOP2D and ACOP3D, or the
+// coupling code 2 of any head that reads one; a mechanical head with code 1
+// says nothing.
+TEST(HeadInput, CoupledProblemsWarnThatTheRunIsMechanical) {
+  const std::string sizes1 = "8 2 1 1 1 1 1 0 2 0 0 1 0 0\n", sizes2 = "8 2 1 1 1 1 1 0 2 0 0 2 0 0\n";
+  struct Case {
+    std::string data;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"ACOP2D\n1 0 0 0 0\nSTART1\nt\n" + sizes1, true},
+      {"ACOP3D\n1 0 0 0 0\nSTART1\nt\n" + sizes1, true},
+      {"ACOP3D\n1 0 0 0 0\nSTART1\nt\n" + sizes2, true},
+      {"MEC3D\n1 0 0 0 0\nSTART1\nt\n" + sizes2, true},
+      {"SHELL\n1 0 0 0 0\nSTART1\nt\n" + sizes2, true},
+      {"VIGAS2D\n1 0 0\nSTART1\nt\n3 2 1 1 4 0 2 0 0 2 5\n", true},
+      {"MEC2D\n1 0 0 0 0\nSTART1\nt\n" + sizes1, false},
+      {"MEC3D\n1 0 0 0 0\nSTART1\nt\n" + sizes1, false},
+      {"VIGAS3D\n2 1 1\nSTART1\nbeam\n4 3 1 2 10 1 10 0 0\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    HeadRun h(c.data + "NEXT\n");
+    INPU1(h.A, h.D);
+    const std::vector<std::string> lines = lines_of(h.listing());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kMechanicalOnly), c.warns ? 1 : 0);
+    EXPECT_EQ(h.console_text(), c.warns ? kMechanicalOnly.substr(1) + "\n" : "");
+  }
 }
 
 TEST(HeadInput, BeamHeadsTakeThreeOptionsAndShortSizeCards) {

@@ -771,6 +771,34 @@ TEST(SparseSolve, SingularMatrixStopsWithTheEngineError) {
     // One list-directed record (its leading blank is line control); the
     // engine's number for a singular matrix is -10.
     EXPECT_EQ(out, "The following ERROR was detected: " + fx::I(12, -10) + "\n");
+    // The listing (unit 2, not opened here) holds the error block: the
+    // solver, the number and its meaning, then the number and the phase
+    // (22, the factorisation, or 33 when only the solution comes out
+    // non-finite).
+    const std::string listing = run.unit_text(2);
+    EXPECT_NE(listing.find("AN ERROR HAS BEEN DETECTED :"), std::string::npos);
+    EXPECT_NE(listing.find(" -->        >>>> MUMPS SPARSE SOLVER ERROR -10: SINGULAR MATRIX"), std::string::npos)
+        << listing;
+    EXPECT_TRUE(listing.find("  -0.1000E+02     0.2200E+02") != std::string::npos ||
+                listing.find("  -0.1000E+02     0.3300E+02") != std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("STOP CARD FOUND"), std::string::npos);
+  }
+}
+
+// What the error numbers of the engine mean, as the error block says it.
+TEST(SparseSolve, ErrorNumbersInWords) {
+  const std::pair<int, const char*> cases[] = {
+      {-10, "SINGULAR MATRIX"},       {-6, "SINGULAR STRUCTURE"},   {-40, "NOT POSITIVE DEFINITE"},
+      {-5, "OUT OF MEMORY"},          {-7, "OUT OF MEMORY"},        {-13, "OUT OF MEMORY"},
+      {-8, "WORKSPACE TOO SMALL"},    {-9, "WORKSPACE TOO SMALL"},  {-16, "SYSTEM SIZE OUT OF RANGE"},
+      {-50, "ORDERING FAILED"},       {-90, "FACTOR FILES NOT WRITTEN"},
+      {-75, "FACTOR FILES NOT WRITTEN"}, {-1, "INTERNAL ERROR"},    {-800, "INTERNAL ERROR"},
+  };
+  for (const auto& [error, words] : cases) {
+    EXPECT_STREQ(sparse_error_meaning(error), words) << error;
+    // The text of the error block fits the 64 characters of the error text.
+    EXPECT_LE(std::string("  >>>> MUMPS SPARSE SOLVER ERROR " + std::to_string(error) + ": " + words).size(), 64u);
   }
 }
 
