@@ -15,6 +15,7 @@ struct StiffnessWork {
   // 3D beams, for the stiffness and the internal forces of an element.
   Array3<double> ELDISB{"ELDIS"};  // (MDOFN, MNODE, 3) total, velocity, acceleration
   Array2<double> DEINC{"DEINC"};   // (3, MNODE) rotation corrections of the iteration
+  Array2<double> KHINGE{"KHINGE"};  // (6 MNODE, 6 MNODE) stiffness of a hinged beam element
   Array2<double> INPDE{"INPDE"};   // (3, MNODE) translation corrections of the iteration
   Array2<double> BMATXB{"BMATX"};  // (NTENS, MEVAB) strain-displacement matrix of a point
 };

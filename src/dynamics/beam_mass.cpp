@@ -1,8 +1,10 @@
 #include "dynamics/beam_mass.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
+#include "input/beam/local_axes.h"
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
 #include "setup/beam_database.h"
@@ -48,19 +50,30 @@ void MASMATB3D(Analysis& A, int IELEM) {
     for (int j = 1; j <= 3; ++j) E.ELCOD(j, i) = A.M.COORD(A.M.LPNINV(std::abs(E.LNODS(i))), j);
   E.EMASA.fill(0.0);
 
-  std::array<double, 6> gpcod{};
+  std::array<double, 9> gpcod{};
   std::array<double, 3> tranf{};
+  // Types 1 and 2 integrate N_i N_j J exactly: Gauss-Legendre with as many
+  // points as the element has nodes, whatever rule the stiffness takes.
+  // Type 30 keeps its own points, each of weight 1.
+  const bool own_rule = C.NTYPE == 30;
+  const int points = own_rule ? C.NGAUL : C.NNODE;
+  if (!own_rule && C.NNODE != 2 && C.NNODE != 3) bad_type_stop_B3D(A);
+  const double r3 = std::sqrt(0.6);
+  const double at2[2] = {-1.0 / std::sqrt(3.0), 1.0 / std::sqrt(3.0)}, w2[2] = {1.0, 1.0};
+  const double at3[3] = {-r3, 0.0, r3}, w3[3] = {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
   C.IGAUS = 0;
-  for (int g = 1; g <= C.NGAUL; ++g) {
+  for (int g = 1; g <= points; ++g) {
     C.IGAUS = C.IGAUS + 1;
-    SFR1D(A, E.POSGP(g));
+    const double s = own_rule ? E.POSGP(g) : (points == 2 ? at2[g - 1] : at3[g - 1]);
+    const double weight = own_rule ? 1.0 : (points == 2 ? w2[g - 1] : w3[g - 1]);
+    SFR1D(A, s);
     double J = 0.0;
-    JACOB1D(A, Family::Beam3D, J, Mat(gpcod, 3, 2, "GPCOD"), Vec(tranf));
+    JACOB1D(A, Family::Beam3D, J, Mat(gpcod, 3, 3, "GPCOD"), Vec(tranf));
     double w = 0.0;
     bool rotary = true;
     switch (C.NTYPE) {
-      case 1: w = J * E.WEIGP(g); break;
-      case 2: w = J * E.WEIGP(g), rotary = false; break;
+      case 1: w = J * weight; break;
+      case 2: w = J * weight, rotary = false; break;
       case 30: w = 1.0, rotary = false; break;
       default: bad_type_stop_B3D(A);
     }
@@ -72,8 +85,14 @@ void MASMATB3D(Analysis& A, int IELEM) {
         D[a - 1][b - 1] = w * B.MDENSY(C.MATNE, a, b);
       }
     std::array<std::array<double, 3>, 3> L{};
-    for (int k = 1; k <= 3; ++k)
-      for (int j = 1; j <= 3; ++j) L[k - 1][j - 1] = B.LOCGLOB(IELEM, g, k, j, 1);
+    if (own_rule) {
+      for (int k = 1; k <= 3; ++k)
+        for (int j = 1; j <= 3; ++j) L[k - 1][j - 1] = B.LOCGLOB(IELEM, g, k, j, 1);
+    } else {
+      const Triad axes = reference_axes(A, s, g);
+      for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j) L[k][j] = axes[j][k];
+    }
     turn_blocks(D, L);
     add_point_block(A, D);
   }

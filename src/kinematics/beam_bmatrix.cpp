@@ -25,8 +25,10 @@ void bad_type_stop_B3D(Analysis& A) {
 namespace {
 
 // The one node loop of both matrices. `large`: current triad and tangent
-// x' (rotation columns of rows 1, 5, 6 follow x'), +t3 in row 3, and the
-// release test without the element flag.
+// x' (rotation columns of rows 1, 5, 6 follow x'). Every column is formed:
+// released freedoms are condensed out by the element (beam_hinges.h). Row 3
+// is -t3.th' in both: the section strain is e1 + z e2 + y e3, so a rotation
+// about the third axis lengthens the fibres at negative y.
 void beam_bmatrix(Analysis& A, Mat BMATX, int IGAUS, bool large, const Vec3& dx) {
   Control& C = A.C;
   const ElementWork& E = A.E;
@@ -46,15 +48,11 @@ void beam_bmatrix(Analysis& A, Mat BMATX, int IGAUS, bool large, const Vec3& dx)
     for (int m = 0; m < 3; ++m)
       for (int i = 0; i < 3; ++i) TxS[a][m] += T[i][a] * S[i][m];
 
-  const double sign3 = large ? 1.0 : -1.0;
   for (int n = 1; n <= C.NNODE; ++n) {
     BASE6O_B3D(A, std::abs(E.LNODS(n)));
     const int c = 6 * (n - 1);
     const double N = E.SHAPEN(n), dN = E.CARTD(1, n);
     for (int k = 1; k <= (full ? 6 : 3); ++k) {
-      const bool released = C.MATNO2 != 0 && A.B.IFLIB(C.IPOSN - C.NGLIB + k) == 1 &&
-                            (large || A.B.LIBEL(C.IELEM) == 1);
-      if (released) continue;
       const int col = c + k;
       if (k <= 3) {
         const int m = k - 1;
@@ -65,7 +63,7 @@ void beam_bmatrix(Analysis& A, Mat BMATX, int IGAUS, bool large, const Vec3& dx)
       } else {
         const int m = k - 4;
         BMATX(2, col) = dN * T[m][1];
-        BMATX(3, col) = sign3 * dN * T[m][2];
+        BMATX(3, col) = -dN * T[m][2];
         BMATX(4, col) = dN * T[m][0];
         if (large) {
           BMATX(1, col) = N * TxS[0][m];

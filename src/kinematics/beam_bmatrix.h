@@ -10,7 +10,9 @@
 // Read: NTYPE, IELEM, NNODE, MNODE, MDOFN, NTENS, MATNO2; SHAPEN and
 // CARTD(1, .) (derivatives by arc length) of the point; LNODS; the node
 // record of each |LNODS(n)| (BASE6O_B3D, so NGLIB and IPOSN are left at the
-// last node's); the free flags IFLIB of the load interval.
+// last node's). Every column is formed: the freedoms that a load interval
+// releases are the element's own and are condensed out of it
+// (stiffness/beam_hinges.h).
 //
 // Element type 1 is the shear-deformable beam; types 2 and 30 are axial
 // members (row 1 of the displacement columns only). Any other type writes
@@ -24,8 +26,7 @@
 namespace tavro {
 
 // Small rotations, with the reference triad LOCGLOB(IELEM, IGAUS, ., ., 1).
-// A released freedom (MATNO2 not 0, IFLIB of the freedom 1 and LIBEL(IELEM)
-// 1) keeps its column zero. Rows: t1.u', t2.th', -t3.th', t1.th',
+// Rows: t1.u', t2.th', -t3.th', t1.th',
 // t2.u' - t3.th, t3.u' + t2.th (u, th the interpolated displacement and
 // rotation).
 void BMAT1DS_B3D(Analysis& A, Mat BMATX, int IGAUS);
@@ -33,12 +34,10 @@ void BMAT1DS_B3D(Analysis& A, Mat BMATX, int IGAUS);
 // Large rotations, with the current triad LOCGLOB(IELEM, IGAUS, ., ., 2)
 // and the current axis tangent x' = sum CARTD(1, n) ELDIS(1..3, n, 1)
 // (ELDIS rows 1..3 of slot 1: current nodal positions). The rows are the
-// variations of t1.x', t2.th', t3.th', t1.th', t2.x', t3.x' under a virtual
-// displacement and a virtual spatial rotation; the rotation columns of rows
-// 1, 5, 6 are N (t_a x x'). Under large rotations the third curvature has
-// the opposite sign of the small-rotation matrix's, and types 2 and 30 are
-// formed too. A released freedom (MATNO2 not 0 and IFLIB 1) keeps its
-// column zero in every element at the node, whatever LIBEL says.
+// variations of t1.x', t2.th', -t3.th', t1.th', t2.x', t3.x' under a
+// virtual displacement and a virtual spatial rotation; the rotation columns
+// of rows 1, 5, 6 are N (t_a x x'). The third curvature has the sign of the
+// small-rotation matrix's, and types 2 and 30 are formed too.
 void BMAT1DL_B3D(Analysis& A, Mat BMATX, const Array3<double>& ELDIS, int IGAUS);
 
 // Console and listing: an empty line, 32 dashes, 10 blanks "BAD NTYPE --> :

@@ -76,7 +76,7 @@ void DEFO1DL_B3D(Analysis& A, const Array3<double>& ELDIS, Vec STRAN, Vec STRAT,
       const Vec3 k{BETA[0] + BETAN[0], BETA[1] + BETAN[1], BETA[2] + BETAN[2]};
       const Vec3 w = m3::t_mul(TRIAD, k);
       STRAT(2) = w[1];
-      STRAT(3) = w[2];
+      STRAT(3) = -w[2];
       STRAT(4) = w[0];
     }
   } else {
@@ -85,10 +85,12 @@ void DEFO1DL_B3D(Analysis& A, const Array3<double>& ELDIS, Vec STRAN, Vec STRAT,
     Vec3 aux;
     JELENIC(th, dth, aux);
     const Vec3 w = m3::t_mul(old_triad, aux);
-    const int order[3] = {1, 2, 0};  // strains 2, 3, 4 take w2, w3, w1
+    // Strains 2, 3, 4 take w2, -w3, w1.
+    const int order[3] = {1, 2, 0};
+    const double sign[3] = {1.0, -1.0, 1.0};
     for (int r = 0; r < 3; ++r) {
-      STRAN(2 + r) = w[order[r]];
-      STRAT(2 + r) = B.CSELE(e, IGAUS, r + 1) + w[order[r]];
+      STRAN(2 + r) = sign[r] * w[order[r]];
+      STRAT(2 + r) = B.CSELE(e, IGAUS, r + 1) + STRAN(2 + r);
       B.CSELE(e, IGAUS, r + 1) = STRAT(2 + r);
     }
   }

@@ -39,8 +39,9 @@ void DEFO1DS_B3D(Analysis& A, const Array3<double>& ELDIS, Vec STRAN, Vec STRAT,
 // the current triad LOCGLOB(IELEM, IGAUS, ., ., 2) from the left; with
 // slot 1 the spatial curvature CURVAT(IELEM, IGAUS, ., .) is turned by the
 // same rotation and increased by the curvature of the correction, the new
-// triad is stored back, and STRAT(2..4) := the curvature in the new triad
-// (STRAN(2..4) stay 0: the section law reads the totals). MODE 2: the
+// triad is stored back, and STRAT(2..4) := the curvature in the new triad,
+// components 2, -3 and 1 (the sign of the third as under small rotations;
+// STRAN(2..4) stay 0: the section law reads the totals). MODE 2: the
 // additive material curvature CSELE (no analysis selects it). Both modes:
 // STRAN(1), (5), (6) the change of Gamma = Lambda^T x' - (1, 0, 0) from
 // the totals STRAT(1), (5), (6), which are brought up to date.

@@ -11,6 +11,7 @@
 #include "kinematics/shape_functions.h"
 #include "material/driver/beam_section_step.h"
 #include "setup/beam_database.h"
+#include "stiffness/beam_hinges.h"
 #include "stiffness/beam_section_matrices.h"
 #include "stiffness/stiffness_beam.h"
 
@@ -76,6 +77,20 @@ void RESI1D_B3D(Analysis& A, int IGAUL, double s, Mat3& W) {
       for (int c = 1; c <= 2; ++c) E.ELOAD(e, c) += DVOLU * BMATX(k, e) * STRSG(k);
 }
 
+// Released freedoms of the loaded element take the values of its own
+// equilibrium (the element end turns freely there), its rates likewise.
+void hinged_values(Analysis& A) {
+  BeamHinges H = beam_hinges(A);
+  if (H.empty()) return;
+  StiffnessWork& SK = A.SK;
+  const long n = 6 * A.C.NNODE;
+  if (SK.KHINGE.extent(1) < n) SK.KHINGE.allocate(6 * A.C.MNODE, 6 * A.C.MNODE);
+  beam_section_stiffness(A, Mat(SK.KHINGE.data(), n, n, "KHINGE"));
+  hinge_transfer(H, CMat(SK.KHINGE.data(), n, n, "KHINGE"));
+  hinge_values(H, SK.ELDISB, 1);
+  if (A.C.IDINA == 1) hinge_values(H, SK.ELDISB, 2);
+}
+
 }  // namespace
 
 void RESIDU_B3D(Analysis& A) {
@@ -101,6 +116,7 @@ void RESIDU_B3D(Analysis& A) {
     C.MATNO2 = E.MATNO(2);
     C.NCOMP = A.M.NUCOM(C.MATNE);
     beam_nodal_values(A, true);
+    if (C.LARGE == 0) hinged_values(A);
     C.IGAUS = 0;
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J)

@@ -13,6 +13,7 @@
 #include "input/beam/section_mass.h"
 #include "input/interval/boundary_conditions.h"
 #include "input/interval/control_copy.h"
+#include "input/interval/diagnostics.h"
 #include "input/interval/thermal_data.h"
 #include "input/model/mixture_values.h"
 #include "kinematics/shape_functions.h"
@@ -90,6 +91,12 @@ void beam_set_up(Analysis& A, const RunData& D) {
   BEGINS_B3D(A, D);
   if (C.LARGE != 0 && C.LARGE != 1)
     runend(A, Family::Beam3D, "*** BEAM3D: LARGE DEBE SER 0 O 1", C.LARGE, 0);
+  // The beam family writes no restart record: a run cannot be resumed.
+  if (starts_with(C.WORDS(2), "START2")) {
+    set_messages(C, "  >>>> DETENIDO EN LA RUTINA BEAM3D ",
+                 "*** DIAGNOSTICO DE BEAM3D, START2 NO APLICA A VIGAS");
+    CHECK4_B3D(A, 0, 0);
+  }
   C.NTENS = 6;
   const bool first_pass = C.NCALL == 1;
 
@@ -107,12 +114,13 @@ void beam_set_up(Analysis& A, const RunData& D) {
   if (C.KSOLV != 1) timed(A, TimeCat::Renumbering, [&] { RENUMN_B3D(A); });
   if (first_pass) read_interval_count(A);
   C.FACTO = 0.0;
-  C.NCALL = 1;  // the restart word is not looked at: beams always start afresh
+  C.NCALL = 1;
 }
 
 void beam_interval_input(Analysis& A) {
   LOADPSB3D(A);
   INPU3_B3D(A, kFacesB3D);
+  check_beam_releases(A);
 }
 
 }  // namespace tavro

@@ -11,6 +11,7 @@
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
 #include "setup/beam_database.h"
+#include "stiffness/beam_hinges.h"
 #include "stiffness/beam_section_matrices.h"
 
 namespace tavro {
@@ -43,7 +44,8 @@ void KMATRI_B3D(Analysis& A, CMat BMATX, CVec STRSG, double DVOLU, CMat D, CMat 
   for (int k = 1; k <= 3; ++k)
     for (int i = 1; i <= C.NNODE; ++i) dang[k - 1] += E.CARTD(1, i) * ELDIS(k, i);
   const Vec3 NL{STRSG(1), STRSG(5), STRSG(6)};
-  const Vec3 ML{STRSG(4), STRSG(2), STRSG(3)};
+  // M-ZZ is conjugate to the third curvature, -t3.th'.
+  const Vec3 ML{STRSG(4), STRSG(2), -STRSG(3)};
   for (int i = 1; i <= 3; ++i)
     for (int a = 1; a <= 3; ++a) {
       const double t = A.BM.LOCGLOB(C.IELEM, IGAUL, i, a, 2);
@@ -170,6 +172,16 @@ void RIGIB3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
       }
 
   BASE5I_B3D(A, IELEM);
+
+  // Released freedoms: the element is condensed to the others.
+  if (C.LARGE == 0) {
+    BeamHinges H = beam_hinges(A);
+    if (!H.empty()) {
+      hinge_transfer(H, CMat(E.ESTIF));
+      condense_hinges(H, Mat(E.ESTIF));
+      condense_hinges(H, Mat(E.EDAMP));
+    }
+  }
 
   if (C.IDINA == 1 && C.IMASS == 0 && (C.LARGE == 0 || C.LARGE == 1)) {
     const DynamicSteps& dyn = dynamic_steps(S);

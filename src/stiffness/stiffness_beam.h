@@ -17,7 +17,8 @@ namespace tavro {
 // stiffness of the section forces STRSG (N, M-YY, M-ZZ, T, V-Y, V-Z) of the
 // point. The local force (N, V-Y, V-Z) and moment (T, M-YY, M-ZZ) are
 // turned to global components with the point's current triad Λ (copy 2 of
-// LOCGLOB, columns the local axes): n = Λ N, m = Λ M. With x' the axis
+// LOCGLOB, columns the local axes): n = Λ N, m = Λ M with M = (T, M-YY,
+// -M-ZZ), M-ZZ being conjugate to the curvature -t3.th'. With x' the axis
 // derivative of the current positions (rows 1..3 of ELDIS, one column per
 // node) and ~ the cross-product matrix, the node pair (a, b) receives
 //   rotation-translation   N_a N'_b ~n
@@ -42,7 +43,9 @@ void beam_nodal_values(Analysis& A, bool rates);
 // viscosity of its section (MATNO(1)), the B matrix of small or large
 // rotations, and stores the record back with CLENG, the element length,
 // measured at the first iteration of the first increment of an interval
-// while IFIRST is 1 (1 for type 30). ESTIF and EDAMP start from zero; in a
+// while IFIRST is 1 (1 for type 30). Under small rotations the freedoms
+// released by the interval are condensed out of ESTIF and EDAMP
+// (beam_hinges.h). ESTIF and EDAMP start from zero; in a
 // dynamic interval with IMASS 0 the mass, Rayleigh damping and, for KMODE 1,
 // the effective stiffness follow (the dynamic steps of S).
 void RIGIB3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});

@@ -60,14 +60,37 @@ TEST(BeamRuns, ExampleSectionsAreReportedAndTheModelEchoed) {
 
 // "SUBPROG" reads the same model with six nodes an element at most; the
 // restart word is not looked at in this family.
-TEST(BeamRuns, SubprogAndARestartWordRunAsVigas3d) {
+// SUBPROG runs as VIGAS3D; a restart word START2 is refused (the family
+// writes no restart record), with its diagnostic and exit status 1.
+TEST(BeamRuns, SubprogRunsAsVigas3dAndStart2IsRefused) {
   std::string data = example("beam_sections.dts");
   data.replace(0, 7, "SUBPROG");
+  {
+    BeamRun r(data, example("beam_sections.sec"));
+    EXPECT_EQ(r.run.status, 0);
+    const std::string listing = r.file("b.mec.sal");
+    EXPECT_NE(listing.find("ECHO OF FIXITY DATA FOLLOWS"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("    1       0.0000E+00  0.0000E+00 -0.2500E+02"), std::string::npos);
+  }
   data.replace(data.find("START1"), 6, "START2");
   BeamRun r(data, example("beam_sections.sec"));
+  EXPECT_EQ(r.run.status, 1);
   const std::string listing = r.file("b.mec.sal");
-  EXPECT_NE(listing.find("ECHO OF FIXITY DATA FOLLOWS"), std::string::npos) << listing;
-  EXPECT_NE(listing.find("    1       0.0000E+00  0.0000E+00 -0.2500E+02"), std::string::npos);
+  EXPECT_NE(listing.find("START2 NO APLICA A VIGAS"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("ECHO OF FIXITY DATA FOLLOWS"), std::string::npos);
+}
+
+// Beam sections are elastic whatever the law codes say: hardening curve
+// codes of 0 (and law names outside the tables) echo as blanks and the run
+// goes on.
+TEST(BeamRuns, AnyHardeningCurveCodeIsAccepted) {
+  std::string data = example("beam_sections.dts");
+  const std::string props = "30 0.2 0 2.5 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1";
+  data.replace(data.find(props), props.size(), "30 0.2 0 2.5 0 0 0 0 0 0 0 1 1  0 0 0 0 1 1");
+  data.replace(data.find("2 2 0 1 1 1\n"), 12, "0 0 0 1 1 0\n");
+  BeamRun r(data, example("beam_sections.sec"));
+  EXPECT_EQ(r.run.status, 0) << r.file("b.mec.sal");
+  EXPECT_NE(r.file("b.mec.sal").find("    1       0.0000E+00  0.0000E+00 -0.2500E+02"), std::string::npos);
 }
 
 TEST(BeamRuns, BadInputStopsWithItsDiagnostic) {
@@ -81,6 +104,8 @@ TEST(BeamRuns, BadInputStopsWithItsDiagnostic) {
   bad_node.replace(bad_node.find("2 2 0 0.0 1 2 2 1  2 3"), 22, "2 2 0 0.0 1 2 2 1  2 4");
   std::string bad_large = data;
   bad_large.replace(bad_large.find("1 0 1\n"), 6, "1 2 1\n");
+  std::string no_fixity = data;
+  no_fixity.replace(no_fixity.find("1 0\n1 111111 0 0 0 0 0 0\n"), 25, "0 0\n");
   std::string bad_material = sec;
   bad_material.replace(bad_material.find("3 9 10 11 12 2"), 14, "3 9 10 11 12 3");
   const Case cases[] = {
@@ -88,6 +113,7 @@ TEST(BeamRuns, BadInputStopsWithItsDiagnostic) {
       {"LARGE", bad_large, sec, "LARGE DEBE SER 0 O 1"},
       {"cell material", data, bad_material, "DE MATERIAL ASIGNADO > NMATC"},
       {"no section file", data, "", "FIN DEL ARCHIVO (UNIDAD 10)"},
+      {"no fixity card", no_fixity, sec, "NO FIXITY CARD IN THE LOAD INTERVAL: AT LEAST ONE NODE MUST BE RESTRAINED"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

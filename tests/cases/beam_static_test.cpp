@@ -4,6 +4,7 @@
 // an L-frame and its turned and moved copy, and the axial members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -31,6 +32,21 @@ constexpr double kPi = 3.14159265358979323846;
 struct Member {
   int n1, n2;
   int type = 1;
+  int release = 0;  // release switch MATNO(2)
+};
+
+// A free-code card: node, code (one digit per freedom), element.
+struct Release {
+  int node;
+  std::string code;
+  int element;
+};
+
+// A side load on a two-node member: three values per node, the third along
+// global Z per unit length.
+struct Side {
+  int element, n1, n2;
+  std::array<double, 6> values;
 };
 
 struct BeamData {
@@ -39,6 +55,8 @@ struct BeamData {
   int large = 0, ngaus = 1, ksolv = 2, ipath = 1, isime = 1;
   std::map<int, std::array<double, 6>> loads;  // node -> forces and moments
   std::map<int, std::string> fixed{{1, "111111"}};  // node -> fixity code
+  std::vector<Release> releases;
+  std::vector<Side> sides;
   int increments = 1;
   double toler = 1.0e-8;
   int miter = 20;
@@ -55,7 +73,8 @@ struct BeamData {
     if (ksolv == 3) s << "60 2000 0 0\n";  // Krylov dimension, iteration limit
     for (int e = 1; e <= nelem; ++e) {
       const Member& m = members[static_cast<std::size_t>(e - 1)];
-      s << e << " 1 0 0.0 " << m.type << " 2 " << ngaus << " 1 " << m.n1 << " " << m.n2 << "\n";
+      s << e << " 1 " << m.release << " 0.0 " << m.type << " 2 " << ngaus << " 1 " << m.n1 << " " << m.n2
+        << "\n";
     }
     s << "1 1 1\n";
     for (int i = 1; i <= npoin; ++i) {
@@ -66,7 +85,7 @@ struct BeamData {
          "1.0E4 0.25 0 1.0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
          "0 0 0 0 0 0\n0 0 0 1.0 0.25 1.0E4 0.25 0.25 1.0E4 0.25 0.25 4000 4000 4000\n"
          "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\n" << curves;
-    s << "1\n'LOADS'\n0 " << increments << " 1 0 0 " << idina << " 1\n";
+    s << "1\n'LOADS'\n0 " << increments << " 1 0 " << (sides.empty() ? 0 : 1) << " " << idina << " 1\n";
     // The point-load list ends with the last node.
     std::map<int, std::array<double, 6>> list = loads;
     list.try_emplace(npoin, std::array<double, 6>{});
@@ -75,8 +94,17 @@ struct BeamData {
       for (double x : v) s << x << " ";
       s << "\n";
     }
-    s << "END OF LOADS\n" << fixed.size() << " 0\n";
+    if (!sides.empty()) {
+      s << sides.size() << "\n";
+      for (const Side& d : sides) {
+        s << d.element << "\n" << d.n1 << " " << d.n2 << "\n";
+        for (double v : d.values) s << v << " ";
+        s << "\n";
+      }
+    }
+    s << "END OF LOADS\n" << fixed.size() << " " << releases.size() << "\n";
     for (const auto& [node, code] : fixed) s << node << " " << code << " 0 0 0 0 0 0\n";
+    for (const Release& r : releases) s << r.node << " " << r.code << " " << r.element << "\n";
     s << "0\n0\n";
     s << increments << " " << 1.0 / increments << " 1.0 " << toler << " " << miter
       << " 0 3 0 0 2 0 0 0 0 " << ifemv << "\n";
@@ -254,6 +282,44 @@ TEST(BeamStatic, EndMomentRollsTheMemberUp) {
   }
 }
 
+// The roll-up into a whole circle converges quadratically under large
+// rotations: in every increment the last iteration reaches a relative
+// residual of 1e-12, and the last step taken above the round-off floor
+// (1e-11) squares the residual (e_next <= 10 e^2). The console shows each
+// iteration's ratio (a percentage) with two digits.
+TEST(BeamStatic, RollUpConvergesQuadratically) {
+  const double L = 10.0;
+  BeamData d = cantilever(10, L, {0, 0, 0, 0, 2.0 * kPi * kE * kI / L, 0});
+  d.large = 1;
+  d.increments = 20;
+  d.toler = 1e-10;
+  d.miter = 10;
+  BeamRun r(d.text());
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+  std::map<int, std::vector<double>> ratios;
+  std::string console = r.run.console;
+  for (char& c : console)
+    if (c == '\r') c = '\n';
+  for (const std::string& line : text_lines(console)) {
+    const auto paso = line.find("PASO :"), ratio = line.find("RATIO:");
+    if (paso == std::string::npos || ratio == std::string::npos) continue;
+    const int step = std::stoi(line.substr(paso + 6));
+    const int iter = std::stoi(line.substr(line.find("ITER :") + 6));
+    if (iter >= 1) ratios[step].push_back(std::stod(line.substr(ratio + 6, 8)) / 100.0);
+  }
+  ASSERT_EQ(ratios.size(), 20u);
+  for (const auto& [step, e] : ratios) {
+    SCOPED_TRACE(step);
+    ASSERT_GE(e.size(), 3u);
+    EXPECT_LE(e.back(), 1e-12);
+    std::size_t j = e.size() - 2;
+    while (j > 0 && e[j + 1] < 1e-11) --j;
+    EXPECT_GE(e[j + 1], 1e-11);
+    EXPECT_LE(e[j + 1], 10.0 * e[j] * e[j]) << e[j] << " -> " << e[j + 1];
+  }
+  EXPECT_NEAR(r.node(11)[0], -L, 0.005 * L);
+}
+
 // L-frame: a column of height H along Z, then a member of length L along X
 // (N elements), tip load P along -Z: at the tip
 //   w = -P [L^3/(3EI)(1 - 1/(4N^2)) + L^2 H/(EI) + L/(gz G A) + H/(EA)],
@@ -300,22 +366,337 @@ TEST(BeamStatic, LFrameAndItsTurnedCopy) {
   }
 }
 
-// At a tiny load the large-rotation road gives the small-rotation answer
-// (bending both ways, shear and torsion).
-TEST(BeamStatic, SmallAndLargeRotationsAgreeAtATinyLoad) {
-  Values tip[2];
-  for (int large : {0, 1}) {
-    BeamData d = cantilever(4, 10.0, {0, 3e-4, -1e-3, 2e-4, 0, 0});
-    d.large = large;
-    d.toler = 1e-7;
-    BeamRun r(d.text());
-    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
-    tip[large] = r.node(5);
+// Cantilevers of one-point Timoshenko elements (EI, gz G A of the one-cell
+// section) under nodal forces P_i along -Z at x_i: the element's shear is
+// the load beyond it, its moment the moment of that load about its
+// midpoint, the rotation at the nodes sums M h / EI, and the deflection
+// sums h ((phi_a + phi_b) / 2 + V / (gz G A)) (the element's shear strain is
+// taken at its midpoint). Returns the downward deflection at every node.
+// 1e-6 of a value, widened by the rounding of the listing's six digits
+// (half a unit of the sixth digit: up to 5e-6 of the value).
+double listed(double v) { return 6e-6 * std::abs(v) + 1e-12; }
+
+std::vector<double> cantilever_deflections(const std::vector<double>& x, const std::vector<double>& P) {
+  const double EI = kE * kI, GAs = kGammaZ * kG * kA;
+  std::vector<double> d(x.size(), 0.0);
+  double phi = 0.0;
+  for (std::size_t e = 1; e < x.size(); ++e) {
+    const double h = x[e] - x[e - 1], mid = (x[e] + x[e - 1]) / 2;
+    double V = 0.0, M = 0.0;
+    for (std::size_t i = e; i < x.size(); ++i) V += P[i], M += P[i] * (x[i] - mid);
+    const double next = phi + M * h / EI;
+    d[e] = d[e - 1] + h * ((phi + next) / 2 + V / GAs);
+    phi = next;
   }
-  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(tip[1][k], tip[0][k], 1e-4 * std::abs(tip[0][k]) + 1e-9) << k;
-  EXPECT_LT(tip[0][2], -5e-5);
-  EXPECT_GT(std::abs(tip[0][1]), 1e-6);
-  EXPECT_GT(std::abs(tip[0][3]), 1e-8);
+  return d;
+}
+
+// A release is a hinge. Clamped beam of length 2a with a hinge at mid-span
+// (the right element there released about Y) and a load P along -Z at the
+// hinge: two cantilevers of length a, P/2 each, so the hinge deflects
+// (P/2) [a^3/(3EI)(1 - 1/(4N^2)) + a/(gz G A)] (N elements a half), the
+// moment M-YY is (P/2) times the distance to the hinge, 0 at the hinge, and
+// each clamp holds P/2 and (P/2) a. Without the hinge the mid-span node
+// would take the rotation of a continuous beam.
+TEST(BeamStatic, MidSpanReleaseIsAHinge) {
+  const double a = 5.0, P = 1.0;
+  const int N = 2;
+  BeamData d;
+  for (int i = 0; i <= 2 * N; ++i) d.nodes.push_back({a * i / N, 0.0, 0.0});
+  for (int e = 1; e <= 2 * N; ++e) d.members.push_back({e, e + 1, 1, e == N + 1 ? 1 : 0});
+  d.fixed = {{1, "111111"}, {2 * N + 1, "111111"}};
+  d.releases = {{N + 1, "10", N + 1}};  // freedom 5, rotation about Y
+  d.loads[N + 1] = {0, 0, -P, 0, 0, 0};
+  BeamRun r(d.text());
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+  const double EI = kE * kI;
+  const double w = -(P / 2) * (a * a * a / (3 * EI) * (1 - 1.0 / (4.0 * N * N)) + a / (kGammaZ * kG * kA));
+  const Values hinge = r.node(N + 1);
+  EXPECT_NEAR(hinge[2], w, listed(w));
+  // The node turns with the left half: (P/2) a^2 / (2EI).
+  EXPECT_NEAR(hinge[4], (P / 2) * a * a / (2 * EI), 1e-9);
+  for (int e = 1; e <= 2 * N; ++e) {
+    const Values f = r.point(e, "M-YY");
+    const double mid = (e - 0.5) * a / N;
+    EXPECT_NEAR(f[1], (P / 2) * std::abs(mid - a), 1e-9) << e;
+    EXPECT_NEAR(f[5], e <= N ? -P / 2 : P / 2, 1e-9) << e;
+  }
+  const Values R1 = r.reaction(1), R2 = r.reaction(2 * N + 1);
+  EXPECT_NEAR(R1[2], P / 2, 1e-9);
+  EXPECT_NEAR(R2[2], P / 2, 1e-9);
+  EXPECT_NEAR(R1[4], -(P / 2) * a, 1e-9);
+  EXPECT_NEAR(R2[4], (P / 2) * a, 1e-9);
+
+  // A card naming an element without its release switch, and a release
+  // under large rotations, stop with their diagnostics.
+  BeamData no_switch = d;
+  no_switch.members[N].release = 0;
+  BeamData large = d;
+  large.large = 1;
+  for (const auto& [data, text] : {std::pair<const BeamData*, const char*>{&no_switch, "WITHOUT ITS RELEASE SWITCH"},
+                                   {&large, "NOT AVAILABLE UNDER LARGE ROTATIONS"}}) {
+    BeamRun bad(data->text());
+    EXPECT_EQ(bad.run.status, 1);
+    EXPECT_NE(bad.listing.find(text), std::string::npos) << text;
+  }
+}
+
+// Propped cantilever: clamped at x = 0, the far end held by a clamp through
+// a released end (a pin), load P along -Z at x = a. With the tip and load
+// flexibilities of the cantilever (reciprocal), the prop carries
+// R = P f(tip, a) / f(tip, tip); the released end's moment is 0.
+TEST(BeamStatic, ReleasedEndIsAPin) {
+  const double L = 10.0, P = 1.0;
+  const int N = 4, m = 2;
+  BeamData d;
+  std::vector<double> x;
+  for (int i = 0; i <= N; ++i) {
+    x.push_back(L * i / N);
+    d.nodes.push_back({x.back(), 0.0, 0.0});
+  }
+  for (int e = 1; e <= N; ++e) d.members.push_back({e, e + 1, 1, e == N ? 1 : 0});
+  d.fixed = {{1, "111111"}, {N + 1, "111111"}};
+  d.releases = {{N + 1, "10", N}};
+  d.loads[m + 1] = {0, 0, -P, 0, 0, 0};
+  BeamRun r(d.text());
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+  std::vector<double> unit_at_a(x.size(), 0.0), unit_at_tip(x.size(), 0.0);
+  unit_at_a[m] = 1.0, unit_at_tip[N] = 1.0;
+  const std::vector<double> da = cantilever_deflections(x, unit_at_a), dt = cantilever_deflections(x, unit_at_tip);
+  // The tip load of the recurrence is the closed form of the cantilever.
+  const double EI = kE * kI, GAs = kGammaZ * kG * kA;
+  EXPECT_NEAR(dt[N], L * L * L / (3 * EI) * (1 - 1.0 / (4.0 * N * N)) + L / GAs, 1e-12);
+  const double R = P * da[N] / dt[N];
+  const Values prop = r.reaction(N + 1), root = r.reaction(1);
+  EXPECT_NEAR(prop[2], R, listed(R));
+  EXPECT_NEAR(prop[4], 0.0, 1e-9);  // the released end's moment
+  EXPECT_NEAR(root[2], P - R, listed(P - R));
+  EXPECT_NEAR(root[4], -(P * x[m] - R * L), listed(P * x[m] - R * L));
+  const double w = -(P * da[m] - R * dt[m]);
+  EXPECT_NEAR(r.node(m + 1)[2], w, listed(w));
+  // Moments at the midpoints: from the prop's force, 0 at the pin.
+  for (int e = 1; e <= N; ++e) {
+    const double mid = (x[e - 1] + x[e]) / 2;
+    const double M = R * (L - mid) - (mid < x[m] ? P * (x[m] - mid) : 0.0);
+    EXPECT_NEAR(r.point(e, "M-YY")[1], -M, listed(M)) << e;
+  }
+}
+
+// A side load q along Z per unit length on one member of length 10 meshed
+// in 2 and in 4 elements: the same total load q L at the root on both, and
+// the tip deflection of the nodal loads q h (q h / 2 at the ends) on the
+// one-point elements, which tends to the closed form
+// q L^4/(8EI) + q L^2/(2 gz G A).
+TEST(BeamStatic, SideLoadPerUnitLength) {
+  const double L = 10.0, q = -0.2;
+  for (int N : {2, 4}) {
+    SCOPED_TRACE(N);
+    BeamData d;
+    std::vector<double> x, P;
+    for (int i = 0; i <= N; ++i) {
+      x.push_back(L * i / N);
+      P.push_back(-q * L / N * ((i == 0 || i == N) ? 0.5 : 1.0));
+      d.nodes.push_back({x.back(), 0.0, 0.0});
+    }
+    for (int e = 1; e <= N; ++e) {
+      d.members.push_back({e, e + 1});
+      d.sides.push_back({e, e, e + 1, {0, 0, q, 0, 0, q}});
+    }
+    BeamRun r(d.text());
+    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+    EXPECT_NEAR(r.reaction(1)[2], -q * L, 1e-9);
+    EXPECT_NEAR(r.reaction(1)[4], q * L * L / 2, 1e-9);
+    const double w = -cantilever_deflections(x, P)[static_cast<std::size_t>(N)];
+    EXPECT_NEAR(r.node(N + 1)[2], w, listed(w));
+    const double EI = kE * kI, GAs = kGammaZ * kG * kA;
+    const double closed = q * std::pow(L, 4) / (8 * EI) + q * L * L / (2 * GAs);
+    EXPECT_NEAR(w, closed, (N == 2 ? 0.05 : 0.015) * std::abs(closed));
+  }
+}
+
+// An independent plane-frame calculation in (X, Z): exact shear-flexible
+// members (axial EA / L; bending with phi = 12 EI / (GA_s L^2)), three
+// freedoms a node (X, Z and the turn psi from X toward Z, that is about -Y),
+// distributed loads by their fixed-end forces, solved by Gauss elimination.
+struct PlaneFrame {
+  int n;
+  std::vector<double> K, F;
+  explicit PlaneFrame(int freedoms) : n(freedoms), K(static_cast<std::size_t>(freedoms * freedoms)), F(static_cast<std::size_t>(freedoms)) {}
+  double& k(int i, int j) { return K[static_cast<std::size_t>(i * n + j)]; }
+  // Member from a to b with freedoms da, db (X, Z, psi each), load q per
+  // unit length across the member (along its axis turned toward +psi).
+  void member(std::array<double, 2> a, std::array<double, 2> b, std::array<int, 3> da, std::array<int, 3> db,
+              double EA, double EI, double GAs, double q) {
+    const double dx = b[0] - a[0], dz = b[1] - a[1], L = std::hypot(dx, dz), c = dx / L, s = dz / L;
+    const double phi = 12 * EI / (GAs * L * L), f = EI / (L * L * L * (1 + phi));
+    double kl[6][6] = {};
+    kl[0][0] = kl[3][3] = EA / L, kl[0][3] = kl[3][0] = -EA / L;
+    const int v[4] = {1, 2, 4, 5};
+    const double kb[4][4] = {{12, 6 * L, -12, 6 * L},
+                             {6 * L, (4 + phi) * L * L, -6 * L, (2 - phi) * L * L},
+                             {-12, -6 * L, 12, -6 * L},
+                             {6 * L, (2 - phi) * L * L, -6 * L, (4 + phi) * L * L}};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) kl[v[i]][v[j]] = f * kb[i][j];
+    const double fl[6] = {0, q * L / 2, q * L * L / 12, 0, q * L / 2, -q * L * L / 12};
+    // Global freedom (X, Z, psi) to local (u, v, psi).
+    double T[6][6] = {};
+    for (int e = 0; e < 2; ++e) {
+      T[3 * e][3 * e] = c, T[3 * e][3 * e + 1] = s;
+      T[3 * e + 1][3 * e] = -s, T[3 * e + 1][3 * e + 1] = c;
+      T[3 * e + 2][3 * e + 2] = 1;
+    }
+    const int g[6] = {da[0], da[1], da[2], db[0], db[1], db[2]};
+    for (int i = 0; i < 6; ++i) {
+      for (int j = 0; j < 6; ++j) {
+        double sum = 0;
+        for (int p = 0; p < 6; ++p)
+          for (int r = 0; r < 6; ++r) sum += T[p][i] * kl[p][r] * T[r][j];
+        k(g[i], g[j]) += sum;
+      }
+      for (int p = 0; p < 6; ++p) F[static_cast<std::size_t>(g[i])] += T[p][i] * fl[p];
+    }
+  }
+  // Solves with the freedoms in `held` at 0.
+  std::vector<double> solve(const std::vector<int>& held) {
+    for (int d : held) {
+      for (int j = 0; j < n; ++j) k(d, j) = k(j, d) = 0;
+      k(d, d) = 1, F[static_cast<std::size_t>(d)] = 0;
+    }
+    std::vector<double> x = F;
+    for (int p = 0; p < n; ++p)
+      for (int i = p + 1; i < n; ++i) {
+        const double m = k(i, p) / k(p, p);
+        if (m == 0) continue;
+        for (int j = p; j < n; ++j) k(i, j) -= m * k(p, j);
+        x[static_cast<std::size_t>(i)] -= m * x[static_cast<std::size_t>(p)];
+      }
+    for (int i = n - 1; i >= 0; --i) {
+      for (int j = i + 1; j < n; ++j) x[static_cast<std::size_t>(i)] -= k(i, j) * x[static_cast<std::size_t>(j)];
+      x[static_cast<std::size_t>(i)] /= k(i, i);
+    }
+    return x;
+  }
+};
+
+// examples/portal_frame: columns of height 1 (8 elements each) and a beam of
+// length 2 (16 elements) in the X-Z plane, clamped at both feet, the beam
+// hinged to the right column (its last element released about Y there);
+// 10 along X at the top left, 20 down at mid-beam, 5 down per unit length
+// on the beam. Section: 0.2 wide, 0.4 deep, flanges 0.04 of E 2e8 over a
+// core of E 3e7 (nu 0.25). Its shear stiffness is 0.455674 of the sum of
+// G A (the continuous shear flow of this sandwich, see the section tests).
+// The plane-frame calculation above with EA, EI and that GA_s gives the
+// node values to 1 %; the section report's shear factor lies below 1.
+TEST(BeamStatic, PortalFrameExampleMatchesATimoshenkoFrame) {
+  const std::string dir = std::string(TAVRO_SOURCE_DIR) + "/examples/";
+  BeamRun r(test::read_file(dir + "portal_frame.dts"), test::read_file(dir + "portal_frame.sec"));
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+  const std::string report = test::read_file(r.dir.file("b.mec.sec"));
+  const auto at = report.find("AREA MECANICA");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream factors(report.substr(report.find('\n', report.find('\n', at) + 1)));
+  int section = 0;
+  double gy = 0, gz = 0, ea = 0;
+  factors >> section >> gy >> gz >> ea;
+  EXPECT_LE(gy, 1.0);
+  EXPECT_NEAR(gz, 0.455674, 0.005);
+
+  const double Ef = 2e8, Ec = 3e7, b = 0.2, tf = 0.04, tc = 0.32, h = 0.4;
+  const double EA = b * (2 * tf * Ef + tc * Ec);
+  EXPECT_NEAR(ea, EA, 1e-6 * EA);
+  const double EI = b * (Ef * (std::pow(h, 3) - std::pow(tc, 3)) + Ec * std::pow(tc, 3)) / 12;
+  const double GAs = 0.455674 * b * (2 * tf * Ef + tc * Ec) / 2.5;
+  const int nc = 8, nb = 16, npoin = 2 * nc + nb + 1;
+  const double H = 1.0, L = 2.0;
+  std::vector<std::array<double, 2>> xz;
+  for (int i = 0; i <= nc; ++i) xz.push_back({0, H * i / nc});
+  for (int i = 1; i <= nb; ++i) xz.push_back({L * i / nb, H});
+  for (int i = 1; i <= nc; ++i) xz.push_back({L, H - H * i / nc});
+  PlaneFrame f(3 * npoin + 1);
+  auto dofs = [](int node) { return std::array<int, 3>{3 * (node - 1), 3 * (node - 1) + 1, 3 * (node - 1) + 2}; };
+  const int hinge = nc + nb, top_left = nc + 1, mid = nc + 1 + nb / 2, top_right = nc + nb + 1;
+  for (int e = 1; e < npoin; ++e) {
+    std::array<int, 3> db = dofs(e + 1);
+    if (e == hinge) db[2] = 3 * npoin;  // the released end turns on its own
+    const bool beam = e > nc && e <= nc + nb;
+    f.member(xz[static_cast<std::size_t>(e - 1)], xz[static_cast<std::size_t>(e)], dofs(e), db, EA, EI, GAs,
+             beam ? -5.0 : 0.0);
+  }
+  f.F[static_cast<std::size_t>(dofs(top_left)[0])] += 10.0;
+  f.F[static_cast<std::size_t>(dofs(mid)[1])] += -20.0;
+  std::vector<int> held;
+  for (int node : {1, npoin})
+    for (int d : dofs(node)) held.push_back(d);
+  const std::vector<double> u = f.solve(held);
+  // To 1 % of the largest translation and of the largest turn of the three.
+  double moved = 0, turned = 0;
+  for (int node : {top_left, mid, top_right}) {
+    const std::array<int, 3> d = dofs(node);
+    moved = std::max({moved, std::abs(u[static_cast<std::size_t>(d[0])]), std::abs(u[static_cast<std::size_t>(d[1])])});
+    turned = std::max(turned, std::abs(u[static_cast<std::size_t>(d[2])]));
+  }
+  for (int node : {top_left, mid, top_right}) {
+    SCOPED_TRACE(node);
+    const Values got = r.node(node);
+    const std::array<int, 3> d = dofs(node);
+    EXPECT_NEAR(got[0], u[static_cast<std::size_t>(d[0])], 0.01 * moved);
+    EXPECT_NEAR(got[2], u[static_cast<std::size_t>(d[1])], 0.01 * moved);
+    EXPECT_NEAR(got[4], -u[static_cast<std::size_t>(d[2])], 0.01 * turned);  // about +Y
+    EXPECT_NEAR(got[1], 0.0, 1e-15);
+  }
+  // The released beam end turns away from the column top.
+  EXPECT_GT(std::abs(u[static_cast<std::size_t>(3 * npoin)] - u[static_cast<std::size_t>(dofs(top_right)[2])]),
+            0.1 * std::abs(u[static_cast<std::size_t>(dofs(top_right)[2])]));
+}
+
+// At a tiny load the large-rotation road gives the small-rotation answer
+// (bending both ways, shear and torsion): node values and every section
+// force and strain of every point, also on an L-shaped section of two
+// materials, whose product moment couples the two curvatures.
+TEST(BeamStatic, SmallAndLargeRotationsAgreeAtATinyLoad) {
+  const std::string angle =
+      "L OF TWO MATERIALS\n1 2 6 0 0\n1 2 6\n1 0 0\n2 2 0\n3 2 0.5\n4 0 0.5\n5 0.5 0.5\n"
+      "6 0 2\n1 1 2 3 4 1\n2 4 5 6 6 1\n";
+  for (const std::string* section : {&kSection, &angle}) {
+    Values tip[2];
+    std::vector<Values> forces[2], strains[2];
+    for (int large : {0, 1}) {
+      BeamData d = cantilever(4, 10.0, {0, 3e-5, -1e-4, 2e-5, 1e-5, -2e-5});
+      d.large = large;
+      // Strains from positions of order 1 carry round-off of 1e-16, axial
+      // forces of EA times that: 1e-8 of these tiny loads.
+      d.toler = 1e-5;
+      BeamRun r(d.text(), *section);
+      ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
+      tip[large] = r.node(5);
+      for (int e = 1; e <= 4; ++e) {
+        forces[large].push_back(r.point(e, "M-YY"));
+        strains[large].push_back(r.point(e, "G-yy"));
+      }
+    }
+    // To 1e-4 of the largest value of the same kind (translations,
+    // rotations, forces, strains of a point).
+    auto largest = [](const Values& v, std::size_t from, std::size_t to) {
+      double m = 0.0;
+      for (std::size_t k = from; k < to; ++k) m = std::max(m, std::abs(v[k]));
+      return m;
+    };
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(tip[1][k], tip[0][k], 1e-4 * largest(tip[0], k < 3 ? 0 : 3, k < 3 ? 3 : 6)) << k;
+    for (std::size_t e = 0; e < 4; ++e)
+      for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_NEAR(forces[1][e][k], forces[0][e][k], 1e-4 * largest(forces[0][e], 0, 6)) << e << " " << k;
+        EXPECT_NEAR(strains[1][e][k], strains[0][e][k], 1e-4 * largest(strains[0][e], 0, 6)) << e << " " << k;
+      }
+    EXPECT_LT(tip[0][2], -5e-6);
+    EXPECT_GT(std::abs(tip[0][1]), 1e-7);
+    EXPECT_GT(std::abs(tip[0][3]), 1e-9);
+    // M-ZZ of the root element, from the tip load along Y and the end moment
+    // about Z, and the third curvature with it.
+    EXPECT_GT(std::abs(forces[0][0][2]), 1e-5);
+    EXPECT_GT(std::abs(strains[0][0][2]), 1e-9);
+  }
 }
 
 // Bars (type 2, section E A) and type 30 (E alone, unit measure) of length

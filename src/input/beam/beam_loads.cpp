@@ -1,6 +1,8 @@
 #include "input/beam/beam_loads.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -155,7 +157,10 @@ void side_loads(Analysis& A, LineSource& src) {
           t[c] = t[c] + E.ELCOD(c + 1, k) * E.DERIV(1, k);
         }
       const double px = t[0] * q[1] - t[1] * q[0], py = t[0] * q[0] + t[1] * q[1];
-      const double pz = C.NTYPE == 1 ? q[2] : 0.0;
+      // The third value is a load per unit length of the member along global
+      // Z: the length measure of the side's tangent carries it.
+      const double length = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+      const double pz = C.NTYPE == 1 ? q[2] * length : 0.0;
       if (p > nnodl) continue;
       for (int i = 1; i <= n; ++i) {
         const int position = p + i - 1;
@@ -184,6 +189,19 @@ void LOADPSB3D(Analysis& A) {
   if (!read_line(src, closing)) end_of_file_fault(src, "LINEA DE CIERRE DE CARGAS");
   read_dynamic_interval(A, kBeam);
   echo_reference_loads(A, kBeam);
+}
+
+void check_beam_releases(Analysis& A) {
+  Control& C = A.C;
+  const Array1<int>& LIBEL = A.B.LIBEL;
+  for (int e = 1; e <= std::min<long>(C.NELEM, LIBEL.extent()); ++e) {
+    if (LIBEL(e) != 1) continue;
+    BASE5O_B3D(A, e);
+    if (A.E.MATNO(2) == 0)
+      runend(A, Family::Beam3D, "*** RELEASE: ELEMENT WITHOUT ITS RELEASE SWITCH (MATNO(2) = 0)", e, 0);
+    if (C.LARGE != 0)
+      runend(A, Family::Beam3D, "*** RELEASE: NOT AVAILABLE UNDER LARGE ROTATIONS", e, C.LARGE);
+  }
 }
 
 }  // namespace tavro

@@ -17,4 +17,9 @@ namespace tavro {
 // of a dynamic interval and the echo of every element's reference load.
 void LOADPSB3D(Analysis& A);
 
+// The releases of the interval's free-code cards: every element a card names
+// must carry its release switch (MATNO(2) not 0), and large rotations take
+// no release. Either fault stops the run with the element's number.
+void check_beam_releases(Analysis& A);
+
 }  // namespace tavro

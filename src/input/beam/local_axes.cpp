@@ -105,6 +105,19 @@ void LOCAMVI(Analysis& A, const Vec3& VT, double ANG, int MODE, Triad& AXES) {
   AXES = {x, y, m3::cross(x, y)};
 }
 
+Triad reference_axes(Analysis& A, double S, int IG) {
+  Vec3 shape, deriv;
+  LOCFR1D(A.C.NNODE, S, shape, deriv);
+  Vec3 vt{0.0, 0.0, 0.0};
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= A.C.NNODE; ++k) vt[i - 1] = vt[i - 1] + deriv[k - 1] * coordinate(A, k, i);
+  if (vt[0] == 0.0 && vt[1] == 0.0 && vt[2] == 0.0)
+    runend(A, Family::Beam3D, "*** LOCVERT: ELEMENTO DE LONGITUD NULA", A.C.IELEM, IG);
+  Triad axes;
+  LOCAMVI(A, vt, 0.0, element_mode(A), axes);
+  return axes;
+}
+
 void LOCVERT(Analysis& A, int) {
   Control& C = A.C;
   BeamData& B = A.BM;
@@ -116,17 +129,8 @@ void LOCVERT(Analysis& A, int) {
       A.U.write(Units::kConsole, (ListOut() << "INCORRECT NUMBER OF NODES : " << C.NNODE).str());
       plain_stop(A);
     }
-    const int mode = element_mode(A);
     for (int g = 1; g <= C.NGAUL; ++g) {
-      Vec3 shape, deriv;
-      LOCFR1D(C.NNODE, A.E.POSGP(g), shape, deriv);
-      Vec3 vt{0.0, 0.0, 0.0};
-      for (int i = 1; i <= 3; ++i)
-        for (int k = 1; k <= C.NNODE; ++k) vt[i - 1] = vt[i - 1] + deriv[k - 1] * coordinate(A, k, i);
-      if (vt[0] == 0.0 && vt[1] == 0.0 && vt[2] == 0.0)
-        runend(A, Family::Beam3D, "*** LOCVERT: ELEMENTO DE LONGITUD NULA", C.IELEM, g);
-      Triad axes;
-      LOCAMVI(A, vt, 0.0, mode, axes);
+      const Triad axes = reference_axes(A, A.E.POSGP(g), g);
       for (int j = 1; j <= 3; ++j)
         for (int k = 1; k <= 3; ++k)
           for (int n = 1; n <= 3; ++n) B.LOCGLOB(C.IELEM, g, k, j, n) = axes[j - 1][k - 1];

@@ -28,6 +28,11 @@ void LOCNORM(const Vec3& VT, Vec3& VN);
 // stops the run with IELEM and MODE.
 void LOCAMVI(Analysis& A, const Vec3& VT, double ANG, int MODE, Triad& AXES);
 
+// The reference triad of the loaded element (LNODS, NNODE of 2 or 3) at
+// the natural coordinate S: x along the tangent there, by the rule above.
+// A tangent of zero stops with IELEM and IG.
+Triad reference_axes(Analysis& A, double S, int IG);
+
 // LOCGLOB of every element and integration point (three equal copies) and
 // the listing block of each. IOPT is 1. An element of other than 2 or 3
 // nodes stops after the console message; an element of zero length stops

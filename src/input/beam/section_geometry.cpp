@@ -8,6 +8,7 @@
 #include "base/stops.h"
 #include "core/fixed.h"
 #include "input/model/mixture_values.h"
+#include "material/elastic/orthotropic_3d.h"
 
 namespace tavro {
 
@@ -151,6 +152,21 @@ void cut_piece(Analysis& A, int s, int cell, const Piece& P, int axis, double cu
 
 }  // namespace
 
+SectionShearModuli cell_shear_moduli(Analysis& A) {
+  const ModelArrays& M = A.M;
+  SectionShearModuli G;
+  for (int k = 1; k <= A.C.NCOMP; ++k) {
+    const int m = M.LCPRO(A.C.MATNE, 1, k);
+    const auto p = [&](int i) { return M.PROPS(m, i); };
+    double gxy = p(43), gxz = p(68);
+    if (gxy == 0.0) gxy = derived_shear_modulus(A, m, 43, p(36), p(1), p(2), p(37));
+    if (gxz == 0.0) gxz = derived_shear_modulus(A, m, 68, p(39), p(1), p(38), p(40));
+    G.y = G.y + gxy * p(35);
+    G.z = G.z + gxz * p(35);
+  }
+  return G;
+}
+
 void GEODERI(double S, double T, Shape& SHAPE, Deriv& DERIV) {
   SHAPE = {(1.0 - S) * (1.0 - T) / 4.0, (1.0 - S) * (1.0 + T) / 4.0, (1.0 + S) * (1.0 + T) / 4.0,
            (1.0 + S) * (1.0 - T) / 4.0};
@@ -265,23 +281,37 @@ void GEONODO(int& A1, int& A2, int& A3, int& A4, int NCASE, int F1, int F2) {
 }
 
 void GEOJOUR(Analysis& A) {
+  Control& C = A.C;
   BeamData& B = A.BM;
-  for (int s = 1; s <= A.C.NSECC; ++s)
+  std::vector<double> modulus;
+  for (int s = 1; s <= C.NSECC; ++s) {
+    // The mixed modulus of every cell weighs its pieces in SJOUWM.
+    modulus.assign(static_cast<std::size_t>(B.NTRAP(s)) + 1, 0.0);
+    for (int c = 1; c <= B.NTRAP(s); ++c) {
+      C.MATNE = B.NTPMAT(s, c);
+      C.NCOMP = A.M.NUCOM(C.MATNE);
+      PROCOM_B3D(A, modulus[static_cast<std::size_t>(c)], 1);
+    }
     for (int L = 1; L <= B.NTRAP(s); ++L) {
       const double yc = B.YCG(s, L), zc = B.ZCG(s, L);
       B.SJOUW(s, L, 1) = B.SJOUW(s, L, 2) = 0.0;
+      B.SJOUWM(s, L, 1) = B.SJOUWM(s, L, 2) = 0.0;
       for (int J = 1; J <= B.NTRAP(s); ++J) {
         const Piece P = vertices(B, s, J);
+        const double E = modulus[static_cast<std::size_t>(J)];
         double SM1 = 0, SM2 = 0;
         std::array<double, 2> BASE{};
         cut_piece(A, s, J, P, 0, yc, SM1, SM2, BASE);
         B.SJOUW(s, L, 1) = B.SJOUW(s, L, 1) + SM1;
+        B.SJOUWM(s, L, 1) = B.SJOUWM(s, L, 1) + E * SM1;
         B.BASEQ(s, L, 2) = B.BASEQ(s, L, 2) + BASE[1];
         cut_piece(A, s, J, P, 1, zc, SM1, SM2, BASE);
         B.SJOUW(s, L, 2) = B.SJOUW(s, L, 2) + SM2;
+        B.SJOUWM(s, L, 2) = B.SJOUWM(s, L, 2) + E * SM2;
         B.BASEQ(s, L, 1) = B.BASEQ(s, L, 1) + BASE[0];
       }
     }
+  }
 }
 
 void GEODIST(Analysis& A) {
@@ -298,28 +328,38 @@ void GEODIST(Analysis& A) {
   B.GAMAY.allocate(nsecc);
   B.GAMAZ.allocate(nsecc);
   for (int s = 1; s <= nsecc; ++s) {
-    double ATOT = 0.0, INZZ = 0.0, INYY = 0.0, S1 = 0.0, S2 = 0.0;
+    double ATOT = 0.0, INZZ = 0.0, INYY = 0.0, S1 = 0.0, S2 = 0.0, GAY = 0.0, GAZ = 0.0;
     for (int c = 1; c <= B.NTRAP(s); ++c) {
       C.MATNE = B.NTPMAT(s, c);
       C.NCOMP = A.M.NUCOM(C.MATNE);
       double E = 0.0;
       PROCOM_B3D(A, E, 1);
-      ATOT = ATOT + E * B.AREA(s, c);
+      const SectionShearModuli G = cell_shear_moduli(A);
+      if (G.y <= 0.0 || G.z <= 0.0)
+        runend(A, Family::Beam3D, "*** GEODIST: MODULO DE CORTE NULO O NEGATIVO", s, c);
+      const double a = B.AREA(s, c);
+      ATOT = ATOT + E * a;
+      GAY = GAY + G.y * a;
+      GAZ = GAZ + G.z * a;
       double IZ = 0.0, IY = 0.0;
       GEOINER(B, s, c, IZ, IY);
       INZZ = INZZ + IZ * E;
       INYY = INYY + IY * E;
       if (B.BASEQ(s, c, 2) == 0.0 || B.BASEQ(s, c, 1) == 0.0)
         runend(A, Family::Beam3D, "*** GEODIST: ANCHO DE CORTE NULO", s, c);
-      const double qy = B.SJOUW(s, c, 1) / B.BASEQ(s, c, 2);
-      const double qz = B.SJOUW(s, c, 2) / B.BASEQ(s, c, 1);
-      S1 = S1 + E * (qy * qy) * B.AREA(s, c);
-      S2 = S2 + E * (qz * qz) * B.AREA(s, c);
+      // Shear flow of a unit shear force at the cell's centre: the
+      // modulus-weighted static moment over the bending stiffness and the
+      // cut width; its complementary energy is (q/b)^2 A / G.
+      const double qy = B.SJOUWM(s, c, 1) / B.BASEQ(s, c, 2);
+      const double qz = B.SJOUWM(s, c, 2) / B.BASEQ(s, c, 1);
+      S1 = S1 + (qy * qy) * a / G.y;
+      S2 = S2 + (qz * qz) * a / G.z;
     }
     if (S1 == 0.0 || S2 == 0.0 || ATOT == 0.0)
       runend(A, Family::Beam3D, "*** GEODIST: FACTOR DE CORTE INDEFINIDO", s, 0);
-    B.GAMAY(s) = INZZ * INZZ / S1 / ATOT;
-    B.GAMAZ(s) = INYY * INYY / S2 / ATOT;
+    // Shear stiffness (EI)^2 / S as a share of the cells' sum of G A.
+    B.GAMAY(s) = INZZ * INZZ / S1 / GAY;
+    B.GAMAZ(s) = INYY * INYY / S2 / GAZ;
     U.write(u, fx::X(21) + fx::I(5, s) + fx::X(6) + fx::F(12, 8, B.GAMAY(s)) + fx::X(4) +
                    fx::F(12, 8, B.GAMAZ(s)) + fx::X(4) + fx::F(20, 5, ATOT));
   }

@@ -44,13 +44,29 @@ void GEOMESTT(double cgy, double cgz, const Piece& P, int KFLAG, double& SM1, do
 // Vertex order of a cut cell from the count of positive vertices NCASE, the
 // first positive vertex A1 and the adjacency flags F1, F2.
 void GEONODO(int& A1, int& A2, int& A3, int& A4, int NCASE, int F1, int F2);
-// SJOUW and BASEQ at the centre of every cell, both cuts. A cell whose
+// SJOUW and BASEQ at the centre of every cell, both cuts, and SJOUWM, the
+// static moments with every piece weighted by its cell's mixed modulus. A cell whose
 // positive vertices of a cut are two opposite ones (a non-convex or folded
 // cell) stops the run.
 void GEOJOUR(Analysis& A);
 // Mechanical area ATOT, second moments and the shear factors GAMAY, GAMAZ of
-// every section; the block of the section report. A zero cut width or a zero
-// sum of the shear factor stops the run.
+// every section; the block of the section report. The shear stiffness of a
+// section comes from its shear flow: with Q* the modulus-weighted static
+// moment beyond the cut through a cell's centre, b the cut width and G the
+// cell's shear modulus, GA_s = (EI)^2 / sum (Q*/b)^2 A / G, per direction;
+// the factor is GA_s over the cells' sum of G A (for one material this is
+// Jourawski's factor, 5/6 for a finely cut rectangle). A zero cut width, a
+// shear modulus of zero or less or a zero sum of the shear factor stops the
+// run.
 void GEODIST(Analysis& A);
+
+// Shear moduli of the current composite MATNE (NCOMP components), each
+// component's by its volume fraction (property 35): y from property 43, z
+// from 68; a modulus of 0 is derived from the component's orthotropic
+// constants, as its section stiffness derives it.
+struct SectionShearModuli {
+  double y = 0.0, z = 0.0;
+};
+SectionShearModuli cell_shear_moduli(Analysis& A);
 
 }  // namespace tavro

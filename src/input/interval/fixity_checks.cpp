@@ -65,6 +65,13 @@ void CHECK3(Analysis& A, Family f, int free_element_faults) {
   }
   faults.count(23) += free_element_faults;
   positive_node_numbers(A, f);
+  if (faults.count(21) != 0 && f == Family::Beam3D) {
+    // What fault 21 means to a beam model: no fixity card, or more cards
+    // than nodes.
+    A.U.blank_lines(2, 2);
+    A.U.write(2, C.NVFIX < 1 ? " *** NO FIXITY CARD IN THE LOAD INTERVAL: AT LEAST ONE NODE MUST BE RESTRAINED"
+                             : " *** MORE FIXITY CARDS THAN NODES IN THE LOAD INTERVAL:" + fx::I(8, C.NVFIX));
+  }
   report_list_faults(A, faults, "CHECK3", true, f);
 }
 

@@ -50,6 +50,9 @@ struct MaterialLayout {
   // Refused instead of dividing by zero: a modulus 40 not positive, a slope
   // equal to EMAX, a friction or dilatancy angle of 90 degrees.
   bool strict_checks;
+  // The sections are elastic whatever the law codes say: a code outside its
+  // name table echoes as blanks instead of stopping.
+  bool any_code = false;
 };
 
 const MaterialLayout& layout_of(Family f) {
@@ -76,7 +79,7 @@ const MaterialLayout& layout_of(Family f) {
       Family::Beam3D,
       {span(1, 29), join({{30, 31}, span(51, 54)}), join({span(32, 43), {68, 69}}),
        join({{44, 72, 73}, span(74, 79), span(45, 48), {70, 71}}), {49, 50}, span(55, 64)},
-      false, true, true, false, true, 7, 17, 16, true, {}, {1, 2, 3, 4}, false, true, true};
+      false, true, true, false, true, 7, 17, 16, true, {}, {1, 2, 3, 4}, false, true, true, true};
   switch (f) {
     case Family::Solid2D: return solid2d;
     case Family::Shell: return shell;
@@ -90,7 +93,14 @@ const MaterialLayout& layout_of(Family f) {
 struct NameTables {
   Array1<std::string> YIELDC{"YIELDC"}, INTEC{"INTEC"}, FLUGC{"FLUGC"}, HARDC{"HARDC"},
       MATXC{"MATXC"}, CURVC{"CURVC"};
-  explicit NameTables(const MaterialLayout& L) {
+  bool any_code = false;
+  // The name of `code` in `table`; blanks for a code outside it when the
+  // family accepts any code.
+  std::string name(const Array1<std::string>& table, int code) const {
+    if (any_code && (code < table.lower() || code >= table.lower() + table.extent())) return "";
+    return table(code);
+  }
+  explicit NameTables(const MaterialLayout& L) : any_code(L.any_code) {
     const char* yield[] = {"TRESCA",           "VON MISES",      "MOHR-COULOMB",
                            "DRUCKER-PRAGER",   "FOUR PARAMETERS", "DAMAGE P. STRESS",
                            "DAMAGE SIMO JU",   "DAMAGE CORTANTE"};
@@ -262,7 +272,7 @@ void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
 void echo_hardening(Analysis& A, const NameTables& T, int m, int first, bool tension) {
   auto P = [&](int k) { return A.M.PROPS(m, first + k - 8); };
   const int nhard = A.M.NHARD(m);
-  const std::string curve = nhard == 1 ? T.CURVC(interval::truncated(P(8))) : T.CURVC(4);
+  const std::string curve = nhard == 1 ? T.name(T.CURVC, interval::truncated(P(8))) : T.CURVC(4);
   write_lines(A, 2,
               {"", "", fx::X(6) + (tension ? "HARDENING TENSION" : "HARDENING COMPRESION"),
                fx::X(6) + (tension ? "-----------------" : "--------------------"),
@@ -287,12 +297,12 @@ void echo_material(Analysis& A, const MaterialLayout& L, const NameTables& T, in
   write_lines(
       A, 2,
       {fx::X(20) + "MATERIAL NUMBER:" + fx::I(5, m), fx::X(20) + "---------------", "",
-       row("YIELD FUNCTION", fx::A(14, T.YIELDC(M.NCRIT(m)))),
-       row("POTENTIAL FUNCTION", fx::A(14, T.YIELDC(M.NCRIP(m)))),
-       row("INTEGRATION ALGORITHM", fx::A(13, T.INTEC(M.NTINT(m)))),
-       row("FLOW TYPE", fx::A(10, T.FLUGC(M.NFLUG(m)))),
-       row("INTERNAL VARIABLE", fx::A(13, T.HARDC(M.NHARD(m)))),
-       row("CONSTITUTIVE MATRIX", fx::A(12, T.MATXC(M.NMATX(m)))),
+       row("YIELD FUNCTION", fx::A(14, T.name(T.YIELDC, M.NCRIT(m)))),
+       row("POTENTIAL FUNCTION", fx::A(14, T.name(T.YIELDC, M.NCRIP(m)))),
+       row("INTEGRATION ALGORITHM", fx::A(13, T.name(T.INTEC, M.NTINT(m)))),
+       row("FLOW TYPE", fx::A(10, T.name(T.FLUGC, M.NFLUG(m)))),
+       row("INTERNAL VARIABLE", fx::A(13, T.name(T.HARDC, M.NHARD(m)))),
+       row("CONSTITUTIVE MATRIX", fx::A(12, T.name(T.MATXC, M.NMATX(m)))),
        row("YOUNG MODULUS FOR OTHOTROPY", fx::E(14, 6, P(1)) + "(ExxO)"),
        row("POISSON COEFICIENT FOR ORTHOTROPY", F(2) + "(NUxyO)"),
        row("THICKNESS PLAIN STRESS", F(3)), row("DENSITY", F(4)), row("DILATANCY ANGLE", F(5)),
@@ -301,8 +311,8 @@ void echo_material(Analysis& A, const MaterialLayout& L, const NameTables& T, in
   echo_hardening(A, T, m, 14, false);
   write_lines(A, 2,
               {row("RELATION BETWEEN TENSION-COMPRESION", F(20)),
-               row("INTERNAL FRICTION", fx::A(8, T.FLUGC(interval::truncated(P(21) + 1.0)))),
-               row("INTERNAL DILATANCE", fx::A(8, T.FLUGC(interval::truncated(P(22) + 1.0))))});
+               row("INTERNAL FRICTION", fx::A(8, T.name(T.FLUGC, interval::truncated(P(21) + 1.0)))),
+               row("INTERNAL DILATANCE", fx::A(8, T.name(T.FLUGC, interval::truncated(P(22) + 1.0))))});
   if (M.NCRIP(m) == 5) {
     const std::string yield = "FOUR-PARAMETER YIELD CRITERION";
     const std::string potential = "FOUR-PARAMETER POTENTIAL CRITERION";

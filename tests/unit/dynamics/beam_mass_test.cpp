@@ -126,6 +126,37 @@ TEST(BeamMass, AxialMembersAndUnitMeasure) {
   for (int r = 13; r <= mevab; ++r) EXPECT_EQ(bar.M(r, r), 0.0);
 }
 
+// The mass is integrated exactly whatever rule the stiffness takes: a
+// two-node member of one Gauss point still has the consistent bar mass
+// m L/3, m L/6 (one point would give m L/4 everywhere, a matrix of rank
+// one per freedom), and a three-node member of two points the quadratic
+// one, m L/30 (4, 2, -1; 2, 16, 2; -1, 2, 4).
+TEST(BeamMass, ExactWhateverTheStiffnessRule) {
+  BeamSectionModel two(section_text(1, 1, 4, rectangle_block(1, 1.0, 2.0)),
+                       {BeamMaterial{5.0, 0.0, kRho}}, {{1}}, {{0, 0, 0}, {kL, 0, 0}},
+                       {BeamElement{1, 1, 2, 1}});
+  LOCVERT(two.A, 1);
+  DENSITY(two.A);
+  MASMATB3D(two.A, 1);
+  const auto& M2 = two.A.E.EMASA;
+  expect_rel(M2(3, 3), kM * kL / 3);
+  expect_rel(M2(3, 9), kM * kL / 6);
+  expect_rel(M2(5, 5), kRho * kSzz * kL / 3);
+  expect_rel(M2(5, 11), kRho * kSzz * kL / 6);
+
+  BeamSectionModel three(section_text(1, 1, 4, rectangle_block(1, 1.0, 2.0)),
+                         {BeamMaterial{5.0, 0.0, kRho}}, {{1}},
+                         {{0, 0, 0}, {kL / 2, 0, 0}, {kL, 0, 0}},
+                         {BeamElement{1, 1, 3, 2, 1, {1, 2, 3}}});
+  LOCVERT(three.A, 1);
+  DENSITY(three.A);
+  MASMATB3D(three.A, 1);
+  const auto& M3 = three.A.E.EMASA;
+  const double q[3][3] = {{4, 2, -1}, {2, 16, 2}, {-1, 2, 4}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) expect_rel(M3(6 * i + 1, 6 * j + 1), kM * kL / 30 * q[i][j]);
+}
+
 TEST(BeamMass, OtherTypesStop) {
   BeamSectionModel m(section_text(1, 1, 4, rectangle_block(1, 1.0, 2.0)),
                      {BeamMaterial{5.0, 0.0, kRho}}, {{1}}, {{0, 0, 0}, {1, 0, 0}},

@@ -1,6 +1,6 @@
 // A beam model in a temporary folder: the cross-section file on unit 10, its
 // report on unit 11, the listing on unit 2 and, when given, the data file on
-// unit 1; simple materials with a modulus and a fraction of 1 each, and
+// unit 1; simple materials with a modulus (Poisson ratio 0) and a fraction of 1 each, and
 // composites of one component each unless set otherwise.
 #pragma once
 
@@ -46,7 +46,8 @@ struct BeamFiles {
     M.NUCOM.allocate(n);
     M.LCPRO.allocate(n, 10, n);
     for (int k = 1; k <= n; ++k) {
-      M.PROPS(k, 1) = moduli[k - 1];
+      // Isotropic, Poisson ratio 0: the shear moduli derive to E / 2.
+      M.PROPS(k, 1) = M.PROPS(k, 37) = M.PROPS(k, 40) = moduli[k - 1];
       M.PROPS(k, 35) = 1.0;
       M.NUCOM(k) = 1;
       M.LCPRO(k, 1, 1) = k;

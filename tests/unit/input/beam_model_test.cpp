@@ -334,13 +334,13 @@ TEST(BeamLoads, LoadsThatCannotBeFormedStop) {
 TEST(BeamLoads, SideLoadsNormalAlongAndAcross) {
   // Element 2 runs along +X from node 2 to node 3, length 1: a first value
   // of 1 acts along +Y (to the left of the side), a third of 2 along Z per
-  // unit of the natural coordinate (length 2).
+  // unit length: 2 in all, half at each node.
   LoadedModel m("SIDES\n0 1 0 0 1 0 0\n1\n2\n2 3\n1 0 2  1 0 2\nEND OF LOADS\n");
   LOADPSB3D(m.A);
   EXPECT_NEAR(m.rload(2, 2), 0.5, 1e-15);
   EXPECT_NEAR(m.rload(2, 8), 0.5, 1e-15);
-  EXPECT_NEAR(m.rload(2, 3), 2.0, 1e-15);
-  EXPECT_NEAR(m.rload(2, 9), 2.0, 1e-15);
+  EXPECT_NEAR(m.rload(2, 3), 1.0, 1e-15);
+  EXPECT_NEAR(m.rload(2, 9), 1.0, 1e-15);
   EXPECT_EQ(m.rload(2, 1), 0.0);
   EXPECT_EQ(m.rload(1, 2), 0.0);
   // A second value acts along the side.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -318,6 +319,74 @@ TEST(SectionShear, IsectionCentresFactorsAndScaling) {
   EXPECT_NEAR(g.A.BM.GAMAY(2), B.GAMAY(2), 1e-12);
   EXPECT_NEAR(g.A.BM.GAMAZ(2), B.GAMAZ(2), 1e-12);
   EXPECT_NE(line_with(g.report_lines(), "              5.60000"), "");
+}
+
+// Shear flow of a sandwich of unit width: flanges 0.1 deep of modulus 2e8
+// over and under a core 0.8 deep of modulus 3e7 (Poisson ratio 0, G = E/2).
+// Continuous reference: with Q*(z) = integral of E z dA beyond z,
+// GA_s = (EI)^2 / integral (Q*)^2 / G dz, Q*^2 a quartic in each layer,
+// integrated exactly by three Gauss points per layer.
+double sandwich_factor(double tf, double tc, double Ef, double Ec) {
+  const double h = 2 * tf + tc;
+  struct Layer {
+    double z0, z1, E;
+  };
+  const Layer layers[3] = {{-h / 2, -tc / 2, Ef}, {-tc / 2, tc / 2, Ec}, {tc / 2, h / 2, Ef}};
+  double EI = 0.0, GA = 0.0;
+  for (const Layer& l : layers) {
+    EI += l.E * (std::pow(l.z1, 3) - std::pow(l.z0, 3)) / 3.0;
+    GA += l.E / 2.0 * (l.z1 - l.z0);
+  }
+  // Q*(z): the moment of everything above z.
+  auto Q = [&](double z) {
+    double q = 0.0;
+    for (const Layer& l : layers) {
+      const double a = std::max(z, l.z0);
+      if (a < l.z1) q += l.E * (l.z1 * l.z1 - a * a) / 2.0;
+    }
+    return q;
+  };
+  const double g[3] = {-std::sqrt(0.6), 0.0, std::sqrt(0.6)}, w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+  double S = 0.0;
+  for (const Layer& l : layers)
+    for (int k = 0; k < 3; ++k) {
+      const double half = (l.z1 - l.z0) / 2, z = (l.z0 + l.z1) / 2 + half * g[k];
+      S += w[k] * half * Q(z) * Q(z) / (l.E / 2.0);
+    }
+  return EI * EI / S / GA;
+}
+
+// The sandwich in 1 x 40 cells (2 x 4 per flange, 32 in the core) and a
+// homogeneous rectangle: the factor follows the composite shear flow
+// (0.4557 of the cells' G A; geometric static moments over the
+// modulus-weighted inertia would give 5.05, more than 1), and one material
+// keeps Jourawski's value.
+TEST(SectionShear, CompositeFactorFollowsTheShearFlow) {
+  const double tf = 0.1, tc = 0.8, Ef = 2.0e8, Ec = 3.0e7;
+  const int nf = 4, nc = 32, n = 2 * nf + nc;
+  std::ostringstream s;
+  s << "1 " << n << " " << 2 * (n + 1) << "\n";
+  std::vector<double> z{-0.5};
+  for (int i = 1; i <= n; ++i) {
+    const double dz = (i <= nf || i > nf + nc) ? tf / nf : tc / nc;
+    z.push_back(z.back() + dz);
+  }
+  for (int i = 0; i <= n; ++i) s << 2 * i + 1 << " 0 " << z[i] << "\n" << 2 * i + 2 << " 1 " << z[i] << "\n";
+  for (int i = 1; i <= n; ++i)
+    s << i << " " << 2 * i - 1 << " " << 2 * i << " " << 2 * i + 2 << " " << 2 * i + 1 << " "
+      << ((i <= nf || i > nf + nc) ? 1 : 2) << "\n";
+  BeamFiles f(header(1, n, 2 * (n + 1)) + s.str(), {Ef, Ec});
+  section_properties(f.A);
+  const double reference = sandwich_factor(tf, tc, Ef, Ec);
+  EXPECT_NEAR(reference, 0.4557, 1e-4);
+  EXPECT_NEAR(f.A.BM.GAMAZ(1), reference, 0.005 * reference);
+  EXPECT_LE(f.A.BM.GAMAY(1), 1.0);
+  EXPECT_LE(f.A.BM.GAMAZ(1), 1.0);
+  // One material: the continuous value is 5/6.
+  EXPECT_NEAR(sandwich_factor(tf, tc, Ec, Ec), 5.0 / 6.0, 1e-12);
+  BeamFiles h(header(1, n, 2 * (n + 1)) + s.str(), {Ec, Ec});
+  section_properties(h.A);
+  EXPECT_NEAR(h.A.BM.GAMAZ(1), 5.0 / 6.0, 0.002);
 }
 
 TEST(SectionShear, DiamondCellCutThroughVertices) {

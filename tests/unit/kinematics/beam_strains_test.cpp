@@ -142,8 +142,8 @@ TEST(BeamStrains, MatricesOfAnElementAlongX) {
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 18; ++j) EXPECT_EQ(p.BMATX(i, j), want(i, j)) << i << "," << j;
 
+  // The same matrix under large rotations, the third curvature included.
   BMAT1DL_B3D(p.A, p.BMATX, p.ELDIS, 1);
-  want(3, 6) = -0.5, want(3, 12) = 0.5;
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 18; ++j) EXPECT_EQ(p.BMATX(i, j), want(i, j)) << i << "," << j;
 
@@ -155,36 +155,24 @@ TEST(BeamStrains, MatricesOfAnElementAlongX) {
     for (int j = 1; j <= 18; ++j) EXPECT_EQ(p.BMATX(i, j), want(i, j)) << i << "," << j;
 }
 
-// Released freedoms: the column of freedom 5 of node 1 stays zero when the
-// element carries a second material and the freedom is flagged; the small-
-// rotation matrix also needs the element flag, the large-rotation one not.
-TEST(BeamStrains, ReleasedFreedoms) {
-  struct Case {
-    int matno2, iflib, libel;
-    bool small_zero, large_zero;
-  };
-  const std::vector<Case> cases = {{1, 1, 1, true, true},
-                                   {1, 1, 0, false, true},
-                                   {0, 1, 1, false, false},
-                                   {1, 0, 1, false, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.matno2) + std::to_string(c.iflib) + std::to_string(c.libel));
+// Released freedoms are the element's own (condensed out of it, not
+// dropped from B): every column is formed, whatever the release flags say.
+TEST(BeamStrains, ReleasedFreedomsKeepTheirColumns) {
+  for (int flags : {0, 1}) {
     BeamPoint p;
     p.element({0, 0, 0}, {2, 0, 0}, 0.3);
     p.triad(test::skew_triad());
-    p.A.C.MATNO2 = c.matno2;
-    p.A.B.IFLIB(5) = c.iflib;
-    p.A.B.LIBEL(1) = c.libel;
+    p.A.C.MATNO2 = flags;
+    p.A.B.IFLIB(5) = flags;
+    p.A.B.LIBEL(1) = flags;
     for (bool large : {false, true}) {
       if (large)
         BMAT1DL_B3D(p.A, p.BMATX, p.ELDIS, 1);
       else
         BMAT1DS_B3D(p.A, p.BMATX, 1);
-      const bool zero = large ? c.large_zero : c.small_zero;
-      double col5 = 0.0, col11 = 0.0;
-      for (int i = 1; i <= 6; ++i) col5 += std::abs(p.BMATX(i, 5)), col11 += std::abs(p.BMATX(i, 11));
-      EXPECT_EQ(col5 == 0.0, zero) << (large ? "large" : "small");
-      EXPECT_GT(col11, 0.0);  // the same freedom of the other node is kept
+      double col5 = 0.0;
+      for (int i = 1; i <= 6; ++i) col5 += std::abs(p.BMATX(i, 5));
+      EXPECT_GT(col5, 0.0) << flags << (large ? " large" : " small");
     }
   }
 }
@@ -200,10 +188,6 @@ TEST(BeamStrains, ElementTypes) {
       p.element({0, 0, 0}, {2, 0, 0}, 0.0);
       p.triad(m3::identity(), 1, 1, 1);
       p.triad(test::skew_triad(), 1, 2, 2);
-      p.A.C.MATNO2 = 1;
-      p.A.B.IFLIB.fill(1);  // every freedom released but the two axial displacements
-      p.A.B.IFLIB(1) = p.A.B.IFLIB(7) = 0;
-      p.A.B.LIBEL(1) = 1;
       if (large)
         BMAT1DL_B3D(p.A, p.BMATX, p.ELDIS, 1);
       else
@@ -212,8 +196,8 @@ TEST(BeamStrains, ElementTypes) {
       for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 18; ++j) {
           double want = 0.0;
-          if (i == 1 && j == 1) want = -0.5 * t1[0];
-          if (i == 1 && j == 7) want = 0.5 * t1[0];
+          if (i == 1 && j <= 3) want = -0.5 * t1[static_cast<std::size_t>(j - 1)];
+          if (i == 1 && j >= 7 && j <= 9) want = 0.5 * t1[static_cast<std::size_t>(j - 7)];
           EXPECT_EQ(p.BMATX(i, j), want) << "type " << type << " row " << i << " col " << j;
         }
     }
@@ -270,7 +254,7 @@ TEST(BeamStrains, LargeRotationRigidTurnKeepsTheStrains) {
   EXPECT_NEAR(before(5), 0.01, 1e-15);
   const Vec3 w0 = m3::t_mul(p.T, k0);
   EXPECT_NEAR(before(2), w0[1], 1e-15);
-  EXPECT_NEAR(before(3), w0[2], 1e-15);
+  EXPECT_NEAR(before(3), -w0[2], 1e-15);
   EXPECT_NEAR(before(4), w0[0], 1e-15);
 
   const Vec3 theta{0.4, -0.7, 1.1};

@@ -72,7 +72,8 @@ TEST(BeamGeometricStiffness, TurnsWithTheMember) {
 }
 
 // Along x with the unturned triad the blocks are those of the spatial forces
-// n = (3, 0.4, -0.6) and m = (0.2, 0.5, -0.7) and the tangent x' = (1, 0, 0),
+// n = (3, 0.4, -0.6) and m = (0.2, 0.5, 0.7) (M-ZZ -0.7 is conjugate to
+// -t3.th') and the tangent x' = (1, 0, 0),
 // weighed 1.5; node pair (1, 2): N_1 = 1/2, N'_2 = 1/2, N'_1 = -1/2, N_2 = 1/2.
 TEST(BeamGeometricStiffness, BlocksOfTheSectionForces) {
   const auto K = geometric_part(test::identity_triad());
@@ -85,7 +86,7 @@ TEST(BeamGeometricStiffness, BlocksOfTheSectionForces) {
   // rotation-rotation: -N'_1 N_2 ~m + N_1 N_2 (n x'^T - (n . x') I);
   // entry (2, 2): 0 + 0.25 (0 - 3); entry (2, 1): -(-0.25) m3 + 0.25 n2.
   EXPECT_NEAR(K[4][10], w * 0.25 * -3.0, 1e-15);
-  EXPECT_NEAR(K[4][9], w * (0.25 * -0.7 + 0.25 * 0.4), 1e-15);
+  EXPECT_NEAR(K[4][9], w * (0.25 * 0.7 + 0.25 * 0.4), 1e-15);
   // translation-translation stays zero.
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_EQ(K[i][6 + j], 0.0);
