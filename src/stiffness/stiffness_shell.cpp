@@ -18,7 +18,7 @@
 
 namespace tavro {
 
-void RIGI_SH(Analysis& A, int IELEM, int, const ElementServices&) {
+void RIGI_SH(Analysis& A, int IELEM, int KMODE, const ElementServices& services) {
   Control& C = A.C;
   ElementWork& E = A.E;
   BASE5O_SH(A, IELEM);
@@ -50,6 +50,7 @@ void RIGI_SH(Analysis& A, int IELEM, int, const ElementServices&) {
       KMATRI_SH(A, IELEM, 0.5 * DJACB, BMATX);
     }
   BASE5I_SH(A, IELEM);
+  element_dynamics(A, IELEM, KMODE, services);
 }
 
 void shell_section_matrix(Analysis& A, int MATNE, Mat D) {

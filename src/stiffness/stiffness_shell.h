@@ -16,7 +16,8 @@ namespace tavro {
 // integrates its one point (measure half the Jacobian, the area) and stores
 // the record back with CLENG, the element area, re-measured in the first
 // iteration of the first increment of a load interval (IFIRST = 1). EDAMP
-// is cleared. KMODE and S are not read (no mass or damping here).
+// is cleared. In a dynamic interval the element's mass, Rayleigh damping
+// and (KMODE 1) Newmark terms follow through S (element_dynamics).
 void RIGI_SH(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});
 
 // D (6 x 6) := the section matrix [A C; C D] of composite MATNE from its

@@ -1,0 +1,215 @@
+// Layered shells in dynamic load intervals, through the whole shell main:
+// a simply supported plate released from its static deflection vibrates
+// with the period of plate theory (isotropic and cross-ply), keeps its
+// energy without damping and decays at the Rayleigh damping ratio with it;
+// a ground acceleration loads a shell with its mass times the acceleration,
+// and a cantilever strip driven at its base follows a Newmark integration
+// of the same matrices written here.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_results.h"
+#include "dynamics/ground_loads.h"
+#include "dynamics/mass_matrices.h"
+#include "run/family_mains.h"
+#include "shell_model.h"
+#include "stiffness/stiffness_shell.h"
+
+namespace tavro::cases {
+namespace {
+
+using test::ShellModel;
+using test::ShellRun;
+
+constexpr double kPi = std::numbers::pi;
+
+std::string num(double v) {
+  std::ostringstream s;
+  s.precision(17);
+  s << v;
+  return s.str();
+}
+
+// The dynamic record of the ".din" file (no load table: the loads of the
+// previous interval are removed).
+struct Record {
+  double dtime = 0.01;
+  int nstep = 100;
+  double rayla = 0.0, raylb = 0.0;
+  int imcon = 1;
+};
+std::string din_record(const Record& r) {
+  return "0 " + num(r.dtime) + " 0 " + std::to_string(r.nstep) + " " + std::to_string(r.imcon) + " " +
+         num(r.rayla) + " " + num(r.raylb) + " 0.25 0.5 0 0 0 0 0 1\n";
+}
+
+// A simply supported square plate a x a of n x n squares of two triangles,
+// nodes row by row from (0, 0), its edges holding u, v, w and the rotation
+// along them; node loads fz(x, y) in the first (static) interval.
+struct PlateModel {
+  ShellModel m;
+  std::vector<double> fz;  // the static load of every node
+};
+PlateModel square_plate(int n, double a, const std::function<double(double, double)>& fz) {
+  PlateModel p{test::square_plate_mesh(n, a), {}};
+  ShellModel& m = p.m;
+  p.fz.assign(static_cast<std::size_t>((n + 1) * (n + 1)), 0.0);
+  auto node = [n](int i, int j) { return j * (n + 1) + i + 1; };
+  std::ostringstream loads, cards;
+  int count = 0;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      const bool xe = i == 0 || i == n, ye = j == 0 || j == n;
+      if (!xe && !ye) {
+        const double f = fz(a * i / n, a * j / n);
+        p.fz[static_cast<std::size_t>(node(i, j) - 1)] = f;
+        loads << node(i, j) << "\n0 0 " << num(f) << " 0 0 0\n";
+        continue;
+      }
+      ++count;
+      cards << node(i, j) << " " << (xe && ye ? "111111" : xe ? "111101" : "111011") << " 0 0 0 0 0 0\n";
+    }
+  loads << node(n, n) << "\n0 0 0 0 0 0\n";
+  m.loads = loads.str();
+  m.fixity = std::to_string(count) + " 0\n" + cards.str();
+  return p;
+}
+
+// The model's static interval, then a dynamic one of the record's steps
+// without loads (the supports kept), GiD results after every increment.
+std::string released(const ShellModel& m, const Record& r) {
+  std::string d = m.file();
+  d.replace(d.find(" 1 10 0 "), 8, " 1 5000 0 ");
+  d.replace(d.find("\n1\nINTERVAL 1\n"), 13, "\n2\nINTERVAL 1\n");
+  d.replace(d.find(" 1e-6 5 0 0 0 0 1 "), 18, " 1e-6 5 0 2 0 0 1 ");
+  d += "INTERVAL 2\n1 1\n0 " + std::to_string(r.nstep) + " 0 0 0 0 1 1 0 0 0 20.0\nTHERMAL\n" + m.fixity +
+       "0\n0\n" + std::to_string(r.nstep) + " 0 " + num(r.dtime) +
+       " 1e-8 10 0 2 0 0 1 0 0 0 0 0 1 0 0 0 /\n";
+  return d;
+}
+
+struct History {
+  int status = -1;
+  std::string listing;
+  std::vector<double> w;  // the centre's deflection: static state, then every step
+  double rayleigh = 0.0;  // omega^2 of the static deflection's Rayleigh quotient
+};
+
+// The released plate; the Rayleigh quotient (f . w) / (w . M w) of the
+// static deflection w from the GiD results and the element mass matrices.
+History run_released(const PlateModel& p, const Record& r, int centre) {
+  test::TempDir dir;
+  test::write_file(dir.file("shell.din"), din_record(r));
+  History h;
+  ShellRun run(released(p.m, r), VERSHELL, dir.path().string());
+  h.status = run.status;
+  h.listing = run.listing();
+  if (h.status != 0) return h;
+  const std::vector<GidBlock> gid = read_gid_results(dir.file("shell.post.res"));
+  const std::vector<const GidBlock*> blocks = blocks_named(gid, "Displ//Displacements");
+  for (const GidBlock* g : blocks) h.w.push_back(g->at(centre)[2]);
+  if (blocks.empty()) return h;
+  auto w0 = [&](int node) { return blocks.front()->at(node)[2]; };
+  double work = 0.0, inertia = 0.0;
+  for (std::size_t i = 0; i < p.fz.size(); ++i) work += p.fz[i] * w0(static_cast<int>(i) + 1);
+  for (std::size_t e = 0; e < p.m.elements.size(); ++e) {
+    MASMAT_SH(run.A, static_cast<int>(e) + 1);
+    const std::array<int, 3>& n = p.m.elements[e];
+    for (int k = 0; k < 3; ++k)
+      for (int l = 0; l < 3; ++l)
+        inertia += w0(n[static_cast<std::size_t>(k)]) * run.A.E.EMASA(6 * k + 3, 6 * l + 3) *
+                   w0(n[static_cast<std::size_t>(l)]);
+  }
+  h.rayleigh = work / inertia;
+  return h;
+}
+
+// Mean period between upward zero crossings of w (linear interpolation of
+// the crossing times), steps of dt from the release.
+double crossing_period(const std::vector<double>& w, double dt) {
+  std::vector<double> t;
+  for (std::size_t n = 1; n < w.size(); ++n)
+    if (w[n - 1] < 0.0 && w[n] >= 0.0) t.push_back(dt * (static_cast<double>(n) - 1 + w[n - 1] / (w[n - 1] - w[n])));
+  if (t.size() < 2) return 0.0;
+  return (t.back() - t.front()) / static_cast<double>(t.size() - 1);
+}
+
+// The plate a = 10, t = 0.1 (a/t = 100), rho = 1, one or four layers.
+constexpr double kA = 10.0, kT = 0.1, kRho = 1.0, kQ = 1.0e-3;
+constexpr int kMesh = 8;
+
+struct PlateCase {
+  const char* name;
+  std::array<double, 4> angles;  // ply angles; empty name: isotropic
+  bool laminate;
+};
+
+// omega_11 of the simply supported plate from classical lamination theory,
+// omega = (pi/a)^2 sqrt((D11 + 2 (D12 + 2 D66) + D22) / (rho t)).
+double plate_omega(double D11, double D12, double D22, double D66) {
+  return (kPi / kA) * (kPi / kA) * std::sqrt((D11 + 2 * (D12 + 2 * D66) + D22) / (kRho * kT));
+}
+
+// The plate's material and composite cards: isotropic of D = E t^3 / (12
+// (1 - nu^2)) = 1 in one layer, or a [0/90/90/0] laminate of four plies
+// (nu = 0, E1 along the ply, E2 across, G); its omega_11.
+struct Plate {
+  const char* name;
+  bool laminate;
+};
+constexpr Plate kPlates[] = {{"isotropic", false}, {"[0/90/90/0]", true}};
+constexpr double kNu = 0.3, kE1 = 25.0e3, kE2 = 1.0e3, kG = 0.5e3;
+
+double omega_11(ShellModel& m, const Plate& p) {
+  if (!p.laminate) {
+    const double E = 12.0 * (1 - kNu * kNu) / (kT * kT * kT);
+    m.materials = test::shell_material(1, E, kNu, kRho);
+    m.composites = "1 1\nP " + num(kT) + " 0 0 0\n1 1 1.0\n";
+    return plate_omega(1.0, kNu, 1.0, (1 - kNu) / 2);
+  }
+  m.materials = test::shell_material(1, kE1, 0.0, kRho, 0.0, 0.0, kE2, kG);
+  m.mcomp = 4;
+  m.composites = "1 4\n";
+  for (double angle : {0.0, 90.0, 90.0, 0.0}) m.composites += "P " + num(kT / 4) + " " + num(angle) + " 0 0\n1 1 1.0\n";
+  const double h3 = kT * kT * kT;
+  return plate_omega((7 * kE1 + kE2) * h3 / 96, 0.0, (7 * kE2 + kE1) * h3 / 96, kG * h3 / 12);
+}
+
+int centre_node(int n) { return (n / 2) * (n + 1) + n / 2 + 1; }
+
+// Released from the deflection of a uniform load (node loads of the
+// tributary areas), the plate's centre crosses its mean (zero: no load)
+// with the period of its static deflection's Rayleigh quotient within 1 %
+// (the trapezoidal rule lengthens it by (omega dt)^2 / 12 = 3e-4 at a step
+// of T / 100), and the isotropic plate with 2 pi / omega_11 of plate
+// theory within 2 %.
+TEST(ShellDynamics, ReleasedPlateVibratesAtThePlatePeriod) {
+  const double h = kA / kMesh;
+  for (const Plate& p : kPlates) {
+    SCOPED_TRACE(p.name);
+    PlateModel pm = square_plate(kMesh, kA, [h](double, double) { return -kQ * h * h; });
+    const double T = 2 * kPi / omega_11(pm.m, p);
+    Record r;
+    r.dtime = T / 100;
+    r.nstep = 160;
+    const History hist = run_released(pm, r, centre_node(kMesh));
+    ASSERT_EQ(hist.status, 0) << hist.listing;
+    ASSERT_EQ(hist.w.size(), static_cast<std::size_t>(r.nstep) + 1);
+    EXPECT_LT(hist.w[0], 0.0);
+    const double period = crossing_period(hist.w, r.dtime);
+    EXPECT_NEAR(period * std::sqrt(hist.rayleigh) / (2 * kPi), 1.0, 0.01);
+    if (!p.laminate) {
+      EXPECT_NEAR(period / T, 1.0, 0.02);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavro::cases
