@@ -19,6 +19,7 @@
 #include "dynamics/ground_loads.h"
 #include "dynamics/mass_matrices.h"
 #include "run/family_mains.h"
+#include "setup/element_records.h"
 #include "shell_model.h"
 #include "stiffness/stiffness_shell.h"
 
@@ -208,6 +209,120 @@ TEST(ShellDynamics, ReleasedPlateVibratesAtThePlatePeriod) {
     if (!p.laminate) {
       EXPECT_NEAR(period / T, 1.0, 0.02);
     }
+  }
+}
+
+// Strain plus kinetic energy of the state a run ends in: half the internal
+// forces (column 2 of every element's ELOAD) times the displacements, half
+// the velocities times the element mass matrices times the velocities.
+double total_energy(Analysis& A) {
+  double e = 0.0;
+  for (int el = 1; el <= A.C.NELEM; ++el) {
+    MASMAT_SH(A, el);  // loads the element record
+    for (int i = 1; i <= 18; ++i) {
+      const int di = 6 * (std::abs(A.E.LNODS((i - 1) / 6 + 1)) - 1) + (i - 1) % 6 + 1;
+      e += 0.5 * A.E.ELOAD(i, 2) * A.G.TDISP(di, 1);
+      for (int j = 1; j <= 18; ++j) {
+        const int dj = 6 * (std::abs(A.E.LNODS((j - 1) / 6 + 1)) - 1) + (j - 1) % 6 + 1;
+        e += 0.5 * A.G.TDISP(di, 2) * A.E.EMASA(i, j) * A.G.TDISP(dj, 2);
+      }
+    }
+  }
+  return e;
+}
+
+// The values of one line of every energy report in the listing.
+std::vector<double> report_values(const std::string& listing, const std::string& label) {
+  std::vector<double> v;
+  for (std::size_t at = listing.find(label); at != std::string::npos; at = listing.find(label, at + 1))
+    v.push_back(std::stod(listing.substr(listing.find(':', at) + 1, 16)));
+  return v;
+}
+
+// Undamped and unloaded, the released plate keeps strain plus kinetic
+// energy from its first step on to 1e-6 (the trapezoidal rule conserves
+// it), and every energy report of the listing balances the deformation
+// power with the kinetic one to 1e-6 of the largest.
+TEST(ShellDynamics, UndampedVibrationKeepsItsEnergy) {
+  const int n = 4;
+  const double h = kA / n;
+  PlateModel pm = square_plate(n, kA, [h](double, double) { return -kQ * h * h; });
+  const double T = 2 * kPi / omega_11(pm.m, kPlates[0]);
+  double energy[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    Record r;
+    r.dtime = T / 40;
+    r.nstep = k == 0 ? 1 : 30;
+    test::TempDir dir;
+    test::write_file(dir.file("shell.din"), din_record(r));
+    ShellRun run(released(pm.m, r), VERSHELL, dir.path().string());
+    ASSERT_EQ(run.status, 0) << run.listing();
+    energy[k] = total_energy(run.A);
+    if (k == 0) continue;
+    const std::string listing = run.listing();
+    const std::vector<double> def = report_values(listing, " Pot. deformativa"),
+                              kin = report_values(listing, " Pot. cinetica"),
+                              dis = report_values(listing, " Pot. disipada");
+    ASSERT_EQ(def.size(), static_cast<std::size_t>(r.nstep));  // one report a step
+    ASSERT_EQ(kin.size(), def.size());
+    double largest = 0.0;
+    for (double p : def) largest = std::max(largest, std::fabs(p));
+    EXPECT_GT(largest, 0.0);
+    for (std::size_t i = 0; i < def.size(); ++i) {
+      EXPECT_NEAR(def[i] + kin[i], 0.0, 1e-6 * largest) << i;
+      EXPECT_EQ(dis[i], 0.0);
+    }
+  }
+  EXPECT_GT(energy[0], 0.0);
+  EXPECT_NEAR(energy[1], energy[0], 1e-6 * energy[0]);
+}
+
+// Released from the deflection of a sine-shaped load (near the first
+// mode's), the damped plate's centre decays at the rate sigma = zeta omega
+// with zeta = RAYLA / (2 omega) + RAYLB omega / 2 within 1 %: sigma and the
+// damped frequency fitted to the extremes of four periods (parabolas through
+// three steps, a least-squares line through their logarithms), omega =
+// sqrt(omega_d^2 + sigma^2); mass and stiffness proportional damping alone
+// and together, chosen for zeta = 0.02 at the Rayleigh quotient's omega.
+TEST(ShellDynamics, RayleighDampingDecaysAtItsRatio) {
+  const int n = 4;
+  const double h = kA / n;
+  struct Mix {
+    double mass_part, stiffness_part;  // shares of zeta = 0.02
+  };
+  PlateModel pm = square_plate(n, kA, [h](double x, double y) {
+    return -kQ * h * h * std::sin(kPi * x / kA) * std::sin(kPi * y / kA);
+  });
+  omega_11(pm.m, kPlates[0]);
+  Record r;
+  r.nstep = 1;
+  r.dtime = 0.1;
+  const double omega_r = std::sqrt(run_released(pm, r, centre_node(n)).rayleigh);
+  for (const Mix mix : {Mix{1.0, 0.0}, Mix{0.0, 1.0}, Mix{0.5, 0.5}}) {
+    SCOPED_TRACE(mix.mass_part);
+    const double zeta = 0.02;
+    r.rayla = 2 * omega_r * zeta * mix.mass_part;
+    r.raylb = 2 * zeta * mix.stiffness_part / omega_r;
+    r.dtime = 2 * kPi / omega_r / 50;
+    r.nstep = 210;
+    const History hist = run_released(pm, r, centre_node(n));
+    ASSERT_EQ(hist.status, 0) << hist.listing;
+    std::vector<double> t{0.0}, y{std::log(std::fabs(hist.w[0]))};
+    for (std::size_t k = 1; k + 1 < hist.w.size(); ++k) {
+      const double a = std::fabs(hist.w[k - 1]), b = std::fabs(hist.w[k]), c = std::fabs(hist.w[k + 1]);
+      if (!(b > a && b >= c)) continue;
+      const double shift = (a - c) / (2 * (a - 2 * b + c));
+      t.push_back(r.dtime * (static_cast<double>(k) + shift));
+      y.push_back(std::log(b - (a - c) * shift / 4));
+    }
+    ASSERT_GE(t.size(), 8u);
+    const double m = static_cast<double>(t.size());
+    double st = 0, sy = 0, stt = 0, sty = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) st += t[i], sy += y[i], stt += t[i] * t[i], sty += t[i] * y[i];
+    const double sigma = -(m * sty - st * sy) / (m * stt - st * st);
+    const double omega_d = kPi * (m - 1) / (t.back() - t.front());
+    const double omega = std::sqrt(omega_d * omega_d + sigma * sigma);
+    EXPECT_NEAR(sigma / omega / (r.rayla / (2 * omega) + r.raylb * omega / 2), 1.0, 0.01);
   }
 }
 
