@@ -20,6 +20,7 @@
 #include "dynamics/mass_matrices.h"
 #include "run/family_mains.h"
 #include "setup/element_records.h"
+#include "dynamics/dynamic_steps.h"
 #include "shell_model.h"
 #include "stiffness/stiffness_shell.h"
 
@@ -323,6 +324,190 @@ TEST(ShellDynamics, RayleighDampingDecaysAtItsRatio) {
     const double omega_d = kPi * (m - 1) / (t.back() - t.front());
     const double omega = std::sqrt(omega_d * omega_d + sigma * sigma);
     EXPECT_NEAR(sigma / omega / (r.rayla / (2 * omega) + r.raylb * omega / 2), 1.0, 0.01);
+  }
+}
+
+// A cantilever strip in the plane x = 0: height L along z in nz squares of
+// two triangles, width 1 along y, the base z = 0 held; its one dynamic
+// interval driven by the ground acceleration ag(step) along x (the
+// accelerogram's first component, one value per step, no resampling), the
+// second component a2 ag.
+constexpr double kL = 4.0, kStripT = 0.1;
+constexpr int kNz = 4, kSteps = 40;
+constexpr double kA2 = 0.5;
+
+double ground(int step) { return 0.3 * std::sin(0.4 * step) + 0.02 * step; }
+
+std::string driven_strip(double dt) {
+  ShellModel m;
+  for (int k = 0; k <= kNz; ++k)
+    for (int j = 0; j <= 1; ++j) m.nodes.push_back({0.0, 1.0 * j, kL * k / kNz});
+  for (int k = 0; k < kNz; ++k) {
+    const int a = 2 * k + 1;
+    m.elements.push_back({a, a + 1, a + 3});
+    m.elements.push_back({a, a + 3, a + 2});
+  }
+  m.materials = test::shell_material(1, 1.0e4, 0.3, 2.0);
+  m.composites = "1 1\nP " + num(kStripT) + " 0 0 0\n1 1 1.0\n";
+  m.switches = "0 0 0 0";
+  m.fixity = "2 0\n1 111111 0 0 0 0 0 0\n2 111111 0 0 0 0 0 0\n";
+  std::string d = m.file();
+  d.replace(d.find(" 1 10 0 "), 8, " 1 5000 0 ");
+  const std::string control = "0 1 0 0 0 0 0 1 0 0 0 20.0\n";
+  d.replace(d.find(control), control.size(), "0 " + std::to_string(kSteps) + " 0 0 0 0 1 1 0 0 0 20.0\n");
+  const std::string card = "1 1 0 1e-6 5 0 0 0 0 1 0 0 0 0 0 1 0 0 0 /\n";
+  d.replace(d.find(card), card.size(),
+            std::to_string(kSteps) + " 0 " + num(dt) + " 1e-10 10 0 0 0 0 1 0 0 0 0 0 1 0 0 0 /\n");
+  return d;
+}
+
+std::string strip_din(double dt, double betnw = 0.25) {
+  std::string s = "1 " + num(dt) + " " + std::to_string(kSteps) + " " + std::to_string(kSteps) +
+                  " 1 0 0 " + num(betnw) + " 0.5 0 0 0 0 0 1\n" + std::to_string(kSteps) + " 1.0 0\nBASE MOTION\n";
+  for (int j = 1; j <= kSteps; ++j)
+    s += num(dt * (j - 1)) + " " + num(ground(j)) + " " + num(kA2 * ground(j)) + "\n";
+  return s;
+}
+
+// Dense solution of S x = b by Gauss elimination with partial pivoting.
+std::vector<double> solve_dense(std::vector<std::vector<double>> S, std::vector<double> b) {
+  const std::size_t n = b.size();
+  for (std::size_t c = 0; c < n; ++c) {
+    std::size_t p = c;
+    for (std::size_t r = c + 1; r < n; ++r)
+      if (std::fabs(S[r][c]) > std::fabs(S[p][c])) p = r;
+    std::swap(S[c], S[p]);
+    std::swap(b[c], b[p]);
+    for (std::size_t r = c + 1; r < n; ++r) {
+      const double f = S[r][c] / S[c][c];
+      for (std::size_t k = c; k < n; ++k) S[r][k] -= f * S[c][k];
+      b[r] -= f * b[c];
+    }
+  }
+  std::vector<double> x(n);
+  for (std::size_t c = n; c-- > 0;) {
+    double v = b[c];
+    for (std::size_t k = c + 1; k < n; ++k) v -= S[c][k] * x[k];
+    x[c] = v / S[c][c];
+  }
+  return x;
+}
+
+// The strip driven at its base: (1) the inertial loads of a step sum, over
+// the x freedoms of every element, to the step's change of the ground
+// acceleration times the strip's mass rho t L (y: a2 times it; z and the
+// rotations: nothing) to 1e-10; (2) after 40 steps its free freedoms hold
+// the displacements and velocities of a Newmark (beta 1/4, gamma 1/2)
+// integration of M u'' + K u = ag(t) M r (r the x freedoms) written here
+// with the program's element matrices, to 1e-6 of the largest.
+TEST(ShellDynamics, StripDrivenAtItsBaseFollowsNewmark) {
+  const double dt = 0.02;
+  test::TempDir dir;
+  test::write_file(dir.file("shell.din"), strip_din(dt));
+  ShellRun run(driven_strip(dt), VERSHELL, dir.path().string());
+  ASSERT_EQ(run.status, 0) << run.listing();
+  Analysis& A = run.A;
+  Control& C = A.C;
+
+  // (1) The loads of step 5 of the interval.
+  C.ILOAD = 1;
+  C.INCR = 5;
+  FMASIC_SH(A);
+  std::array<double, 6> sums{};
+  for (int e = 1; e <= C.NELEM; ++e) {
+    BASE5O_SH(A, e);
+    for (int r = 1; r <= 18; ++r) sums[static_cast<std::size_t>((r - 1) % 6)] += A.E.RLOAD(r, 1);
+  }
+  const double mass = 2.0 * kStripT * kL * 1.0, change = ground(5) - ground(4);
+  EXPECT_NEAR(sums[0], change * mass, 1e-10 * std::fabs(change * mass));
+  EXPECT_NEAR(sums[1], kA2 * change * mass, 1e-10 * std::fabs(change * mass));
+  for (int d = 2; d < 6; ++d) EXPECT_EQ(sums[static_cast<std::size_t>(d)], 0.0) << d;
+
+  // (2) The program's stiffness and mass of every element, assembled over
+  // the free freedoms (nodes 3 on: TDISP position 6 (node - 1) + dof), and
+  // the free rows of M times the ground's direction r = (1, a2, 0, ...) at
+  // every node, the held base included.
+  const int nfree = 6 * (static_cast<int>(2 * (kNz + 1)) - 2);
+  const auto n = static_cast<std::size_t>(nfree);
+  std::vector<std::vector<double>> K(n, std::vector<double>(n)), M = K;
+  std::vector<double> Mr(n, 0.0);
+  C.IDINA = 0;  // the tangent alone
+  for (int e = 1; e <= C.NELEM; ++e) {
+    RIGI_SH(A, e, 2);
+    const Array2<double> stiffness = A.E.ESTIF;
+    MASMAT_SH(A, e);
+    for (int i = 1; i <= 18; ++i)
+      for (int j = 1; j <= 18; ++j) {
+        const int gi = 6 * (std::abs(A.E.LNODS((i - 1) / 6 + 1)) - 1) + (i - 1) % 6 + 1 - 12;
+        const int gj = 6 * (std::abs(A.E.LNODS((j - 1) / 6 + 1)) - 1) + (j - 1) % 6 + 1 - 12;
+        const int dj = (j - 1) % 6;
+        if (gi >= 1) Mr[static_cast<std::size_t>(gi - 1)] += A.E.EMASA(i, j) * (dj == 0 ? 1.0 : dj == 1 ? kA2 : 0.0);
+        if (gi < 1 || gj < 1) continue;
+        K[static_cast<std::size_t>(gi - 1)][static_cast<std::size_t>(gj - 1)] += stiffness(i, j);
+        M[static_cast<std::size_t>(gi - 1)][static_cast<std::size_t>(gj - 1)] += A.E.EMASA(i, j);
+      }
+  }
+  // Newmark from rest: (K + 4 M / dt^2) u1 = F1 + M (4 u / dt^2 + 4 v / dt + a).
+  std::vector<std::vector<double>> Keff = K;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j) Keff[i][j] += 4.0 / (dt * dt) * M[i][j];
+  std::vector<double> u(n, 0.0), v(n, 0.0), a(n, 0.0);
+  for (int step = 1; step <= kSteps; ++step) {
+    std::vector<double> rhs(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      rhs[i] = ground(step) * Mr[i];
+      for (std::size_t j = 0; j < n; ++j) rhs[i] += M[i][j] * (4.0 / (dt * dt) * u[j] + 4.0 / dt * v[j] + a[j]);
+    }
+    const std::vector<double> u1 = solve_dense(Keff, rhs);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double a1 = 4.0 / (dt * dt) * (u1[i] - u[i]) - 4.0 / dt * v[i] - a[i];
+      v[i] += 0.5 * dt * (a[i] + a1);
+      a[i] = a1;
+      u[i] = u1[i];
+    }
+  }
+  double umax = 0.0, vmax = 0.0;
+  for (std::size_t i = 0; i < n; ++i) umax = std::max(umax, std::fabs(u[i])), vmax = std::max(vmax, std::fabs(v[i]));
+  ASSERT_GT(umax, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    EXPECT_NEAR(A.G.TDISP(static_cast<int>(i) + 13, 1), u[i], 1e-6 * umax) << i;
+    EXPECT_NEAR(A.G.TDISP(static_cast<int>(i) + 13, 2), v[i], 1e-6 * vmax) << i;
+  }
+}
+
+// The shells take the held road whatever IMASS: the driven strip ends in
+// the same state with IMASS 1 as with 0.
+TEST(ShellDynamics, HeldRoadWhateverTheMassOption) {
+  const double dt = 0.02;
+  std::array<std::vector<double>, 2> u;
+  for (int imass = 0; imass <= 1; ++imass) {
+    test::TempDir dir;
+    test::write_file(dir.file("shell.din"), strip_din(dt));
+    std::string d = driven_strip(dt);
+    d.replace(d.find(" 1 5000 0 "), 10, " 1 5000 " + std::to_string(imass) + " ");
+    ShellRun run(d, VERSHELL, dir.path().string());
+    ASSERT_EQ(run.status, 0) << run.listing();
+    for (int k = 1; k <= run.A.C.NTOTV; ++k) u[static_cast<std::size_t>(imass)].push_back(run.A.G.TDISP(k, 1));
+  }
+  EXPECT_EQ(u[0], u[1]);
+  EXPECT_NE(u[0], std::vector<double>(u[0].size(), 0.0));
+}
+
+// A zero time step and a zero Newmark beta with inertia stop a shell
+// dynamic interval with their diagnostics and exit status 1.
+TEST(ShellDynamics, ZeroTimeStepAndZeroBetaStop) {
+  struct Fault {
+    double dt, betnw;
+    const char* text;
+  };
+  for (const Fault& f : {Fault{0.0, 0.25, " >>>> REVISAR INCREMENTO DE TIEMPO DTIME=0.0 "},
+                         Fault{0.02, 0.0, " >>>> BETA DE NEWMARK NULA (BETNW=0.0) CON INERT=1"}}) {
+    SCOPED_TRACE(f.text);
+    test::TempDir dir;
+    test::write_file(dir.file("shell.din"), strip_din(f.dt, f.betnw));
+    ShellRun run(driven_strip(f.dt), VERSHELL, dir.path().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.listing().find(f.text), std::string::npos) << run.listing();
   }
 }
 
