@@ -197,6 +197,25 @@ TEST(Examples, ReleasedBarVibratesWithItsDamping) {
   EXPECT_NEAR(peaks[0] / u[0], std::exp(-2 * pi * zeta / std::sqrt(1 - zeta * zeta)), 0.01);
 }
 
+TEST(Examples, PlateVibratesAtThePlatePeriod) {
+  Example ex("plate_vibration");
+  ASSERT_EQ(ex.run.status, 0) << ex.run.console;
+  // a = 10, t = 0.1, rho = 1, D = 1 on 16 x 16 squares, released from the
+  // deflection of q = 0.001: the centre (node 145) crosses zero upwards
+  // with the period T = 2 pi / omega_11, omega_11 = 2 pi^2 / a^2 sqrt(D /
+  // (rho t)) = 0.624215, T = 10.0658, within 2 %.
+  std::vector<double> w;
+  for (const GidBlock* g : blocks_named(ex.gid, "Displ//Displacements")) w.push_back(g->at(145)[2]);
+  ASSERT_EQ(w.size(), 131u);
+  const double dt = 0.1, pi = std::acos(-1.0);
+  std::vector<double> up;
+  for (std::size_t n = 1; n < w.size(); ++n)
+    if (w[n - 1] < 0 && w[n] >= 0) up.push_back(dt * (static_cast<double>(n) - 1 + w[n - 1] / (w[n - 1] - w[n])));
+  ASSERT_EQ(up.size(), 2u);
+  const double T = 2 * pi / (2 * pi * pi / 100 * std::sqrt(10.0));
+  EXPECT_NEAR((up[1] - up[0]) / T, 1.0, 0.02);
+}
+
 TEST(Examples, GroundShakeFollowsTheSlowPulse) {
   Example ex("ground_shake_3d");
   ASSERT_EQ(ex.run.status, 0) << ex.run.console;

@@ -89,7 +89,7 @@ PlateModel square_plate(int n, double a, const std::function<double(double, doub
 std::string released(const ShellModel& m, const Record& r) {
   std::string d = m.file();
   d.replace(d.find(" 1 10 0 "), 8, " 1 5000 0 ");
-  d.replace(d.find("\n1\nINTERVAL 1\n"), 13, "\n2\nINTERVAL 1\n");
+  d.replace(d.find("\n1\nINTERVAL 1\n"), 14, "\n2\nINTERVAL 1\n");
   d.replace(d.find(" 1e-6 5 0 0 0 0 1 "), 18, " 1e-6 5 0 2 0 0 1 ");
   d += "INTERVAL 2\n1 1\n0 " + std::to_string(r.nstep) + " 0 0 0 0 1 1 0 0 0 20.0\nTHERMAL\n" + m.fixity +
        "0\n0\n" + std::to_string(r.nstep) + " 0 " + num(r.dtime) +
