@@ -217,8 +217,15 @@ void held_mass(Analysis& A, Family f, int IELEM) {
   // The point counters advance as the mass integration would advance them.
   C.IGAUS = C.NGAUL * C.NGAUE;
   C.KGAUS += C.IGAUS;
-  for (int j = 1; j <= C.NEVAB; ++j)
-    for (int i = 1; i <= C.NEVAB; ++i) A.E.EMASA(i, j) = H(i, j, IELEM);
+  const int n = C.NEVAB;
+  if (n < 1) return;
+  // Extents checked at the far corners, then the block copied on the storage.
+  (void)H(n, n, IELEM), (void)A.E.EMASA(n, n);
+  const long lh = H.extent(1), lm = A.E.EMASA.extent(1);
+  const double* h = &H(1, 1, IELEM);
+  double* m = &A.E.EMASA(1, 1);
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i) m[i + j * lm] = h[i + j * lh];
 }
 
 void element_mass(Analysis& A, Family f, int IELEM) {
@@ -233,9 +240,15 @@ void DAMPM1(Analysis& A) {
   const int n = C.NEVAB, e = A.HM.element;
   if (A.HM.interval != C.ILOAD || !H.allocated() || e < 1 || e > H.extent(3))
     fatal("HELD MASS MATRICES NOT FORMED FOR THIS INTERVAL");
-  for (int j = 1; j <= n; ++j)
-    for (int i = 1; i <= n; ++i)
-      E.EDAMP(i, j) = (C.RAYLA * H(i, j, e) + C.RAYLB * E.ESTIF(i, j)) + E.EDAMP(i, j);
+  if (n < 1) return;
+  (void)H(n, n, e), (void)E.EDAMP(n, n), (void)E.ESTIF(n, n);
+  const long lh = H.extent(1), ld = E.EDAMP.extent(1), lk = E.ESTIF.extent(1);
+  const double* h = &H(1, 1, e);
+  const double* k = &E.ESTIF(1, 1);
+  double* d = &E.EDAMP(1, 1);
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i)
+      d[i + j * ld] = (C.RAYLA * h[i + j * lh] + C.RAYLB * k[i + j * lk]) + d[i + j * ld];
 }
 
 void MASMAT1V3D(Analysis& A) {
