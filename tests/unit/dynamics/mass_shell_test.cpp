@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "core/stop.h"
+#include "dynamics/effective_forces.h"
 #include "dynamics/mass_matrices.h"
+#include "setup/element_records.h"
 #include "shell_model.h"
 
 namespace tavro {
@@ -73,12 +76,16 @@ TEST(ShellMass, LayeredSectionMassOnTranslationsAndRotations) {
 // the element mass hands it over, and DAMPM1_SH forms RAYLA times it plus
 // RAYLB times ESTIF onto EDAMP whatever EMASA holds; nothing held for the
 // interval stops the run.
-TEST(ShellMass, HeldMatricesAndTheirRayleighDamping) {
+test::ShellModel two_triangles() {
   test::ShellModel m = tilted();
   m.nodes.push_back({1, 1, 1});
   m.elements.push_back({1, 4, 2});
   m.loads = "4\n0 0 0 0 0 0\n";
-  test::ShellRun r(m.file(), test::shell_setup);
+  return m;
+}
+
+TEST(ShellMass, HeldMatricesAndTheirRayleighDamping) {
+  test::ShellRun r(two_triangles().file(), test::shell_setup);
   ASSERT_EQ(r.status, 0) << r.listing();
   Analysis& A = r.A;
   Control& C = A.C;
@@ -108,6 +115,43 @@ TEST(ShellMass, HeldMatricesAndTheirRayleighDamping) {
   }
   C.ILOAD = 2;  // another interval: the matrices are not its own
   EXPECT_THROW(element_mass(A, Family::Shell, 1), RunStop);
+}
+
+// The shell triangle carries inertia in the effective forces: with every
+// node accelerated by 1 along x, the later-iteration forces add, over the x
+// rows of both elements, their mass rho t (area 1 + area 2) = 3 0.1 sqrt(3),
+// and nothing elsewhere; from rest the first iteration leaves TLOAD less the
+// internal force.
+TEST(ShellMass, EffectiveForcesCarryTheShellInertia) {
+  test::ShellRun r(two_triangles().file(), test::shell_setup);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  Analysis& A = r.A;
+  Control& C = A.C;
+  C.IDINA = 1, C.INERT = 1, C.IMCON = 1;
+  C.BETNW = 0.25, C.GAMNW = 0.5, C.DTIME = 0.1, C.RAYLA = C.RAYLB = 0.0;
+  MASMAT1_SH(A);
+  for (int e = 1; e <= 2; ++e) {
+    BASE5O_SH(A, e);
+    for (int i = 1; i <= 18; ++i) A.E.TLOAD(i) = 0.5 * i, A.E.ELOAD(i, 1) = 9.0, A.E.ELOAD(i, 2) = 0.1 * e;
+    BASE5I_SH(A, e);
+  }
+  A.G.TDISP.fill(0.0);
+  EQFOR0_SH(A);
+  for (int e = 1; e <= 2; ++e) {
+    BASE5O_SH(A, e);
+    for (int i = 1; i <= 18; ++i) EXPECT_EQ(A.E.ELOAD(i, 1), 0.5 * i - 0.1 * e);
+    for (int i = 1; i <= 18; ++i) A.E.ELOAD(i, 1) = 0.0;
+    BASE5I_SH(A, e);
+  }
+  for (int n = 1; n <= 4; ++n) A.G.TDISP(6 * (n - 1) + 1, 3) = 1.0;
+  EQFOR1_SH(A);
+  std::array<double, 6> sums{};
+  for (int e = 1; e <= 2; ++e) {
+    BASE5O_SH(A, e);
+    for (int i = 1; i <= 18; ++i) sums[static_cast<std::size_t>((i - 1) % 6)] += A.E.ELOAD(i, 1);
+  }
+  EXPECT_NEAR(sums[0], 3.0 * 0.1 * std::sqrt(3.0), 1e-14);
+  for (int d = 1; d < 6; ++d) EXPECT_EQ(sums[static_cast<std::size_t>(d)], 0.0) << d;
 }
 
 }  // namespace
