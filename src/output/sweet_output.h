@@ -11,7 +11,8 @@ namespace tavro {
 // the results header with every element's local axes (Euler angles); 2
 // appends, at the total time, the node displacements and rotations and the
 // membrane, bending and shear resultants at each triangle's point (the
-// converged state); 0 closes both. Any other mode does nothing. The run's
+// converged state) and the bending and shear averaged at the nodes over the
+// active elements around them; 0 closes both. Any other mode does nothing. The run's
 // own GiD files and the displacement copy "fort.34" are left as they were.
 void SWEETOUTPUT(Analysis& A, int MODE);
 

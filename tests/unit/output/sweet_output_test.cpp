@@ -57,7 +57,8 @@ TEST(SweetOutput, WritesMeshAxesAndResultsThenCloses) {
   std::vector<std::string> names;
   for (const gid::Block& b : out.blocks) names.push_back(b.name);
   const std::vector<std::string> step = {"Displ//Displacements", "Displ//Rotations", "GenStresses//Membrane",
-                                         "GenStresses//Bending", "GenStresses//Shear"};
+                                         "GenStresses//Bending", "GenStresses//Shear", "Smoothed//Bending",
+                                         "Smoothed//Shear"};
   std::vector<std::string> want = {"Local Axes"};
   for (int k = 0; k < 2; ++k) want.insert(want.end(), step.begin(), step.end());
   EXPECT_EQ(names, want);
@@ -66,6 +67,14 @@ TEST(SweetOutput, WritesMeshAxesAndResultsThenCloses) {
   ASSERT_EQ(rot.rows.size(), 4u);
   EXPECT_NEAR(rot.rows[1][1], r.u(2, 5), 1e-6 * std::abs(r.u(2, 5)));
   EXPECT_NEAR(std::abs(r.u(2, 5)), 0.02, 1e-6);
+
+  // Pure bending: every element carries M about y, and so does each node.
+  const gid::Block& own = out.blocks[4];  // GenStresses//Bending
+  const gid::Block& smooth = out.blocks[6];  // Smoothed//Bending
+  ASSERT_EQ(own.rows.size(), 2u);
+  ASSERT_EQ(smooth.rows.size(), 4u);
+  for (const auto& row : smooth.rows) EXPECT_NEAR(row[0], own.rows[0][0], 1e-5 * std::abs(own.rows[0][0]));
+  EXPECT_GT(std::abs(own.rows[0][0]), 0.0);
 
   // The run's own results and displacement copy are as the run left them.
   EXPECT_EQ(test::read_file(r.file("shell.post.res")), own_res);
