@@ -16,10 +16,10 @@
 
 namespace tavro {
 
-// SHAPEN(1..3) = 1 - xi - eta, xi, eta; SHAPEN(4..6) = 4/9; DERIV rows 1-2
-// (d/dxi, d/deta) of entries 1..6 as constants for 4..6 (the centroid values
-// of 4 xi eta, 4 eta (1 - xi - eta), 4 xi (1 - xi - eta)). The second
-// natural coordinate eta comes first. Clears both arrays whole first.
+// SHAPEN(1..3) = 1 - xi - eta, xi, eta; SHAPEN(4..6) the mid-side functions
+// 4 xi eta, 4 eta (1 - xi - eta), 4 xi (1 - xi - eta) of the sides 2-3, 3-1,
+// 1-2, and DERIV rows 1-2 (d/dxi, d/deta) of all six, at the point. The
+// second natural coordinate eta comes first. Clears both arrays whole first.
 void SFR2D_SH(Analysis& A, double ETA, double XI);
 
 // BMATX (6 x 18) of the current point from ELCODLO (rows 1-2 of nodes 1..3)

@@ -26,10 +26,12 @@ void SHELLSTRESS(Analysis& A);
 void SMOOTHBEND(Analysis& A);
 
 // Nodal internal forces of the generalized stresses GSTRE(1..6) of the
-// current element IELEM (element axes, per unit length): f = area B^T GSTRE
-// in the element's axes, turned to global components by diag(R, ..)^T and
-// added to ELOAD column 3 (MODE 2) or columns 1 and 2 (MODE 1); any other
-// MODE adds nothing. Loads the element record; the caller stores it.
-void ELOAD_SH(Analysis& A, CVec GSTRE, int MODE);
+// current element IELEM (element axes, per unit length): f = sum over the
+// points of weight x Jacobian x B^T GSTRE in the element's axes, turned to
+// global components by diag(R, ..)^T and added to ELOAD column 3 (MODE 2)
+// or columns 1 and 2 (MODE 1); any other MODE adds nothing. POINT n > 0
+// takes the n-th point of the rule alone (GSTRE being its own stresses), 0
+// every point. Loads the element record; the caller stores it.
+void ELOAD_SH(Analysis& A, CVec GSTRE, int MODE, int POINT = 0);
 
 }  // namespace tavro

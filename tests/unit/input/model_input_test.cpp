@@ -319,7 +319,7 @@ TEST(ModelInputShell, ElementsOtherThanTheOnePointTriangleStop) {
     data.replace(0, data.find('\n') + 1, std::string(card));
     ModelFile f("SHELL", data, 5, 3, 1, 1, 3, 1);
     stop_of([&] { INPU_SH(f.A); });
-    EXPECT_NE(f.listing().find("** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 POINT ONLY **"), std::string::npos)
+    EXPECT_NE(f.listing().find("** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 OR 3 POINTS ONLY **"), std::string::npos)
         << f.listing();
   }
 }
