@@ -290,5 +290,22 @@ TEST(Examples, SimplySupportedPlateMatchesNavier) {
   EXPECT_NEAR(-w, 0.406235, 0.06 * 0.406235);
 }
 
+TEST(Examples, ScordelisLoRoofQuarterModel) {
+  test::TempDir dir;
+  const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/scordelis_lo_roof.dts");
+  const RunResult run = run_case(dir.path().string(), "scordelis_lo_roof.dts", data);
+  ASSERT_EQ(run.status, 0);
+  // The quarter roof on 16 x 16 squares: the linear run converges at its
+  // first iteration; the mid-span free edge (node 273) sags 0.288, within
+  // 6 % of the deep-shell reference 0.3024.
+  EXPECT_NE(test::read_file(dir.file("scordelis_lo_roof.mec.sal")).find("IITER.=  1  COD. DE CONVERG.=   0"),
+            std::string::npos);
+  double w = 0.0;
+  for (const std::string& line : text_lines(test::read_file(dir.file("fort.29"))))
+    if (line.rfind("       273  ", 0) == 0) w = std::stod(line.substr(38, 14));
+  EXPECT_NEAR(-w, 0.3024, 0.06 * 0.3024);
+  EXPECT_NEAR(-w, 0.2880, 0.001);
+}
+
 }  // namespace
 }  // namespace tavro::cases
