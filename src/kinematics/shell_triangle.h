@@ -1,7 +1,7 @@
 // Kinematics of the flat layered-shell triangle: its shape functions (three
-// linear corner functions and the centroid values of the three quadratic
-// mid-side functions) and the 6 x 18 strain-displacement matrix of membrane
-// strains and plate curvatures in the element's own plane.
+// linear corner functions and the three quadratic mid-side functions) and
+// the 6 x 18 strain-displacement matrix of membrane strains and plate
+// curvatures (linear over the triangle) in the element's own plane.
 //
 // Freedoms of node i, columns 6(i-1)+1..6(i-1)+6: u_x, u_y, w, then the
 // right-hand rotations theta_x, theta_y about the local x and y axes and the

@@ -19,7 +19,8 @@ void SHELLSTRESS(Analysis& A);
 
 // SMOBEND(P, 1..3) := the bending moments (words 4..6) of the elements
 // around node P averaged with their areas as weights (every element at the
-// node, in element order); then per element the moment field interpolated
+// node, in element order; an element's moments are the weighted mean of
+// its points'); then per element the moment field interpolated
 // linearly from its nodes gives Qx = dMxx/dx + dMxy/dy and Qy = dMxy/dx +
 // dMyy/dy (words 7, 8 of each point's section record). A node of no element
 // keeps zero moments.
