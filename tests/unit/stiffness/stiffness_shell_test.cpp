@@ -229,6 +229,22 @@ TEST(ShellStiffness, PlateBlockHasOnlyTheRigidZeroModes) {
   EXPECT_EQ(rank_of(plate, 9, 1e-10), 6);
 }
 
+// Every point of a layer component starts from its elastic matrix: the
+// isotropic ply E = 1000, nu = 0.3 has D11 = E / (1 - nu^2) and D33 = G =
+// E / 2.6 (words 18 and 18 + 2 x 7 of its internal-variable record).
+TEST(ShellStiffness, EveryPointStartsFromTheElasticMatrix) {
+  ShellModel m = model({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
+  m.composites = "1 1\nP 0.1 0 0 0\n1 1 1.0\n";
+  m.materials = test::shell_material(1, 1000, 0.3);
+  ShellRun r(m.file(), test::shell_setup);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  for (int point = 1; point <= 3; ++point) {
+    BASE2_SH(r.A, 1, point, 1, r.A.M.LOCMA(1, 1, 1), 1, 2);
+    EXPECT_NEAR(r.A.DB.VB2_SH(18), 1000 / 0.91, 1e-9) << point;
+    EXPECT_NEAR(r.A.DB.VB2_SH(18 + 14), 1000 / 2.6, 1e-9) << point;
+  }
+}
+
 // Internal variable 10 of the converged records of layer l's components
 // at the three points.
 void set_damage_word(Analysis& A, int l, double v) {
