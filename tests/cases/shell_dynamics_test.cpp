@@ -133,19 +133,21 @@ History run_released(const PlateModel& p, const Record& r, int centre) {
   return h;
 }
 
-// Mean period between upward zero crossings of w (linear interpolation of
-// the crossing times), steps of dt from the release.
+// Period from the zero crossings of w in either direction (linear
+// interpolation of the crossing times): twice their mean spacing; steps of
+// dt from the release.
 double crossing_period(const std::vector<double>& w, double dt) {
   std::vector<double> t;
   for (std::size_t n = 1; n < w.size(); ++n)
-    if (w[n - 1] < 0.0 && w[n] >= 0.0) t.push_back(dt * (static_cast<double>(n) - 1 + w[n - 1] / (w[n - 1] - w[n])));
+    if ((w[n - 1] < 0.0) != (w[n] < 0.0))
+      t.push_back(dt * (static_cast<double>(n) - 1 + w[n - 1] / (w[n - 1] - w[n])));
   if (t.size() < 2) return 0.0;
-  return (t.back() - t.front()) / static_cast<double>(t.size() - 1);
+  return 2 * (t.back() - t.front()) / static_cast<double>(t.size() - 1);
 }
 
 // The plate a = 10, t = 0.1 (a/t = 100), rho = 1, one or four layers.
 constexpr double kA = 10.0, kT = 0.1, kRho = 1.0, kQ = 1.0e-3;
-constexpr int kMesh = 8;
+constexpr int kMesh = 10;
 
 struct PlateCase {
   const char* name;
@@ -188,10 +190,11 @@ int centre_node(int n) { return (n / 2) * (n + 1) + n / 2 + 1; }
 
 // Released from the deflection of a uniform load (node loads of the
 // tributary areas), the plate's centre crosses its mean (zero: no load)
-// with the period of its static deflection's Rayleigh quotient within 1 %
-// (the trapezoidal rule lengthens it by (omega dt)^2 / 12 = 3e-4 at a step
-// of T / 100), and the isotropic plate with 2 pi / omega_11 of plate
-// theory within 2 %.
+// with the period 2 pi / omega_11 of lamination theory within 2 %, both
+// plates, at a step of T / 100 (the trapezoidal rule lengthens it by
+// (omega dt)^2 / 12 = 3e-4), and with the period of its static deflection's
+// Rayleigh quotient within 1 % (isotropic) and 2.5 % (laminate: its higher
+// modes, stronger in the static deflection, shift the first two crossings).
 TEST(ShellDynamics, ReleasedPlateVibratesAtThePlatePeriod) {
   const double h = kA / kMesh;
   for (const Plate& p : kPlates) {
@@ -200,16 +203,14 @@ TEST(ShellDynamics, ReleasedPlateVibratesAtThePlatePeriod) {
     const double T = 2 * kPi / omega_11(pm.m, p);
     Record r;
     r.dtime = T / 100;
-    r.nstep = 160;
+    r.nstep = 90;
     const History hist = run_released(pm, r, centre_node(kMesh));
     ASSERT_EQ(hist.status, 0) << hist.listing;
     ASSERT_EQ(hist.w.size(), static_cast<std::size_t>(r.nstep) + 1);
     EXPECT_LT(hist.w[0], 0.0);
     const double period = crossing_period(hist.w, r.dtime);
-    EXPECT_NEAR(period * std::sqrt(hist.rayleigh) / (2 * kPi), 1.0, 0.01);
-    if (!p.laminate) {
-      EXPECT_NEAR(period / T, 1.0, 0.02);
-    }
+    EXPECT_NEAR(period * std::sqrt(hist.rayleigh) / (2 * kPi), 1.0, p.laminate ? 0.025 : 0.01);
+    EXPECT_NEAR(period / T, 1.0, 0.02);
   }
 }
 

@@ -37,9 +37,12 @@ TEST(ShellMass, LumpedAndConsistentMassInTheElementPlane) {
     for (int k = 1; k <= 3; ++k)
       for (int l = 1; l <= 3; ++l)
         for (int m = 1; m <= 6; ++m) {
-          // Translations rho t, rotations rho t^3 / 12 per unit area.
+          // Translations rho t, rotations rho t^3 / 12 per unit area. The
+          // shell's three points integrate the consistent mass exactly:
+          // total (1 + delta) / 12.
           const double total = m <= 3 ? mass : rotary;
-          const double expected = imcon == 1 ? total / 9 : (k == l ? total / 3 : 0.0);
+          const double consistent = k == l ? total / 6 : total / 12;
+          const double expected = imcon == 1 ? consistent : (k == l ? total / 3 : 0.0);
           EXPECT_NEAR(A.E.EMASA(6 * (k - 1) + m, 6 * (l - 1) + m), expected, 1e-15);
           if (m < 6) {
             EXPECT_EQ(A.E.EMASA(6 * (k - 1) + m, 6 * (l - 1) + m + 1), 0.0);
