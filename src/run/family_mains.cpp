@@ -83,6 +83,7 @@ ResidualServices residual_services(const Analysis& A) {
   S.PROCOM_V = PROCOM_V;
   S.CALCIN = CALCIN;
   S.SP_MNGER_V2D = SP_MNGER_V2D;
+  S.point_damaged = point_damaged;
   S.CALCSEC_V3D = CALCSEC_V3D;
   S.EXCSEC = EXCSEC;
   S.EXGRANDEF = EXGRANDEF;

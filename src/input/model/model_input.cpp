@@ -151,6 +151,15 @@ void node_pair_line(std::string& line, int i, int width, int dims, int gap, bool
   }
 }
 
+// A node of the frequency export: (3X,I6,3E25.17), seventeen significant
+// digits, so that the exported model is the analysed one to the last bit.
+template <typename At>
+std::string exported_node_line(int n, At&& at) {
+  std::string line = fx::X(3) + fx::I(6, n);
+  for (int c = 1; c <= 3; ++c) line += fx::E(25, 17, at(n, c));
+  return line;
+}
+
 // The element cards of a family, stored by their numbers. `per_element`
 // runs the family's steps after the card is stored and checked.
 template <typename Echo, typename After>
@@ -351,11 +360,9 @@ void INPUV3D(Analysis& A) {
       node_pair_line(line, i, 6, 3, 7, true, at);
       A.U.write(2, line);
       if (!freq) continue;
-      node_pair_line(line, i, 6, 3, 7, false, at);
-      A.U.write(kFrequencyUnit, line);
+      A.U.write(kFrequencyUnit, exported_node_line(i, at));
       if (i == C.NPOIN) continue;
-      node_pair_line(line, i + 1, 6, 3, 7, false, at);
-      A.U.write(kFrequencyUnit, line);
+      A.U.write(kFrequencyUnit, exported_node_line(i + 1, at));
     }
   }
   CONSTITUTIVAS(A);
