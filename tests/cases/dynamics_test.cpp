@@ -300,22 +300,42 @@ TEST(Dynamics, HeldMassMatricesEqualFormedOnes) {
 
 // The dynamics diagnostics end the run with exit status 1: a zero time
 // step, a zero Newmark beta with inertia, a dynamics file that ends inside
-// the accelerogram and an increment card whose DTIME is not the resampled
-// record's.
+// the accelerogram, an increment card whose DTIME is not the resampled
+// record's; a negative time step on the record or the card, a card's DTIME
+// that is not the record's, Newmark parameters outside 0 < beta <= 1/2,
+// 0 <= gamma <= 1 (the values named).
 TEST(Dynamics, DiagnosticsOfTheDynamicsData) {
   struct Case {
     const char* text;
     double card_dtime;
     std::string din;
+    const char* values = "";
   };
   Record zero_beta;
   zero_beta.betnw = 0.0;
   Record shake;
   shake.iacel = 1;
   shake.kintp = 3;
+  auto with = [](double dtime, double beta, double gamma) {
+    Record r;
+    r.dtime = dtime;
+    r.betnw = beta;
+    r.gamnw = gamma;
+    return din_record(r);
+  };
+  const char* newmark = "NEWMARK FUERA DE 0<BETNW<=0.5, 0<=GAMNW<=1";
   const Case cases[] = {
-      {"REVISAR INCREMENTO DE TIEMPO DTIME=0.0", 0.0, din_record(Record{})},
+      {"REVISAR INCREMENTO DE TIEMPO DTIME=0.0", 0.0, with(0.0, 0.25, 0.5)},
       {"BETA DE NEWMARK NULA", 0.002, din_record(zero_beta)},
+      {"INCREMENTO DE TIEMPO NEGATIVO (DTIME<0)", -0.002, with(-0.002, 0.25, 0.5), "-0.2000E-02"},
+      {"INCREMENTO DE TIEMPO NEGATIVO (DTIME<0)", -0.002, with(0.002, 0.25, 0.5), "-0.2000E-02"},
+      {"DTIME DE LA TARJETA DISTINTO DEL REGISTRO DINAMICO", 0.004, with(0.002, 0.25, 0.5),
+       "0.4000E-02     0.2000E-02"},
+      {newmark, 0.002, with(0.002, 1e30, 0.5), "0.1000E+31     0.5000E+00"},
+      {newmark, 0.002, with(0.002, 0.6, 0.5), "0.6000E+00     0.5000E+00"},
+      {newmark, 0.002, with(0.002, -0.25, 0.5), "-0.2500E+00     0.5000E+00"},
+      {newmark, 0.002, with(0.002, 0.25, 1.5), "0.2500E+00     0.1500E+01"},
+      {newmark, 0.002, with(0.002, 0.25, -0.1), "0.2500E+00    -0.1000E+00"},
       {"PUNTOS DEL ACELEROGRAMA", 0.002, din_record(shake) + "3 1.0 1\nRECORD\n0 0 0 0.01 1 0\n"},
       {"DTIME DISTINTO DEL DEL ACELEROGRAMA", 0.004,
        din_record(shake) + "2 1.0 1\nRECORD\n0 0 0 0.01 1 0\n"},
@@ -328,7 +348,9 @@ TEST(Dynamics, DiagnosticsOfTheDynamicsData) {
     pull_and_release(b, r);
     const Outcome o = run_bar(b, c.din);
     EXPECT_EQ(o.run.status, 1);
-    EXPECT_NE(o.listing.find(c.text), std::string::npos) << o.listing.substr(o.listing.size() - 1500);
+    const std::size_t at = o.listing.find(c.text);
+    ASSERT_NE(at, std::string::npos) << o.listing.substr(o.listing.size() > 1500 ? o.listing.size() - 1500 : 0);
+    EXPECT_NE(o.listing.find(c.values, at), std::string::npos) << o.listing.substr(at);
   }
 }
 
@@ -350,9 +372,14 @@ TEST(Dynamics, RestartInsideADynamicInterval) {
     test::write_file(whole.file("case.din"), din_record(r));
     test::write_file(parts.file("case.din"), din_record(r));
     ASSERT_EQ(run_case(whole.path().string(), "case.dts", data_file(b.m)).status, 0);
-    // NINCM 5 ends the first run after step 5 (3D: the analysis; 2D: the interval).
+    // NINCM 5 stops the first run at step 6, the interval and both counts
+    // named, with step 5 written and saved.
     b.m.nincm = 5;
-    ASSERT_EQ(run_case(parts.path().string(), "case.dts", data_file(b.m)).status, 0);
+    ASSERT_EQ(run_case(parts.path().string(), "case.dts", data_file(b.m)).status, 1);
+    const std::string stopped = test::read_file(parts.file("case.mec.sal"));
+    const std::size_t at = stopped.find(">>>> INTERVALO    2: MAS INCREMENTOS QUE NINCM");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(stopped.find("0.8000E+01     0.5000E+01", at), std::string::npos);
     b.m.nincm = 9;
     b.m.restart = "START2";
     const RunResult resumed = run_case(parts.path().string(), "case.dts", data_file(b.m));
