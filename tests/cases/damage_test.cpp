@@ -156,7 +156,7 @@ TEST(DamageCases, UnitCubeSoftensWithItsFractureEnergy) {
 // bottom cube of law 4 with the crack band taken from the element (FRACL
 // 0), the others elastic, so that the crack forms there while they unload. The top face is pulled to 0.02 in `steps` increments.
 // Returns the curve of the top face.
-Curve column(int n, int steps) {
+Curve column(int n, int steps, int ksolv = 2) {
   // Poisson's ratio 0: the cracked cube contracts no more than the others,
   // and the column stays in uniaxial stress.
   const double h = 1.0 / n, nu = 0.0, G = kE / (2 * (1 + nu));
@@ -165,7 +165,7 @@ Curve column(int n, int steps) {
   d.precision(17);
   // The softening tangent is not positive definite: band LU, non-symmetric.
   d << "MEC3D\n1 0 0 0 1\nSTART1\nCOLUMN\n" << 4 * (n + 1) << ' ' << n
-    << ' ' << nm << " 1 " << nm << " 1 " << steps << " 0 2 0 0 1 0 0\n";
+    << ' ' << nm << " 1 " << nm << " 1 " << steps << " 0 " << ksolv << " 0 0 1 0 0\n";
   for (int e = 1; e <= n; ++e) {
     const int b = 4 * (e - 1);
     d << e << ' ' << (e == 1 ? nm : 1) << " 0 0.0 6 1 8 2 1 " << b + 1 << ' ' << b + 2 << ' '
@@ -225,6 +225,11 @@ TEST(DamageCases, ColumnsDissipateTheFractureEnergyPerUnitArea) {
     EXPECT_NEAR(c.dissipation.back() / area_section, kGf, 0.01 * kGf) << n;
     EXPECT_NEAR(c.dissipation.back(), work, 0.01 * work) << n;
   }
+  // The sparse direct solver (non-symmetric, Newton at every iteration):
+  // the same fracture energy.
+  const Curve c = column(2, 40, 6);
+  ASSERT_EQ(c.run.status, 0);
+  EXPECT_NEAR(c.dissipation.back() * 4, kGf, 0.05 * kGf);
 }
 
 // Load to 3 u0, unload to 1.5 u0, reload to 5 u0: unloading runs straight to

@@ -186,6 +186,53 @@ double decrement(const std::vector<double>& u, std::size_t n) {
   return -std::log(rho) * 2.0 * std::acos(-1.0) / theta;
 }
 
+// A bar free along its length (lateral freedoms held, no reaction) pulled
+// apart by end forces of P and -P for five steps, then left alone: no
+// applied force, so each step is iterated until its residual is small
+// against the forces at play. With the consistent masses rho L / 6 [2 1; 1 2]
+// of the two end faces, v^T M v / 2 + k (u2 - u1)^2 / 2 stays constant to
+// 1e-6 from the first free step on, and the momentum stays zero.
+TEST(Dynamics, FreeBarKeepsItsEnergy) {
+  constexpr int kPulled = 5;
+  Record r;
+  r.kintp = kPulled + 1;
+  r.nstep = 60;
+  Bar b = bar(true);
+  Interval v = dynamic_interval(b, r, 1);
+  for (Fixity& f : v.fixities) f.code = 11;  // x free at both ends
+  const int near_end[] = {block_node(1, 1, 0, 0, 0), block_node(1, 1, 0, 1, 0),
+                          block_node(1, 1, 0, 0, 1), block_node(1, 1, 0, 1, 1)};
+  for (int node : near_end) v.points.push_back({node, {-kPull / 4, 0.0, 0.0}});
+  for (int node : b.tip) v.points.push_back({node, {kPull / 4, 0.0, 0.0}});
+  b.m.intervals = {v};
+  std::string din = din_record(r);
+  for (int i = 0; i < kPulled; ++i) din += "1.0 0.0\n";
+  din += "0.0 0.0\n";
+  const Outcome o = run_bar(b, din);
+  ASSERT_EQ(o.run.status, 0) << o.run.console;
+  EXPECT_NE(o.listing.find("WARNING: TOTAL FORCES EQUAL"), std::string::npos);
+  const std::vector<GidBlock> gid = read_gid_results(o.dir.file("case.post.res"));
+  std::vector<double> u1{0.0}, u2{0.0};
+  for (const GidBlock* g : blocks_named(gid, "DISPLACEMENTS")) {
+    u1.push_back(g->at(near_end[0]).front());
+    u2.push_back(g->at(b.tip.front()).front());
+  }
+  ASSERT_EQ(u2.size(), static_cast<std::size_t>(r.nstep) + 1);
+  const double k = stiffness(), m = kRho * kL / 6.0, dt = r.dtime;
+  double v1 = 0.0, v2 = 0.0, e0 = 0.0;
+  for (std::size_t n = 1; n < u2.size(); ++n) {
+    v1 = 2.0 * (u1[n] - u1[n - 1]) / dt - v1;
+    v2 = 2.0 * (u2[n] - u2[n - 1]) / dt - v2;
+    const double s = u2[n] - u1[n];
+    const double e = m * (v1 * v1 + v1 * v2 + v2 * v2) + 0.5 * k * s * s;
+    EXPECT_NEAR(v1 + v2, 0.0, 1e-9 * std::fabs(v2) + 1e-12) << "step " << n;
+    if (static_cast<int>(n) <= kPulled + 1) continue;
+    if (e0 == 0.0) e0 = e;
+    EXPECT_NEAR(e, e0, 1e-6 * e0) << "step " << n;
+  }
+  EXPECT_GT(e0, 0.0);
+}
+
 // Rayleigh damping of 5 per cent of the critical, mass- or stiffness-
 // proportional, at 40 steps a period: the decrement of the released bar
 // within half a per cent of 2 pi zeta / sqrt(1 - zeta^2).
