@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -22,6 +23,26 @@ const double kPeriod = 2.0 * kL * kL / kPi * std::sqrt(kA / (kE * kI));  // 110.
 
 std::string example(const std::string& ext) {
   return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/beam_vibration" + ext);
+}
+
+// The listed displacements (X, Y, Z) of `node` after every step.
+std::vector<std::array<double, 3>> listed_displacements(const std::string& listing, int node) {
+  std::vector<std::array<double, 3>> u;
+  bool inside = false;
+  for (const std::string& line : text_lines(listing)) {
+    if (line.find("X-DESP.") != std::string::npos) {
+      inside = true;
+      continue;
+    }
+    std::istringstream s(line);
+    int n = 0;
+    double x = 0, y = 0, z = 0;
+    if (inside && (s >> n >> x >> y >> z) && n == node) {
+      u.push_back({x, y, z});
+      inside = false;
+    }
+  }
+  return u;
 }
 
 // The example with its lines changed: `large` rotations, mid-span load
@@ -89,20 +110,7 @@ struct VibrationRun {
   // Mid-span deflection (node 11, Z) after every step.
   std::vector<double> midspan() const {
     std::vector<double> w;
-    bool inside = false;
-    for (const std::string& line : text_lines(listing)) {
-      if (line.find("X-DESP.") != std::string::npos) {
-        inside = true;
-        continue;
-      }
-      std::istringstream s(line);
-      int node = 0;
-      double x = 0, y = 0, z = 0;
-      if (inside && (s >> node >> x >> y >> z) && node == 11) {
-        w.push_back(z);
-        inside = false;
-      }
-    }
+    for (const auto& u : listed_displacements(listing, 11)) w.push_back(u[2]);
     return w;
   }
   // Values of the energy line `label` at every step.
@@ -418,24 +426,11 @@ TEST(BeamDynamics, FreeSpinningBeamKeepsItsAngularVelocity) {
   ASSERT_EQ(run.status, 0) << listing.substr(listing.size() > 2000 ? listing.size() - 2000 : 0);
   EXPECT_NE(listing.find("WARNING: TOTAL FORCES EQUAL"), std::string::npos);
   // Chord angle of the end nodes after every step.
+  const auto first = listed_displacements(listing, 1), last = listed_displacements(listing, 21);
+  ASSERT_EQ(first.size(), last.size());
   std::vector<double> angle;
-  bool inside = false;
-  double x1 = 0, y1 = 0;
-  for (const std::string& line : text_lines(listing)) {
-    if (line.find("X-DESP.") != std::string::npos) {
-      inside = true;
-      continue;
-    }
-    std::istringstream in(line);
-    int node = 0;
-    double x = 0, y = 0;
-    if (!inside || !(in >> node >> x >> y)) continue;
-    if (node == 1) x1 = x, y1 = y;
-    if (node == 21) {
-      angle.push_back(std::atan2(y - y1, kL + x - x1));
-      inside = false;
-    }
-  }
+  for (std::size_t k = 0; k < first.size(); ++k)
+    angle.push_back(std::atan2(last[k][1] - first[k][1], kL + last[k][0] - first[k][0]));
   ASSERT_EQ(angle.size(), static_cast<std::size_t>(kSpin + kRelease));
   std::vector<double> turn;  // the chord's turn of each released step
   for (std::size_t n = kSpin + 1; n < angle.size(); ++n)
