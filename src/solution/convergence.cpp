@@ -93,12 +93,12 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
 
   // Assembled forces; every element's internal force vector becomes its
   // out-of-balance vector (after it has been summed).
-  // Records taken through their words change only column 1 of ELOAD: it and
-  // TLOAD are read into the element's arrays, as the load would, and only
-  // that column is stored back.
   // The forces at play: every element's internal (with inertia and
   // damping) forces, before they cancel at shared nodes.
   double play = 0.0;
+  // Records taken through their words change only column 1 of ELOAD: it and
+  // TLOAD are read into the element's arrays, as the load would, and only
+  // that column is stored back.
   RecordEditor editor(A, f, RecordEdit::Loads);
   const bool by_words = family_record_routines(f, R.load_element, R.store_element);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
