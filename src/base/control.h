@@ -77,6 +77,9 @@ struct Control {
   int KSTIF = 0, NEQ = 0, NBAND = 0, NBREN = 0, NBORI = 0, NFRON = 0, KFRON = 0, NCHEK = 0;
   double RATIO = 0, REMAX = 0, RATMN = 0, RATPR = 0;
   int ITBST = 0;
+  // Force and displacement scales of the last converged iteration, per
+  // field pass (IFIELD 1, 2): the forces the next increment starts from.
+  std::array<double, 2> FCONV{}, UCONV{};
   double ANMK0 = 0, ANMK1 = 0, DTINV = 0;
 
   // --- Current element, node and integration point

@@ -18,6 +18,7 @@ struct LoadHistory {
   Array1<double> FAU{"FAU"};        // (5000) resampling work
   Array2<double> ACL{"ACL"};        // (5000, 2) accelerogram in use
   double DTACL = 0.0;               // time step ACL was resampled to (0: not resampled)
+  double DTREC = 0.0;               // time step of the interval's dynamic record
   Array1<double> IPRTYP{"IPRTYP"};  // (NELEM) element types kept by the coupled-field pass
 };
 

@@ -41,7 +41,8 @@ void copy_state(Analysis& A, Family f, PointRecord which, int e, int i, int j, i
 // work vectors.
 void export_point(Analysis& A, const ResidualServices& S, int e, int i, int j, int k) {
   const Control& C = A.C;
-  if (C.IEXPO != 1 || C.IFREQ != 1 || A.DB.VB2_V3D(7) == 0.0) return;
+  if (C.IEXPO != 1 || C.IFREQ != 1) return;
+  if (!required(S.point_damaged, "POINT DAMAGE")(A, e, i, j, k)) return;
   std::array<double, 36> w{};
   const int n = C.NTENS;
   const Mat W(w, n, n, "SECANT MATRIX");

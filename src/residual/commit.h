@@ -7,8 +7,8 @@
 // A.EN. KGAUS and KGAUT are set to 0. Inactive elements are committed too.
 //
 // The 3D member also writes the frequency exports of a marked increment
-// (IEXPO = 1 with IFREQ = 1): for the composite record of every point whose
-// internal variable 7 is not 0, the secant matrix to "Csec.txt" (services
+// (IEXPO = 1 with IFREQ = 1): for every point where some component is
+// damaged (service point_damaged), the secant matrix to "Csec.txt" (services
 // CALCSEC_V3D, EXCSEC) and, under LARGE = 1, its six stresses to
 // "Strsg.txt" (EXGRANDEF).
 #pragma once

@@ -28,6 +28,8 @@ struct ResidualServices {
   // Elastic records of every simple and composite material at temperature
   // TEMPI into BAS4_V3D, with the densities DENSV (CALCIN).
   void (*CALCIN)(Analysis& A, double TEMPI) = nullptr;
+  // Some component of the committed point (I, J, K) of element IELEM is damaged.
+  bool (*point_damaged)(Analysis& A, int IELEM, int I, int J, int K) = nullptr;
   // Secant matrix of the committed point (I, J, K) of element IELEM (CALCSEC_V3D).
   void (*CALCSEC_V3D)(Analysis& A, int IELEM, int I, int J, int K, Mat W) = nullptr;
   // Appends W to "Csec.txt" (EXCSEC).

@@ -83,6 +83,7 @@ ResidualServices residual_services(const Analysis& A) {
   S.PROCOM_V = PROCOM_V;
   S.CALCIN = CALCIN;
   S.SP_MNGER_V2D = SP_MNGER_V2D;
+  S.point_damaged = point_damaged;
   S.CALCSEC_V3D = CALCSEC_V3D;
   S.EXCSEC = EXCSEC;
   S.EXGRANDEF = EXGRANDEF;
@@ -341,13 +342,14 @@ void BEAM3D(Analysis& A, const RunData& D) {
     int save = 1;
     bool data_ended = false;
     for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
-      if (C.INCR > C.NINCM) return;  // the analysis ends here
+      check_increment_limit(A, f);
       if (data_ends_at_increment(A, f, road, FMASIC_B3D)) {
         data_ended = true;  // the next interval starts at once
         break;
       }
       if (!increment(A, kRoadBeam, road, save)) return;
     }
+    if (!data_ended) check_cards_within_interval(A, f);
     // The supports of the next interval come with its own input.
     if (!data_ended) A.B.NOFIX.deallocate();
   }
@@ -401,7 +403,7 @@ void VER3D(Analysis& A, const RunData& D) {
     int save = 1;
     bool data_ended = false;
     for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
-      if (C.INCR > C.NINCM) return;  // the analysis ends here
+      check_increment_limit(A, f);
       if (data_ends_at_increment(A, f, road, FMASICV3D)) {
         data_ended = true;  // no further increment card: the interval ends
         break;
@@ -423,6 +425,7 @@ void VER3D(Analysis& A, const RunData& D) {
       }
       converged(A, kRoad3D, road, save);
     }
+    if (!data_ended) check_cards_within_interval(A, f);
     if (!data_ended) end_resume(C);
   }
 }
@@ -465,7 +468,7 @@ void VER2D(Analysis& A, const RunData& D) {
     int save = 1;
     bool data_ended = false;
     for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
-      if (C.INCR > C.NINCM) break;  // ends this interval only
+      check_increment_limit(A, f);
       if (C.ICOUP == 2 || C.NCALL == 1) {
         CALCIN_V2D(A);
         C.NCALL = C.NCALL + 1;
@@ -480,6 +483,7 @@ void VER2D(Analysis& A, const RunData& D) {
       }
       if (!increment(A, kRoad2D, road, save)) return;
     }
+    if (!data_ended) check_cards_within_interval(A, f);
     if (!data_ended) end_resume(C);
   }
 }
@@ -514,8 +518,9 @@ void VERSHELL(Analysis& A, const RunData& D) {
 
     const int incrl = C.INCRL;
     int save = 1;
+    bool data_ended = false;
     for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
-      if (C.INCR > C.NINCM) break;  // ends this interval only
+      check_increment_limit(A, f);
       if (C.ICOUP == 2 || C.NCALL == 1) {
         CALCIN_SH(A);
         C.NCALL = C.NCALL + 1;
@@ -525,9 +530,13 @@ void VERSHELL(Analysis& A, const RunData& D) {
       TERMEC(A, restore);
       interval_equations(A, f, road);
       hold_interval_masses(A, f, MASMAT1_SH);
-      if (INCREM_SH(A, FMASIC_SH) == 1) break;
+      if (INCREM_SH(A, FMASIC_SH) == 1) {
+        data_ended = true;
+        break;
+      }
       if (!increment(A, kRoadShell, road, save)) return;
     }
+    if (!data_ended) check_cards_within_interval(A, f);
   }
 }
 

@@ -93,6 +93,9 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
 
   // Assembled forces; every element's internal force vector becomes its
   // out-of-balance vector (after it has been summed).
+  // The forces at play: every element's internal (with inertia and
+  // damping) forces, before they cancel at shared nodes.
+  double play = 0.0;
   // Records taken through their words change only column 1 of ELOAD: it and
   // TLOAD are read into the element's arrays, as the load would, and only
   // that column is stored back.
@@ -107,6 +110,7 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
     }
     const ElementDofs dof(A, R);
     for (int e = 1; e <= C.NEVAB; ++e) {
+      play += A.E.ELOAD(e, 1) * A.E.ELOAD(e, 1);
       G.STFOR(dof(e)) += A.E.ELOAD(e, 1);
       G.TOFOR(dof(e)) += A.E.TLOAD(e);
       A.E.ELOAD(e, 1) = A.E.TLOAD(e) - A.E.ELOAD(e, 1);
@@ -125,7 +129,27 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
     C.REMAX = std::max(C.REMAX, std::fabs(r));
   }
   double num = std::sqrt(rr), den = std::sqrt(ff);
-  if (t.displacement_measure && den <= C.TOLER) {
+  const double tiny = sp(1.0e-12f);
+  const bool unloaded = den <= tiny;
+  const std::size_t field = C.IFIELD == 2 ? 1 : 0;
+  double& start_forces = C.FCONV[field];
+  double& start_displacement = C.UCONV[field];
+  play = std::sqrt(play);
+  double displacement = 0.0;
+  for (int d = 1; d <= C.NTOTV; ++d) displacement += G.TDISP(d, 1) * G.TDISP(d, 1);
+  displacement = std::sqrt(displacement);
+  // A static model that held forces at the start of the increment and now
+  // carries none at all, deformed at least as much as it was, has lost its
+  // stiffness: no equilibrium the increment can converge to. (In a dynamic
+  // interval the elastic and the viscous forces of an element may balance.)
+  bool collapsed = false;
+  if (unloaded) {
+    // No applied force: the residual against the forces at play, or those
+    // the increment started from.
+    den = std::max(play, start_forces);
+    collapsed = C.IDINA == 0 && start_forces > tiny && play <= tiny * start_forces &&
+                displacement >= start_displacement && displacement > 0.0;
+  } else if (t.displacement_measure && den <= C.TOLER) {
     // Negligible external forces: measure the correction against the displacement.
     C.REMAX = 0.0;
     double cc = 0.0, uu = 0.0;
@@ -138,17 +162,16 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
     den = std::sqrt(uu);
   }
 
-  const double tiny = sp(1.0e-12f);
   if (den > tiny) {
-    C.RATIO = num * 100.0 / den;
+    C.RATIO = collapsed ? 100.0 : num * 100.0 / den;
   } else {
     C.RATIO = tiny;
-    zero_force_warning(A, t);
   }
+  if (unloaded) zero_force_warning(A, t);
   if (t.console_progress)
     A.U.write(Units::kConsole, "+   --- Seeking for Conergence.... Done!        ");
 
-  if (C.RATIO > C.TOLER) C.NCHEK = 1;
+  if (C.RATIO > C.TOLER || collapsed) C.NCHEK = 1;
   if (t.console_progress) {
     const std::string state = C.NCHEK == 0 ? "    --- Model Has converged....... "
                                            : "    --- Model Has Not converged... ";
@@ -171,10 +194,12 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
   }
 
   if (C.NCHEK == 0) {
+    start_forces = std::max(std::sqrt(ff), play);
+    start_displacement = displacement;
     if (records) A.U.rewind(kRecordUnit);
     write_iteration_record(A, C.LUSAL, C.ITER, C.NCHEK, C.RATIO, C.REMAX);
     A.U.write(line_unit, fx::I(5, C.INCR) + fx::I(5, C.ITER));
-  } else if (C.ITER >= C.MITER) {
+  } else if (C.ITER >= C.MITER || collapsed) {
     A.U.write(C.LUSAL, " ---> NO HAY CONVERGENCIA <-- minima norma= " + fx::E(14, 6, C.RATMN) +
                            "  iteracion=" + fx::I(5, C.ITBST));
     if (records) replay_records(A);

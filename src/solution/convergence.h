@@ -8,11 +8,20 @@
 //   3. RATIO = 100 |TOFOR - STFOR| / |TOFOR| in percent, REMAX the largest
 //      residual; when |TOFOR| <= TOLER (not in beams) the correction is
 //      measured instead: 100 |ASDIS| / |TDISP(., 1)|, REMAX the largest
-//      |ASDIS|. A denominator up to 1.0E-12 gives RATIO = 1.0E-12 and a
-//      warning on the listing;
+//      |ASDIS|. With no applied force (|TOFOR| <= 1.0E-12, a warning on the
+//      listing) every family measures the residual against the forces at
+//      play, the norm of all elements' ELOAD(., 1) before they are summed,
+//      or against the force scale of the last converged iteration
+//      (FCONV) when that is larger; a denominator up to 1.0E-12 gives
+//      RATIO = 1.0E-12. A static model that carried forces at the last
+//      convergence and now carries none, its displacements at least the
+//      converged ones (UCONV), has lost its stiffness: the run stops at once
+//      as at the iteration limit, with RATIO = 100;
 //   4. NCHEK = 0 converged, 1 not, 999 not and the ratio grew since the
 //      previous call (from the second iteration); RATMN and ITBST keep the
-//      best iteration of the increment;
+//      best iteration of the increment; a converged call keeps the larger
+//      of |TOFOR| and the forces at play in FCONV, |TDISP(., 1)| in UCONV
+//      (per field pass);
 //   5. the iteration record goes to the log (NOUTP(4) = 1) and, at
 //      convergence, to the listing with the increment line; at the
 //      iteration limit MITER without convergence the run stops with

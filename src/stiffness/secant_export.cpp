@@ -12,6 +12,7 @@
 #include "core/records.h"
 #include "material/composite/sp_mixing.h"
 #include "material/driver/block_component.h"
+#include "material/laws/damage_common.h"
 #include "numeric/block_helpers.h"
 #include "numeric/euler_rotations.h"
 #include "setup/matrix_records.h"
@@ -38,6 +39,17 @@ struct Component {
   bool kelvin = false;
 };
 
+// Damage of component c of layer ILAYC at the committed point (I, J, K),
+// read where its law keeps it; 0 for a law without damage.
+double component_damage(Analysis& A, int c, int IELEM, int I, int J, int K) {
+  const Control& C = A.C;
+  const ModelArrays& M = A.M;
+  const int mat = M.LCPRO(C.MATNE, A.FC.ILAYC, c);
+  if (!keeps_damage(M.NTINT(mat))) return 0.0;
+  BASE2_V3D(A, IELEM, I, J, K, M.LOCMA(C.MATNE, A.FC.ILAYC, c), 2, 2);
+  return A.DB.VB2_V3D(kDamageSlot);
+}
+
 Component damaged_component(Analysis& A, int c, int IELEM, int I, int J, int K) {
   Control& C = A.C;
   const ModelArrays& M = A.M;
@@ -52,8 +64,7 @@ Component damaged_component(Analysis& A, int c, int IELEM, int I, int J, int K) 
   BASE4_V3D(A, C.MATNE, mat, 2);
   std::array<double, 36> v{};
   for (int i = 1; i <= n * n; ++i) v[static_cast<std::size_t>(i - 1)] = A.DB.VB4_V3D(A.L.LB4W04 + i);
-  BASE2_V3D(A, IELEM, I, J, K, M.LOCMA(C.MATNE, A.FC.ILAYC, c), 2, 2);
-  const double d = A.DB.VB2_V3D(7);
+  const double d = component_damage(A, c, IELEM, I, J, K);
   for (double& x : v) x = x * (1.0 - d);
   const Mat D(out.d, n, n, "DMATX");
   COMPON(Vec(v.data(), n * n, "VDMANX"), D, n * n, 1, 1, n);
@@ -125,6 +136,18 @@ void CLAY_SP3DSEC(Analysis& A, Mat DMANX, Mat CVISCO, double& RHO, int IELEM, in
   CCOMP_SP(A, matrix.fraction, DM, fibre.fraction, DF, n, DMANX);
   if (matrix.kelvin || fibre.kelvin)
     CCOMP_SP(A, matrix.eta * matrix.fraction, DM, fibre.eta * fibre.fraction, DF, n, CVISCO);
+}
+
+bool point_damaged(Analysis& A, int IELEM, int I, int J, int K) {
+  const Control& C = A.C;
+  const ModelArrays& M = A.M;
+  const int layer = A.FC.ILAYC;
+  bool damaged = false;
+  for (A.FC.ILAYC = 1; A.FC.ILAYC <= M.NULAY(C.MATNE) && !damaged; ++A.FC.ILAYC)
+    for (int c = 1; c <= M.NUCOMF(C.MATNE, A.FC.ILAYC) && !damaged; ++c)
+      damaged = component_damage(A, c, IELEM, I, J, K) != 0.0;
+  A.FC.ILAYC = layer;
+  return damaged;
 }
 
 void CALCSEC_V3D(Analysis& A, int IELEM, int I, int J, int K, Mat CSEC) {

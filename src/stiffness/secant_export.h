@@ -22,11 +22,15 @@ namespace tavro {
 
 // Secant matrix of the committed point (I, J, K) of element IELEM of the
 // composite MATNE: every layer's matrix (classical mixing of the components'
-// elastic matrices reduced by their damage, word 7 of their current point
-// records; serial-parallel layers by the serial-parallel mix CCOMP_SP)
+// elastic matrices reduced by their damage, read from their current point
+// records where each law keeps it (none: undamaged); serial-parallel layers by the serial-parallel mix CCOMP_SP)
 // turned to the element axes and summed by layer fraction. An "NT" layer has
 // no secant matrix: it adds nothing (noted once in the listing).
 void CALCSEC_V3D(Analysis& A, int IELEM, int I, int J, int K, Mat CSEC);
+
+// Some component of the committed point (I, J, K) is damaged: the point
+// has a secant matrix to export.
+bool point_damaged(Analysis& A, int IELEM, int I, int J, int K);
 
 // Layer ILAYC of type "P": secant DMANX and viscous AUX2 (component matrices
 // times the Kelvin viscosity, property 50 of law 7) in the layer's axes; the

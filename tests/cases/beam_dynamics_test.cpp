@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -22,6 +23,26 @@ const double kPeriod = 2.0 * kL * kL / kPi * std::sqrt(kA / (kE * kI));  // 110.
 
 std::string example(const std::string& ext) {
   return test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/beam_vibration" + ext);
+}
+
+// The listed displacements (X, Y, Z) of `node` after every step.
+std::vector<std::array<double, 3>> listed_displacements(const std::string& listing, int node) {
+  std::vector<std::array<double, 3>> u;
+  bool inside = false;
+  for (const std::string& line : text_lines(listing)) {
+    if (line.find("X-DESP.") != std::string::npos) {
+      inside = true;
+      continue;
+    }
+    std::istringstream s(line);
+    int n = 0;
+    double x = 0, y = 0, z = 0;
+    if (inside && (s >> n >> x >> y >> z) && n == node) {
+      u.push_back({x, y, z});
+      inside = false;
+    }
+  }
+  return u;
 }
 
 // The example with its lines changed: `large` rotations, mid-span load
@@ -89,20 +110,7 @@ struct VibrationRun {
   // Mid-span deflection (node 11, Z) after every step.
   std::vector<double> midspan() const {
     std::vector<double> w;
-    bool inside = false;
-    for (const std::string& line : text_lines(listing)) {
-      if (line.find("X-DESP.") != std::string::npos) {
-        inside = true;
-        continue;
-      }
-      std::istringstream s(line);
-      int node = 0;
-      double x = 0, y = 0, z = 0;
-      if (inside && (s >> node >> x >> y >> z) && node == 11) {
-        w.push_back(z);
-        inside = false;
-      }
-    }
+    for (const auto& u : listed_displacements(listing, 11)) w.push_back(u[2]);
     return w;
   }
   // Values of the energy line `label` at every step.
@@ -378,6 +386,63 @@ TEST(BeamDynamics, GidResultsOnlyAtMarkedSteps) {
   ASSERT_EQ(blocks_named(gid, "DISPLA").size(), 1u);
   EXPECT_NE(res.find("Result \"DISPLA\" \"DISP11\"    2.00000 Vector"), std::string::npos);
   EXPECT_NEAR(last_block(gid, "DISPLACEMETS").at(11)[2], r.midspan()[0], 1e-6);
+}
+
+// A free beam (no restraint, L = 100, E = 1e7) under large rotations is
+// spun about z by an end couple of 2 x 100 held for four steps, then left
+// alone: no applied force, so each step is iterated until its residual is
+// small against the forces at play (the centripetal and the axial forces).
+// Over the first full turn after the release the chord turns by the same
+// angle every step to 0.5 %: the angular velocity w, and with it the
+// angular momentum I w and the kinetic energy I w^2 / 2 of the (practically
+// rigid) bar, keep their values within 1 %.
+TEST(BeamDynamics, FreeSpinningBeamKeepsItsAngularVelocity) {
+  constexpr int kSpin = 4, kRelease = 340;
+  constexpr double kStiff = 1.0e7, kCouple = 2.0;
+  std::ostringstream d;
+  d.precision(17);
+  d << "VIGAS3D\n1 1 1\nSTART1\n'FREE SPINNING BEAM'\n21 20 1 1 " << kSpin + kRelease << " 0 2 0 0\n";
+  for (int e = 1; e <= 20; ++e) d << e << " 1 0 0.0 1 2 1 1 " << e << ' ' << e + 1 << '\n';
+  d << "1 1 1\n";
+  for (int n = 1; n <= 21; ++n) d << n << ' ' << 5.0 * (n - 1) << " 0.0 0.0\n";
+  const double G = kStiff / 2.5;
+  d << "'ELASTIC'\n1\n2 2 0 1 1 1\n" << kStiff
+    << " 0.25 0 1.0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 1.0 0.25 "
+    << kStiff << " 0.25 0.25 " << kStiff << " 0.25 0.25 " << G << ' ' << G << ' ' << G
+    << "\n0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\nCURV,    0\n1\n"
+    << "'SPIN UP AND RELEASE'\n0 " << kSpin + kRelease << " 1 0 0 1 1\n1\n0.0 " << -kCouple
+    << " 0.0 0.0 0.0 0.0\n21\n0.0 " << kCouple << " 0.0 0.0 0.0 0.0\nEND OF LOADS\n"
+    << "1 0\n11 000000 0 0 0 0 0 0\n0\n0\n1 1.0 2.0 1.0E-4 20 0 3 0 0 2 0 0 0 0 0\n";
+  // The couple acts while the load factor is 1 (the first kSpin steps).
+  std::ostringstream din;
+  din << "0 2.0 " << kSpin + 1 << ' ' << kSpin + kRelease << " 1 0 0 0.25 0.5 0 0 0 0 0 0\n";
+  for (int i = 0; i < kSpin; ++i) din << "1.0 0.0 0.0\n";
+  din << "0.0 0.0 0.0\n";
+  test::TempDir dir;
+  test::write_file(dir.file("b.sec"), example(".sec"));
+  test::write_file(dir.file("b.din"), din.str());
+  const RunResult run = run_case(dir.path().string(), "b.dts", d.str());
+  const std::string listing = test::read_file(dir.file("b.mec.sal"));
+  ASSERT_EQ(run.status, 0) << listing.substr(listing.size() > 2000 ? listing.size() - 2000 : 0);
+  EXPECT_NE(listing.find("WARNING: TOTAL FORCES EQUAL"), std::string::npos);
+  // Chord angle of the end nodes after every step.
+  const auto first = listed_displacements(listing, 1), last = listed_displacements(listing, 21);
+  ASSERT_EQ(first.size(), last.size());
+  std::vector<double> angle;
+  for (std::size_t k = 0; k < first.size(); ++k)
+    angle.push_back(std::atan2(last[k][1] - first[k][1], kL + last[k][0] - first[k][0]));
+  ASSERT_EQ(angle.size(), static_cast<std::size_t>(kSpin + kRelease));
+  std::vector<double> turn;  // the chord's turn of each released step
+  for (std::size_t n = kSpin + 1; n < angle.size(); ++n)
+    turn.push_back(std::remainder(angle[n] - angle[n - 1], 2.0 * kPi));
+  ASSERT_GT(turn.front(), 0.01);
+  double total = 0.0;
+  std::size_t n = 0;
+  for (; n < turn.size() && total < 2.0 * kPi; ++n) {
+    total += turn[n];
+    EXPECT_NEAR(turn[n], turn.front(), 0.005 * turn.front()) << "step " << n;
+  }
+  EXPECT_GE(total, 2.0 * kPi);  // a full turn
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -154,7 +156,7 @@ TEST(DamageCases, UnitCubeSoftensWithItsFractureEnergy) {
 // bottom cube of law 4 with the crack band taken from the element (FRACL
 // 0), the others elastic, so that the crack forms there while they unload. The top face is pulled to 0.02 in `steps` increments.
 // Returns the curve of the top face.
-Curve column(int n, int steps) {
+Curve column(int n, int steps, int ksolv = 2) {
   // Poisson's ratio 0: the cracked cube contracts no more than the others,
   // and the column stays in uniaxial stress.
   const double h = 1.0 / n, nu = 0.0, G = kE / (2 * (1 + nu));
@@ -163,7 +165,7 @@ Curve column(int n, int steps) {
   d.precision(17);
   // The softening tangent is not positive definite: band LU, non-symmetric.
   d << "MEC3D\n1 0 0 0 1\nSTART1\nCOLUMN\n" << 4 * (n + 1) << ' ' << n
-    << ' ' << nm << " 1 " << nm << " 1 " << steps << " 0 2 0 0 1 0 0\n";
+    << ' ' << nm << " 1 " << nm << " 1 " << steps << " 0 " << ksolv << " 0 0 1 0 0\n";
   for (int e = 1; e <= n; ++e) {
     const int b = 4 * (e - 1);
     d << e << ' ' << (e == 1 ? nm : 1) << " 0 0.0 6 1 8 2 1 " << b + 1 << ' ' << b + 2 << ' '
@@ -223,6 +225,11 @@ TEST(DamageCases, ColumnsDissipateTheFractureEnergyPerUnitArea) {
     EXPECT_NEAR(c.dissipation.back() / area_section, kGf, 0.01 * kGf) << n;
     EXPECT_NEAR(c.dissipation.back(), work, 0.01 * work) << n;
   }
+  // The sparse direct solver (non-symmetric, Newton at every iteration):
+  // the same fracture energy.
+  const Curve c = column(2, 40, 6);
+  ASSERT_EQ(c.run.status, 0);
+  EXPECT_NEAR(c.dissipation.back() * 4, kGf, 0.05 * kGf);
 }
 
 // Load to 3 u0, unload to 1.5 u0, reload to 5 u0: unloading runs straight to
@@ -312,6 +319,40 @@ TEST(DamageCases, ViscoDamageRelaxesTheDamagedStress) {
       EXPECT_NEAR(c.R[k], expected, kListed) << three << ' ' << k;
       EXPECT_NEAR(c.damage[k], d, 1e-6 * d) << three << ' ' << k;
     }
+  }
+}
+
+// The secant export of a damaged cube (IFREQ = 1, every increment marked):
+// pulled to 3 u0 in uniaxial stress, every point holds d = 1 - sigma / (E eps)
+// of the closed form, and every "Csec.txt" record of the last increment is
+// the isotropic elastic matrix times (1 - d), entry by entry.
+TEST(DamageCases, SecantExportIsTheDamagedElasticMatrix) {
+  Model m = cube(damage_material("6 1 4 1 1 1", {}), {step(30, 0.1, 1)});
+  m.ifreq = 1;
+  m.intervals.front().increments.front().iexpo = 1;
+  test::TempDir dir;
+  const RunResult r = run_case(dir.path().string(), "damage.dts", data_file(m));
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string csec = test::read_file(dir.file("Csec.txt"));
+  constexpr std::size_t kRecord = 4 + 5 * 4 + 36 * 8 + 4;
+  ASSERT_EQ(csec.size() % kRecord, 0u);
+  ASSERT_GE(csec.size(), 8 * kRecord);
+  const double u = 3 * kU0, d = 1 - envelope(u) / (kE * u);
+  const double lambda = kE * kNu / ((1 + kNu) * (1 - 2 * kNu)), mu = kE / (2 * (1 + kNu));
+  // Voigt order 11, 22, 12, 33, 13, 23; engineering shear strains.
+  const int normal[6] = {1, 1, 0, 1, 0, 0};
+  for (std::size_t rec = csec.size() / kRecord - 8; rec < csec.size() / kRecord; ++rec) {
+    const char* p = csec.data() + rec * kRecord + 4;
+    std::int32_t incr = 0;
+    std::memcpy(&incr, p + 16, 4);
+    EXPECT_EQ(incr, 30);
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        double c = 0;
+        std::memcpy(&c, p + 20 + 8 * (6 * i + j), 8);
+        const double c0 = (normal[i] && normal[j] ? lambda : 0.0) + (i == j ? (normal[i] ? 2 * mu : mu) : 0.0);
+        EXPECT_NEAR(c, (1 - d) * c0, 1e-10 * kE) << rec << ' ' << i << ' ' << j;
+      }
   }
 }
 

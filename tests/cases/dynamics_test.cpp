@@ -186,6 +186,53 @@ double decrement(const std::vector<double>& u, std::size_t n) {
   return -std::log(rho) * 2.0 * std::acos(-1.0) / theta;
 }
 
+// A bar free along its length (lateral freedoms held, no reaction) pulled
+// apart by end forces of P and -P for five steps, then left alone: no
+// applied force, so each step is iterated until its residual is small
+// against the forces at play. With the consistent masses rho L / 6 [2 1; 1 2]
+// of the two end faces, v^T M v / 2 + k (u2 - u1)^2 / 2 stays constant to
+// 1e-6 from the first free step on, and the momentum stays zero.
+TEST(Dynamics, FreeBarKeepsItsEnergy) {
+  constexpr int kPulled = 5;
+  Record r;
+  r.kintp = kPulled + 1;
+  r.nstep = 60;
+  Bar b = bar(true);
+  Interval v = dynamic_interval(b, r, 1);
+  for (Fixity& f : v.fixities) f.code = 11;  // x free at both ends
+  const int near_end[] = {block_node(1, 1, 0, 0, 0), block_node(1, 1, 0, 1, 0),
+                          block_node(1, 1, 0, 0, 1), block_node(1, 1, 0, 1, 1)};
+  for (int node : near_end) v.points.push_back({node, {-kPull / 4, 0.0, 0.0}});
+  for (int node : b.tip) v.points.push_back({node, {kPull / 4, 0.0, 0.0}});
+  b.m.intervals = {v};
+  std::string din = din_record(r);
+  for (int i = 0; i < kPulled; ++i) din += "1.0 0.0\n";
+  din += "0.0 0.0\n";
+  const Outcome o = run_bar(b, din);
+  ASSERT_EQ(o.run.status, 0) << o.run.console;
+  EXPECT_NE(o.listing.find("WARNING: TOTAL FORCES EQUAL"), std::string::npos);
+  const std::vector<GidBlock> gid = read_gid_results(o.dir.file("case.post.res"));
+  std::vector<double> u1{0.0}, u2{0.0};
+  for (const GidBlock* g : blocks_named(gid, "DISPLACEMENTS")) {
+    u1.push_back(g->at(near_end[0]).front());
+    u2.push_back(g->at(b.tip.front()).front());
+  }
+  ASSERT_EQ(u2.size(), static_cast<std::size_t>(r.nstep) + 1);
+  const double k = stiffness(), m = kRho * kL / 6.0, dt = r.dtime;
+  double v1 = 0.0, v2 = 0.0, e0 = 0.0;
+  for (std::size_t n = 1; n < u2.size(); ++n) {
+    v1 = 2.0 * (u1[n] - u1[n - 1]) / dt - v1;
+    v2 = 2.0 * (u2[n] - u2[n - 1]) / dt - v2;
+    const double s = u2[n] - u1[n];
+    const double e = m * (v1 * v1 + v1 * v2 + v2 * v2) + 0.5 * k * s * s;
+    EXPECT_NEAR(v1 + v2, 0.0, 1e-9 * std::fabs(v2) + 1e-12) << "step " << n;
+    if (static_cast<int>(n) <= kPulled + 1) continue;
+    if (e0 == 0.0) e0 = e;
+    EXPECT_NEAR(e, e0, 1e-6 * e0) << "step " << n;
+  }
+  EXPECT_GT(e0, 0.0);
+}
+
 // Rayleigh damping of 5 per cent of the critical, mass- or stiffness-
 // proportional, at 40 steps a period: the decrement of the released bar
 // within half a per cent of 2 pi zeta / sqrt(1 - zeta^2).
@@ -300,22 +347,42 @@ TEST(Dynamics, HeldMassMatricesEqualFormedOnes) {
 
 // The dynamics diagnostics end the run with exit status 1: a zero time
 // step, a zero Newmark beta with inertia, a dynamics file that ends inside
-// the accelerogram and an increment card whose DTIME is not the resampled
-// record's.
+// the accelerogram, an increment card whose DTIME is not the resampled
+// record's; a negative time step on the record or the card, a card's DTIME
+// that is not the record's, Newmark parameters outside 0 < beta <= 1/2,
+// 0 <= gamma <= 1 (the values named).
 TEST(Dynamics, DiagnosticsOfTheDynamicsData) {
   struct Case {
     const char* text;
     double card_dtime;
     std::string din;
+    const char* values = "";
   };
   Record zero_beta;
   zero_beta.betnw = 0.0;
   Record shake;
   shake.iacel = 1;
   shake.kintp = 3;
+  auto with = [](double dtime, double beta, double gamma) {
+    Record r;
+    r.dtime = dtime;
+    r.betnw = beta;
+    r.gamnw = gamma;
+    return din_record(r);
+  };
+  const char* newmark = "NEWMARK FUERA DE 0<BETNW<=0.5, 0<=GAMNW<=1";
   const Case cases[] = {
-      {"REVISAR INCREMENTO DE TIEMPO DTIME=0.0", 0.0, din_record(Record{})},
+      {"REVISAR INCREMENTO DE TIEMPO DTIME=0.0", 0.0, with(0.0, 0.25, 0.5)},
       {"BETA DE NEWMARK NULA", 0.002, din_record(zero_beta)},
+      {"INCREMENTO DE TIEMPO NEGATIVO (DTIME<0)", -0.002, with(-0.002, 0.25, 0.5), "-0.2000E-02"},
+      {"INCREMENTO DE TIEMPO NEGATIVO (DTIME<0)", -0.002, with(0.002, 0.25, 0.5), "-0.2000E-02"},
+      {"DTIME DE LA TARJETA DISTINTO DEL REGISTRO DINAMICO", 0.004, with(0.002, 0.25, 0.5),
+       "0.4000E-02     0.2000E-02"},
+      {newmark, 0.002, with(0.002, 1e30, 0.5), "0.1000E+31     0.5000E+00"},
+      {newmark, 0.002, with(0.002, 0.6, 0.5), "0.6000E+00     0.5000E+00"},
+      {newmark, 0.002, with(0.002, -0.25, 0.5), "-0.2500E+00     0.5000E+00"},
+      {newmark, 0.002, with(0.002, 0.25, 1.5), "0.2500E+00     0.1500E+01"},
+      {newmark, 0.002, with(0.002, 0.25, -0.1), "0.2500E+00    -0.1000E+00"},
       {"PUNTOS DEL ACELEROGRAMA", 0.002, din_record(shake) + "3 1.0 1\nRECORD\n0 0 0 0.01 1 0\n"},
       {"DTIME DISTINTO DEL DEL ACELEROGRAMA", 0.004,
        din_record(shake) + "2 1.0 1\nRECORD\n0 0 0 0.01 1 0\n"},
@@ -328,7 +395,9 @@ TEST(Dynamics, DiagnosticsOfTheDynamicsData) {
     pull_and_release(b, r);
     const Outcome o = run_bar(b, c.din);
     EXPECT_EQ(o.run.status, 1);
-    EXPECT_NE(o.listing.find(c.text), std::string::npos) << o.listing.substr(o.listing.size() - 1500);
+    const std::size_t at = o.listing.find(c.text);
+    ASSERT_NE(at, std::string::npos) << o.listing.substr(o.listing.size() > 1500 ? o.listing.size() - 1500 : 0);
+    EXPECT_NE(o.listing.find(c.values, at), std::string::npos) << o.listing.substr(at);
   }
 }
 
@@ -350,9 +419,14 @@ TEST(Dynamics, RestartInsideADynamicInterval) {
     test::write_file(whole.file("case.din"), din_record(r));
     test::write_file(parts.file("case.din"), din_record(r));
     ASSERT_EQ(run_case(whole.path().string(), "case.dts", data_file(b.m)).status, 0);
-    // NINCM 5 ends the first run after step 5 (3D: the analysis; 2D: the interval).
+    // NINCM 5 stops the first run at step 6, the interval and both counts
+    // named, with step 5 written and saved.
     b.m.nincm = 5;
-    ASSERT_EQ(run_case(parts.path().string(), "case.dts", data_file(b.m)).status, 0);
+    ASSERT_EQ(run_case(parts.path().string(), "case.dts", data_file(b.m)).status, 1);
+    const std::string stopped = test::read_file(parts.file("case.mec.sal"));
+    const std::size_t at = stopped.find(">>>> INTERVALO    2: MAS INCREMENTOS QUE NINCM");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(stopped.find("0.8000E+01     0.5000E+01", at), std::string::npos);
     b.m.nincm = 9;
     b.m.restart = "START2";
     const RunResult resumed = run_case(parts.path().string(), "case.dts", data_file(b.m));

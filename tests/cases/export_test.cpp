@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "case_models.h"
 #include "case_results.h"
@@ -57,6 +60,53 @@ TEST(FrequencyExport, ElasticRecordsOfTheComposites) {
   EXPECT_EQ(text[0].substr(0, 18), " 1        1200.000");
   EXPECT_EQ(text[0].substr(text[0].size() - 8), "   2.500");
   EXPECT_FALSE(std::filesystem::exists(dir.file("Csec.txt")));
+}
+
+// The model part of "frecuencias.dts" carries every coordinate and every
+// element angle to the last bit: thirds of a millimetre in metres and a
+// third of a hundred degrees (to the data file's fifteen digits), read back
+// exactly (node, x, y, z on each node line; the three angles closing the
+// element line), so the exported model has the analysed model's stiffness.
+TEST(FrequencyExport, NodeCoordinatesKeepTheirDigits) {
+  Model m = hexahedral_block(3.33333333333333e-4, 6.66666666666667e-4, 3.33333333333333e-4, 1, 1, 1);
+  m.word = "MEC3D";
+  m.materials = {isotropic(1000.0, 0.25, 2.5)};
+  m.ifreq = 1;
+  m.element_angles = {33.3333333333333, 0.0, 66.6666666666667};
+  Interval v;
+  for (int j = 0; j <= 1; ++j)
+    for (int i = 0; i <= 1; ++i) v.fixities.push_back({block_node(1, 1, i, j, 0), 111, {0, 0, 0}});
+  v.increments = {IncrementCard{}};
+  m.intervals = {v};
+  test::TempDir dir;
+  const RunResult r = run_case(dir.path().string(), "case.dts", data_file(m));
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::vector<std::string> lines = text_lines(test::read_file(dir.file("frecuencias.dts")));
+  std::size_t found = 0, elements = 0;
+  for (const std::string& line : lines) {
+    std::vector<std::string> words;
+    for (std::istringstream all(line); all >> words.emplace_back();) {
+    }
+    words.pop_back();
+    if (words.size() > 8 && line.find('E') != std::string::npos) {
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(std::stod(words[words.size() - 3 + k]), m.element_angles[k]) << line;
+      ++elements;
+      continue;
+    }
+    std::istringstream in(line);
+    int node = 0;
+    double x[3] = {0, 0, 0};
+    std::string rest;
+    if (line.find('E') == std::string::npos || !(in >> node >> x[0] >> x[1] >> x[2]) || (in >> rest) || node < 1 ||
+        node > static_cast<int>(m.coords.size()))
+      continue;
+    const auto& c = m.coords[static_cast<std::size_t>(node - 1)];
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(x[k], c[static_cast<std::size_t>(k)]) << line;
+    ++found;
+  }
+  EXPECT_EQ(found, m.coords.size());
+  EXPECT_EQ(elements, 1u);
 }
 
 }  // namespace

@@ -137,5 +137,60 @@ TEST(HostileInput, ALongAbsolutePathGivesTheSameResults) {
   EXPECT_EQ(test::read_file((deep / "b.post.msh").string()), test::read_file(dir.file("b.post.msh")));
 }
 
+// Increment cards that ask for more increments than the interval's NINCL,
+// or an interval longer than the head's NINCM, stop at the increment that
+// passes the limit with the interval and both counts named; the increments
+// before it are in the listing and the results.
+TEST(HostileInput, IncrementsBeyondTheLimitsStopTheRun) {
+  struct Case {
+    const char* example;
+    const char* head;      // the size card and its edited form
+    const char* head_edit;
+    const char* control;   // the interval's control card and its edited form
+    const char* control_edit;
+    const char* card;      // the increment card and its edited form
+    const char* card_edit;
+    const char* diagnostic;
+    const char* counts;
+    std::size_t written;   // increments with results
+  };
+  const Case cases[] = {
+      {"block_3d", "45 16 1 1 1 1 10 0 4 0 0 1 0 0", "45 16 1 1 1 1 10 0 4 0 0 1 0 0",
+       "0 1 0 0 1 0 0 0 0 0 0", "0 1 0 0 1 0 0 0 0 0 0", "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /",
+       "3 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /",
+       " >>>> INTERVALO    1: TARJETAS CON MAS INCREMENTOS QUE NINCL", "0.3000E+01     0.1000E+01", 1},
+      {"block_3d", "45 16 1 1 1 1 10 0 4 0 0 1 0 0", "45 16 1 1 1 1 2 0 4 0 0 1 0 0",
+       "0 1 0 0 1 0 0 0 0 0 0", "0 3 0 0 1 0 0 0 0 0 0", "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /",
+       "3 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /",
+       " >>>> INTERVALO    1: MAS INCREMENTOS QUE NINCM", "0.3000E+01     0.2000E+01", 2},
+      {"cantilever_2d", "85 20 1 1 1 1 10 0 4 0 0 1 0 0", "85 20 1 1 1 1 10 0 4 0 0 1 0 0",
+       "0 1 0 0 1 0 0 0 0 0", "0 1 0 0 1 0 0 0 0 0", "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /",
+       "2 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /",
+       " >>>> INTERVALO    1: TARJETAS CON MAS INCREMENTOS QUE NINCL", "0.2000E+01     0.1000E+01", 1},
+      {"cantilever_2d", "85 20 1 1 1 1 10 0 4 0 0 1 0 0", "85 20 1 1 1 1 1 0 4 0 0 1 0 0",
+       "0 1 0 0 1 0 0 0 0 0", "0 2 0 0 1 0 0 0 0 0", "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /",
+       "2 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /",
+       " >>>> INTERVALO    1: MAS INCREMENTOS QUE NINCM", "0.2000E+01     0.1000E+01", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.example) + c.diagnostic);
+    std::string data = example(c.example);
+    for (auto [from, to] : {std::pair{c.head, c.head_edit}, {c.control, c.control_edit}, {c.card, c.card_edit}}) {
+      const int line = line_of(data, from);
+      ASSERT_GT(line, 0) << from;
+      data = with_line(data, line, to);
+    }
+    test::TempDir dir;
+    const RunResult run = run_case(dir.path().string(), "h.dts", data);
+    EXPECT_EQ(run.status, 1);
+    const std::string listing = test::read_file(dir.file("h.mec.sal"));
+    const std::size_t at = listing.find(c.diagnostic);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(listing.find(c.counts, at), std::string::npos) << listing.substr(at);
+    const auto results = read_gid_results(dir.file("h.post.res"));
+    EXPECT_EQ(blocks_named(results, "DISPLACEMENTS").size(), c.written);
+  }
+}
+
 }  // namespace
 }  // namespace tavro::cases

@@ -164,28 +164,27 @@ TEST(Runs, AnIncrementThatDoesNotConvergeStopsTheRun) {
   }
 }
 
+// An interval longer than NINCM stops the run at the increment that passes
+// it, the interval and both counts named, the increments before it written
+// (3D and 2D alike); the next interval does not run.
 TEST(Runs, AnIncrementNumberBeyondNINCM) {
-  // 3D: the analysis ends there; the second interval does not run.
   Model m = cube();
   m.nincm = 2;
   m.intervals.push_back(cube_interval(10.0, 3, {card(3, 1.0 / 3.0)}));
   m.intervals.push_back(cube_interval(20.0, 1, {card(1, 1.0)}));
-  const Outcome o3 = run_model(m);
-  EXPECT_EQ(o3.run.status, 0);
-  EXPECT_EQ(o3.top.size(), 2u);
-  EXPECT_EQ(count(o3.listing, " LOAD NUMBER:"), 1u);
-
-  // 2D: only the interval ends; the next one reads on after the last card read.
   Model q = square();
   q.nincm = 2;
-  q.intervals.push_back(square_interval(10.0, 3, {card(1, 0.25), card(1, 0.25)}));
+  q.intervals.push_back(square_interval(10.0, 3, {card(1, 0.25), card(1, 0.25), card(1, 0.5)}));
   q.intervals.push_back(square_interval(10.0, 1, {card(1, 1.0)}));
-  const Outcome o2 = run_model(q);
-  EXPECT_EQ(o2.run.status, 0) << o2.run.console;
-  ASSERT_EQ(o2.top.size(), 3u);
-  EXPECT_NEAR(o2.top[1], 5.0 / kE, 1e-6);
-  // The load did not change, so it goes on accumulating: 5 + 10.
-  EXPECT_NEAR(o2.top[2], 15.0 / kE, 1e-6);
+  for (const Model* model : {&m, &q}) {
+    const Outcome o = run_model(*model);
+    EXPECT_EQ(o.run.status, 1) << o.run.console;
+    EXPECT_EQ(o.top.size(), 2u);
+    EXPECT_EQ(count(o.listing, " LOAD NUMBER:"), 1u);
+    const std::size_t at = o.listing.find(">>>> INTERVALO    1: MAS INCREMENTOS QUE NINCM");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(o.listing.find("0.3000E+01     0.2000E+01", at), std::string::npos);
+  }
 }
 
 TEST(Runs, TheEndOfTheDataFileAtAnIncrementCardEndsTheInterval) {

@@ -20,6 +20,7 @@ using interval::IntervalTraits;
 constexpr int kMaxPairs = 500;
 const char* const kIncrementCard = "INCREMENT CARD";
 const char* const kPairsCard = "ARC-LENGTH PAIRS";
+const char* const kNegativeTimeStepText = " >>>> INCREMENTO DE TIEMPO NEGATIVO (DTIME<0)";
 
 // The card of the family, in reading order.
 ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& src) {
@@ -113,7 +114,35 @@ std::vector<std::string> notes(const Analysis& A, const IntervalTraits& t) {
   return lines;
 }
 
+// " >>>> INTERVALO    n" and the rest of the text, the interval named.
+std::string interval_text(const Control& C, const char* rest) {
+  return " >>>> INTERVALO" + fx::I(5, C.ILOAD) + rest;
+}
+
 }  // namespace
+
+void check_dynamic_record(Analysis& A, Family f) {
+  const Control& C = A.C;
+  A.H.DTREC = C.DTIME;
+  if (C.DTIME < 0.0) runend(A, f, kNegativeTimeStepText, C.DTIME, 0.0);
+  if (C.INERT != 1) return;
+  const bool beta = C.BETNW > 0.0 && C.BETNW <= 0.5, gamma = C.GAMNW >= 0.0 && C.GAMNW <= 1.0;
+  if (!beta || !gamma)
+    runend(A, f, " >>>> NEWMARK FUERA DE 0<BETNW<=0.5, 0<=GAMNW<=1", C.BETNW, C.GAMNW);
+}
+
+void check_increment_limit(Analysis& A, Family f) {
+  const Control& C = A.C;
+  if (C.INCR <= C.NINCM) return;
+  runend(A, f, interval_text(C, ": MAS INCREMENTOS QUE NINCM"), C.INCRL, C.NINCM);
+}
+
+void check_cards_within_interval(Analysis& A, Family f) {
+  const Control& C = A.C;
+  if (C.IDINA != 0 || C.IFIELD != 1 || C.INCR1 != 1 || C.NINCS <= 0) return;
+  runend(A, f, interval_text(C, ": TARJETAS CON MAS INCREMENTOS QUE NINCL"), C.NINCL + C.NINCS,
+         C.NINCL);
+}
 
 int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
   const IntervalTraits& t = interval::traits(f);
@@ -133,9 +162,13 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
       if (C.LARGE != 0 && C.KRESL == 1)
         runend(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", C.LARGE, C.KRESL);
       if (C.KARCL == 5 || C.KARCL == 6) read_pairs(A, f);
+      if (C.DTIME < 0.0) runend(A, f, kNegativeTimeStepText, C.DTIME, 0.0);
       // A resampled accelerogram holds one value per step of the record's DTIME.
       if (C.IDINA == 1 && C.IACEL == 1 && A.H.DTACL != 0.0 && C.DTIME != A.H.DTACL)
         runend(A, f, " >>>> DTIME DISTINTO DEL DEL ACELEROGRAMA INTERPOLADO", C.DTIME, A.H.DTACL);
+      // A dynamic interval steps by its record's DTIME (to the digits written).
+      if (C.IDINA == 1 && std::fabs(C.DTIME - A.H.DTREC) > 1.0e-9 * std::fabs(A.H.DTREC))
+        runend(A, f, " >>>> DTIME DE LA TARJETA DISTINTO DEL REGISTRO DINAMICO", C.DTIME, A.H.DTREC);
     }
     if (C.IFIELD == 1) --C.NINCS;
   }

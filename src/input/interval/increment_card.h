@@ -35,4 +35,19 @@ inline int INCREMV3D(Analysis& A, InertialLoads fmasic) { return INCREM(A, Famil
 inline int INCREM_SH(Analysis& A, InertialLoads fmasic) { return INCREM(A, Family::Shell, fmasic); }
 inline int INCREM_B3D(Analysis& A, InertialLoads fmasic) { return INCREM(A, Family::Beam3D, fmasic); }
 
+// The dynamic record just read: a negative time step, or Newmark
+// parameters outside 0 < BETNW <= 1/2, 0 <= GAMNW <= 1 in a second-order
+// problem, stop the run. The record's time step is kept for the increment
+// card, whose DTIME must be the same.
+void check_dynamic_record(Analysis& A, Family f);
+
+// Increment INCR of the interval passes the size card's NINCM: the run
+// stops, the interval and both counts named (every increment before it has
+// been written and saved: the run can resume with a larger NINCM).
+void check_increment_limit(Analysis& A, Family f);
+// The end of a static interval run from its first increment while the
+// increment card still has repetitions left: the cards ask for more
+// increments than the interval's NINCL; the run stops the same way.
+void check_cards_within_interval(Analysis& A, Family f);
+
 }  // namespace tavro

@@ -5,6 +5,7 @@
 #include "base/stops.h"
 #include "core/cards.h"
 #include "core/fixed.h"
+#include "input/interval/increment_card.h"
 #include "input/model/accelerogram.h"
 #include "input/model/card_reading.h"
 #include "input/model/echo_lines.h"
@@ -115,6 +116,7 @@ void read_dynamic_interval(Analysis& A, Family f) {
   // The Newmark relations divide by beta; a first-order problem does not use them.
   if (C.INERT == 1 && C.BETNW == 0.0)
     runend(A, " >>>> BETA DE NEWMARK NULA (BETNW=0.0) CON INERT=1", C.BETNW, C.INERT);
+  check_dynamic_record(A, f);
   if (C.NSTEP > kHistoryRows || C.KINTP > kHistoryRows)
     runend(A, "** DEMASIADOS PASOS DINAMICOS: LIMITE 5000 **", std::max(C.NSTEP, C.KINTP),
            kHistoryRows);

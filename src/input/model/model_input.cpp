@@ -77,6 +77,7 @@ struct EchoLayout {
   int per_line;
   bool full_lines;
   bool angles;
+  bool exact_angles = false;  // E25.17 instead of F10.2: the frequency export
 };
 
 // Writes the current element's echo on `unit`: `line` holds the leading
@@ -98,7 +99,10 @@ void write_element_echo(Analysis& A, int unit, std::string& line, const EchoLayo
   }
   if (form.angles) {
     fx::X(line, 3);
-    for (int k = 1; k <= 3; ++k) fx::F(line, 10, 2, A.E.EAEULER(k));
+    for (int k = 1; k <= 3; ++k) {
+      if (form.exact_angles) fx::E(line, 25, 17, A.E.EAEULER(k));
+      else fx::F(line, 10, 2, A.E.EAEULER(k));
+    }
   }
   A.U.write(unit, line);
 }
@@ -122,12 +126,13 @@ void element_lead(const Analysis& A, std::string& line, int number_width, bool w
 }
 
 // Element echo of the 3D solid family (and its frequency-export line):
-// (I6,3X,I5,1X,[F10.3,1X,]I5,1X,4I6,2X,8I8,3X,3F10.2); more than eight nodes
+// (I6,3X,I5,1X,[F10.3,1X,]I5,1X,4I6,2X,8I8,3X,3F10.2), the export's angles
+// as 3E25.17 (no FRACL); more than eight nodes
 // continue on lines of eight under the first node, and the angles follow the
 // last node line, fewer than eight nodes padded to the eight fields.
 void element_echo_3d(Analysis& A, int unit, std::string& line, bool with_fracl) {
   element_lead(A, line, 6, with_fracl);
-  write_element_echo(A, unit, line, {8, 8, true, true});
+  write_element_echo(A, unit, line, {8, 8, true, true, !with_fracl});
 }
 
 // Element echo of the 2D family: (I9,3X,I5,1X,F10.3,1X,I5,1X,4I6,2X,9I9),
@@ -149,6 +154,15 @@ void node_pair_line(std::string& line, int i, int width, int dims, int gap, bool
     fx::I(line, width, n);
     for (int c = 1; c <= dims; ++c) fx::F(line, 10, 3, at(n, c));
   }
+}
+
+// A node of the frequency export: (3X,I6,3E25.17), seventeen significant
+// digits, so that the exported model is the analysed one to the last bit.
+template <typename At>
+std::string exported_node_line(int n, At&& at) {
+  std::string line = fx::X(3) + fx::I(6, n);
+  for (int c = 1; c <= 3; ++c) line += fx::E(25, 17, at(n, c));
+  return line;
 }
 
 // The shell element is the three-node triangle; its curvature is linear, so
@@ -352,11 +366,9 @@ void INPUV3D(Analysis& A) {
       node_pair_line(line, i, 6, 3, 7, true, at);
       A.U.write(2, line);
       if (!freq) continue;
-      node_pair_line(line, i, 6, 3, 7, false, at);
-      A.U.write(kFrequencyUnit, line);
+      A.U.write(kFrequencyUnit, exported_node_line(i, at));
       if (i == C.NPOIN) continue;
-      node_pair_line(line, i + 1, 6, 3, 7, false, at);
-      A.U.write(kFrequencyUnit, line);
+      A.U.write(kFrequencyUnit, exported_node_line(i + 1, at));
     }
   }
   CONSTITUTIVAS(A);

@@ -10,6 +10,15 @@
 
 namespace tavro {
 
+// The laws that carry a damage variable keep it (the tension damage of the
+// tension-compression laws 18 and 19) in slot 6 of the point state: the
+// scalar laws 4, 5, 11 and 21, and the plastic-damage pairs 12 and 13.
+constexpr int kDamageSlot = 6;
+constexpr bool keeps_damage(int law) {
+  return law == 4 || law == 5 || law == 11 || law == 12 || law == 13 || law == 18 || law == 19 ||
+         law == 21;
+}
+
 // DMATP := ASMTI DMATX AEMX (block: order n; 2D: the NSTRE block of the 4 x 4 products).
 void undamaged_tangent(const Analysis& A, LawCall& L, bool block);
 

@@ -230,7 +230,10 @@ TEST(ModelInput3D, FrequencyExportOfTheModel) {
   EXPECT_EQ(rtrim(l[0]), " MEC3D");
   EXPECT_EQ(l[2], (ListOut() << 8).str());
   EXPECT_EQ(l[3].substr(0, 22), "     1       1     6  ");
-  EXPECT_EQ(l.back(), "        7     1.000     1.000     1.000");
+  // The element's angles to seventeen digits after its nodes.
+  EXPECT_EQ(l[3].substr(l[3].size() - 25), "  0.00000000000000000E+00");
+  // The exported coordinates carry seventeen digits.
+  EXPECT_EQ(l.back(), "        7  0.10000000000000000E+01  0.10000000000000000E+01  0.10000000000000000E+01");
   // The listing shows node 8 of the last pair with zero coordinates.
   const auto echo = f.listing_lines();
   EXPECT_NE(std::find(echo.begin(), echo.end(),

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
-
+#include <filesystem>
 #include <tuple>
 #include <vector>
 
@@ -144,11 +144,14 @@ TEST(Commit, CommittingTwiceLeavesTheRecordsAsAfterOne) {
   EXPECT_EQ(b.A.C.KGAUS, 0);
 }
 
-// Frequency exports of a marked increment: only composite records whose
-// internal variable 7 is not zero, "Strsg.txt" only under LARGE = 1.
+// Frequency exports of a marked increment: only the points found damaged,
+// "Strsg.txt" only under LARGE = 1.
 std::vector<std::vector<int>> secants, stresses;
 TEST(Commit, FrequencyExportsOfMarkedPoints) {
   Bar b;
+  b.services.point_damaged = [](Analysis&, int e, int i, int j, int k) {
+    return e == 2 && i == 1 && j == 2 && k == 1;
+  };
   b.services.CALCSEC_V3D = [](Analysis&, int e, int i, int j, int k, Mat W) { W(1, 1) = e; };
   b.services.EXCSEC = [](Analysis&, int e, int i, int j, int k, CMat W) {
     secants.push_back({e, i, j, k, static_cast<int>(W(1, 1))});
@@ -173,18 +176,27 @@ TEST(Commit, FrequencyExportsOfMarkedPoints) {
 
 // The commit with the export routines themselves: one "Csec.txt" record of
 // 308 bytes for the damaged point, its secant matrix the component's
-// elastic one reduced by the component's damage, and its "Strsg.txt" record.
+// elastic one reduced by the component's damage (slot 6 of a law-4 point;
+// slot 7, its dissipated energy, plays no part), and its "Strsg.txt" record.
+// Under an elastic law the same record is undamaged and not exported.
 TEST(Commit, FrequencyExportFiles) {
   Bar b;
+  b.services.point_damaged = point_damaged;
   b.services.CALCSEC_V3D = CALCSEC_V3D;
   b.services.EXCSEC = EXCSEC;
   b.services.EXGRANDEF = EXGRANDEF;
   const int slot = b.A.M.LOCMA(1, 1, 1);
-  for (int s : {0, slot}) {
-    point_transfer(b.A, Family::Solid3D, PointRecord::Variables, 2, 1, 2, 1, s, 2, 0);
-    b.A.DB.VB2_V3D(7) = s == 0 ? 1.0 : 0.5;
-    point_transfer(b.A, Family::Solid3D, PointRecord::Variables, 2, 1, 2, 1, s, 2, 1);
-  }
+  point_transfer(b.A, Family::Solid3D, PointRecord::Variables, 2, 1, 2, 1, slot, 2, 0);
+  b.A.DB.VB2_V3D(6) = 0.877;
+  b.A.DB.VB2_V3D(7) = 0.0013;
+  point_transfer(b.A, Family::Solid3D, PointRecord::Variables, 2, 1, 2, 1, slot, 2, 1);
+  const int law_material = b.A.M.LCPRO(1, 1, 1);
+  b.A.M.NTINT(law_material) = 0;
+  b.A.C.IEXPO = 1, b.A.C.IFREQ = 1, b.A.C.LARGE = 0;
+  FINISH_V3D(b.A, b.services);
+  b.A.U.close_all();
+  EXPECT_FALSE(std::filesystem::exists(b.dir.file("Csec.txt")));
+  b.A.M.NTINT(law_material) = 4;
   b.A.C.IEXPO = 1, b.A.C.IFREQ = 1, b.A.C.LARGE = 1;
   b.A.C.ILOAD = 1, b.A.C.INCR = 3;
   FINISH_V3D(b.A, b.services);
@@ -198,7 +210,7 @@ TEST(Commit, FrequencyExportFiles) {
   EXPECT_EQ(key, 121);
   const double d11 = b.A.DB.BAS4_V3D(b.A.L.LB4W04 + 1, b.A.M.LCPRO(1, 1, 1));
   EXPECT_NE(d11, 0.0);
-  EXPECT_EQ(c11, 0.5 * d11);
+  EXPECT_NEAR(c11, (1.0 - 0.877) * d11, 1e-12 * d11);
   EXPECT_EQ(test::read_file(b.dir.file("Strsg.txt")).size(), 72u);
 }
 

@@ -203,26 +203,103 @@ TEST(Convergence, DisplacementMeasure) {
   EXPECT_EQ(C.REMAX, 0.4);
 }
 
-// Beams keep the force measure: no external force gives the constant ratio
-// and the warning lines.
-TEST(Convergence, VanishingForceInBeams) {
-  Bar m(Family::Beam3D);
+// No applied force: the residual is measured against the forces at play,
+// every element's forces before they cancel at shared nodes, or against the
+// forces of the converged start of the increment when those are larger; the
+// warning lines stay. Elements 1 and 2 pull node 2 by 2 and -2: the residual
+// (0, 0, 0.1) against the stacked norm sqrt(2^2 + 2^2 + 0.1^2) = sqrt(8.01)
+// is 3.5333 %, against start forces of 10 it is 1 %. A beam is not accepted
+// at its first iteration whatever its residual.
+TEST(Convergence, VanishingAppliedForcesMeasureTheForcesAtPlay) {
+  struct Case {
+    Family f;
+    double start, toler, ratio;
+    int nchek;
+  };
+  const double stacked = 100.0 * 0.1 / std::sqrt(8.01);
+  const Case cases[] = {
+      {Family::Beam3D, 0.0, 1.0, stacked, 1},   {Family::Beam3D, 0.0, 5.0, stacked, 0},
+      {Family::Solid3D, 0.0, 1.0, stacked, 1},  {Family::Solid2D, 0.0, 1.0, stacked, 1},
+      {Family::Shell, 0.0, 1.0, stacked, 1},    {Family::Beam3D, 10.0, 1.0, 1.0, 0},
+      {Family::Solid3D, 10.0, 0.5, 1.0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.f));
+    Bar m(c.f);
+    Control& C = m.A.C;
+    C.NOUTP(4) = 0;
+    C.TOLER = c.toler;
+    C.FCONV[0] = c.start;
+    m.elements[0].tload = {0.0, 0.0};
+    m.elements[1].tload = {0.0, 0.0};
+    m.elements[0].eload = {0.0, 2.0};
+    m.elements[1].eload = {-2.0, 0.1};
+    m.A.G.ASDIS(2) = 1.0e-20;  // a vanishing correction decides nothing
+    m.A.G.TDISP(2, 1) = 1.0;
+    CONVER(m.A, c.f, m.R, m.react);
+    EXPECT_NEAR(C.RATIO, c.ratio, 1e-12 * c.ratio);
+    EXPECT_EQ(C.NCHEK, c.nchek);
+    EXPECT_NEAR(C.REMAX, 0.1, 1e-15);
+    EXPECT_NE(m.unit_text(2).find("WARNING: TOTAL FORCES EQUAL"), std::string::npos);
+    // A converged iteration leaves its own force scale for the next increment.
+    if (c.nchek == 0) {
+      EXPECT_NEAR(C.FCONV[0], std::sqrt(8.01), 1e-14);
+    }
+  }
+}
+
+// The converged force scale is the larger of the applied forces (norm 5,
+// the reaction included) and the forces at play (sqrt(9 + 0.09 + 12.96)),
+// kept per field pass with the norm of the displacements.
+TEST(Convergence, ConvergedIterationKeepsItsForceScale) {
+  Bar m(Family::Solid2D);
   Control& C = m.A.C;
-  m.internal(-0.3, 3.6, 0.0);
-  m.elements[1].tload = {0.0, 0.0};
-  m.A.G.ASDIS(2) = 1.0;
-  m.A.G.TDISP(2, 1) = 1.0;
-  C.NOUTP(4) = 0;
-  CONVER(m.A, Family::Beam3D, m.R, m.react);
-  EXPECT_EQ(C.RATIO, static_cast<double>(1.0e-12f));
-  EXPECT_EQ(C.NCHEK, 0);
-  const std::string stars = "     " + std::string(fx::rep("* ", 34));
-  const auto l = lines_of(m.unit_text(2));
-  ASSERT_GE(l.size(), 11u);
-  EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 11),
-            (std::vector<std::string>{"", "", stars, "", "",
-                                      "                         WARNING: TOTAL FORCES EQUAL            CERO :",
-                                      "", "", "", stars, " ---------"}));
+  C.TOLER = 20.0;
+  m.A.G.TDISP(3, 1) = 2.0;
+  CONVER(m.A, Family::Solid2D, m.R, m.react);
+  ASSERT_EQ(C.NCHEK, 0);
+  EXPECT_NEAR(C.FCONV[0], 5.0, 1e-14);
+  EXPECT_EQ(C.UCONV[0], 2.0);
+  EXPECT_EQ(C.FCONV[1], 0.0);
+}
+
+// A static model that started the increment under forces and now carries
+// none, deformed at least as much, has lost its stiffness: the run stops
+// with the convergence diagnostic at once, although the residual is zero.
+// Back nearer rest, or in a dynamic interval (where elastic and viscous
+// forces may balance element by element), the same forces converge.
+TEST(Convergence, AModelThatLostEveryForceStops) {
+  for (Family f : {Family::Solid3D, Family::Solid2D, Family::Shell, Family::Beam3D}) {
+    for (int state : {0, 1, 2}) {  // deformed, nearer rest, deformed in a dynamic interval
+      const bool deformed = state == 0;
+      SCOPED_TRACE(std::to_string(static_cast<int>(f)) + " state " + std::to_string(state));
+      Bar m(f);
+      Control& C = m.A.C;
+      C.NOUTP(4) = 0;
+      C.FCONV[0] = 5.0;
+      C.UCONV[0] = 1.0;
+      C.IDINA = state == 2 ? 1 : 0;
+      m.internal(0.0, 0.0, 0.0);
+      m.elements[1].tload = {0.0, 0.0};
+      m.A.G.TDISP(3, 1) = state == 1 ? 0.5 : 40.0;
+      if (!deformed) {
+        CONVER(m.A, f, m.R, m.react);
+        EXPECT_EQ(C.NCHEK, 0);
+        EXPECT_EQ(C.RATIO, 0.0);
+        continue;
+      }
+      try {
+        CONVER(m.A, f, m.R, m.react);
+        FAIL() << "no stop";
+      } catch (const RunStop& s) {
+        EXPECT_EQ(s.status, 1);
+      }
+      const std::string l = m.unit_text(2);
+      EXPECT_NE(l.find(" ---> NO HAY CONVERGENCIA <-- minima norma=   0.100000E+03  iteracion=    1"),
+                std::string::npos) << l;
+      EXPECT_NE(l.find(">>>>  DETENIDO en CONVER POR FALTA DE CONVERGENCIA"), std::string::npos);
+    }
+  }
 }
 
 struct WarningCase {
@@ -239,7 +316,7 @@ TEST_P(ZeroForceWarning, ByFamilyAndField) {
   m.A.C.IFIELD = c.IFIELD;
   m.A.C.ICOUP = c.ICOUP;
   m.A.C.NOUTP(4) = 0;
-  m.internal(-0.3, 3.6, 0.0);
+  m.internal(0.0, 0.0, 0.0);
   m.elements[1].tload = {0.0, 0.0};  // no force, no displacement
   m.A.C.TOLER = 1.0;
   CONVER(m.A, c.f, m.R, m.react);

@@ -31,7 +31,8 @@ Dense sample_matrix() {
 
 // One hexahedron of one composite: one layer of `ncomp` components
 // (materials 1, 2, ..., equal fractions), whose elastic records hold D and
-// whose point records the damage d (the first component; the others none).
+// whose point records the damage d of law 4 in slot 6 (the first component;
+// the others none) beside a dissipated energy in slot 7, which is no damage.
 struct DamagedCube : SolidModel {
   explicit DamagedCube(double d, int ncomp = 1) : SolidModel(Family::Solid3D, 8, 1, 8, 1, ncomp) {
     test::unit_cube(*this);
@@ -51,9 +52,11 @@ struct DamagedCube : SolidModel {
           for (int K = 1; K <= 2; ++K) {
             const int slot = A.M.LOCMA(1, 1, k);
             BASE2_V3D(A, 1, I, J, K, slot, 2, 2);
-            A.DB.VB2_V3D(7) = k == 1 ? d : 0.0;
+            A.DB.VB2_V3D(6) = k == 1 ? d : 0.0;
+            A.DB.VB2_V3D(7) = 0.01;
             BASE2_V3D(A, 1, I, J, K, slot, 2, 1);
           }
+    for (int k = 1; k <= ncomp; ++k) A.M.NTINT(k) = 4;
     A.C.MATNE = 1;
   }
   std::array<double, 36> secant(int I = 1, int J = 1, int K = 1) {
