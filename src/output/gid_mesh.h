@@ -7,10 +7,11 @@
 
 namespace tavro {
 
-// 2D: a node block (every node, no element), then one group per element
-// kind (triangles and quadrilaterals, or under "VIGAS2D" two- and three-node
-// bars) with the elements of that node count, corner nodes first; then the
-// results head (GEOMESH 2). Leaves IELEM at NELEM + 1.
+// 2D: one mesh per element kind the model has (triangles and
+// quadrilaterals, or under "VIGAS2D" two- and three-node bars) with the
+// elements of that node count, corner nodes first; the first mesh carries
+// the coordinates of every node. Then the results head (GEOMESH 2). Leaves
+// IELEM at NELEM + 1.
 void GEOPOST_V2D(Analysis& A);
 
 // 3D: one mesh of the element kind of the element loaded last (tetrahedra

@@ -138,6 +138,7 @@ int run_analysis(Analysis& A, const std::string& cprob, const FamilyMains& mains
     INPU1(A, D);
     frequency_export(A, D);
     dispatch(A, D, mains);
+    write_run_end(A);
     INICIAL(A, 2);
   });
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "case_results.h"
+#include "gid_reader.h"
 #include "test_support.h"
 
 namespace tavro::cases {
@@ -288,6 +289,77 @@ TEST(Examples, SimplySupportedPlateMatchesNavier) {
   for (const std::string& line : text_lines(test::read_file(dir.file("fort.29"))))
     if (line.rfind("        41  ", 0) == 0) w = std::stod(line.substr(38, 14));
   EXPECT_NEAR(-w, 0.406235, 0.06 * 0.406235);
+}
+
+// The GiD files of a run read back with a reader of the format, the mesh
+// and results files of `base` and of every section output point beside
+// them; and the step values of each result and analysis rise from one
+// block to the next. Returns the number of file pairs read.
+int expect_gid_files_read_back(const std::filesystem::path& dir, const std::string& base) {
+  int pairs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string file = entry.path().filename().string();
+    const std::string suffix = ".post.msh";
+    if (file.size() < suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+        file.rfind(base, 0) != 0)
+      continue;
+    SCOPED_TRACE(file);
+    const std::string stem = entry.path().string().substr(0, entry.path().string().size() - suffix.size());
+    const std::string mesh = test::read_file(stem + ".post.msh"), results = test::read_file(stem + ".post.res");
+    for (const std::string& f : test::gid::check_pair(mesh, results)) ADD_FAILURE() << f;
+    std::vector<std::string> faults;
+    const test::gid::Results res = test::gid::read_results(results, faults);
+    std::map<std::pair<std::string, std::string>, double> last;
+    for (const test::gid::Block& b : res.blocks) {
+      const auto key = std::make_pair(b.name, b.analysis);
+      const auto it = last.find(key);
+      if (it != last.end()) {
+        EXPECT_GT(b.step, it->second) << b.name;
+      }
+      last[key] = b.step;
+    }
+    ++pairs;
+  }
+  return pairs;
+}
+
+// Every example, run as a user runs it: its GiD files read back whole.
+TEST(Examples, EveryExampleWritesGidFilesThatReadBack) {
+  const std::filesystem::path examples = std::filesystem::path(TAVRO_SOURCE_DIR) / "examples";
+  int runs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+    if (entry.path().extension() != ".dts") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    test::TempDir dir;
+    for (const char* side : {".din", ".sec"}) {
+      const std::filesystem::path p = examples / (name + side);
+      if (std::filesystem::exists(p)) test::write_file(dir.file(name + side), test::read_file(p.string()));
+    }
+    const RunResult run = run_case(dir.path().string(), name + ".dts", test::read_file(entry.path().string()));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(expect_gid_files_read_back(dir.path(), name), 1);
+    ++runs;
+  }
+  EXPECT_GE(runs, 20);
+}
+
+// The two-member beam example with a section output point on each member:
+// the section files read back too, a yield stress of 1E9 included.
+TEST(Examples, BeamSectionPointFilesReadBack) {
+  const std::string examples = std::string(TAVRO_SOURCE_DIR) + "/examples/";
+  std::string sections = test::read_file(examples + "beam_sections.sec");
+  sections.replace(0, sections.find('\n') + 1 + std::string("2 8 15 0 0").size(),
+                   sections.substr(0, sections.find('\n') + 1) + "2 8 15 0 1");
+  sections += "'SECTION POINTS'\n    2\n1\n1 1 1\n1 0 0 1 0 0 0 0 0 0 0 0\n1 0 0 0 0 0\n"
+              "2\n2 2 1\n0 0 0 1 0 0 0 0 0 0 0 0\n1 1 0 0 0 0\n";
+  test::TempDir dir;
+  test::write_file(dir.file("vg.sec"), sections);
+  const RunResult run = run_case(dir.path().string(), "vg.dts", test::read_file(examples + "beam_sections.dts"));
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(expect_gid_files_read_back(dir.path(), "vg"), 3);
+  const std::string point = test::read_file(dir.file("vg_E1_G1_M1.post.res"));
+  EXPECT_EQ(point.find('*'), std::string::npos);
 }
 
 }  // namespace

@@ -191,6 +191,7 @@ TEST(Units, ConsoleLineControl) {
   {
     Units U;
     U.set_console(f);
+    U.set_console_terminal(true);
     U.write(0, " first");
     U.write(0, "+progress 1");
     U.write(0, "+progress 2");

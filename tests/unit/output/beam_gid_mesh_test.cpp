@@ -30,6 +30,7 @@ struct GidModel {
     test::write_file(dir.file("b.sec"), sec);
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     for (auto [u, name] : {std::pair{kUnitListing, "b.mec.sal"}, {kUnitMesh, "b.post.msh"},
                            {kUnitResults, "b.post.res"}, {kUnitSections, "b.sec"},
                            {kUnitSectionReport, "b.mec.sec"}})
@@ -78,8 +79,12 @@ TEST(BeamGidMesh, MeshesAndLocalAxes) {
   GEOPOST(m.A);
   const auto mesh = test::lines_of(m.file("b.post.msh"));
   ASSERT_GE(mesh.size(), 12u);
-  EXPECT_EQ(mesh[0], "MESH TRESNODOS dimension            3 Elemtype Linear Nnode            3");
+  // The 2-node mesh with every node, then the 3-node mesh.
+  EXPECT_EQ(mesh[0], " MESH \"VIG2\" dimension            3 Elemtype Linear Nnode            2");
   EXPECT_EQ(mesh[2], "        1    0.000000    0.000000    0.000000");
+  EXPECT_NE(m.file("b.post.msh").find(" End elements\n MESH \"VIG3\" dimension            3 Elemtype Linear Nnode            3\n"
+                                      " Coordinates\n End Coordinates\n Elements\n"),
+            std::string::npos);
   // Element 2 (nodes 3, 5, 4) with its end nodes first.
   const std::string text = m.file("b.post.msh");
   EXPECT_NE(text.find("        1        1        2        1\n"), std::string::npos);
