@@ -8,6 +8,7 @@
 #include "core/cards.h"
 #include "core/fixed.h"
 #include "output/gid_fields.h"
+#include "output/gid_mesh.h"
 #include "input/beam/local_axes.h"
 #include "input/model/gid_sets.h"
 #include "input/model/model_input.h"
@@ -102,6 +103,7 @@ void write_local_axes(Analysis& A, int points, const char* result, const char* s
 }
 
 void write_results_head(Analysis& A) {
+  begin_results_file(A);
   A.U.write(kResults, list(ListOut() << "GiD Post Results File 1.0"));
   A.U.write(kResults, list(ListOut()));
   const struct {

@@ -101,6 +101,7 @@ void set_3d_kind(Analysis& A) {
 void write_3d_head(Analysis& A) {
   const OutputState& O = A.OUT;
   Units& U = A.U;
+  begin_results_file(A);
   U.write(4, (ListOut() << "GiD Post Results File 1.0").str());
   U.write(4, "");
   U.write(4, fx::X(1) + fx::A(11, "GaussPoints") + fx::X(2) + fx::A(12, O.set_name_3d) + fx::X(5) +
@@ -132,6 +133,7 @@ void GEOPOST_V2D(Analysis& A) {
   }
   // A model without elements still shows its nodes.
   if (first) write_group(A, groups.front(), true);
+  begin_results_file(A);
   GEOMESH(A, 2);
 }
 
@@ -163,6 +165,11 @@ void GEOPOST_V3D(Analysis& A) {
   }
   U.write(kMesh, (ListOut() << "End elements").str());
   write_3d_head(A);
+}
+
+void begin_results_file(Analysis& A) {
+  A.U.seek(4, 0);
+  A.U.truncate_here(4);
 }
 
 void READNODE_V2D(Analysis& A, int IELEM) {

@@ -20,6 +20,12 @@ void GEOPOST_V2D(Analysis& A);
 // the set name for the result writers. Leaves IELEM at NELEM + 1.
 void GEOPOST_V3D(Analysis& A);
 
+// The results file (unit 4) of a run that starts afresh begins empty, before
+// its head: blocks an earlier run on the same base name left there would
+// repeat the steps of this one. (A resumed run cuts it back to its record
+// instead and writes no head.)
+void begin_results_file(Analysis& A);
+
 // Node numbers of element IELEM only: VB5 := its record, LNODS(k) := 0 for a
 // stored 0, else LPNTN(|stored node|), k = 1..MNODE.
 void READNODE_V2D(Analysis& A, int IELEM);

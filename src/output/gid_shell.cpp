@@ -6,6 +6,7 @@
 
 #include "core/fixed.h"
 #include "output/gid_fields.h"
+#include "output/gid_mesh.h"
 #include "numeric/euler_rotations.h"
 #include "setup/element_records.h"
 #include "setup/matrix_records.h"
@@ -44,6 +45,7 @@ void GEOPOST_SH(Analysis& A) {
   }
   U.write(kMesh, "End Elements");
 
+  begin_results_file(A);
   for (const char* l : {"GiD Post Results File 1.0",
                         "GaussPoints \"G1T3\" ElemType Triangle \"TRI3\" ",
                         "Number Of Gauss Points: 1", "Natural Coordinates: Internal", "End gausspoints",

@@ -203,8 +203,9 @@ TEST(GidMesh, SolidTetrahedraAndHead) {
             "\n");
 }
 
-// A second run on the same base name, not a restart, appends a second head.
-TEST(GidMesh, SecondRunAppendsSecondHead) {
+// A second run on the same base name, not a restart, writes its results
+// file anew: one head, no blocks of the first run to repeat its steps.
+TEST(GidMesh, SecondRunWritesItsResultsFileAnew) {
   test::TempDir keep;
   for (int run = 0; run < 2; ++run) {
     OutputModel m(Family::Solid3D, "MEC3D", 8, 1);
@@ -212,6 +213,7 @@ TEST(GidMesh, SecondRunAppendsSecondHead) {
     m.A.U.open(4, keep.file("case.post.res"), Position::Append);
     m.element(1, 6, 2, {1, 2, 3, 4, 5, 6, 7, 8});
     m.finish();
+    if (run == 0) m.A.U.write(4, " Result \"OF THE FIRST RUN\"");
     GEOPOST_V3D(m.A);
     m.A.U.close(4);
   }
@@ -224,7 +226,7 @@ TEST(GidMesh, SecondRunAppendsSecondHead) {
       " Natural Coordinates   : Internal\n"
       " End GaussPoints\n"
       "\n";
-  EXPECT_EQ(res, head + head);
+  EXPECT_EQ(res, head);
 }
 
 }  // namespace
