@@ -186,8 +186,8 @@ void POSPRO_SH(Analysis& A, int ISTATE) {
 void POST_PARAM_SH(Analysis& A) {
   OutputState& O = A.OUT;
   if (choose_gauss_set(A) || !O.TYPGAUS.empty()) return;
-  O.TYPGAUS = quoted("G1T3");
-  O.XGAUS.fill(1);
+  O.TYPGAUS = quoted("G3T3");
+  for (int k = 1; k <= 9; ++k) O.XGAUS(k) = k <= 3 ? k : 1;
   O.YGAUS.fill(1);
 }
 

@@ -46,10 +46,11 @@ void GEOPOST_SH(Analysis& A) {
   U.write(kMesh, "End Elements");
 
   begin_results_file(A);
+  // The triangle's three interior points (the shell's rule).
   for (const char* l : {"GiD Post Results File 1.0",
-                        "GaussPoints \"G1T3\" ElemType Triangle \"TRI3\" ",
-                        "Number Of Gauss Points: 1", "Natural Coordinates: Internal", "End gausspoints",
-                        "", "Result \"Local Axes\" \"L-Axes\" 1 LocalAxes OnGaussPoints \"G1T3\"",
+                        "GaussPoints \"G3T3\" ElemType Triangle \"TRI3\" ",
+                        "Number Of Gauss Points: 3", "Natural Coordinates: Internal", "End gausspoints",
+                        "", "Result \"Local Axes\" \"L-Axes\" 1 LocalAxes OnGaussPoints \"G3T3\"",
                         "ComponentNames \"A1-Local Axes\", \"A2-Local Axes\", \"A3-Local Axes\"",
                         "Values"})
     U.write(kResults, l);
@@ -63,10 +64,15 @@ void GEOPOST_SH(Analysis& A) {
       for (int j = 1; j <= 3; ++j) R(i, j) = A.DB.VB3_SH(3 + 3 * (i - 1) + j);
     std::array<double, 3> angles{};
     EULERANGLE(R, Vec(angles), 1);
-    line.clear();
-    gid::I(line, 10, e);
-    for (double x : angles) gid::E(line, 14, 6, x);
-    U.write(kResults, line);
+    for (int point = 1; point <= 3; ++point) {
+      line.clear();
+      if (point == 1)
+        gid::I(line, 10, e);
+      else
+        fx::X(line, 10);
+      for (double x : angles) gid::E(line, 14, 6, x);
+      U.write(kResults, line);
+    }
   }
   U.write(kResults, "End Values");
 }
