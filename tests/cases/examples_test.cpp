@@ -479,5 +479,28 @@ TEST(Examples, ShellPlateConsoleReadsAsLines) {
   EXPECT_EQ(listed.back().substr(0, 40), " " + closing.substr(0, 39));
 }
 
+// A negative time increment of a static interval neither takes the step
+// back nor overflows its field: the block pulled in two increments of
+// DTIME -1E6 writes its results at the steps 1 and 2.
+TEST(Examples, ANegativeTimeIncrementKeepsTheStepsRising) {
+  std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/block_3d.dts");
+  const std::string card = "1 1 0 1e-06 5 ";
+  ASSERT_NE(data.rfind(card), std::string::npos);
+  data.replace(data.rfind(card), card.size(), "2 0.5 -1e6 1e-06 5 ");
+  const std::string control = "\n0 1 0 0 1 0 0 0 0 0 0\n";  // NINCL 1 -> 2
+  ASSERT_NE(data.find(control), std::string::npos);
+  data.replace(data.find(control), control.size(), "\n0 2 0 0 1 0 0 0 0 0 0\n");
+  test::TempDir dir;
+  const RunResult run = run_case(dir.path().string(), "block.dts", data);
+  ASSERT_EQ(run.status, 0);
+  const std::string results = test::read_file(dir.file("block.post.res"));
+  EXPECT_TRUE(test::gid::check_pair(test::read_file(dir.file("block.post.msh")), results).empty());
+  std::vector<std::string> faults;
+  std::vector<double> steps;
+  for (const test::gid::Block& b : test::gid::read_results(results, faults).blocks)
+    if (b.name == "DISPLACEMENTS") steps.push_back(b.step);
+  EXPECT_EQ(steps, (std::vector<double>{1.0, 2.0}));
+}
+
 }  // namespace
 }  // namespace tavro::cases
