@@ -145,6 +145,7 @@ int run_analysis(Analysis& A, const std::string& cprob, const FamilyMains& mains
 
 void report_trap(Analysis& A, const char* what) {
   report_stop(A, RunStop(what));
+  A.U.flush_all();  // the console line a redirected console still holds
   // The process ends without unwinding: the sparse engine is released here,
   // which removes its factor files.
   const SparseControl none{};
