@@ -65,6 +65,11 @@ struct Control {
   // --- Increment controls
   int KRESL = 0;
   double DFACT = 0, FACTO = 0, FACTOM = 0, DTIME = 0, TTIME = 0, TOLER = 0;
+  // Step value of the GiD result blocks: every increment adds its DTIME, or
+  // 1 when its DTIME is not positive (time stands still), so each increment
+  // has a step of its own; and the number of increments this run began.
+  double gid_step = 0;
+  int increments_run = 0;
   int MITER = 0, KARCL = 0;
   double ARCLN = 0;
   int NODAR = 0, IDOFA = 0, IFEMV = 0, IEXPO = 0, NPAIR = 0;

@@ -159,6 +159,17 @@ std::string progress_line(double elapsed, int INCR, int ITER, double RATIO, doub
          "  REMAX:" + fx::E(8, 2, REMAX);
 }
 
+std::string run_end_line(double elapsed, int increments) {
+  return " *** END OF ANALYSIS ***   ELAPSED TIME:" + fx::F(12, 2, elapsed) + " S   INCREMENTS:" +
+         fx::I(8, increments);
+}
+
+void write_run_end(Analysis& A) {
+  const std::string line = run_end_line(TIMUSE(A) - A.C.T0, A.C.increments_run);
+  A.U.write(Units::kConsole, line);
+  if (A.U.is_open(2)) A.U.write(2, line);
+}
+
 void MAKINA(Analysis& A, int mode) {
   Control& C = A.C;
   C.LUSAL = 2;
@@ -179,7 +190,7 @@ void MAKINA(Analysis& A, int mode) {
     }
     case 5:
       C.T1 = TIMUSE(A);
-      A.U.write(Units::kConsole, progress_line(C.T1 - C.T0, C.INCR, C.ITER, C.RATIO, C.REMAX));
+      A.U.write_progress(progress_line(C.T1 - C.T0, C.INCR, C.ITER, C.RATIO, C.REMAX));
       break;
     default:
       break;

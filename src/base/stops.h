@@ -43,6 +43,11 @@ void SUMMAR(Analysis& A);
 // the time table on units 8 and 31, the end-of-analysis line).
 void write_summary(Analysis& A, double total);
 
+// The closing line of a normal run, on the console and in the listing: the
+// end of the analysis, the elapsed seconds and the increments the run made.
+std::string run_end_line(double elapsed, int increments);
+void write_run_end(Analysis& A);
+
 // Time stamps and the console progress line (modes 3, 4, 5; any other mode
 // only resets LUSAL and LULOG).
 void MAKINA(Analysis& A, int mode);

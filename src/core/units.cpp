@@ -47,6 +47,7 @@ void Units::open(int unit, const std::string& path, Position pos) {
 
 void Units::close(int unit) {
   if (unit == kConsole) {
+    release_console_line();
     if (console_pending_) std::fputc('\n', console_);
     console_pending_ = false;
     std::fflush(console_);
@@ -68,6 +69,7 @@ void Units::close_all() {
 void Units::flush_all() {
   for (auto& [n, u] : units_)
     if (u.f) std::fflush(u.f);
+  release_console_line();
   std::fflush(console_);
 }
 
@@ -97,9 +99,29 @@ Units::Unit& Units::get(int unit) {
   return *u;
 }
 
+bool Units::console_is_terminal() {
+  if (console_terminal_ < 0) console_terminal_ = isatty(fileno(console_)) ? 1 : 0;
+  return console_terminal_ == 1;
+}
+
+void Units::release_console_line() {
+  if (!console_held_) return;
+  std::fwrite(console_line_.data(), 1, console_line_.size(), console_);
+  std::fputc('\n', console_);
+  console_held_ = false;
+}
+
 void Units::console_write(std::string_view record) {
   char control = record.empty() ? ' ' : record[0];
   std::string_view text = record.empty() ? record : record.substr(1);
+  if (!console_is_terminal()) {
+    // A "+" record takes the place of the held line; any other record ends
+    // it and is held in its turn.
+    if (control != '+') release_console_line();
+    console_line_.assign(text);
+    console_held_ = true;
+    return;
+  }
   if (control == '+') {
     std::fputc('\r', console_);
     std::fwrite(text.data(), 1, text.size(), console_);
@@ -110,6 +132,15 @@ void Units::console_write(std::string_view record) {
     std::fputc('\n', console_);
     console_pending_ = false;
   }
+  std::fflush(console_);
+}
+
+void Units::write_progress(std::string_view record) {
+  if (console_is_terminal()) return console_write(record);
+  release_console_line();
+  const std::string_view text = record.empty() ? record : record.substr(1);
+  std::fwrite(text.data(), 1, text.size(), console_);
+  std::fputc('\n', console_);
   std::fflush(console_);
 }
 

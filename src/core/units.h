@@ -4,7 +4,12 @@
 // a 4-byte little-endian length before and after. A unit written or read
 // without being opened uses "fort.N" in the working directory. Unit 0 is the
 // console (standard output): the first character of each record is line
-// control, "+" overwrites the current line.
+// control, "+" overwrites the current line. On a terminal the line is
+// written over in place; when the console is a file or a pipe each line is
+// held until a record that is not "+" comes and written then as the
+// terminal would finally show it, with its line end, so that a run of
+// counters leaves only its last state. A progress record (write_progress)
+// always keeps a line of its own there.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +55,9 @@ class Units {
 
   // Text records.
   void write(int unit, std::string_view record);
+  // A console record that a redirected console never loses to a later "+"
+  // record: on a terminal the same as write(kConsole, record).
+  void write_progress(std::string_view record);
   void blank_lines(int unit, int n);  // n empty records
   // Next record into `line` (without the line end); false at the end of the file.
   bool read(int unit, std::string& line);
@@ -98,7 +106,13 @@ class Units {
   void truncate_here(int unit);  // cut the file at the current position
 
   // Console output stream (tests redirect it).
-  void set_console(std::FILE* f) { console_ = f; }
+  void set_console(std::FILE* f) {
+    release_console_line();
+    console_ = f;
+    console_terminal_ = -1;
+  }
+  // Treats the console as a terminal or not, whatever it is (tests).
+  void set_console_terminal(bool terminal) { console_terminal_ = terminal ? 1 : 0; }
   std::FILE* console() const { return console_; }
 
  private:
@@ -125,6 +139,8 @@ class Units {
   static void switch_to(Unit& u, int op);
   void prepare_write(int unit, Unit& u);
   void console_write(std::string_view record);
+  bool console_is_terminal();
+  void release_console_line();  // the held line of a redirected console
 
   std::map<int, Unit> units_;
   // The open unit get() found last: a table writes line after line to one
@@ -134,6 +150,9 @@ class Units {
   std::string workdir_;
   std::FILE* console_ = stdout;
   bool console_pending_ = false;  // last console record was "+" (no line end yet)
+  int console_terminal_ = -1;     // 1 terminal, 0 not, -1 not yet asked
+  bool console_held_ = false;     // a redirected console holds console_line_
+  std::string console_line_;
   std::uint32_t subrecord_limit_ = 0x7FFFFFFFu;
 };
 

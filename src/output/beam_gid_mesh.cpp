@@ -7,6 +7,8 @@
 #include "base/files.h"
 #include "core/cards.h"
 #include "core/fixed.h"
+#include "output/gid_fields.h"
+#include "output/gid_mesh.h"
 #include "input/beam/local_axes.h"
 #include "input/model/gid_sets.h"
 #include "input/model/model_input.h"
@@ -25,29 +27,38 @@ std::string list(ListOut l) { return l.str(); }
 // Data-file number of node k of the loaded element.
 int input_node(const Analysis& A, int k) { return A.M.LPNINV(std::abs(A.E.LNODS(k))); }
 
+// One mesh per element node count the model has, 2-node bars ("VIG2") and
+// 3-node bars ("VIG3", end nodes first); the first carries the coordinates.
 void write_mesh(Analysis& A) {
   Control& C = A.C;
   Units& U = A.U;
-  U.write(kMesh, "MESH TRESNODOS dimension " + fx::I(12, 3) + " Elemtype Linear Nnode " + fx::I(12, 3));
-  U.write(kMesh, list(ListOut() << "Coordinates"));
-  for (int n = 1; n <= C.NPOIN; ++n) {
-    std::string line = fx::I(9, n);
-    for (int i = 1; i <= 3; ++i) line += fx::F(12, 6, A.M.COORD(n, i));
-    U.write(kMesh, line);
+  std::array<bool, 2> present{false, false};
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O_B3D(A, C.IELEM);
+    if (C.NNODE == 2 || C.NNODE == 3) present[static_cast<std::size_t>(C.NNODE - 2)] = true;
   }
-  for (const char* t : {"End Coordinates", "Elements", "End elements"}) U.write(kMesh, list(ListOut() << t));
-  // The 2-node elements, then the 3-node ones with their end nodes first.
+  if (!present[0] && !present[1]) present[0] = true;  // the nodes of a model without elements
   const std::vector<int> orders[2] = {{1, 2}, {1, 3, 2}};
+  bool first = true;
   for (int n = 2; n <= 3; ++n) {
-    U.write(kMesh, list(ListOut() << "MESH " << " dimension " << 3 << " Elemtype " << "Linear"
-                                  << " Nnode " << n));
-    for (const char* t : {"Coordinates", "End Coordinates", "Elements"}) U.write(kMesh, list(ListOut() << t));
+    if (!present[static_cast<std::size_t>(n - 2)]) continue;
+    U.write(kMesh, list(ListOut() << "MESH " << quoted(n == 2 ? "VIG2" : "VIG3") << " dimension " << 3
+                                  << " Elemtype " << "Linear" << " Nnode " << n));
+    U.write(kMesh, list(ListOut() << "Coordinates"));
+    for (int p = 1; first && p <= C.NPOIN; ++p) {
+      std::string line = gid::I(9, p);
+      for (int i = 1; i <= 3; ++i) gid::F(line, 12, 6, A.M.COORD(p, i));
+      U.write(kMesh, line);
+    }
+    first = false;
+    for (const char* t : {"End Coordinates", "Elements"}) U.write(kMesh, list(ListOut() << t));
     for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
       BASE5O_B3D(A, C.IELEM);
       if (C.NNODE != n) continue;
-      std::string line = fx::I(9, C.IELEM);
-      for (int k : orders[n - 2]) line += fx::I(9, input_node(A, k));
-      U.write(kMesh, line + fx::I(9, A.E.MATNO(1)));
+      std::string line = gid::I(9, C.IELEM);
+      for (int k : orders[n - 2]) gid::I(line, 9, input_node(A, k));
+      gid::I(line, 9, A.E.MATNO(1));
+      U.write(kMesh, line);
     }
     U.write(kMesh, list(ListOut() << "End elements"));
   }
@@ -79,8 +90,11 @@ void write_local_axes(Analysis& A, int points, const char* result, const char* s
       std::array<double, 3> euler{};
       GEULER(A, C.IGAUS, rot, euler, 1, 1);
       if (C.NGAUL != points) continue;
-      std::string line = C.IGAUS == 1 ? fx::I(9, C.IELEM) : fx::X(6);
-      for (double e : euler) line += fx::X(1) + fx::F(12, 8, e);
+      std::string line = C.IGAUS == 1 ? gid::I(9, C.IELEM) : fx::X(6);
+      for (double e : euler) {
+        fx::X(line, 1);
+        gid::F(line, 12, 8, e);
+      }
       U.write(kResults, line);
     }
   }
@@ -89,6 +103,7 @@ void write_local_axes(Analysis& A, int points, const char* result, const char* s
 }
 
 void write_results_head(Analysis& A) {
+  begin_results_file(A);
   A.U.write(kResults, list(ListOut() << "GiD Post Results File 1.0"));
   A.U.write(kResults, list(ListOut()));
   const struct {
@@ -102,8 +117,10 @@ void write_results_head(Analysis& A) {
     write_gauss_set(A, kResults, s.name, "Linear", s.location, s.points);
     A.U.write(kResults, list(ListOut()));
   }
-  write_local_axes(A, 2, "Local Axes Beam2G", "GAUSS2SN");
-  write_local_axes(A, 1, "Local Axes Beam1G", "GAUSS1SN");
+  // The axes on the sets the elements use.
+  const std::array<bool, 2> used = beam_point_sets(A);
+  if (used[1]) write_local_axes(A, 2, "Local Axes Beam2G", "GAUSS2SN");
+  if (used[0]) write_local_axes(A, 1, "Local Axes Beam1G", "GAUSS1SN");
 }
 
 // The run's base name: the data file's name without its suffix.
@@ -159,14 +176,14 @@ void write_point_files(Analysis& A, const std::string& base, int k, int K) {
   const int mesh = section_mesh_unit(k), results = section_results_unit(k);
   const int e = B.SECELE(K), g = B.SECGAU(K), m = B.SECMAT(K);
   U.open(mesh, section_point_file(base, e, g, m, ".post.msh"));
-  U.write(mesh, list(ListOut() << "MESH " << base << " dimension " << 2 << " Elemtype "
+  U.write(mesh, list(ListOut() << "MESH " << quoted("SECTION") << " dimension " << 2 << " Elemtype "
                                << "Quadrilateral " << "Nnode " << 4));
   U.write(mesh, list(ListOut() << "Coordinates"));
   BASE5O_B3D(A, e);
   const int s = A.E.MATNO(1);
   for (int v = 1; v <= B.NVERT(s); ++v)
-    U.write(mesh, fx::X(10) + fx::I(5, v) + fx::X(10) + fx::F(12, 6, B.CDVER(s, v, 1)) + fx::X(10) +
-                      fx::F(12, 6, B.CDVER(s, v, 2)) + fx::I(2, 0));
+    U.write(mesh, fx::X(10) + gid::I(5, v) + fx::X(10) + gid::F(12, 6, B.CDVER(s, v, 1)) + fx::X(10) +
+                      gid::F(12, 6, B.CDVER(s, v, 2)));
   U.write(mesh, list(ListOut() << "End Coordinates"));
   U.write(mesh, list(ListOut() << "Elements"));
   for (int c = 1; c <= B.NTRAP(s); ++c) {
@@ -221,6 +238,17 @@ void read_section_points(Analysis& A) {
 }
 
 }  // namespace
+
+std::array<bool, 2> beam_point_sets(Analysis& A) {
+  Control& C = A.C;
+  std::array<bool, 2> sets{false, false};
+  for (int e = 1; e <= C.NELEM; ++e) {
+    BASE5O_B3D(A, e);
+    const bool beam = C.NTYPE == 1 || C.NTYPE == 2 || C.NTYPE == 30;
+    if (beam && (C.NGAUL == 1 || C.NGAUL == 2)) sets[static_cast<std::size_t>(C.NGAUL - 1)] = true;
+  }
+  return sets;
+}
 
 int section_mesh_unit(int k) { return k <= 25 ? 50 + k : 1000 + k; }
 int section_results_unit(int k) { return k <= 25 ? 75 + k : 2000 + k; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/fixed.h"
+#include "output/gid_fields.h"
 #include "core/stop.h"
 #include "input/model/gid_sets.h"
 #include "kinematics/shape_functions.h"
@@ -45,8 +46,11 @@ void node_displacements(Analysis& A, double step) {
   for (int i = 1; i <= C.NPOIN; ++i) {
     BASE6O_B3D(A, A.M.LPNTN(i));
     if (!beam_type(C.NTYPE)) continue;
-    std::string line = fx::I(5, i);
-    for (int d = C.IPOSN - C.NGLIB + 1; d <= C.IPOSN - 3; ++d) line += fx::X(1) + fx::E(12, 6, A.G.TDISP(d, 1));
+    std::string line = gid::I(5, i);
+    for (int d = C.IPOSN - C.NGLIB + 1; d <= C.IPOSN - 3; ++d) {
+      fx::X(line, 1);
+      gid::E(line, 12, 6, A.G.TDISP(d, 1));
+    }
     write(A, kResults, line);
   }
   write(A, kResults, free_line("End Values"));
@@ -57,7 +61,7 @@ void element_displacements(Analysis& A, double step) {
   Control& C = A.C;
   ElementWork& E = A.E;
   write(A, kResults,
-        "Result" + fx::X(1) + quoted("DISPLA") + fx::X(1) + quoted("DISP11") + fx::X(1) + fx::F(10, 5, step) +
+        "Result" + fx::X(1) + quoted("DISPLA") + fx::X(1) + quoted("DISP11") + fx::X(1) + gid::F(10, 5, step) +
             fx::X(1) + "Vector" + fx::X(1) + "OnGausspoints" + fx::X(1) + quoted("GAUSS11CN"));
   write(A, kResults, component_names({"DX", "DY", "DZ"}));
   write(A, kResults, free_line("Values"));
@@ -73,12 +77,12 @@ void element_displacements(Analysis& A, double step) {
     for (int ig = 1; ig <= 11; ++ig) {
       S += 0.2;
       SFR1D(A, S);
-      std::string line = ig == 1 ? fx::I(5, e) + fx::X(1) : fx::X(6);
+      std::string line = ig == 1 ? gid::I(5, e) + fx::X(1) : fx::X(6);
       for (int i = 1; i <= 3; ++i) {
         double u = 0.0;
         for (int j = 1; j <= C.NNODE && j <= 3; ++j)
           u += E.SHAPEN(j) * A.G.TDISP(first[static_cast<std::size_t>(j - 1)] + i, 1);
-        line += fx::E(14, 6, u);
+        gid::E(line, 14, 6, u);
       }
       write(A, kResults, line);
     }
@@ -100,12 +104,12 @@ const std::array<Generalized, 3> kGeneralized{{
     {5, "GENSTRAP", {"Epxx", "Epyy", "Epzz"}, {"RotPXX", "RotPYY", "RotPZZ"}, "STRP", "ROTP"},
 }};
 
-void generalized_block(Analysis& A, double step, int IGS, const char* result, const char* analysis,
+void generalized_block(Analysis& A, double step, int IGS, const std::string& result, const char* analysis,
                        const std::array<const char*, 3>& names, const char* key) {
   const std::string set = quoted(IGS == 1 ? "GAUSS1SN" : "GAUSS2SN");
   write(A, kResults,
         fx::X(1) + "Result" + fx::X(1) + quoted(result) + fx::X(1) + quoted(analysis) + fx::X(1) +
-            fx::F(10, 5, step) + fx::X(1) + "Vector" + fx::X(1) + "OnGausspoints" + fx::X(1) + fx::A(10, set));
+            gid::F(10, 5, step) + fx::X(1) + "Vector" + fx::X(1) + "OnGausspoints" + fx::X(1) + fx::A(10, set));
   write(A, kResults, component_names(names));
   write(A, kResults, free_line("Values"));
   POST2GA(A, IGS, key);
@@ -149,7 +153,7 @@ void section_results(Analysis& A, double step) {
       const std::string name = kTensors[static_cast<std::size_t>(v - 1)];
       write(A, unit,
             fx::X(1) + "Result" + fx::X(1) + fx::A(7, quoted(name)) + fx::X(1) + quoted("SECTION") + fx::X(1) +
-                fx::F(10, 5, step) + fx::X(1) + "Vector" + fx::X(1) + "OnNodes");
+                gid::F(10, 5, step) + fx::X(1) + "Vector" + fx::X(1) + "OnNodes");
       std::string names = "ComponentNames";
       for (const char* axis : {"-XX", "-XY", "-XZ"}) names += fx::X(1) + fx::A(10, quoted(name + axis));
       write(A, unit, names);
@@ -159,8 +163,8 @@ void section_results(Analysis& A, double step) {
         return std::array<double, 3>{B.VB3(b + 1), B.VB3(b + 4), B.VB3(b + 5)};
       });
       for (int iv = 1; iv <= nv; ++iv) {
-        std::string line = fx::I(5, iv);
-        for (double x : avg[static_cast<std::size_t>(iv)]) line += fx::F(14, 8, x);
+        std::string line = gid::I(5, iv);
+        for (double x : avg[static_cast<std::size_t>(iv)]) gid::F(line, 14, 8, x);
         write(A, unit, line);
       }
       write(A, unit, free_line("End Values"));
@@ -170,7 +174,7 @@ void section_results(Analysis& A, double step) {
       const std::string name = quoted(kVariables[static_cast<std::size_t>(j - 1)]);
       write(A, unit,
             fx::X(1) + "Result" + fx::X(1) + fx::A(7, name) + fx::X(1) + quoted("SECTION") + fx::X(1) +
-                fx::F(10, 5, step) + fx::X(1) + "Scalar" + fx::X(1) + "OnNodes");
+                gid::F(10, 5, step) + fx::X(1) + "Scalar" + fx::X(1) + "OnNodes");
       write(A, unit, "ComponentNames" + fx::X(1) + fx::A(10, name));
       write(A, unit, free_line("Values"));
       const auto avg = vertex_averages(A, nv, [&](int cell) {
@@ -178,7 +182,7 @@ void section_results(Analysis& A, double step) {
         return std::array<double, 3>{B.VB2(j), 0.0, 0.0};
       });
       for (int iv = 1; iv <= nv; ++iv)
-        write(A, unit, fx::I(5, iv) + fx::F(14, 8, avg[static_cast<std::size_t>(iv)][0]));
+        write(A, unit, gid::I(5, iv) + gid::F(14, 8, avg[static_cast<std::size_t>(iv)][0]));
       write(A, unit, free_line("End Values"));
     }
   }
@@ -212,8 +216,8 @@ void POST2GA(Analysis& A, int IGS, const std::string& KEY) {
       C.IGAUS = g;
       BASE1_B3D(A, C.IELEM, g, 0, 1, 2);
       if (C.NGAUL != IGS || !beam_type(C.NTYPE)) continue;
-      std::string line = g == 1 ? fx::I(5, C.IELEM) + fx::X(1) : fx::X(6);
-      for (int i : pick->at) line += fx::E(14, 6, B.VB1(pick->base + i));
+      std::string line = g == 1 ? gid::I(5, C.IELEM) + fx::X(1) : fx::X(6);
+      for (int i : pick->at) gid::E(line, 14, 6, B.VB1(pick->base + i));
       write(A, kResults, line);
     }
   }
@@ -224,17 +228,22 @@ void POSPRO_B3D(Analysis& A, int) {
   const bool marked = A.H.FLEC(C.INCR, 3) != 0.0;
   if (C.TCYCL != 0.0 && !marked) return;
   if (C.IDINA == 1 && !marked) return;
-  const double step = C.IDINA == 0 ? static_cast<double>(C.INCR) : C.IDINA == 1 ? C.TTIME : 0.0;
+  const double step = C.gid_step;
 
   if (C.IFEMV >= 2) {
     node_displacements(A, step);
     element_displacements(A, step);
   }
+  // One block per result on the set of the elements' points; a mesh of
+  // one- and two-point elements names the two-point results apart.
+  const std::array<bool, 2> sets = beam_point_sets(A);
   for (const Generalized& g : kGeneralized) {
     if (C.IFEMV < g.level) continue;
     for (int igs = 1; igs <= 2; ++igs) {
-      generalized_block(A, step, igs, "FUERZAS", g.analysis, g.forces, g.force_key);
-      generalized_block(A, step, igs, "FLECTOR", g.analysis, g.moments, g.moment_key);
+      if (!sets[static_cast<std::size_t>(igs - 1)]) continue;
+      const std::string suffix = igs == 2 && sets[0] ? "-2G" : "";
+      generalized_block(A, step, igs, "FUERZAS" + suffix, g.analysis, g.forces, g.force_key);
+      generalized_block(A, step, igs, "FLECTOR" + suffix, g.analysis, g.moments, g.moment_key);
     }
   }
   if (A.BM.IPSEC != 0 && A.BM.NPSEC > 0) section_results(A, step);

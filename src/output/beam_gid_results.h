@@ -3,10 +3,12 @@
 // node displacements ("DISPLACEMETS") and the displacements at 11 points
 // along every element ("DISPLA", set "GAUSS11CN"), >= 3 the generalized
 // stresses, >= 4 strains, >= 5 plastic strains, each as a "FUERZAS" (N,
-// V-Y, V-Z) and a "FLECTOR" (T, M-YY, M-ZZ) block per Gauss set; and, with
+// V-Y, V-Z) and a "FLECTOR" (T, M-YY, M-ZZ) block on the Gauss set of the
+// elements' points (the two-point blocks of a mesh that mixes one- and
+// two-point elements are named "FUERZAS-2G", "FLECTOR-2G"); and, with
 // section output points, their cell tensors and internal variables averaged
 // at the section vertices into each point's own results file. The step
-// value is INCR in a static interval, TTIME in a dynamic one.
+// value is the increment's step (gid_step).
 #pragma once
 
 #include <string>

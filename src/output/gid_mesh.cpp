@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/fixed.h"
+#include "output/gid_fields.h"
 #include "input/model/gid_sets.h"
 #include "setup/element_records.h"
 
@@ -29,7 +30,6 @@ const std::vector<MeshGroup>& solid_groups() {
       {"CUA4", "Quadrilateral", 4, 4, {1, 2, 3, 4}},
       {"CUA8", "Quadrilateral", 8, 8, {1, 3, 5, 7, 2, 4, 6, 8}},
       {"CUA9", "Quadrilateral", 9, 9, {1, 3, 5, 7, 2, 4, 6, 8, 9}},
-      {"VIG2", "Quadrilateral", 9, 9, {1, 3, 5, 7, 2, 4, 6, 8, 9}},
   };
   return groups;
 }
@@ -45,12 +45,27 @@ const std::vector<MeshGroup>& bar_groups() {
 // Data-file number of node k of the loaded element.
 int input_node(const Analysis& A, int k) { return A.M.LPNINV(std::abs(A.E.LNODS(k))); }
 
-void write_group(Analysis& A, const MeshGroup& g) {
+// The node lines of the 2D mesh: number and two coordinates.
+void write_2d_coordinates(Analysis& A) {
+  std::string line;
+  for (int n = 1; n <= A.C.NPOIN; ++n) {
+    line.clear();
+    gid::I(line, 9, n);
+    gid::F(line, 12, 6, A.M.COORD(n, 1));
+    gid::F(line, 12, 6, A.M.COORD(n, 2));
+    A.U.write(kMesh, line);
+  }
+}
+
+// One mesh of the 2D file; the first one written carries the coordinates of
+// every node, the later ones use them.
+void write_group(Analysis& A, const MeshGroup& g, bool with_coordinates) {
   Control& C = A.C;
   Units& U = A.U;
   U.write(kMesh, (ListOut() << "MESH " << quoted(g.name) << " dimension " << 2 << " Elemtype "
                            << g.element_word << " Nnode " << g.header_nodes).str());
   U.write(kMesh, (ListOut() << "Coordinates").str());
+  if (with_coordinates) write_2d_coordinates(A);
   U.write(kMesh, (ListOut() << "End Coordinates").str());
   U.write(kMesh, (ListOut() << "Elements").str());
   std::string line;
@@ -58,9 +73,9 @@ void write_group(Analysis& A, const MeshGroup& g) {
     BASE5O_V2D(A, C.IELEM);
     if (C.NNODE != g.nnode) continue;
     line.clear();
-    fx::I(line, 9, C.IELEM);
-    for (int k : g.order) fx::I(line, 9, input_node(A, k));
-    fx::I(line, 9, A.E.MATNO(1));
+    gid::I(line, 9, C.IELEM);
+    for (int k : g.order) gid::I(line, 9, input_node(A, k));
+    gid::I(line, 9, A.E.MATNO(1));
     U.write(kMesh, line);
   }
   U.write(kMesh, (ListOut() << "End elements").str());
@@ -86,6 +101,7 @@ void set_3d_kind(Analysis& A) {
 void write_3d_head(Analysis& A) {
   const OutputState& O = A.OUT;
   Units& U = A.U;
+  begin_results_file(A);
   U.write(4, (ListOut() << "GiD Post Results File 1.0").str());
   U.write(4, "");
   U.write(4, fx::X(1) + fx::A(11, "GaussPoints") + fx::X(2) + fx::A(12, O.set_name_3d) + fx::X(5) +
@@ -101,25 +117,23 @@ void write_3d_head(Analysis& A) {
 
 void GEOPOST_V2D(Analysis& A) {
   Control& C = A.C;
-  Units& U = A.U;
-  U.write(kMesh, "MESH" + fx::X(1) + "TRIA3" + fx::X(1) + "dimension" + fx::X(1) + fx::I(12, 2) +
-                     fx::X(1) + "Elemtype" + fx::X(1) + "Triangle" + fx::X(1) + "Nnode" + fx::X(1) +
-                     fx::I(12, 3));
-  U.write(kMesh, (ListOut() << "Coordinates").str());
-  std::string line;
-  for (int n = 1; n <= C.NPOIN; ++n) {
-    line.clear();
-    fx::I(line, 9, n);
-    fx::F(line, 12, 6, A.M.COORD(n, 1));
-    fx::F(line, 12, 6, A.M.COORD(n, 2));
-    U.write(kMesh, line);
+  // A mesh for every element kind the model has, and only for those.
+  const std::vector<MeshGroup>& groups = text_equal(C.WORDS(1), "VIGAS2D") ? bar_groups() : solid_groups();
+  std::vector<char> present(groups.size(), 0);
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O_V2D(A, C.IELEM);
+    for (std::size_t g = 0; g < groups.size(); ++g)
+      if (groups[g].nnode == C.NNODE) present[g] = 1;
   }
-  U.write(kMesh, (ListOut() << "End Coordinates").str());
-  U.write(kMesh, (ListOut() << "Elements").str());
-  U.write(kMesh, (ListOut() << "End elements").str());
-
-  const bool bars = text_equal(C.WORDS(1), "VIGAS2D");
-  for (const MeshGroup& g : bars ? bar_groups() : solid_groups()) write_group(A, g);
+  bool first = true;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (!present[g]) continue;
+    write_group(A, groups[g], first);
+    first = false;
+  }
+  // A model without elements still shows its nodes.
+  if (first) write_group(A, groups.front(), true);
+  begin_results_file(A);
   GEOMESH(A, 2);
 }
 
@@ -135,8 +149,8 @@ void GEOPOST_V3D(Analysis& A) {
   std::string line;
   for (int n = 1; n <= C.NPOIN; ++n) {
     line.clear();
-    fx::I(line, 9, n);
-    for (int d = 1; d <= 3; ++d) fx::F(line, 12, 6, A.M.COORD(d, n));
+    gid::I(line, 9, n);
+    for (int d = 1; d <= 3; ++d) gid::F(line, 12, 6, A.M.COORD(d, n));
     U.write(kMesh, line);
   }
   U.write(kMesh, (ListOut() << "End Coordinates").str());
@@ -144,13 +158,18 @@ void GEOPOST_V3D(Analysis& A) {
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V3D(A, C.IELEM);
     line.clear();
-    fx::I(line, 9, C.IELEM);
-    for (int k = 1; k <= C.NNODE; ++k) fx::I(line, 9, input_node(A, k));
-    fx::I(line, 7, A.E.MATNO(1));
+    gid::I(line, 9, C.IELEM);
+    for (int k = 1; k <= C.NNODE; ++k) gid::I(line, 9, input_node(A, k));
+    gid::I(line, 7, A.E.MATNO(1));
     U.write(kMesh, line);
   }
   U.write(kMesh, (ListOut() << "End elements").str());
   write_3d_head(A);
+}
+
+void begin_results_file(Analysis& A) {
+  A.U.seek(4, 0);
+  A.U.truncate_here(4);
 }
 
 void READNODE_V2D(Analysis& A, int IELEM) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/fixed.h"
+#include "output/gid_fields.h"
 #include "material/laws/principal_stresses.h"
 #include "output/gid_results_3d.h"
 #include "output/listing_parts.h"
@@ -44,7 +45,7 @@ int header_type(Analysis& A) {
 std::string result_line(const Analysis& A, const std::string& result, const std::string& block,
                         double STEP, const char* type) {
   return "Result" + fx::X(1) + quoted(result) + fx::X(1) + fx::A(16, pad(block, 16)) + fx::X(1) +
-         fx::F(12, 6, STEP) + fx::X(1) + type + fx::X(1) + "OnGaussPoints" + fx::X(1) +
+         gid::F(12, 6, STEP) + fx::X(1) + type + fx::X(1) + "OnGaussPoints" + fx::X(1) +
          fx::A(6, A.OUT.TYPGAUS);
 }
 
@@ -132,7 +133,7 @@ void traverse(Analysis& A, const Array2<int>& MATLAY, const Writer& w) {
           const int I = O.XGAUS(n), J = O.YGAUS(n);
           line.clear();
           if (I == 1 && J == 1)
-            fx::I(line, 9, C.IELEM);
+            gid::I(line, 9, C.IELEM);
           else
             fx::X(line, 9);
           if (m == 0 || found)
@@ -148,13 +149,13 @@ void traverse(Analysis& A, const Array2<int>& MATLAY, const Writer& w) {
 }
 
 void e_fields(std::string& line, int w, std::initializer_list<double> v) {
-  fx::E(line, w, 15, std::span<const double>(v.begin(), v.size()));
+  gid::E(line, w, 15, std::span<const double>(v.begin(), v.size()));
 }
 
 void f_fields(std::string& line, const std::array<double, 4>& v, int n) {
   for (int k = 0; k < n; ++k) {
     fx::X(line, 2);
-    fx::F(line, 18, 8, v[k]);
+    gid::F(line, 18, 8, v[k]);
   }
 }
 
@@ -168,8 +169,20 @@ Writer tensor_writer(Analysis& A, int ISTATE, const char* prefix, bool sp_only, 
   return {prefix, sp_only, std::move(head), values, [](std::string& line) { e_fields(line, 27, {0, 0, 0, 0}); }};
 }
 
-// Head of a "Vector" block: Result line, the component names the type of
-// the block's header asks for, " Values".
+// Head of a plane tensor block ("PlainDeformationMatrix": xx, yy, xy, zz,
+// the order of the point records): Result line, component names, " Values".
+std::function<void(const std::string&)> tensor_head(Analysis& A, double STEP, const char* result,
+                                                    std::initializer_list<const char*> names) {
+  return [&A, STEP, result, components = component_line(names)](const std::string& block) {
+    A.U.write(kResults, result_line(A, result, block, STEP, "PlainDeformationMatrix"));
+    A.U.write(kResults, components);
+    A.U.write(kResults, free_line("Values"));
+  };
+}
+
+// Head of a "Vector" block (the principal values and their angle): Result
+// line, the component names the type of the block's header asks for,
+// " Values".
 std::function<void(const std::string&)> vector_head(Analysis& A, double STEP, const char* result,
                                                     std::string (*names)(int type)) {
   return [&A, STEP, result, names](const std::string& block) {
@@ -192,7 +205,7 @@ void POSPRO_V2D(Analysis& A, int ISTATE) {
   Control& C = A.C;
   const bool dynamic_gate = C.TCYCL != 0.0 || C.IDINA == 1;
   if (dynamic_gate && A.H.FLEC(C.INCR, 3) == 0.0) return;
-  const double STEP = C.TTIME;
+  const double STEP = C.gid_step;
   if (C.IFEMV >= 2) POST_DISP_V2D(A, STEP);
   if (C.IFEMV < 3) return;
   Array2<int> MATLAY("MATLAY");
@@ -218,11 +231,11 @@ void POST_DISP_V2D(Analysis& A, double STEP) {
     BASE6O_V2D(A, A.M.LPNTN(i));
     if (C.NTYPE >= 6) continue;
     line.clear();
-    fx::I(line, 9, i);
+    gid::I(line, 9, i);
     int k = 0;
     for (int j = C.IPOSN - C.NGLIB + 1; j <= C.IPOSN; ++j, ++k) {
       fx::X(line, k < 2 ? 4 : 1);
-      fx::E(line, 12, 6, A.G.TDISP(j, 1));
+      gid::E(line, 12, 6, A.G.TDISP(j, 1));
     }
     U.write(kResults, line);
     U.write(kDisplacementCopy, line);
@@ -281,19 +294,13 @@ void POST_PARAM_V2D(Analysis& A, Array2<int>& MATLAY) {
 }
 
 void POST_STRS_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTATE) {
-  auto names = [](int type) {
-    return type == 4 ? component_line({"Sxx", "Syy", "Sxy", "Szz"}) : component_line({"Sxx", "Syy", "Sxy"});
-  };
   traverse(A, MATLAY, tensor_writer(A, ISTATE, "STRESSES-", false, Vector::Stresses, Measure::Stress,
-                                    vector_head(A, STEP, "STRESSES", names)));
+                                    tensor_head(A, STEP, "STRESSES", {"Sxx", "Syy", "Sxy", "Szz"})));
 }
 
 void POST_STRA_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTATE) {
-  auto names = [](int type) {
-    return type == 4 ? component_line({"Exx", "Eyy", "Exy"}) : component_line({"Exx", "Eyy", "Exy", "Ezz"});
-  };
   traverse(A, MATLAY, tensor_writer(A, ISTATE, "STRAINS-", true, Vector::Strains, Measure::Strain,
-                                    vector_head(A, STEP, "STRAINS", names)));
+                                    tensor_head(A, STEP, "STRAINS", {"Exx", "Eyy", "Exy", "Ezz"})));
 }
 
 void POST_PRINC_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTATE) {
@@ -325,11 +332,7 @@ void POST_PRINC_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int IST
 }
 
 void POST_PLAS_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTATE) {
-  auto names = [](int type) {
-    return type == 4 ? component_line({"EPxx", "EPyy", "EPxy"})
-                     : component_line({"EPxx", "EPyy", "EPxy", "EPzz"});
-  };
-  auto head = vector_head(A, STEP, "PLASTIC", names);
+  auto head = tensor_head(A, STEP, "PLASTIC", {"EPxx", "EPyy", "EPxy", "EPzz"});
   auto values = [&A, ISTATE](std::string& line, int I, int J, int slot, int M, int m) {
     f_fields(line, point_vector(A, Vector::Plastic, Measure::Strain, M, m, I, J, slot, ISTATE), 4);
   };
@@ -341,7 +344,7 @@ void POST_INTV_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTA
   const std::string name = quoted(pad(NAME, 5));
   auto head = [&A, STEP, &name](const std::string& block) {
     A.U.write(kResults, "Result" + fx::X(1) + name + fx::X(1) + fx::A(16, pad(block, 16)) + fx::X(1) +
-                            fx::F(12, 6, STEP) + fx::X(1) + "Scalar" + fx::X(1) + "OnGaussPoints" +
+                            gid::F(12, 6, STEP) + fx::X(1) + "Scalar" + fx::X(1) + "OnGaussPoints" +
                             fx::X(1) + fx::A(6, A.OUT.TYPGAUS));
     A.U.write(kResults, "ComponentNames" + fx::X(1) + name);
     A.U.write(kResults, free_line("Values"));
@@ -351,7 +354,7 @@ void POST_INTV_V2D(Analysis& A, const Array2<int>& MATLAY, double STEP, int ISTA
     load_point_words(A, Family::Solid2D, PointRecord::Variables, A.C.IELEM, I, J, 1, slot, ISTATE, i,
                      1, &x);
     fx::X(line, 2);
-    fx::F(line, 18, 8, x);
+    gid::F(line, 18, 8, x);
   };
   auto zeros = [](std::string& line) {
     fx::X(line, 2);

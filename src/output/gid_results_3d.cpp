@@ -1,11 +1,13 @@
 #include "output/gid_results_3d.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/fixed.h"
 #include "input/model/gid_sets.h"
 #include "material/driver/block_component.h"
 #include "numeric/euler_rotations.h"
+#include "output/gid_fields.h"
 #include "output/line_block.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"
@@ -32,15 +34,23 @@ bool active(const Analysis& A, int e) { return A.M.ACTIV(A.M.FELEM(e)) != 0; }
 std::string result_line(const Analysis& A, const std::string& result, const std::string& analysis,
                         int width, const char* type, const char* location, bool with_set) {
   std::string line = "Result" + fx::X(1) + pad(quoted(result) + " " + quoted(analysis), width) +
-                     fx::X(1) + fx::F(12, 6, A.C.TTIME) + fx::X(1) + type + fx::X(1) + location;
+                     fx::X(1) + gid::F(12, 6, A.C.gid_step) + fx::X(1) + type + fx::X(1) + location;
   if (with_set) line += fx::X(1) + fx::A(12, pad(A.OUT.GAUSNAM, 12));
   return line;
+}
+
+// A row of E25.15 values: the row memory while every value has a
+// two-digit exponent, else the fields one by one.
+void append_row(fx::ERows& rows, std::string& line, std::span<const double> v) {
+  for (double x : v)
+    if (x != 0.0 && !(std::fabs(x) >= 1.0e-99 && std::fabs(x) < 1.0e98)) return gid::E(line, 25, 15, v);
+  rows.append(line, v);
 }
 
 // Starts the data line of point p of an element at the end of `line`.
 void point_prefix(std::string& line, int p, int IELEM) {
   if (p == 1)
-    fx::I(line, 5, IELEM);
+    gid::I(line, 5, IELEM);
   else
     fx::X(line, 5);
 }
@@ -117,7 +127,7 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
       point_prefix(line, p, IELEM);
       std::array<double, 6> g{};
       for (std::size_t k = 0; k < g.size(); ++k) g[k] = v[static_cast<std::size_t>(kGidOrder[k] - 1)];
-      rows.append(line, g);
+      append_row(rows, line, g);
       out.end_line();
     }
   };
@@ -198,10 +208,10 @@ void POS_DISP_V3D(Analysis& A) {
   for (int i = 1; i <= C.NPOIN; ++i) {
     BASE6O_V3D(A, A.M.LPNTN(i));
     if (C.NTYPE != 6) continue;
-    fx::I(line, 5, i);
+    gid::I(line, 5, i);
     for (int k = C.IPOSN - C.NGLIB + 1; k <= C.IPOSN; ++k) {
       fx::X(line, 1);
-      fx::E(line, 25, 15, A.G.TDISP(k, 1));
+      gid::E(line, 25, 15, A.G.TDISP(k, 1));
     }
     out.end_line();
   }
@@ -231,7 +241,7 @@ void POS_INTV_V3D(Analysis& A, int ISTATE, int NGAUT, const std::string& INT, in
       load_point_words(A, Family::Solid3D, PointRecord::Variables, IELEM, O.XGA(p), O.YGA(p),
                        O.ZGA(p), slot, ISTATE, IVAR, 1, &x);
       point_prefix(line, p, IELEM);
-      fx::E(line, 25, 15, x);
+      gid::E(line, 25, 15, x);
       out.end_line();
     }
   };

@@ -4,7 +4,7 @@
 // Gauss points, for the whole point and, with NOUTP(3) = 1, for every
 // component material of every composite layer.
 //
-// Every block is a Result line (name, analysis, step TTIME, type, location
+// Every block is a Result line (name, analysis, step gid_step, type, location
 // and, on Gauss points, the set name), a ComponentNames line, " Values", the
 // data lines and " End Values". Tensors go out in GiD's order xx, yy, zz,
 // xy, yz, xz (record positions 1, 2, 4, 3, 6, 5), with names to match.

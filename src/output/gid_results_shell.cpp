@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <span>
 #include <vector>
 
 #include "core/fixed.h"
+#include "output/gid_fields.h"
 #include "input/model/gid_sets.h"
 #include "output/gid_results_2d.h"
 #include "output/gid_results_3d.h"
@@ -23,20 +26,37 @@ std::string free_line(std::string_view text) { return (ListOut() << text).str();
 
 bool active(const Analysis& A, int e) { return A.M.ACTIV(A.M.FELEM(e)) != 0; }
 
+// How a block shows its record values to GiD: a plane tensor (three
+// values xx, yy, xy as "PlainDeformationMatrix" xx, yy, xy, zz with zz 0), a
+// plane vector (two values as "Vector" x, y, z, modulus with z 0), or a
+// tensor in space (six values xx, yy, zz, xy, xz, yz as "Matrix" in GiD's
+// order xx, yy, zz, xy, yz, xz).
+enum class Shape { Plane, Shear, Space };
+
+struct ShapeRow {
+  const char* type;
+  int count;  // record values read
+};
+constexpr ShapeRow shape_row(Shape s) {
+  return s == Shape::Plane ? ShapeRow{"PlainDeformationMatrix", 3}
+         : s == Shape::Shear ? ShapeRow{"Vector", 2}
+                             : ShapeRow{"Matrix", 6};
+}
+
 // A block of the section record (slot 0): its name, name field, the text
-// after "ComponentNames", and the record entries of its values.
+// after "ComponentNames", the first record entry of its values.
 struct SectionBlock {
   const char* name;
   int width;
+  Shape shape;
   const char* components;
-  int first, count;
+  int first;
 };
 
-// A block per component M and layer L: name prefix and ending, the text
-// after "ComponentNames", the first of its three record entries.
+// A block per component M and layer L: name prefix, the text after
+// "ComponentNames", the first of its six record entries.
 struct LayerBlock {
   const char* prefix;
-  const char* ending;
   const char* components;
   int first;
 };
@@ -44,46 +64,55 @@ struct LayerBlock {
 constexpr int kLayerWidth = 40;
 
 constexpr std::array<SectionBlock, 3> kGenStresses{{
-    {"GenStresses//Membrane", 23, R"( "Nxx" "Nyy" "Nxy")", 1, 3},
-    {"GenStresses//Bending", 23, R"( "Mxx" "Myy" "Mxy")", 4, 3},
-    {"GenStresses//Shear", 23, R"( "Qx", "Qy")", 7, 2},
+    {"GenStresses//Membrane", 23, Shape::Plane, R"( "Nxx" "Nyy" "Nxy" "Nzz")", 1},
+    {"GenStresses//Bending", 23, Shape::Plane, R"( "Mxx" "Myy" "Mxy" "Mzz")", 4},
+    {"GenStresses//Shear", 23, Shape::Shear, R"( "Qx" "Qy" "Qz" "|Q|")", 7},
 }};
 constexpr std::array<SectionBlock, 3> kGenStrains{{
-    {"GenStrain//Membrane", 22, R"( "Exx" "Eyy" "Exy")", 9, 3},
-    {"GenStrain//Bending", 22, R"( "Txx" "Tyy" "Txy")", 12, 3},
-    {"GenStrain//Shear", 22, R"( "gx", "gy")", 15, 2},
+    {"GenStrain//Membrane", 22, Shape::Plane, R"( "Exx" "Eyy" "Exy" "Ezz")", 9},
+    {"GenStrain//Bending", 22, Shape::Plane, R"( "Txx" "Tyy" "Txy" "Tzz")", 12},
+    {"GenStrain//Shear", 22, Shape::Shear, R"( "gx" "gy" "gz" "|g|")", 15},
 }};
-constexpr std::array<LayerBlock, 2> kLayerStresses{{
-    {"LayerStresses//Stre-", "//Membrane", R"( "Sxx" "Syy" "Szz")", 1},
-    {"LayerStresses//Stre-", "//Tangen", R"( "Txy" "Txz" "Tyz")", 4},
-}};
-constexpr std::array<LayerBlock, 2> kLayerStrains{{
-    {"LayerStain//Stra-", "//Membrane", R"( "Exx" "Eyy" "Ezz")", 7},
-    {"LayerStain//Stra-", "//Tangen", R"( "Gxy" "Gxz" "Gyz")", 10},
-}};
-constexpr std::array<LayerBlock, 2> kLayerPlastic{{
-    {"PlLayerStain//Stra-", "//Membrane", R"( "Epxx" "Epyy" "Epzz")", 13},
-    {"PlLayerStain//Stra-", "//Tangen", R"( "Gpxy" "Gpxz" "Gpyz")", 16},
-}};
+constexpr LayerBlock kLayerStresses{"LayerStresses//Stre-", R"( "Sxx" "Syy" "Szz" "Sxy" "Syz" "Sxz")", 1};
+constexpr LayerBlock kLayerStrains{"LayerStain//Stra-", R"( "Exx" "Eyy" "Ezz" "Exy" "Eyz" "Exz")", 7};
+constexpr LayerBlock kLayerPlastic{"PlLayerStain//Stra-", R"( "Epxx" "Epyy" "Epzz" "Epxy" "Epyz" "Epxz")", 13};
 
 // Tags of a component or layer number: "M07", "L12".
 std::string tag(char letter, int n) { return letter + two_digits(n); }
 
-// One Gauss-point block: the record entries first..first+count-1 of every
-// point of every active element, then 0.0; component M of layer L of the
-// element's composite (M = 0: the section record).
-void point_block(Analysis& A, const std::string& name, int width, const char* components, int first,
-                 int count, double T, int ISTATE, int M, int L) {
+// The values of a row as GiD reads them for the block's shape.
+std::array<double, 6> shown(Shape s, const std::array<double, 6>& v, int& n) {
+  switch (s) {
+    case Shape::Plane:
+      n = 4;
+      return {v[0], v[1], v[2], 0.0, 0.0, 0.0};
+    case Shape::Shear:
+      n = 4;
+      return {v[0], v[1], 0.0, std::hypot(v[0], v[1]), 0.0, 0.0};
+    case Shape::Space:
+      break;
+  }
+  n = 6;
+  return {v[0], v[1], v[2], v[3], v[5], v[4]};
+}
+
+// One Gauss-point block: the record values of every point of every active
+// element from entry `first` on, in the block's shape; component M of
+// layer L of the element's composite (M = 0: the section record).
+void point_block(Analysis& A, const std::string& name, int width, Shape shape, const char* components,
+                 int first, double T, int ISTATE, int M, int L) {
   Control& C = A.C;
   Units& U = A.U;
   const OutputState& O = A.OUT;
-  U.write(kResults, fx::X(1) + "Result" + fx::X(1) + pad(quoted(name), static_cast<std::size_t>(width)) +
-                        fx::X(1) + "STEP" + fx::X(1) + fx::F(12, 6, T) + fx::X(2) +
-                        "Vector OnGaussPoints" + fx::X(1) + fx::A(6, O.TYPGAUS));
+  const ShapeRow r = shape_row(shape);
+  std::string line = fx::X(1) + "Result" + fx::X(1) + pad(quoted(name), static_cast<std::size_t>(width)) +
+                     fx::X(1) + "STEP";
+  gid::F(line, 13, 6, T);
+  U.write(kResults, line + fx::X(2) + r.type + " OnGaussPoints" + fx::X(1) + fx::A(6, O.TYPGAUS));
   U.write(kResults, std::string("ComponentNames") + components);
   U.write(kResults, free_line("Values"));
   std::string row;
-  std::vector<double> v(static_cast<std::size_t>(std::max(count, 0)));
+  std::array<double, 6> v{};
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     if (!active(A, C.IELEM)) continue;
     BASE5O_SH(A, C.IELEM);
@@ -92,15 +121,17 @@ void point_block(Analysis& A, const std::string& name, int width, const char* co
     const int points = std::min(C.NGAUL * C.NGAUE, 9);
     for (int k = 1; k <= points; ++k) {
       load_point_words(A, Family::Shell, PointRecord::Results, C.IELEM, O.XGAUS(k), O.YGAUS(k), 1, slot,
-                       ISTATE, first, count, v.data());
+                       ISTATE, first, r.count, v.data());
+      int n = 0;
+      const std::array<double, 6> g = shown(shape, v, n);
       row.clear();
-      // The element's number on its first point's line only.
+      // The element number leads the line of its first point only, as GiD
+      // reads a Gauss-point block.
       if (k == 1)
-        fx::I(row, 9, C.IELEM);
+        gid::I(row, 9, C.IELEM);
       else
         fx::X(row, 9);
-      for (double x : v) fx::E(row, 27, 15, x);
-      fx::E(row, 27, 15, 0.0);
+      gid::E(row, 27, 15, std::span<const double>(g.data(), static_cast<std::size_t>(n)));
       U.write(kResults, row);
     }
   }
@@ -108,17 +139,16 @@ void point_block(Analysis& A, const std::string& name, int width, const char* co
 }
 
 void section_blocks(Analysis& A, const std::array<SectionBlock, 3>& blocks, double T, int ISTATE) {
-  for (const SectionBlock& b : blocks) point_block(A, b.name, b.width, b.components, b.first, b.count, T, ISTATE, 0, 0);
+  for (const SectionBlock& b : blocks)
+    point_block(A, b.name, b.width, b.shape, b.components, b.first, T, ISTATE, 0, 0);
 }
 
-// Every block kind for components 1..components and layers 1..MCOMP.
-void layer_blocks(Analysis& A, const std::array<LayerBlock, 2>& blocks, int components, double T,
-                  int ISTATE) {
-  for (const LayerBlock& b : blocks)
-    for (int M = 1; M <= components; ++M)
-      for (int L = 1; L <= A.C.MCOMP; ++L)
-        point_block(A, b.prefix + tag('M', M) + "-" + tag('L', L) + b.ending, kLayerWidth, b.components,
-                    b.first, 3, T, ISTATE, M, L);
+// The block of every component 1..components and layer 1..MCOMP.
+void layer_blocks(Analysis& A, const LayerBlock& b, int components, double T, int ISTATE) {
+  for (int M = 1; M <= components; ++M)
+    for (int L = 1; L <= A.C.MCOMP; ++L)
+      point_block(A, b.prefix + tag('M', M) + "-" + tag('L', L), kLayerWidth, Shape::Space, b.components,
+                  b.first, T, ISTATE, M, L);
 }
 
 // Head of a node block, in free format.
@@ -140,7 +170,7 @@ const std::string& variable_name_sh(int K) { return kVariableNames.at(static_cas
 
 void POSPRO_SH(Analysis& A, int ISTATE) {
   Control& C = A.C;
-  const double T = C.TTIME;
+  const double T = C.gid_step;
   if (C.IPOST3D(1) == 1) {
     POST_DISP_SH(A, T);
     POST_REACT_SH(A, T);
@@ -178,10 +208,10 @@ void POST_DISP_SH(Analysis& A, double T) {
       const int from = C.IPOSN - C.NGLIB + (block == 1 ? 1 : 4);
       const int to = block == 1 ? C.IPOSN - 3 : C.IPOSN;
       row.clear();
-      fx::I(row, 5, n);
+      gid::I(row, 5, n);
       for (int i = from; i <= to; ++i) {
         fx::X(row, 1);
-        fx::E(row, 12, 6, A.G.TDISP(i, 1));
+        gid::E(row, 12, 6, A.G.TDISP(i, 1));
       }
       both(row);
     }
@@ -208,8 +238,8 @@ void POST_REACT_SH(Analysis& A, double T) {
     for (int j = 1; j <= C.NPOIN; ++j) {
       const int p = position[static_cast<std::size_t>(j)];
       row.clear();
-      fx::I(row, 10, p > 0 ? A.B.NOFIX(p) : j);
-      for (int i = first; i < first + 3; ++i) fx::E(row, 14, 6, p > 0 ? A.B.TREACM(p, i) : 0.0);
+      gid::I(row, 10, p > 0 ? A.B.NOFIX(p) : j);
+      for (int i = first; i < first + 3; ++i) gid::E(row, 14, 6, p > 0 ? A.B.TREACM(p, i) : 0.0);
       U.write(kResults, row);
     }
     U.write(kResults, free_line("End Values"));
@@ -238,9 +268,10 @@ void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& N
   for (int m = 1; m <= materials; ++m)
     for (int l = 1; l <= C.MCOMP; ++l) {
       const std::string tags = two_digits(m) + "-Lay" + two_digits(l);
-      U.write(kResults, fx::X(1) + "Result" + fx::X(1) + pad(quoted("VARINT//" + name + "Mat" + tags), 27) +
-                            fx::X(1) + "STEP" + fx::F(12, 6, T) + fx::X(1) + "Scalar OnGaussPoints" +
-                            fx::X(1) + fx::A(6, O.TYPGAUS));
+      std::string head = fx::X(1) + "Result" + fx::X(1) + pad(quoted("VARINT//" + name + "Mat" + tags), 27) +
+                         fx::X(1) + "STEP";
+      gid::F(head, 12, 6, T);
+      U.write(kResults, head + fx::X(1) + "Scalar OnGaussPoints" + fx::X(1) + fx::A(6, O.TYPGAUS));
       U.write(kResults, fx::X(1) + "ComponentNames" + fx::X(1) + pad(quoted(name + "-Mat" + tags), 20));
       U.write(kResults, free_line("Values"));
       std::string row;
@@ -260,12 +291,12 @@ void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& N
           const bool first = O.XGAUS(p) == 1 && O.YGAUS(p) == 1;
           row.clear();
           if (first) {
-            fx::I(row, 5, C.IELEM);
+            gid::I(row, 5, C.IELEM);
             fx::X(row, 2);
           } else {
             fx::X(row, 7);
           }
-          fx::F(row, 18, 8, x);
+          gid::F(row, 18, 8, x);
           U.write(kResults, row);
         }
       }

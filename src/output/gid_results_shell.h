@@ -5,11 +5,16 @@
 // IPOST3D(4) plastic strains, IIFLAG(K) internal variable K.
 //
 // The integration-point blocks read the point records and write one row per
-// point of every active element, each row led by the element number; the
-// points follow the Gauss-point set chosen for the step (A.OUT.TYPGAUS,
-// XGAUS, YGAUS). Layer blocks go by component number M and layer L, the
+// point of every active element, the element number leading the row of its
+// first point; the points follow the Gauss-point set chosen for the step
+// (A.OUT.TYPGAUS, XGAUS, YGAUS). Layer blocks go by component number M and layer L, the
 // slot of an element being that of component M of its composite's layer L
-// (the section record where it has none).
+// (the section record where it has none). Membrane forces, moments and
+// their strains go out as plane tensors ("PlainDeformationMatrix", zz 0),
+// the transverse shears as vectors with their modulus, and the layer
+// stresses and strains as tensors in space ("Matrix", one block per
+// component and layer), so that GiD derives principal values and moduli
+// from the true values.
 #pragma once
 
 #include <string>
@@ -19,7 +24,7 @@
 namespace tavro {
 
 // Driver. ISTATE: state of the point records (1 converged, 2 current). The
-// step value of every block is the total time TTIME.
+// step value of every block is the increment's step (gid_step).
 void POSPRO_SH(Analysis& A, int ISTATE);
 
 // The set of the step: the first of the triangle and quadrilateral sets the

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/fixed.h"
+#include "output/gid_fields.h"
+#include "output/gid_mesh.h"
 #include "numeric/euler_rotations.h"
 #include "setup/element_records.h"
 #include "setup/matrix_records.h"
@@ -15,39 +17,35 @@ namespace {
 
 constexpr int kMesh = 3, kResults = 4;
 
-void empty_block(Units& U, const std::string& header) {
-  for (const std::string& l : {header, std::string("Coordinates"), std::string("End Coordinates"),
-                               std::string("Elements"), std::string("End elements")})
-    U.write(kMesh, l);
-}
-
 }  // namespace
 
 void GEOPOST_SH(Analysis& A) {
   Control& C = A.C;
   Units& U = A.U;
-  U.write(kMesh, "MESH TRIA3 dimension 3 ElemType Triangle Nnode 3");
+  // One mesh of three-node triangles in space: every node, and every element
+  // as the triangle of its first three nodes.
+  U.write(kMesh, "MESH \"TRI3\" dimension 3 Elemtype Triangle Nnode 3");
   U.write(kMesh, "Coordinates");
-  for (int n = 1; n <= C.NPOIN; ++n)
-    U.write(kMesh, fx::I(10, n) + fx::E(14, 6, A.M.COORD(n, 1)) + fx::E(14, 6, A.M.COORD(n, 2)) +
-                       fx::E(14, 6, A.M.COORD(n, 3)));
-  for (const char* l : {"End Coordinates", "Elements", "End elements",
-                        "MESH \"TRI3\" dimension 2 Elemtype Triangle Nnode 3", "Coordinates",
-                        "End Coordinates", "Elements"})
-    U.write(kMesh, l);
+  std::string line;
+  for (int n = 1; n <= C.NPOIN; ++n) {
+    line.clear();
+    gid::I(line, 10, n);
+    for (int d = 1; d <= 3; ++d) gid::E(line, 14, 6, A.M.COORD(n, d));
+    U.write(kMesh, line);
+  }
+  U.write(kMesh, "End Coordinates");
+  U.write(kMesh, "Elements");
   for (int e = 1; e <= C.NELEM; ++e) {
     BASE5O_SH(A, e);
-    U.write(kMesh, fx::I(8, e) + fx::I(8, A.E.LNODS(1)) + fx::I(8, A.E.LNODS(2)) +
-                       fx::I(8, A.E.LNODS(3)) + fx::I(8, 1));
+    line.clear();
+    gid::I(line, 8, e);
+    for (int k = 1; k <= 3; ++k) gid::I(line, 8, A.E.LNODS(k));
+    gid::I(line, 8, 1);
+    U.write(kMesh, line);
   }
   U.write(kMesh, "End Elements");
-  for (const char* h : {"MESH \"TRI6\" dimension 2  Elemtype Triangle Nnode 6",
-                        "MESH \"CUA4\" dimension 2  Elemtype Quadrilateral Nnode 4",
-                        "MESH \"CUA8\" dimension 2  Elemtype Quadrilateral Nnode 8",
-                        "MESH \"CUA9\" dimension 2  Elemtype Quadrilateral Nnode 9",
-                        "MESH \"VIG2\" dimension 2  Elemtype Quadrilateral Nnode 9"})
-    empty_block(U, h);
 
+  begin_results_file(A);
   // The triangle's three interior points (the shell's rule).
   for (const char* l : {"GiD Post Results File 1.0",
                         "GaussPoints \"G3T3\" ElemType Triangle \"TRI3\" ",
@@ -66,9 +64,15 @@ void GEOPOST_SH(Analysis& A) {
       for (int j = 1; j <= 3; ++j) R(i, j) = A.DB.VB3_SH(3 + 3 * (i - 1) + j);
     std::array<double, 3> angles{};
     EULERANGLE(R, Vec(angles), 1);
-    for (int point = 1; point <= 3; ++point)
-      U.write(kResults, (point == 1 ? fx::I(10, e) : fx::X(10)) + fx::E(14, 6, angles[0]) +
-                            fx::E(14, 6, angles[1]) + fx::E(14, 6, angles[2]));
+    for (int point = 1; point <= 3; ++point) {
+      line.clear();
+      if (point == 1)
+        gid::I(line, 10, e);
+      else
+        fx::X(line, 10);
+      for (double x : angles) gid::E(line, 14, 6, x);
+      U.write(kResults, line);
+    }
   }
   U.write(kResults, "End Values");
 }

@@ -7,12 +7,12 @@
 
 namespace tavro {
 
-// Mesh file: a node block (every node, no element) "TRIA3", the element
-// block "TRI3" (every element as the triangle of its first three nodes,
-// material column 1) and five empty blocks. Results file: the header, the
-// set G3T3 and the Euler angles (radians) of every element's axes, from the
-// matrix whose rows are the element's axes as the local-axes store keeps
-// them. Leaves the current element at NELEM.
+// Mesh file: one mesh "TRI3" in three dimensions with every node and every
+// element as the triangle of its first three nodes (material column 1).
+// Results file: the header, the set G3T3 and the Euler angles (radians) of
+// every element's axes, from the matrix whose rows are the element's axes
+// as the local-axes store keeps them, at each of its three points. Leaves
+// the current element at NELEM.
 void GEOPOST_SH(Analysis& A);
 
 }  // namespace tavro

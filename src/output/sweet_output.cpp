@@ -122,10 +122,10 @@ void SWEETOUTPUT(Analysis& A, int MODE) {
         Control& C = A.C;
         const int layers = C.NOUTP(3);
         C.NOUTP(3) = 0;  // the resultants only
-        POST_DISP_SH(A, C.TTIME);
+        POST_DISP_SH(A, C.gid_step);
         POST_PARAM_SH(A);
-        POST_STRS_SH(A, C.TTIME, 1);
-        smoothed_resultants(A, C.TTIME);
+        POST_STRS_SH(A, C.gid_step, 1);
+        smoothed_resultants(A, C.gid_step);
         C.NOUTP(3) = layers;
       });
       break;

@@ -9,7 +9,8 @@ namespace tavro {
 
 // MODE 1 opens both files anew and writes the mesh of 3-node triangles and
 // the results header with every element's local axes (Euler angles); 2
-// appends, at the total time, the node displacements and rotations and the
+// appends, at the step value of the increment (as the run's own results
+// file), the node displacements and rotations and the
 // membrane, bending and shear resultants at each triangle's point (the
 // converged state) and the bending and shear averaged at the nodes over the
 // active elements around them; 0 closes both. Any other mode does nothing. The run's

@@ -254,7 +254,7 @@ void stores_record(Transfer& t, Analysis& A, const RestartTraits& tr) {
   t.value(C.MBAND);
   t.array(A.G.IPERM);
   t.value(C.NEQ).value(C.NBREN).value(C.NBAND).value(C.IDINA).value(C.INERT);
-  t.value(C.TTIME).value(C.DISGL).value(C.POTIN).value(C.POTDI).value(C.ENEIN).value(C.ENEDI);
+  t.value(C.TTIME).value(C.gid_step).value(C.DISGL).value(C.POTIN).value(C.POTDI).value(C.ENEIN).value(C.ENEDI);
 
   // The running totals of the energy and damage reports go on from where
   // they stood, so a resumed run reports what an uninterrupted one would.

@@ -138,12 +138,14 @@ int run_analysis(Analysis& A, const std::string& cprob, const FamilyMains& mains
     INPU1(A, D);
     frequency_export(A, D);
     dispatch(A, D, mains);
+    write_run_end(A);
     INICIAL(A, 2);
   });
 }
 
 void report_trap(Analysis& A, const char* what) {
   report_stop(A, RunStop(what));
+  A.U.flush_all();  // the console line a redirected console still holds
   // The process ends without unwinding: the sparse engine is released here,
   // which removes its factor files.
   const SparseControl none{};

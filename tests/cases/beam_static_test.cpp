@@ -761,8 +761,9 @@ TEST(BeamStatic, EnergyAndDamageReportsOfAStaticRun) {
 // GiD results of a static run at level 5: the nodal block is the
 // listing's displacements, the 11-point block runs from end node to end
 // node, "FUERZAS" and "FLECTOR" of the generalized stresses are the
-// listing's N, V-Y, V-Z and T, M-YY, M-ZZ at each Gauss point, and the set
-// of two-point elements is empty. Level 1 writes no result block.
+// listing's N, V-Y, V-Z and T, M-YY, M-ZZ at each Gauss point, once per
+// analysis and step: no block on the two-point set, which no element uses.
+// Level 1 writes no result block.
 TEST(BeamStatic, GidResultsFollowTheListing) {
   BeamData d = cantilever(4, 10.0, {0, 0, -1, 0, 0, 0});
   d.ifemv = 5;
@@ -785,8 +786,8 @@ TEST(BeamStatic, GidResultsFollowTheListing) {
   }
   const std::vector<const GidBlock*> forces = blocks_named(gid, "FUERZAS");
   const std::vector<const GidBlock*> moments = blocks_named(gid, "FLECTOR");
-  ASSERT_EQ(forces.size(), 6u);  // stresses, strains, plastic strains; sets 1 and 2
-  ASSERT_EQ(moments.size(), 6u);
+  ASSERT_EQ(forces.size(), 3u);  // stresses, strains, plastic strains
+  ASSERT_EQ(moments.size(), 3u);
   for (int e = 1; e <= 4; ++e) {
     const Values s = r.point(e, "M-YY");  // N, M-YY, M-ZZ, T, V-Y, V-Z
     const std::vector<double>& f = forces[0]->at(e);
@@ -798,13 +799,13 @@ TEST(BeamStatic, GidResultsFollowTheListing) {
     EXPECT_NEAR(m[1], s[1], 1e-5);
     EXPECT_NEAR(m[2], s[2], 1e-6);
   }
-  EXPECT_TRUE(forces[1]->rows.empty());
-  EXPECT_TRUE(moments[1]->rows.empty());
   const std::string res = test::read_file(r.dir.file("b.post.res"));
   EXPECT_NE(res.find("Result \"DISPLA\" \"DISP11\"    1.00000 Vector OnGausspoints \"GAUSS11CN\""),
             std::string::npos);
-  EXPECT_NE(res.find(" Result \"FLECTOR\" \"GENSTRAP\"    1.00000 Vector OnGausspoints \"GAUSS2SN\""),
+  EXPECT_NE(res.find(" Result \"FLECTOR\" \"GENSTRAP\"    1.00000 Vector OnGausspoints \"GAUSS1SN\""),
             std::string::npos);
+  EXPECT_EQ(res.find("OnGausspoints \"GAUSS2SN\""), std::string::npos);
+  EXPECT_EQ(res.find("OnGaussPoints \"GAUSS2SN\""), std::string::npos);
 
   d.ifemv = 1;
   BeamRun quiet(d.text());

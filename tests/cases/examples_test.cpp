@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 
 #include "case_results.h"
+#include "input/model/gid_sets.h"
+#include "gid_reader.h"
 #include "test_support.h"
 
 namespace tavro::cases {
@@ -332,6 +335,190 @@ TEST(Examples, ScordelisLoRoofQuarterModel) {
   EXPECT_TRUE(r.at_once);
   EXPECT_NEAR(-r.w, 0.3024, 0.06 * 0.3024);
   EXPECT_NEAR(-r.w, 0.2880, 0.001);
+}
+
+// The GiD files of a run read back with a reader of the format, the mesh
+// and results files of `base` and of every section output point beside
+// them; and the step values of each result and analysis rise from one
+// block to the next. Returns the number of file pairs read.
+int expect_gid_files_read_back(const std::filesystem::path& dir, const std::string& base) {
+  int pairs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string file = entry.path().filename().string();
+    const std::string suffix = ".post.msh";
+    if (file.size() < suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+        file.rfind(base, 0) != 0)
+      continue;
+    SCOPED_TRACE(file);
+    const std::string stem = entry.path().string().substr(0, entry.path().string().size() - suffix.size());
+    const std::string mesh = test::read_file(stem + ".post.msh"), results = test::read_file(stem + ".post.res");
+    for (const std::string& f : test::gid::check_pair(mesh, results)) ADD_FAILURE() << f;
+    std::vector<std::string> faults;
+    const test::gid::Results res = test::gid::read_results(results, faults);
+    std::map<std::pair<std::string, std::string>, double> last;
+    for (const test::gid::Block& b : res.blocks) {
+      const auto key = std::make_pair(b.name, b.analysis);
+      const auto it = last.find(key);
+      if (it != last.end()) {
+        EXPECT_GT(b.step, it->second) << b.name;
+      }
+      last[key] = b.step;
+    }
+    ++pairs;
+  }
+  return pairs;
+}
+
+// Every example, run as a user runs it: its GiD files read back whole.
+TEST(Examples, EveryExampleWritesGidFilesThatReadBack) {
+  const std::filesystem::path examples = std::filesystem::path(TAVRO_SOURCE_DIR) / "examples";
+  int runs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+    if (entry.path().extension() != ".dts") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    test::TempDir dir;
+    for (const char* side : {".din", ".sec"}) {
+      const std::filesystem::path p = examples / (name + side);
+      if (std::filesystem::exists(p)) test::write_file(dir.file(name + side), test::read_file(p.string()));
+    }
+    const RunResult run = run_case(dir.path().string(), name + ".dts", test::read_file(entry.path().string()));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(expect_gid_files_read_back(dir.path(), name), 1);
+    ++runs;
+  }
+  EXPECT_GE(runs, 20);
+}
+
+// The two-member beam example with a section output point on each member:
+// the section files read back too, a yield stress of 1E9 included.
+TEST(Examples, BeamSectionPointFilesReadBack) {
+  const std::string examples = std::string(TAVRO_SOURCE_DIR) + "/examples/";
+  std::string sections = test::read_file(examples + "beam_sections.sec");
+  sections.replace(0, sections.find('\n') + 1 + std::string("2 8 15 0 0").size(),
+                   sections.substr(0, sections.find('\n') + 1) + "2 8 15 0 1");
+  sections += "'SECTION POINTS'\n    2\n1\n1 1 1\n1 0 0 1 0 0 0 0 0 0 0 0\n1 0 0 0 0 0\n"
+              "2\n2 2 1\n0 0 0 1 0 0 0 0 0 0 0 0\n1 1 0 0 0 0\n";
+  test::TempDir dir;
+  test::write_file(dir.file("vg.sec"), sections);
+  const RunResult run = run_case(dir.path().string(), "vg.dts", test::read_file(examples + "beam_sections.dts"));
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(expect_gid_files_read_back(dir.path(), "vg"), 3);
+  const std::string point = test::read_file(dir.file("vg_E1_G1_M1.post.res"));
+  EXPECT_EQ(point.find('*'), std::string::npos);
+}
+
+// The 2D stresses go to GiD as plane matrices (xx, yy, xy, zz), the values
+// of the listing's point table: the thick cylinder, nine points per
+// element, GiD's set order mapped onto the listing's (first index outer).
+TEST(Examples, PlaneStressMatricesAreTheListingsValues) {
+  Example ex("thick_cylinder_2d");
+  ASSERT_EQ(ex.run.status, 0);
+  std::vector<std::string> faults;
+  const test::gid::Results res = test::gid::read_results(test::read_file(ex.dir.file("thick_cylinder_2d.post.res")), faults);
+  const test::gid::Block* stresses = nullptr;
+  for (const test::gid::Block& b : res.blocks)
+    if (b.name == "STRESSES") stresses = &b;
+  ASSERT_NE(stresses, nullptr);
+  EXPECT_EQ(stresses->type, "PlainDeformationMatrix");
+  EXPECT_EQ(stresses->components, (std::vector<std::string>{"Sxx", "Syy", "Sxy", "Szz"}));
+  const GaussSet* set = nullptr;
+  for (const GaussSet& g : gauss_sets())
+    if (std::string(g.name) == stresses->set) set = &g;
+  ASSERT_NE(set, nullptr);
+  const int n = set->points;
+  const auto listed = listing_point_table(test::read_file(ex.dir.file("thick_cylinder_2d.mec.sal")), "RR-STRESS");
+  ASSERT_EQ(stresses->rows.size(), listed.size() * static_cast<std::size_t>(n));
+  for (std::size_t r = 0; r < stresses->rows.size(); ++r) {
+    const int element = static_cast<int>(stresses->ids[r - r % static_cast<std::size_t>(n)]);
+    const int k = static_cast<int>(r % static_cast<std::size_t>(n));
+    const int row = (set->xgaus[static_cast<std::size_t>(k)] - 1) * 3 + set->ygaus[static_cast<std::size_t>(k)] - 1;
+    const std::vector<double>& want = listed.at(element).at(static_cast<std::size_t>(row));
+    for (std::size_t c = 0; c < 4; ++c)
+      EXPECT_NEAR(stresses->rows[r][c], want[c], 1e-5 * std::fabs(want[c]) + 1e-6) << element << " " << k << " " << c;
+  }
+}
+
+// Static increments of DTIME 0 each get a step of their own, 1, 2, 3, ...;
+// a dynamic interval after one static increment goes on from there by its
+// time steps.
+TEST(Examples, EveryIncrementHasAStepOfItsOwn) {
+  struct Case {
+    const char* name;
+    double first, step;
+  };
+  for (const Case& c : {Case{"thick_cylinder_plastic_2d", 1.0, 1.0}, Case{"released_bar_3d", 1.0, 0.0035}}) {
+    SCOPED_TRACE(c.name);
+    Example ex(c.name);
+    ASSERT_EQ(ex.run.status, 0);
+    const std::vector<const GidBlock*> blocks = blocks_named(ex.gid, "DISPLACEMENTS");
+    std::vector<std::string> faults;
+    const test::gid::Results res =
+        test::gid::read_results(test::read_file(ex.dir.file(std::string(c.name) + ".post.res")), faults);
+    std::vector<double> steps;
+    for (const test::gid::Block& b : res.blocks)
+      if (b.name == "DISPLACEMENTS") steps.push_back(b.step);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps.size(), blocks.size());
+    EXPECT_DOUBLE_EQ(steps[0], c.first);
+    for (std::size_t k = 1; k < steps.size(); ++k) EXPECT_NEAR(steps[k] - steps[k - 1], c.step, 1e-6) << k;
+  }
+}
+
+// The shell plate's console, redirected to a file, reads as lines: the
+// element counters only at their end, one progress line per iteration,
+// and the closing line with the increments made; the same line ends the
+// listing. Well under 20 kB.
+TEST(Examples, ShellPlateConsoleReadsAsLines) {
+  test::TempDir dir;
+  const std::string examples = std::string(TAVRO_SOURCE_DIR) + "/examples/";
+  const RunResult run = run_case(dir.path().string(), "plate_shell.dts", test::read_file(examples + "plate_shell.dts"));
+  ASSERT_EQ(run.status, 0);
+  const std::string& console = run.console;
+  EXPECT_LT(console.size(), 20000u);
+  EXPECT_EQ(console.find('\r'), std::string::npos);
+  const std::vector<std::string> lines = text_lines(console);
+  std::size_t progress = 0, counters = 0;
+  for (const std::string& l : lines) {
+    if (l.rfind(" C.P.U:", 0) == 0) ++progress;
+    if (std::regex_search(l, std::regex(R"(\d/ +\d)"))) ++counters;  // "     3/   512"
+  }
+  // One increment that converges at its first iteration: the start-up line
+  // and the iteration's.
+  EXPECT_EQ(progress, 2u);
+  EXPECT_NE(console.find("  PASO :    1  ITER :   1"), std::string::npos);
+  const std::string listing = test::read_file(dir.file("plate_shell.mec.sal"));
+  EXPECT_EQ(counters, 0u);
+  ASSERT_FALSE(lines.empty());
+  const std::string& closing = lines.back();
+  EXPECT_EQ(closing.rfind("*** END OF ANALYSIS ***   ELAPSED TIME:", 0), 0u) << closing;
+  EXPECT_EQ(closing.substr(closing.size() - 20), " INCREMENTS:       1");
+  const std::vector<std::string> listed = text_lines(listing);
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.back().substr(0, 40), " " + closing.substr(0, 39));
+}
+
+// A negative time increment of a static interval neither takes the step
+// back nor overflows its field: the block pulled in two increments of
+// DTIME -1E6 writes its results at the steps 1 and 2.
+TEST(Examples, ANegativeTimeIncrementKeepsTheStepsRising) {
+  std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/block_3d.dts");
+  const std::string card = "1 1 0 1e-06 5 ";
+  ASSERT_NE(data.rfind(card), std::string::npos);
+  data.replace(data.rfind(card), card.size(), "2 0.5 -1e6 1e-06 5 ");
+  const std::string control = "\n0 1 0 0 1 0 0 0 0 0 0\n";  // NINCL 1 -> 2
+  ASSERT_NE(data.find(control), std::string::npos);
+  data.replace(data.find(control), control.size(), "\n0 2 0 0 1 0 0 0 0 0 0\n");
+  test::TempDir dir;
+  const RunResult run = run_case(dir.path().string(), "block.dts", data);
+  ASSERT_EQ(run.status, 0);
+  const std::string results = test::read_file(dir.file("block.post.res"));
+  EXPECT_TRUE(test::gid::check_pair(test::read_file(dir.file("block.post.msh")), results).empty());
+  std::vector<std::string> faults;
+  std::vector<double> steps;
+  for (const test::gid::Block& b : test::gid::read_results(results, faults).blocks)
+    if (b.name == "DISPLACEMENTS") steps.push_back(b.step);
+  EXPECT_EQ(steps, (std::vector<double>{1.0, 2.0}));
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ std::vector<std::string> comparable(const std::string& listing) {
   std::vector<std::string> out;
   for (const std::string& line : text_lines(listing)) {
     if (line.find("-->>> TIEMPO") != std::string::npos) continue;
+    // The closing line holds the time and the increments of its own run.
+    if (line.rfind(" *** END OF ANALYSIS ***", 0) == 0) continue;
     if (line.rfind("####---> RESTART   Nro.:", 0) == 0) {
       if (!out.empty() && out.back() == std::string(80, '=')) out.pop_back();
       continue;

@@ -139,10 +139,12 @@ TEST(Runs, TheConsoleShowsOneProgressLinePerIteration) {
   m.intervals.push_back(cube_interval(10.0, 3, {card(3, 1.0 / 3.0)}));
   const Outcome o = run_model(m);
   ASSERT_EQ(o.run.status, 0);
-  // One line at start-up, then one per iteration, each overwriting the last.
+  // One line at start-up, then one per iteration, each on a line of its own
+  // in the redirected console.
   const std::size_t iterations = count(o.listing, "IITER.=");
   ASSERT_GE(iterations, 3u);
-  EXPECT_EQ(count(o.run.console, "\r C.P.U:"), iterations + 1);
+  EXPECT_EQ(count(o.run.console, "\n C.P.U:"), iterations + 1);
+  EXPECT_EQ(count(o.run.console, "\r"), 0u);
   EXPECT_NE(o.run.console.find("  PASO :    3  ITER :   1"), std::string::npos);
 }
 

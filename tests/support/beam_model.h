@@ -34,6 +34,7 @@ struct BeamModel {
             int nmats = 2) {
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     A.U.open(2, dir.file("b.mec.sal"));
     Control& C = A.C;
     C.family = Family::Beam3D;

@@ -175,6 +175,7 @@ struct ShellRun {
       : dir(workdir.empty() ? own.path().string() : workdir) {
     A.U.set_workdir(dir);
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     write_file(file("shell.dts"), data);
     FamilyMains mains = family_mains();
     mains.VERSHELL = main;

@@ -175,6 +175,8 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
 
   if (C.IFIELD == 1) {
     C.TTIME += C.DTIME;
+    C.gid_step += C.DTIME > 0.0 ? C.DTIME : 1.0;
+    ++C.increments_run;
     // dN/dt = (n/t)(t/T)^n step by step; nothing to add at time 0.
     if (C.TCYCL != 0.0 && C.TTIME != 0.0)
       C.CYCLE += (C.EXPCY / C.TTIME) * C.DTIME * std::pow(C.TTIME / C.TCYCL, C.EXPCY);

@@ -101,6 +101,7 @@ TEST(Banners, ConsoleBannerLayout) {
   std::FILE* con = std::tmpfile();
   Analysis A;
   A.U.set_console(con);
+  A.U.set_console_terminal(true);
   CARTEL(A);
   const auto lines = lines_of(console_text(con));
   A.U.set_console(stdout);

@@ -31,6 +31,7 @@ struct RunFiles {
   RunFiles() {
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     const auto cra = build_file_names(dir.file("p.dts"));
     for (int k = 1; k <= 20; ++k) A.C.CRA(k) = cra[k - 1];
     write_file(dir.file("p.dts"), "");

@@ -191,6 +191,7 @@ TEST(Units, ConsoleLineControl) {
   {
     Units U;
     U.set_console(f);
+    U.set_console_terminal(true);
     U.write(0, " first");
     U.write(0, "+progress 1");
     U.write(0, "+progress 2");
@@ -198,6 +199,27 @@ TEST(Units, ConsoleLineControl) {
   }
   std::fclose(f);
   EXPECT_EQ(read_file(d.file("console")), "first\n\rprogress 1\rprogress 2\nlast\n");
+}
+
+// A console that is not a terminal gets each line as a terminal finally
+// shows it, with its line end: a run of counters leaves its last state; a
+// progress record keeps its own line, which no later "+" record takes.
+TEST(Units, RedirectedConsoleLines) {
+  TempDir d;
+  std::FILE* f = std::fopen(d.file("console").c_str(), "w+");
+  {
+    Units U;
+    U.set_console(f);  // a file: not a terminal
+    U.write(0, " first");
+    U.write(0, " counter     1/     3");
+    U.write(0, "+counter     2/     3");
+    U.write(0, "+counter ... Done!");
+    U.write_progress("+ C.P.U: 1");
+    U.write(0, "+ later");
+    U.write(0, " last");
+  }
+  std::fclose(f);
+  EXPECT_EQ(read_file(d.file("console")), "first\ncounter ... Done!\n C.P.U: 1\n later\nlast\n");
 }
 
 }  // namespace

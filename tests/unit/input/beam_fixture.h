@@ -29,6 +29,7 @@ struct BeamFiles {
     write_file(dir.file("b.dts"), data);
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     A.U.open(kUnitData, dir.file("b.dts"));
     A.U.open(kUnitListing, dir.file("b.mec.sal"));
     A.U.open(kUnitSections, dir.file("b.sec"));

@@ -29,6 +29,7 @@ struct ModelFile {
     write_file(dir.file("m.dts"), data);
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     A.U.open(1, dir.file("m.dts"));
     A.U.open(2, dir.file("m.mec.sal"));
     Control& C = A.C;

@@ -31,6 +31,7 @@ struct KinFixture {
     A.U.open(8, dir.file("case.mec.log"));
     console = std::tmpfile();
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     A.C.family = f;
     A.C.MNODE = mnode;
     A.C.IGAUS = 1;

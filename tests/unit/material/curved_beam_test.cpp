@@ -113,6 +113,7 @@ TEST(CurvedBeam, ZeroPivotWritesItsRecordAndStops) {
   A.U.set_workdir(dir.path().string());
   std::FILE* con = std::tmpfile();
   A.U.set_console(con);
+  A.U.set_console_terminal(true);
   double m[9] = {0, 1, 2, 1, 3, 1, 2, 1, 4}, r[3] = {1, 1, 1};
   EXPECT_THROW(SOLSYS(A, Mat(m, 3, 3, "A"), Vec(r, 3, "B"), 3), RunStop);
   A.U.flush_all();
@@ -134,6 +135,7 @@ TEST(CurvedBeam, HyperbolicLimitOfTheArcEnd) {
   A.U.set_workdir(dir.path().string());
   std::FILE* con = std::tmpfile();
   A.U.set_console(con);
+  A.U.set_console_terminal(true);
   CurvedArc& arc = A.FC.ARC;
   arc.RARC = 1.0;
   arc.PHIA = 0.5;

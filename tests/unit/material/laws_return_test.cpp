@@ -173,6 +173,7 @@ TEST(LawsReturn, PassLimits) {
     p.strain({0.003, 0, 0, 0, 0, 0});
     std::FILE* con = std::tmpfile();
     p.A.U.set_console(con);
+    p.A.U.set_console_terminal(true);
     const std::string text = test::stop_text(p.A, [&] { p.run(); });
     EXPECT_NE(text.find("  >>>>  >>>>  DETENIDO EN -ECUAA- "), std::string::npos);
     std::fflush(con);
@@ -207,6 +208,7 @@ TEST(LawsReturn, SixtyPassLimit) {
     p.strain({0.003, 0, 0, 0, 0, 0});
     std::FILE* con = std::tmpfile();
     p.A.U.set_console(con);
+    p.A.U.set_console_terminal(true);
     const std::string text = test::stop_text(p.A, [&] { p.run(9); });
     EXPECT_NE(text.find("  >>>>  >>>>  DETENIDO EN -ECUAE- "), std::string::npos);
     std::fflush(con);

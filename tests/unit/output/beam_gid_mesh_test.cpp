@@ -10,6 +10,8 @@
 #include "input/beam/local_axes.h"
 #include "input/beam/section_file.h"
 #include "output/beam_gid_mesh.h"
+#include "output/beam_gid_results.h"
+#include "gid_reader.h"
 #include "setup/beam_database.h"
 #include "setup/first_allocation.h"
 #include "stop_of.h"
@@ -30,6 +32,7 @@ struct GidModel {
     test::write_file(dir.file("b.sec"), sec);
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     for (auto [u, name] : {std::pair{kUnitListing, "b.mec.sal"}, {kUnitMesh, "b.post.msh"},
                            {kUnitResults, "b.post.res"}, {kUnitSections, "b.sec"},
                            {kUnitSectionReport, "b.mec.sec"}})
@@ -78,8 +81,12 @@ TEST(BeamGidMesh, MeshesAndLocalAxes) {
   GEOPOST(m.A);
   const auto mesh = test::lines_of(m.file("b.post.msh"));
   ASSERT_GE(mesh.size(), 12u);
-  EXPECT_EQ(mesh[0], "MESH TRESNODOS dimension            3 Elemtype Linear Nnode            3");
+  // The 2-node mesh with every node, then the 3-node mesh.
+  EXPECT_EQ(mesh[0], " MESH \"VIG2\" dimension            3 Elemtype Linear Nnode            2");
   EXPECT_EQ(mesh[2], "        1    0.000000    0.000000    0.000000");
+  EXPECT_NE(m.file("b.post.msh").find(" End elements\n MESH \"VIG3\" dimension            3 Elemtype Linear Nnode            3\n"
+                                      " Coordinates\n End Coordinates\n Elements\n"),
+            std::string::npos);
   // Element 2 (nodes 3, 5, 4) with its end nodes first.
   const std::string text = m.file("b.post.msh");
   EXPECT_NE(text.find("        1        1        2        1\n"), std::string::npos);
@@ -148,6 +155,41 @@ TEST(BeamGidMesh, BadSectionPointsStop) {
     EXPECT_EQ(s.status, 1);
     EXPECT_NE(s.detail.find(c.detail), std::string::npos) << s.detail;
   }
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// A mesh of a two-point and a one-point member: each generalized result
+// goes once per analysis and step onto the set of its elements' points,
+// the two-point blocks under names of their own; the local axes likewise.
+TEST(BeamGidMesh, MixedPointSetsWriteEachResultOnce) {
+  GidModel m("");
+  GEOPOST(m.A);
+  EXPECT_EQ(beam_point_sets(m.A), (std::array<bool, 2>{true, true}));
+  Control& C = m.A.C;
+  C.IFEMV = 3, C.IDINA = 0, C.INCR = 1, C.NSTR1 = 6, C.gid_step = 1.0;
+  m.A.H.FLEC.allocate(5000, 3);
+  m.A.G.TDISP.allocate(30, 2);  // the displacement blocks come first
+  m.A.G.TDISP.fill(0.0);
+  POSPRO_B3D(m.A, 1);
+  std::vector<std::string> faults;
+  const auto res = test::gid::read_results(m.file("b.post.res"), faults);
+  // (The fixture's nodes carry no freedoms: its displacement rows are empty.)
+  for (const std::string& f : faults)
+    if (f.find("DISPLACEMETS") == std::string::npos) ADD_FAILURE() << f;
+  std::vector<std::string> generalized;
+  for (const auto& b : res.blocks)
+    if (b.analysis == "GENSTRES") {
+      generalized.push_back(b.name + " " + b.set);
+      EXPECT_EQ(b.rows.size(), b.set == "GAUSS2SN" ? 2u : 1u) << b.name;
+      EXPECT_EQ(b.ids.front(), b.set == "GAUSS2SN" ? 1 : 2) << b.name;
+    }
+  EXPECT_EQ(generalized, (std::vector<std::string>{"FUERZAS GAUSS1SN", "FLECTOR GAUSS1SN",
+                                                    "FUERZAS-2G GAUSS2SN", "FLECTOR-2G GAUSS2SN"}));
 }
 
 }  // namespace

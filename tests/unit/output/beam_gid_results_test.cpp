@@ -19,7 +19,7 @@ TEST(BeamGidResults, SectionPointAveragesAtTheVertices) {
   test::BeamRow m(1, 2.0, test::identity_triad(), 1, 1, 0, 1, 2);
   Analysis& A = m.A;
   BeamData& B = A.BM;
-  A.C.IFEMV = 1, A.C.IDINA = 0, A.C.INCR = 1, A.C.NSTR1 = 6;
+  A.C.IFEMV = 1, A.C.IDINA = 0, A.C.INCR = 1, A.C.NSTR1 = 6, A.C.gid_step = 1.0;
   A.H.FLEC.allocate(5000, 3);
   B.NTRAP.allocate(1), B.NVERT.allocate(1), B.LVERT.allocate(1, 2, 4);
   B.NTRAP(1) = 2, B.NVERT(1) = 7;

@@ -85,7 +85,7 @@ TEST(GidFiles, PlaneModelReadsBack) {
   Plane m;
   Control& C = m.A.C;
   GEOPOST_V2D(m.A);
-  C.TTIME = 1.5;
+  C.gid_step = 1.5;
   C.IFEMV = 7;
   C.IIFLAG(1) = C.IIFLAG(3) = 1;
   C.NOUTP(1) = 0;
@@ -98,15 +98,17 @@ TEST(GidFiles, PlaneModelReadsBack) {
   const gid::Results res = gid::read_results(m.text("case.post.res"), faults);
   for (const std::string& f : faults) ADD_FAILURE() << f;
 
-  // Mesh: the node block, then the element groups; the quadrilaterals in CUA4.
-  ASSERT_EQ(meshes.size(), 7u);
+  // Mesh: the one kind the model has, the quadrilaterals in CUA4, with
+  // every node.
+  ASSERT_EQ(meshes.size(), 1u);
+  EXPECT_EQ(meshes[0].name, "CUA4");
+  EXPECT_EQ(meshes[0].elemtype, "Quadrilateral");
+  EXPECT_EQ(meshes[0].dimension, 2);
   EXPECT_EQ(meshes[0].coordinates.size(), 8u);
   EXPECT_EQ(meshes[0].coordinates.at(7), (std::vector<double>{2.0, 1.0}));
-  for (const gid::Mesh& mesh : meshes) {
-    EXPECT_EQ(mesh.dimension, 2);
-    EXPECT_EQ(mesh.elements.size(), mesh.name == "CUA4" ? 3u : 0u) << mesh.name;
-  }
-  EXPECT_EQ(meshes[3].elements[1], (std::vector<long>{2, 2, 3, 7, 6, 1}));
+  ASSERT_EQ(meshes[0].elements.size(), 3u);
+  EXPECT_EQ(meshes[0].elements[1], (std::vector<long>{2, 2, 3, 7, 6, 1}));
+  EXPECT_TRUE(gid::check_pair(m.text("case.post.msh"), m.text("case.post.res")).empty());
 
   // Results: one head, the set of the quadrilaterals, eight blocks.
   EXPECT_EQ(res.heads, 1);
@@ -177,7 +179,7 @@ TEST(GidFiles, SolidModelReadsBack) {
   Solid m;
   Control& C = m.A.C;
   GEOPOST_V3D(m.A);
-  C.TTIME = 2.0;
+  C.gid_step = 2.0;
   for (int i = 1; i <= 4; ++i) C.IPOST3D(i) = 1;
   C.IIFLAG(1) = C.IIFLAG(14) = C.IIFLAG(15) = 1;
   C.NOUTP(1) = 0;

@@ -126,25 +126,24 @@ TEST(GidMesh, PlaneGroupsAndNodeOrder) {
   m.finish();
   GEOPOST_V2D(m.A);
   EXPECT_EQ(m.A.C.IELEM, 4);
+  // A mesh for each kind the model has (TRI3, TRI6, CUA8, in table order),
+  // the first with every node; no empty mesh.
   const std::vector<std::string> l = lines_of(m.text("case.post.msh"));
-  ASSERT_GE(l.size(), 24u);
-  EXPECT_EQ(l[0], "MESH TRIA3 dimension            2 Elemtype Triangle Nnode            3");
+  ASSERT_EQ(l.size(), 24u + 2 * 6u);
+  EXPECT_EQ(l[0], " MESH \"TRI3\" dimension            2 Elemtype Triangle Nnode            3");
   EXPECT_EQ(l[1], " Coordinates");
   EXPECT_EQ(l[2], "        1    0.500000   -0.250000");
   EXPECT_EQ(l[20], " End Coordinates");
   EXPECT_EQ(l[21], " Elements");
-  EXPECT_EQ(l[22], " End elements");
-  EXPECT_EQ(l[23], " MESH \"TRI3\" dimension            2 Elemtype Triangle Nnode            3");
-  const std::string text = m.text("case.post.msh");
-  EXPECT_NE(text.find(" Elements\n        3        7        8        9        1\n End elements"),
-            std::string::npos);
-  EXPECT_NE(text.find(" Elements\n        1        1        3        5        2        4        6        1\n"),
-            std::string::npos);
-  EXPECT_NE(text.find("        2       11       13       15       17       12       14       16       18        1\n"),
-            std::string::npos);
-  const std::string last = " MESH \"VIG2\" dimension            2 Elemtype Quadrilateral Nnode            9\n"
-                           " Coordinates\n End Coordinates\n Elements\n End elements\n";
-  EXPECT_EQ(text.substr(text.size() - last.size()), last);
+  EXPECT_EQ(l[22], "        3        7        8        9        1");
+  EXPECT_EQ(l[23], " End elements");
+  EXPECT_EQ(l[24], " MESH \"TRI6\" dimension            2 Elemtype Triangle Nnode            6");
+  EXPECT_EQ(l[25], " Coordinates");
+  EXPECT_EQ(l[26], " End Coordinates");
+  EXPECT_EQ(l[28], "        1        1        3        5        2        4        6        1");
+  EXPECT_EQ(l[30], " MESH \"CUA8\" dimension            2 Elemtype Quadrilateral Nnode            8");
+  EXPECT_EQ(l[34], "        2       11       13       15       17       12       14       16       18        1");
+  EXPECT_EQ(l[35], " End elements");
 }
 
 // Node numbers of one element only, in the current numbering.
@@ -166,9 +165,13 @@ TEST(GidMesh, BarGroups) {
   m.finish();
   GEOPOST_V2D(m.A);
   const std::string text = m.text("case.post.msh");
-  EXPECT_NE(text.find(" MESH \"VIG2\" dimension            2 Elemtype Linear Nnode            2\n"
-                      " Coordinates\n End Coordinates\n Elements\n"
-                      "        1        1        2        1\n End elements\n"),
+  EXPECT_EQ(text.find(" MESH \"VIG2\" dimension            2 Elemtype Linear Nnode            2\n"
+                      " Coordinates\n"),
+            0u);
+  EXPECT_NE(text.find(" End Coordinates\n Elements\n"
+                      "        1        1        2        1\n End elements\n"
+                      " MESH \"VIG3\" dimension            2 Elemtype Linear Nnode            3\n"
+                      " Coordinates\n End Coordinates\n Elements\n"),
             std::string::npos);
   EXPECT_NE(text.find("        2        5        7        6        1\n"), std::string::npos);
   EXPECT_EQ(text.find("TRI3"), std::string::npos);
@@ -186,7 +189,8 @@ TEST(GidMesh, SolidTetrahedraAndHead) {
   const std::vector<std::string> l = lines_of(m.text("case.post.msh"));
   ASSERT_EQ(l.size(), 12u);
   EXPECT_EQ(l[0], "MESH \"TETRA-G1\" Dimension 3 Elemtype TetraHedra   Nnode 4");
-  EXPECT_EQ(l[6], "        5************   -1.500000    2.250000");
+  // A coordinate beyond F12.6 takes an exponent form of the same width.
+  EXPECT_EQ(l[6], "        5 1.00000E+05   -1.500000    2.250000");
   EXPECT_EQ(l[8], " Elements");
   EXPECT_EQ(l[9], "        1        1        2        3        4      1");
   EXPECT_EQ(m.text("case.post.res"),
@@ -199,8 +203,9 @@ TEST(GidMesh, SolidTetrahedraAndHead) {
             "\n");
 }
 
-// A second run on the same base name, not a restart, appends a second head.
-TEST(GidMesh, SecondRunAppendsSecondHead) {
+// A second run on the same base name, not a restart, writes its results
+// file anew: one head, no blocks of the first run to repeat its steps.
+TEST(GidMesh, SecondRunWritesItsResultsFileAnew) {
   test::TempDir keep;
   for (int run = 0; run < 2; ++run) {
     OutputModel m(Family::Solid3D, "MEC3D", 8, 1);
@@ -208,6 +213,7 @@ TEST(GidMesh, SecondRunAppendsSecondHead) {
     m.A.U.open(4, keep.file("case.post.res"), Position::Append);
     m.element(1, 6, 2, {1, 2, 3, 4, 5, 6, 7, 8});
     m.finish();
+    if (run == 0) m.A.U.write(4, " Result \"OF THE FIRST RUN\"");
     GEOPOST_V3D(m.A);
     m.A.U.close(4);
   }
@@ -220,7 +226,7 @@ TEST(GidMesh, SecondRunAppendsSecondHead) {
       " Natural Coordinates   : Internal\n"
       " End GaussPoints\n"
       "\n";
-  EXPECT_EQ(res, head + head);
+  EXPECT_EQ(res, head);
 }
 
 }  // namespace

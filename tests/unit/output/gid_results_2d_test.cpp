@@ -46,7 +46,7 @@ TEST(GidResults2D, StressBlockByteForByte) {
   m.param();
   POST_STRS_V2D(m.A, m.MATLAY, 2.0, 1);
   EXPECT_EQ(m.results(),
-            "Result \"STRESSES\" STRESSES-00          2.000000 Vector OnGaussPoints \"G1C4\"\n"
+            "Result \"STRESSES\" STRESSES-00          2.000000 PlainDeformationMatrix OnGaussPoints \"G1C4\"\n"
             "ComponentNames \"Sxx\" \"Syy\" \"Sxy\" \"Szz\"\n"
             " Values\n"
             "        1      0.100000000000000E+03     -0.500000000000000E+01      0.250000000000000E+01"
@@ -185,8 +185,8 @@ TEST(GidResults2D, HeaderFromElementKindAndSetName) {
   POST_STRS_V2D(m.A, m.MATLAY, 1.0, 1);
   const std::vector<std::string> l = lines_of(m.results());
   ASSERT_EQ(l.size(), 6u);
-  EXPECT_EQ(l[0], "Result \"STRESSES\" STRESSES-00          1.000000 Vector OnGaussPoints \"G2T3\"");
-  EXPECT_EQ(l[1], "ComponentNames \"Sxx\" \"Syy\" \"Sxy\"");
+  EXPECT_EQ(l[0], "Result \"STRESSES\" STRESSES-00          1.000000 PlainDeformationMatrix OnGaussPoints \"G2T3\"");
+  EXPECT_EQ(l[1], "ComponentNames \"Sxx\" \"Syy\" \"Sxy\" \"Szz\"");
   EXPECT_EQ(l[2], " Values");
   EXPECT_EQ(m.results().find('\0'), std::string::npos);
 }
@@ -256,9 +256,10 @@ TEST(GidResults2D, PlasticStrains) {
   POST_PLAS_V2D(m.A, m.MATLAY, 3.0, 1);
   const std::vector<std::string> l = lines_of(m.results());
   ASSERT_EQ(l.size(), 5u);
-  EXPECT_EQ(l[0], "Result \"PLASTIC\" STRAINS-00           3.000000 Vector OnGaussPoints \"G1C4\"");
+  EXPECT_EQ(l[0], "Result \"PLASTIC\" STRAINS-00           3.000000 PlainDeformationMatrix OnGaussPoints \"G1C4\"");
   EXPECT_EQ(l[1], "ComponentNames \"EPxx\" \"EPyy\" \"EPxy\" \"EPzz\"");
-  EXPECT_EQ(l[3], "        1  ******************         -0.00000000          0.25000000  ******************");
+  // Values beyond F18.8 take an exponent form of the same width.
+  EXPECT_EQ(l[3], "        1   1.00000000000E+09         -0.00000000          0.25000000   -1.0000000000E+08");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(GidResults3D, StressBlockLayout) {
   Brick m;
   Control& C = m.A.C;
   m.point_values(PointRecord::Results, 1, 1, 1, 1, 0, 1, {11, 22, 12, 33, 13, 23});
-  C.TTIME = 2.0;
+  C.gid_step = 2.0;
   C.IPOST3D(2) = 1;
   POSPRO_V3D(m.A, 1);
   const std::vector<std::string> l = lines_of(m.text("case.post.res"));

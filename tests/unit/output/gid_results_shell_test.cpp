@@ -89,9 +89,13 @@ TEST(ShellGidResults, FilesReadBackWithTheSolvedDisplacementsAndTheBendingMoment
   std::vector<std::string> faults;
   const std::vector<gid::Mesh> mesh = gid::read_mesh(test::read_file(r.file("shell.post.msh")), faults);
   ASSERT_TRUE(faults.empty()) << faults.front();
-  ASSERT_EQ(mesh.size(), 7u);
+  // One mesh of triangles in space with every node and element.
+  ASSERT_EQ(mesh.size(), 1u);
+  EXPECT_EQ(mesh[0].dimension, 3);
   EXPECT_EQ(mesh[0].coordinates.size(), 10u);
-  EXPECT_EQ(mesh[1].elements.size(), 8u);
+  EXPECT_EQ(mesh[0].elements.size(), 8u);
+  EXPECT_TRUE(gid::check_pair(test::read_file(r.file("shell.post.msh")), test::read_file(r.file("shell.post.res")))
+                  .empty());
 
   const gid::Results res = results_of(r);
   EXPECT_EQ(res.heads, 1);
@@ -148,8 +152,12 @@ TEST(ShellGidResults, FilesReadBackWithTheSolvedDisplacementsAndTheBendingMoment
     ASSERT_EQ(b.rows.size(), 24u) << name;
     for (std::size_t e = 0; e < 24; ++e) {
       EXPECT_EQ(b.ids[e], e % 3 == 0 ? static_cast<long>(e / 3 + 1) : 0L);
-      EXPECT_EQ(b.rows[e].size(), std::string(name) == "GenStresses//Shear" ? 3u : 4u);
-      EXPECT_EQ(b.rows[e].back(), 0.0);
+      // Plane tensors end with zz = 0, the shear vector with its modulus.
+      ASSERT_EQ(b.rows[e].size(), 4u);
+      if (std::string(name) == "GenStresses//Shear")
+        EXPECT_NEAR(b.rows[e].back(), std::hypot(b.rows[e][0], b.rows[e][1]), 1e-13 * b.rows[e].back());
+      else
+        EXPECT_EQ(b.rows[e].back(), 0.0);
       const double expected = std::string(name) == "GenStresses//Bending" ? -1.0 : 0.0;
       EXPECT_NEAR(b.rows[e][0], expected, 1e-8) << name << " " << e + 1;
     }
@@ -207,13 +215,9 @@ TEST(ShellGidResults, BlocksFollowTheSwitches) {
        0,
        {0, 0, 1, 1},
        {4, 10, 17},
-       {"GenStrain//Membrane", "GenStrain//Bending", "GenStrain//Shear", "LayerStain//Stra-M01-L01//Membrane",
-        "LayerStain//Stra-M01-L02//Membrane", "LayerStain//Stra-M01-L01//Tangen",
-        "LayerStain//Stra-M01-L02//Tangen", "PlLayerStain//Stra-M01-L01//Membrane",
-        "PlLayerStain//Stra-M01-L02//Membrane", "PlLayerStain//Stra-M02-L01//Membrane",
-        "PlLayerStain//Stra-M02-L02//Membrane", "PlLayerStain//Stra-M01-L01//Tangen",
-        "PlLayerStain//Stra-M01-L02//Tangen", "PlLayerStain//Stra-M02-L01//Tangen",
-        "PlLayerStain//Stra-M02-L02//Tangen", "VARINT//PREYSMat01-Lay01", "VARINT//PREYSMat01-Lay02",
+       {"GenStrain//Membrane", "GenStrain//Bending", "GenStrain//Shear", "LayerStain//Stra-M01-L01",
+        "LayerStain//Stra-M01-L02", "PlLayerStain//Stra-M01-L01", "PlLayerStain//Stra-M01-L02",
+        "PlLayerStain//Stra-M02-L01", "PlLayerStain//Stra-M02-L02", "VARINT//PREYSMat01-Lay01", "VARINT//PREYSMat01-Lay02",
         "VARINT//KAPADMat01-Lay01", "VARINT//KAPADMat01-Lay02", "VARINT//VAR17Mat01-Lay01",
         "VARINT//VAR17Mat01-Lay02"}},
       {2,
@@ -221,10 +225,8 @@ TEST(ShellGidResults, BlocksFollowTheSwitches) {
        {0, 1, 0, 0},
        {1},
        {"GenStresses//Membrane", "GenStresses//Bending", "GenStresses//Shear",
-        "LayerStresses//Stre-M01-L01//Membrane", "LayerStresses//Stre-M01-L02//Membrane",
-        "LayerStresses//Stre-M02-L01//Membrane", "LayerStresses//Stre-M02-L02//Membrane",
-        "LayerStresses//Stre-M01-L01//Tangen", "LayerStresses//Stre-M01-L02//Tangen",
-        "LayerStresses//Stre-M02-L01//Tangen", "LayerStresses//Stre-M02-L02//Tangen",
+        "LayerStresses//Stre-M01-L01", "LayerStresses//Stre-M01-L02", "LayerStresses//Stre-M02-L01",
+        "LayerStresses//Stre-M02-L02",
         "VARINT//CAPAPMat01-Lay01", "VARINT//CAPAPMat01-Lay02", "VARINT//CAPAPMat02-Lay01",
         "VARINT//CAPAPMat02-Lay02"}},
   };
@@ -267,17 +269,19 @@ TEST(ShellGidResults, LinesAreLaidOutInTheirFields) {
     ADD_FAILURE() << "no line " << head;
     return std::string();
   };
-  const std::string set = "Vector OnGaussPoints \"G3T3\"";
-  EXPECT_EQ(after(" Result \"GenStresses//Bending\"  STEP     0.500000  " + set, 1),
-            "ComponentNames \"Mxx\" \"Myy\" \"Mxy\"");
-  EXPECT_EQ(after(" Result \"GenStresses//Shear\"    STEP     0.500000  " + set, 1),
-            "ComponentNames \"Qx\", \"Qy\"");
-  EXPECT_EQ(after(" Result \"GenStrain//Shear\"     STEP     0.500000  " + set, 1),
-            "ComponentNames \"gx\", \"gy\"");
-  EXPECT_EQ(after(" Result \"LayerStain//Stra-M01-L02//Tangen\"       STEP     0.500000  " + set, 2),
-            " Values");
-  // Element 1 of the bending block: Mxx = -1, then Myy, Mxy, 0.
-  const std::string row = after(" Result \"GenStresses//Bending\"  STEP     0.500000  " + set, 3);
+  // Plane tensors, shear vectors with their modulus, layer tensors.
+  const std::string plane = "PlainDeformationMatrix OnGaussPoints \"G3T3\"";
+  const std::string vector = "Vector OnGaussPoints \"G3T3\"";
+  EXPECT_EQ(after(" Result \"GenStresses//Bending\"  STEP     0.500000  " + plane, 1),
+            "ComponentNames \"Mxx\" \"Myy\" \"Mxy\" \"Mzz\"");
+  EXPECT_EQ(after(" Result \"GenStresses//Shear\"    STEP     0.500000  " + vector, 1),
+            "ComponentNames \"Qx\" \"Qy\" \"Qz\" \"|Q|\"");
+  EXPECT_EQ(after(" Result \"GenStrain//Shear\"     STEP     0.500000  " + vector, 1),
+            "ComponentNames \"gx\" \"gy\" \"gz\" \"|g|\"");
+  EXPECT_EQ(after(" Result \"LayerStain//Stra-M01-L02\"               STEP     0.500000  Matrix OnGaussPoints \"G3T3\"", 1),
+            "ComponentNames \"Exx\" \"Eyy\" \"Ezz\" \"Exy\" \"Eyz\" \"Exz\"");
+  // Element 1 of the bending block: Mxx = -1, then Myy, Mxy, Mzz = 0.
+  const std::string row = after(" Result \"GenStresses//Bending\"  STEP     0.500000  " + plane, 3);
   ASSERT_EQ(row.size(), 9u + 4 * 27);
   EXPECT_EQ(row.substr(0, 9), "        1");
   EXPECT_NEAR(std::stod(row.substr(9, 27)), -1.0, 1e-8);

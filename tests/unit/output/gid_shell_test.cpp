@@ -34,16 +34,16 @@ TEST(ShellGid, MeshBlocksAndLocalAxesThatRebuildEachElementsFrame) {
   test::ShellRun r(m.file(), setup_and_mesh);
   ASSERT_EQ(r.status, 0) << r.listing();
   const std::vector<std::string> mesh = lines(test::read_file(r.file("shell.post.msh")));
-  ASSERT_GE(mesh.size(), 40u);
-  EXPECT_EQ(mesh[0], "MESH TRIA3 dimension 3 ElemType Triangle Nnode 3");
+  // One mesh of triangles in space: the nodes, then the elements.
+  ASSERT_EQ(mesh.size(), 11u);
+  EXPECT_EQ(mesh[0], "MESH \"TRI3\" dimension 3 Elemtype Triangle Nnode 3");
+  EXPECT_EQ(mesh[1], "Coordinates");
   EXPECT_EQ(mesh[5], "         4 -0.250000E+01  0.300000E+00  0.110000E+01");
-  EXPECT_EQ(mesh[9], "MESH \"TRI3\" dimension 2 Elemtype Triangle Nnode 3");
-  EXPECT_EQ(mesh[13], "       1       1       2       3       1");
-  EXPECT_EQ(mesh[14], "       2       2       4       3       1");
-  EXPECT_EQ(mesh[15], "End Elements");
-  EXPECT_EQ(mesh[16], "MESH \"TRI6\" dimension 2  Elemtype Triangle Nnode 6");
-  EXPECT_EQ(mesh.back(), "End elements");
-  EXPECT_EQ(mesh.size(), 16u + 25u);
+  EXPECT_EQ(mesh[6], "End Coordinates");
+  EXPECT_EQ(mesh[7], "Elements");
+  EXPECT_EQ(mesh[8], "       1       1       2       3       1");
+  EXPECT_EQ(mesh[9], "       2       2       4       3       1");
+  EXPECT_EQ(mesh[10], "End Elements");
 
   const std::vector<std::string> res = lines(test::read_file(r.file("shell.post.res")));
   std::size_t v = 0;

@@ -88,6 +88,7 @@ TEST(LineBlock, LinesWrittenAtOnceWhereOthersWriteTheUnit) {
   {
     Units U;
     U.set_console(f);
+    U.set_console_terminal(true);
     U.open(2, d.file("listing.txt"));
     LineBlock rows(U, 2, false);
     LineBlock console(U, Units::kConsole);

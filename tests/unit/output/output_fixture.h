@@ -50,6 +50,7 @@ struct OutputModel {
     A.U.open(8, dir.file("case.mec.log"));
     console = std::fopen(dir.file("console.txt").c_str(), "w");
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     Control& C = A.C;
     C.family = f;
     C.WORDS(1) = word;

@@ -42,6 +42,7 @@ TEST(SweetOutput, WritesMeshAxesAndResultsThenCloses) {
   EXPECT_FALSE(std::filesystem::exists(res));
   SWEETOUTPUT(r.A, 1);
   SWEETOUTPUT(r.A, 2);
+  r.A.C.gid_step += 1.0;  // as at a later increment
   SWEETOUTPUT(r.A, 2);
   SWEETOUTPUT(r.A, 0);
 
@@ -50,7 +51,7 @@ TEST(SweetOutput, WritesMeshAxesAndResultsThenCloses) {
   ASSERT_TRUE(faults.empty()) << faults.front();
   ASSERT_FALSE(mesh.empty());
   EXPECT_EQ(mesh[0].coordinates.size(), 4u);
-  EXPECT_EQ(mesh[1].elements.size(), 2u);
+  EXPECT_EQ(mesh[0].elements.size(), 2u);
 
   const gid::Results out = gid::read_results(test::read_file(res), faults);
   ASSERT_TRUE(faults.empty()) << faults.front();

@@ -85,6 +85,7 @@ struct SolidModel {
     A.U.set_workdir(dir.path().string());
     A.U.open(2, dir.file("case.mec.sal"));
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     Control& C = A.C;
     const bool solid = f == Family::Solid3D;
     C.family = f;

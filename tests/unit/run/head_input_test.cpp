@@ -31,6 +31,7 @@ struct HeadRun {
     write_file(dir.file("h.dts"), data);
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     A.U.open(1, dir.file("h.dts"));
     A.U.open(2, dir.file("h.mec.sal"));
   }
@@ -310,11 +311,13 @@ TEST(HeadChecks, FailedChecksEndTheProgramWithStatusOneAndASilentConsole) {
     std::string console;
     EXPECT_EQ(test::run_tavro(d.path().string(), "c.dts", &console), 1);
     EXPECT_EQ(test::tail(read_file(d.file("c.mec.sal")), 9), chkcon_stop(c.message, c.numbers));
-    // After the banner only the start-up progress line, closed at the end.
-    const std::size_t cr = console.rfind('\r');
+    // After the banner only the start-up progress line, on a line of its own
+    // in the redirected console, closed at the end.
+    const std::size_t cr = console.rfind("\n C.P.U:");
     ASSERT_NE(cr, std::string::npos);
-    EXPECT_EQ(console.substr(cr, 8), "\r C.P.U:");
-    EXPECT_EQ(console.find('\n', cr), console.size() - 1);
+    EXPECT_EQ(console.find('\r'), std::string::npos);
+    EXPECT_EQ(console.substr(cr, 8), "\n C.P.U:");
+    EXPECT_EQ(console.find('\n', cr + 1), console.size() - 1);
     EXPECT_EQ(console.find("DIAGNOSTICO"), std::string::npos);
     EXPECT_EQ(read_file(d.file("c.mec.log")).find("SUMMARY"), std::string::npos);
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/stops.h"
 #include "core/fixed.h"
 #include "run/start.h"
 #include "test_support.h"
@@ -42,6 +43,7 @@ struct InProcess {
   InProcess() {
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
   }
   ~InProcess() {
     A.U.set_console(stdout);
@@ -99,11 +101,17 @@ TEST(Mains, AResumedIntervalEndsTheRestartAndEveryLaterSaveGoesOn) {
   std::filesystem::copy_file(second.dir.file("cube.mec.sal"), third.dir.file("cube.mec.sal"));
   ASSERT_EQ(third.run(cube(4, "START2")), 0);
   // Nothing is left to run: the record resumes at an interval that does not
-  // exist; the state is the saved one and the listing ends with the banner.
+  // exist; the state is the saved one and the listing ends with the banner
+  // and the closing line of a run that made no increment.
   EXPECT_EQ(third.A.C.ILOAD, 2);
   EXPECT_NEAR(third.A.G.TDISP(3 * 7, 1), 0.01, 1e-12);
   const std::string listing = read_file(third.dir.file("cube.mec.sal"));
-  EXPECT_EQ(listing.substr(listing.size() - 30), "####---> RESTART   Nro.:    3\n");
+  const std::string closing = run_end_line(0.0, 0);
+  const std::string end = listing.substr(listing.rfind('\n', listing.size() - 2) + 1);
+  EXPECT_EQ(end.substr(0, 40), closing.substr(0, 40));
+  EXPECT_EQ(end.substr(end.size() - 30), closing.substr(closing.size() - 29) + "\n");
+  const std::string before = listing.substr(0, listing.size() - end.size());
+  EXPECT_EQ(before.substr(before.size() - 30), "####---> RESTART   Nro.:    3\n");
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ struct InProcessRun {
   InProcessRun() {
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
   }
   ~InProcessRun() {
     A.U.set_console(stdout);
@@ -116,10 +117,13 @@ TEST(StartUp, NormalEndHandsOverTheRunDataAndExitsZero) {
   EXPECT_EQ(D.CPROB1, pad(r.dir.file("beam.old.dts"), 64));
   EXPECT_EQ(D.ICONT(icont::NPOIN), 8);
   for (int u : {1, 2, 3, 4, 6, 8}) EXPECT_FALSE(r.A.U.is_open(u));
-  // The listing ends with the head echo: no error block, no summary.
+  // The listing ends with the head echo and the closing line of a normal
+  // run (no increment): no error block, no summary.
   const auto l = lines_of(read_file(r.dir.file("beam.old.mec.sal")));
-  ASSERT_GE(l.size(), 3u);
-  EXPECT_EQ(l[l.size() - 3], "      NUMBER OF LOAD INCREMENTS.....................:        1(NINCM)");
+  ASSERT_GE(l.size(), 4u);
+  EXPECT_EQ(l[l.size() - 4], "      NUMBER OF LOAD INCREMENTS.....................:        1(NINCM)");
+  EXPECT_EQ(l.back().substr(0, 40), run_end_line(0.0, 0).substr(0, 40));
+  EXPECT_EQ(l.back().substr(l.back().size() - 20), run_end_line(0.0, 0).substr(run_end_line(0.0, 0).size() - 20));
   const std::string log = read_file(r.dir.file("beam.old.mec.log"));
   EXPECT_EQ(lines_of(log).size(), 33u);  // banner and one time stamp
   EXPECT_FALSE(std::filesystem::exists(r.dir.file("frecuencias.dts")));
@@ -241,10 +245,12 @@ TEST(Program, FileNamesKeepTheDirectoryAndTheFamilyMainTakesOver) {
   const std::string listing = read_file(d.file("work/beam.mec.sal"));
   EXPECT_NE(listing.find(" -->      " + pad("*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS", 64)),
             std::string::npos);
-  // The console holds the banner and the progress line.
+  // The console, redirected, holds the banner and the progress line on a
+  // line of its own.
   EXPECT_NE(console.find("PLEASE WAIT WHILE THE PROGRAM WORKS"), std::string::npos);
-  const std::string progress = console.substr(console.rfind('\r'));
-  EXPECT_EQ(progress.substr(0, 8), "\r C.P.U:");
+  EXPECT_EQ(console.find('\r'), std::string::npos);
+  const std::string progress = console.substr(console.rfind("\n C.P.U:"));
+  EXPECT_EQ(progress.substr(0, 8), "\n C.P.U:");
   const std::string line = "  PASO :    0  ITER :   0   RATIO:0.00E+00  REMAX:0.00E+00";
   EXPECT_EQ(progress.substr(progress.find("  PASO :"), line.size()), line);
 }

@@ -29,6 +29,7 @@ struct Mesh {
   Mesh(const TypeWord& t, int npoin, Elements els, int ntype) : elements(std::move(els)) {
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     A.U.open(2, dir.file("p.mec.sal"));
     int mnode = t.MNODE;
     for (const auto& e : elements) mnode = std::max<int>(mnode, static_cast<int>(e.size()));

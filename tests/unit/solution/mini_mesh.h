@@ -49,6 +49,7 @@ struct MiniMesh {
     nglib.insert(nglib.begin(), 0);
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     Control& C = A.C;
     C.family = f;
     C.LUSAL = 2;

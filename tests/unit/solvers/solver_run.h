@@ -18,6 +18,7 @@ struct SolverRun {
   explicit SolverRun(Family f = Family::Solid2D) {
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     A.C.family = f;
     A.C.LUSAL = 2;
     A.C.LULOG = 8;

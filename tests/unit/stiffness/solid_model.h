@@ -102,6 +102,7 @@ struct SolidModel {
     A.U.open(8, dir.file("case.mec.log"));
     console = std::fopen(dir.file("console.txt").c_str(), "w");
     A.U.set_console(console);
+    A.U.set_console_terminal(true);
     Control& C = A.C;
     C.family = f;
     C.WORDS(1) = f == Family::Solid3D ? "MEC3D" : "MEC2D";
