@@ -501,7 +501,7 @@ TEST(Examples, ShellPlateConsoleReadsAsLines) {
 // A negative time increment of a static interval neither takes the step
 // back nor overflows its field: the block pulled in two increments of
 // DTIME -1E6 writes its results at the steps 1 and 2.
-TEST(Examples, ANegativeTimeIncrementKeepsTheStepsRising) {
+TEST(Examples, ANegativeTimeIncrementStopsWithReadableFiles) {
   std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/block_3d.dts");
   const std::string card = "1 1 0 1e-06 5 ";
   ASSERT_NE(data.rfind(card), std::string::npos);
@@ -511,14 +511,12 @@ TEST(Examples, ANegativeTimeIncrementKeepsTheStepsRising) {
   data.replace(data.find(control), control.size(), "\n0 2 0 0 1 0 0 0 0 0 0\n");
   test::TempDir dir;
   const RunResult run = run_case(dir.path().string(), "block.dts", data);
-  ASSERT_EQ(run.status, 0);
-  const std::string results = test::read_file(dir.file("block.post.res"));
-  EXPECT_TRUE(test::gid::check_pair(test::read_file(dir.file("block.post.msh")), results).empty());
-  std::vector<std::string> faults;
-  std::vector<double> steps;
-  for (const test::gid::Block& b : test::gid::read_results(results, faults).blocks)
-    if (b.name == "DISPLACEMENTS") steps.push_back(b.step);
-  EXPECT_EQ(steps, (std::vector<double>{1.0, 2.0}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(test::read_file(dir.file("block.mec.sal")).find("INCREMENTO DE TIEMPO NEGATIVO"), std::string::npos);
+  // What was written before the stop still reads as GiD files.
+  EXPECT_TRUE(test::gid::check_pair(test::read_file(dir.file("block.post.msh")),
+                                    test::read_file(dir.file("block.post.res")))
+                  .empty());
 }
 
 }  // namespace
