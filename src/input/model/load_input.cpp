@@ -61,6 +61,7 @@ void read_side(Analysis& A, LineSource& src, int ncomp, LoadedSide& s, NodesOf&&
   read_card_targets(src, kSideCard, {Target::each<double>(n * ncomp, [&s, ncomp](int k) -> double& {
                       return s.PRESS((k - 1) / ncomp + 1, (k - 1) % ncomp + 1);
                     })});
+  for (int k = 0; k < n * ncomp; ++k) check_magnitude(kSideCard, "CARGA", s.PRESS(k / ncomp + 1, k % ncomp + 1));
 }
 
 // The count card of the loaded sides or faces, into NEDGE, and its echo.
@@ -260,6 +261,7 @@ void point_loads(Analysis& A, Family f) {
       [&](LineSource& src, int n) {
         POINT.fill(0.0);
         read_card_targets(src, "CARGA PUNTUAL", {Target::range(POINT, 1, A.C.NGLIB)});
+        for (int l = 1; l <= A.C.NGLIB; ++l) check_magnitude("CARGA PUNTUAL", "CARGA", POINT(l));
         std::vector<std::string> v;
         for (int l = 1; l <= A.C.NGLIB; ++l)
           v.push_back(f == Family::Solid3D ? fx::X(4) + fx::E(12, 6, POINT(l))
