@@ -98,10 +98,13 @@ int guarded(Analysis& A, const std::function<void()>& step) {
     step();
   } catch (const RunStop& s) {
     const int status = report_stop(A, s);
+    // The message on a line of its own, after the progress line.
+    A.U.close(Units::kConsole);
     if (!s.reported) std::fprintf(stderr, "tavro: %s\n", s.message.c_str());
     return status;
   } catch (const std::exception& e) {
     const int status = report_stop(A, RunStop(e.what()));
+    A.U.close(Units::kConsole);
     std::fprintf(stderr, "tavro: %s\n", e.what());
     return status;
   }
