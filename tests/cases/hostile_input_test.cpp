@@ -150,6 +150,12 @@ const HostileCase kCases[] = {
      "*** ERROR DE LECTURA: LADO CARGADO", ".dts", "CARGA" kBeyond},
     {"huge prescribed value", "block_3d", "1 111 0 0 0", 0, "1 111 9.99e307 0 0",
      "*** ERROR DE LECTURA: FIXITY CARD", ".dts", "VALOR PRESCRITO" kBeyond},
+    {"huge beam coordinate", "beam_sections", "2 1.0 0.0 0.0", 0, "2 9.99e307 0.0 0.0",
+     "*** ERROR DE LECTURA: TARJETA DE COORDENADAS", ".dts", "COORDENADA" kBeyond},
+    {"huge beam gravity", "beam_sections", "0.0 0.0 0.0 10.0", 0, "0.0 0.0 0.0 9.99e307",
+     "*** ERROR DE LECTURA: GRAVEDAD", ".dts", "VALOR" kBeyond},
+    {"beam load switch (TYLO)", "beam_sections", "0 1 0 1 0 0 0", 0, "0 1 0 1 0 7 0",
+     "*** ERROR DE LECTURA: TARJETA DE CONTROL DE CARGA", ".dts", "IDINA (TYLO) 7 FUERA DE 0..1"},
     // The 2D composites.
     {"2D composite number (TYCOM)", "cantilever_2d", "1 P 1", 0, "7 P 1",
      "*** ERROR DE LECTURA: COMPUESTO: CABECERA", ".dts", "COMPUESTO 7 FUERA DE 1..1"},

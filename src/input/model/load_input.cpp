@@ -179,6 +179,7 @@ void self_weight_2d(Analysis& A, LineSource& src) {
   const Family f = Family::Solid2D;
   double alpha = 0.0, G = 0.0;
   read_card(src, "GRAVEDAD", alpha, G);
+  for (double v : {alpha, G}) check_magnitude("GRAVEDAD", "VALOR", v);
   A.U.write(2, "0" + std::string(" ANGULO GRAVIT =") + fx::F(10, 3, alpha) +
                    " CONST. GRAVITAT. =" + fx::F(10, 3, G));
   const Array1<int> SWFAS = read_weight_steps(A, src);
@@ -290,6 +291,7 @@ void self_weight_3d(Analysis& A, LineSource& src) {
   Control& C = A.C;
   double FI = 0, THETA = 0, HI = 0, GRAVY = 0;
   read_card(src, "GRAVEDAD", FI, THETA, HI, GRAVY);
+  for (double v : {FI, THETA, HI, GRAVY}) check_magnitude("GRAVEDAD", "VALOR", v);
   A.U.write(2, (ListOut() << "* ---- FI ---- THETA ---- HI ----- GRAVY ---- *").str());
   A.U.write(2, fx::F(10, 3, FI) + fx::F(10, 3, THETA) + fx::F(10, 3, HI) + fx::F(10, 3, GRAVY));
   const Array1<int> SWFAS = read_weight_steps(A, src);
