@@ -177,7 +177,7 @@ TEST(Restart, ARunSavedInsideARepeatedCardResumesWithItsRepetitions) {
     ASSERT_EQ(run_case(whole.path().string(), "case.dts", data_file(m)).status, 0);
     EXPECT_NE(test::read_file(whole.file("case.mec.sal")).find("FACTOR DE CARGA       =   2.25000"),
               std::string::npos);
-    for (int k : {1, 2, 4}) {
+    for (int k : {1, 2, 4, 5}) {  // 5: the end of the first interval
       SCOPED_TRACE(std::string(word) + " after " + std::to_string(k));
       Model cut = m;
       cut.nincm = k;
