@@ -43,9 +43,12 @@ ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& sr
 }
 
 // The results switches of the card: the GiD export switches 0, 1 or 2 (2:
-// the element axes), the internal-variable flags 0 or 1.
+// the element axes), the internal-variable flags 0 or 1; the load-factor
+// increment and the arc length within the magnitude the model takes.
 void check_output_switches(Analysis& A, const IntervalTraits& t) {
   Control& C = A.C;
+  check_magnitude(kIncrementCard, "DFACT", C.DFACT);
+  check_magnitude(kIncrementCard, "ARCLN", C.ARCLN);
   if (t.card_tail == CardTail::ExportSwitchesFlags)
     for (int i = 1; i <= 4; ++i) check_range(kIncrementCard, "IPOST3D", C.IPOST3D(i), 0, 2);
   if (t.card_tail != CardTail::Ifemv)

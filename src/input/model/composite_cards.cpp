@@ -27,7 +27,10 @@ std::vector<Target> pair_targets(ModelArrays& M, int c, int l, int n, const char
 
 // The materials of the n components of layer l of composite c.
 void check_component_materials(Analysis& A, const char* card, int c, int l, int n) {
-  for (int j = 1; j <= n; ++j) check_number(card, "MATERIAL", A.M.LCPRO(c, l, j), A.C.NMATS);
+  for (int j = 1; j <= n; ++j) {
+    check_number(card, "MATERIAL", A.M.LCPRO(c, l, j), A.C.NMATS);
+    check_magnitude(card, "FRACCION", A.M.PARTV(c, l, j));
+  }
 }
 
 // A serial-parallel layer divides by its fibre fraction.
@@ -52,6 +55,8 @@ void read_layered_composites(Analysis& A, Family f) {
       std::string word;
       read_card(src, "COMPUESTO: CAPA", word, M.PVLAY(c, l), M.LAEULER(c, l, 1), M.LAEULER(c, l, 2),
                 M.LAEULER(c, l, 3));
+      check_magnitude("COMPUESTO: CAPA", "FRACCION", M.PVLAY(c, l));
+      for (int d = 1; d <= 3; ++d) check_magnitude("COMPUESTO: CAPA", "ANGULO", M.LAEULER(c, l, d));
       M.TYLAY(c, l) = pad(word, 64);
       if (shell) {
         M.THLAY(c, l + 1) = M.PVLAY(c, l);
@@ -117,6 +122,8 @@ void read_2d_composites(Analysis& A) {
         t.push_back(Target::each<double>(5, [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); }));
         read_card_targets(src, "COMPUESTO: CAPA SP", std::move(t));
         check_component_materials(A, "COMPUESTO: CAPA SP", c, l, 2);
+        check_magnitude("COMPUESTO: CAPA SP", "FRACCION", M.PVLAY(c, l));
+        for (int s = 1; s <= 5; ++s) check_magnitude("COMPUESTO: CAPA SP", "ONDULACION", M.FIBUCK(c, l, s));
         check_fibre_fraction(A, Family::Solid2D, c, l);
         auto B = [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); };
         // The wavy-fibre geometry needs a real radius and amplitude, and a
