@@ -19,9 +19,19 @@ std::string FILEDEF() {
   return v ? v : "";
 }
 
+namespace {
+// Where the file part of a name begins: after its last "/".
+std::size_t file_part(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+}  // namespace
+
 int base_name_length(const std::string& cprob) {
-  std::size_t dot = cprob.rfind('.');
-  return dot == std::string::npos ? 0 : static_cast<int>(dot);
+  // A dot in a folder's name is not the file's: the cut is in the file part.
+  const std::size_t dot = cprob.rfind('.');
+  if (dot != std::string::npos && dot >= file_part(cprob)) return static_cast<int>(dot);
+  return static_cast<int>(rtrim(cprob).size());
 }
 
 std::array<std::string, 20> build_file_names(const std::string& cprob) {
@@ -32,13 +42,14 @@ std::array<std::string, 20> build_file_names(const std::string& cprob) {
 }
 
 int curve_name_length(const std::string& listing_name) {
-  std::size_t dot = listing_name.find('.');
+  const std::size_t dot = listing_name.find('.', file_part(listing_name));
   return dot == std::string::npos ? static_cast<int>(rtrim(listing_name).size())
                                   : static_cast<int>(dot);
 }
 
 void open_standard_files(Units& U, const std::array<std::string, 20>& cra, bool with_arc_file) {
-  U.open(kUnitData, rtrim(cra[0]), Position::Start);
+  // The data file is only read: a read-only one will do.
+  U.open(kUnitData, rtrim(cra[0]), Position::Start, Access::Read);
   U.open(kUnitMesh, rtrim(cra[9]), Position::Start);
   U.open(kUnitResults, rtrim(cra[10]), Position::Append);
   if (with_arc_file) U.open(kUnitArc, rtrim(cra[5]), Position::Start);

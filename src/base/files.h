@@ -21,13 +21,15 @@ enum StandardUnit : int {
 // FILEDEF: the value of "FOR005" cut to 60 characters (empty when not set).
 std::string FILEDEF();
 
-// Length of the base name: the position of the last "." minus 1, 0 without ".".
+// Length of the base name: the position of the last "." of the file part
+// (after the last "/") minus 1; a file part without "." is taken whole.
 int base_name_length(const std::string& cprob);
 
 // The 20 file names: entry k (1..11) is the base name and CAP(k); 12..20 empty.
 std::array<std::string, 20> build_file_names(const std::string& cprob);
 
-// Position of the first "." in the listing name minus 1 (record word 14):
+// Position of the first "." in the file part of the listing name minus 1
+// (record word 14):
 // the length used for the curve-file names.
 int curve_name_length(const std::string& listing_name);
 

@@ -231,7 +231,8 @@ void INICIAL(Analysis& A, int mode) {
       break;
     case 3:
       if (beam_word(C)) {
-        A.U.open(kUnitSections, C.CRA(7), Position::Start);
+        // The sections are read, never made: a missing file is named.
+        A.U.open(kUnitSections, C.CRA(7), Position::Start, Access::Read);
         A.U.open(kUnitSectionReport, C.CRA(9), Position::Start);
       }
       break;
@@ -243,7 +244,8 @@ void INICIAL(Analysis& A, int mode) {
       }
       break;
     case 5:
-      A.U.open(kUnitDynamics, C.CRA(5), Position::Start);  // stays where it is when open
+      // Stays where it is when open; a missing file is named, not made.
+      A.U.open(kUnitDynamics, C.CRA(5), Position::Start, Access::Read);
       break;
     default:
       break;

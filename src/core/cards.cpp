@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/fixed.h"
 #include "core/fpmode.h"
 #include "core/stop.h"
 #include "core/units.h"
@@ -241,11 +242,26 @@ void value_fault(const LineSource& src, const std::string& card, const std::stri
 }
 
 void check_number(std::string_view card, const char* what, int number, int limit) {
-  if (number >= 1 && number <= limit) return;
+  check_range(card, what, number, 1, limit);
+}
+
+void check_magnitude(std::string_view card, const char* what, double value) {
+  if (std::abs(value) <= kLargestInput) return;
   input_fault("*** ERROR DE LECTURA: " + std::string(card),
-              std::string(what) + " " + std::to_string(number) + " FUERA DE 1.." +
-                  std::to_string(limit),
-              number, limit);
+              std::string(what) + (ListOut() << value).str() + " FUERA DE -1E+50..1E+50", value,
+              kLargestInput);
+}
+
+void check_range(std::string_view card, const char* what, double value, int low, int high) {
+  if (value >= low && value <= high) return;
+  // Whole values are shown as integers, others as read.
+  const bool whole = std::isfinite(value) && std::abs(value) < 1e15 && value == std::trunc(value);
+  std::string shown = whole ? std::to_string(static_cast<long long>(value)) : (ListOut() << value).str();
+  if (!shown.empty() && shown[0] == ' ') shown.erase(0, 1);
+  input_fault("*** ERROR DE LECTURA: " + std::string(card),
+              std::string(what) + " " + shown + " FUERA DE " + std::to_string(low) + ".." +
+                  std::to_string(high),
+              value, high);
 }
 
 void ListReader::bad_value(const std::string& value, const char* expected) {

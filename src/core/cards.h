@@ -144,6 +144,15 @@ void read_card(LineSource& src, std::string_view card, T&&... targets) {
 // the run with the input diagnostic of the card, naming the number and the
 // limit. Node numbers on element cards are taken by absolute value.
 void check_number(std::string_view card, const char* what, int number, int limit);
+// The same for an item whose allowed values are low..high (a code, a
+// count), given as a real where the card reads one.
+void check_range(std::string_view card, const char* what, double value, int low, int high);
+// Largest magnitude of a real the model takes (coordinates, properties,
+// loads, prescribed values): a value beyond it would overflow in the first
+// products of the analysis (a stiffness determinant, an energy), so it is
+// refused at its card.
+constexpr double kLargestInput = 1.0e50;
+void check_magnitude(std::string_view card, const char* what, double value);
 
 // One line read as text (a formatted "A" read); false at the end of the file.
 bool read_line(LineSource& src, std::string& line);

@@ -4,22 +4,40 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <system_error>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/stop.h"
 
 namespace tavro {
 
-Units::~Units() { close_all(); }
+Units::~Units() { discard_all(); }
+
+void Units::write_failed(int unit, const Unit& u, int fault) {
+  fatal("CANNOT WRITE UNIT " + std::to_string(unit) + " FILE " + u.path + ": " +
+        std::strerror(fault != 0 ? fault : EIO));
+}
+
+void Units::check(int unit, Unit& u) {
+  if (ferror_unlocked(u.f) == 0) return;
+  if (u.fault == 0) u.fault = errno != 0 ? errno : EIO;
+  write_failed(unit, u, u.fault);
+}
+
+void Units::flush(int unit, Unit& u) {
+  if (std::fflush(u.f) != 0 && u.fault == 0) u.fault = errno;
+  check(unit, u);
+}
 
 std::string Units::in_workdir(const std::string& name) const {
   if (workdir_.empty()) return name;
   return workdir_ + "/" + name;
 }
 
-void Units::open(int unit, const std::string& path, Position pos) {
+void Units::open(int unit, const std::string& path, Position pos, Access access) {
   if (unit == kConsole) return;
   last_ = nullptr;
   auto it = units_.find(unit);
@@ -27,8 +45,8 @@ void Units::open(int unit, const std::string& path, Position pos) {
     if (it->second.path == path) return;
     close(unit);
   }
-  std::FILE* f = std::fopen(path.c_str(), "r+b");
-  if (!f) f = std::fopen(path.c_str(), "w+b");
+  std::FILE* f = std::fopen(path.c_str(), access == Access::Read ? "rb" : "r+b");
+  if (!f && errno == ENOENT && access == Access::Update) f = std::fopen(path.c_str(), "w+b");
   if (!f)
     fatal("CANNOT OPEN UNIT " + std::to_string(unit) + " FILE " + path + ": " +
           std::strerror(errno));
@@ -56,19 +74,52 @@ void Units::close(int unit) {
   auto it = units_.find(unit);
   if (it == units_.end()) return;
   last_ = nullptr;
-  if (it->second.synced_ahead.valid()) it->second.synced_ahead.wait();
-  if (it->second.f) std::fclose(it->second.f);
+  Unit& u = it->second;
+  int fault = 0;
+  if (u.synced_ahead.valid()) fault = u.synced_ahead.get();
+  if (u.f) {
+    // What the stream still holds goes out here: its failure is the close's.
+    const bool flushed = std::fflush(u.f) == 0 && ferror_unlocked(u.f) == 0;
+    if (!flushed) fault = u.fault != 0 ? u.fault : (errno != 0 ? errno : EIO);
+    if (std::fclose(u.f) != 0 && fault == 0) fault = errno;
+    if (u.fault != 0) fault = u.fault;
+  }
+  const Unit gone = std::move(u);
   units_.erase(it);
+  if (fault != 0) write_failed(unit, gone, fault);
 }
 
 void Units::close_all() {
-  while (!units_.empty()) close(units_.begin()->first);
+  // Every unit is closed; the first failure is reported once all are.
+  std::exception_ptr first;
+  while (!units_.empty()) {
+    try {
+      close(units_.begin()->first);
+    } catch (const RunStop&) {
+      if (!first) first = std::current_exception();
+    }
+  }
   close(kConsole);
+  if (first) std::rethrow_exception(first);
+}
+
+void Units::discard(int unit) {
+  try {
+    close(unit);
+  } catch (const RunStop&) {
+  }
+}
+
+void Units::discard_all() {
+  try {
+    close_all();
+  } catch (const RunStop&) {
+  }
 }
 
 void Units::flush_all() {
   for (auto& [n, u] : units_)
-    if (u.f) std::fflush(u.f);
+    if (u.f) flush(n, u);
   release_console_line();
   std::fflush(console_);
 }
@@ -149,12 +200,18 @@ void Units::switch_to(Unit& u, int op) {
   u.last_op = op;
 }
 
+// Cuts the file at its position; a device or pipe has no length to cut.
+static bool cut_here(std::FILE* f) {
+  if (ftruncate(fileno(f), ftello(f)) == 0) return true;
+  struct stat st {};
+  return errno == EINVAL && fstat(fileno(f), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 void Units::prepare_write(int unit, Unit& u) {
   switch_to(u, 2);
   if (u.cut_on_write) {
-    std::fflush(u.f);
-    if (ftruncate(fileno(u.f), ftello(u.f)) != 0)
-      fatal("CANNOT WRITE UNIT " + std::to_string(unit) + " FILE " + u.path);
+    flush(unit, u);
+    if (!cut_here(u.f)) write_failed(unit, u, errno);
     u.cut_on_write = false;
   }
 }
@@ -166,6 +223,7 @@ void Units::write(int unit, std::string_view record) {
   // One thread writes the units: the stream's lock is not needed per line.
   fwrite_unlocked(record.data(), 1, record.size(), u.f);
   fputc_unlocked('\n', u.f);
+  check(unit, u);
 }
 
 void Units::blank_lines(int unit, int n) {
@@ -206,7 +264,7 @@ void Units::backspace(int unit) {
 
 void Units::rewind(int unit) {
   Unit& u = get(unit);
-  std::fflush(u.f);
+  flush(unit, u);
   std::fseek(u.f, 0, SEEK_SET);
   u.last_op = 0;
   u.line_starts.clear();
@@ -264,12 +322,14 @@ void Units::write_record(int unit, const std::vector<std::span<const char>>& pie
       const std::size_t k = std::min({left, pieces[piece].size() - at,
                                       u.write_behind ? kBehindStep : left});
       std::fwrite(pieces[piece].data() + at, 1, k, u.f);
+      check(unit, u);
       left -= k;
       at += k;
       if (at == pieces[piece].size()) ++piece, at = 0;
       if (u.write_behind) send_on(u);
     }
     put_marker(u.f, first ? len : -len);
+    check(unit, u);
     done += n;
   } while (done < total);
 }
@@ -277,7 +337,7 @@ void Units::write_record(int unit, const std::vector<std::span<const char>>& pie
 void Units::rewrite_record(int unit, std::int64_t at,
                            const std::vector<std::span<const char>>& pieces) {
   Unit& u = get(unit);
-  std::fflush(u.f);
+  flush(unit, u);
   const std::int64_t back = ftello(u.f);
   // The length of the record there, its subrecords joined (-1: no whole
   // record there).
@@ -309,7 +369,7 @@ void Units::rewrite_record(int unit, std::int64_t at,
   const bool cut = u.cut_on_write, behind = u.write_behind;
   u.cut_on_write = u.write_behind = false;
   write_record(unit, pieces);
-  std::fflush(u.f);
+  flush(unit, u);
   fseeko(u.f, back, SEEK_SET);
   u.last_op = 0;
   u.cut_on_write = cut;
@@ -345,16 +405,19 @@ bool Units::read_record(int unit, std::vector<char>& bytes) {
 
 void Units::sync(int unit) {
   Unit& u = get(unit);
-  int fault = u.synced_ahead.valid() ? u.synced_ahead.get() : 0;
-  if (fault == 0 && (std::fflush(u.f) != 0 || fsync(fileno(u.f)) != 0)) fault = errno;
-  if (fault != 0)
-    fatal("CANNOT WRITE UNIT " + std::to_string(unit) + " FILE " + u.path + ": " + std::strerror(fault));
+  const int ahead = u.synced_ahead.valid() ? u.synced_ahead.get() : 0;
+  if (ahead != 0) write_failed(unit, u, ahead);
+  flush(unit, u);
+  if (fsync(fileno(u.f)) != 0) write_failed(unit, u, errno);
 }
 
 void Units::sync_ahead(int unit) {
   Unit& u = get(unit);
   if (u.synced_ahead.valid() || ftello(u.f) < static_cast<std::int64_t>(kBehindStep)) return;
-  if (std::fflush(u.f) != 0) return;  // the failure shows at the sync
+  if (std::fflush(u.f) != 0) {  // the failure shows at the sync
+    if (u.fault == 0) u.fault = errno;
+    return;
+  }
   // The thread only waits on the file descriptor; the stream stays with
   // the program, which may write on meanwhile.
   const int fd = fileno(u.f);
@@ -377,7 +440,8 @@ void Units::send_on(Unit& u) {
   if (here - u.written_behind < static_cast<std::int64_t>(kBehindStep)) return;
 #ifdef __linux__
   // Only starts the transfer: a failure shows at the sync that follows.
-  if (std::fflush(u.f) == 0)
+  if (std::fflush(u.f) != 0 && u.fault == 0) u.fault = errno;
+  if (u.fault == 0)
     sync_file_range(fileno(u.f), u.written_behind, here - u.written_behind, SYNC_FILE_RANGE_WRITE);
 #endif
   u.written_behind = here;
@@ -402,7 +466,7 @@ std::int64_t Units::tell(int unit) {
 
 void Units::seek(int unit, std::int64_t offset) {
   Unit& u = get(unit);
-  std::fflush(u.f);
+  flush(unit, u);
   fseeko(u.f, offset, SEEK_SET);
   u.last_op = 0;
   u.line_starts.clear();
@@ -411,10 +475,11 @@ void Units::seek(int unit, std::int64_t offset) {
 
 void Units::truncate_here(int unit) {
   Unit& u = get(unit);
-  fseeko(u.f, ftello(u.f), SEEK_SET);
+  if (fseeko(u.f, ftello(u.f), SEEK_SET) != 0) write_failed(unit, u, errno);
+  check(unit, u);
   u.last_op = 0;
-  if (ftruncate(fileno(u.f), ftello(u.f)) != 0)
-    fatal("CANNOT CUT UNIT " + std::to_string(unit) + " FILE " + u.path);
+  if (!cut_here(u.f))
+    fatal("CANNOT CUT UNIT " + std::to_string(unit) + " FILE " + u.path + ": " + std::strerror(errno));
   u.cut_on_write = false;
 }
 

@@ -26,6 +26,10 @@
 namespace tavro {
 
 enum class Position { Start, Append };
+// Update: read and written, created empty when missing. Read: only read (a
+// read-only file or medium will do); a missing file stops the run naming
+// it, and nothing is created.
+enum class Access { Update, Read };
 
 class Units {
  public:
@@ -46,9 +50,16 @@ class Units {
   // from the beginning, and the first write cuts the file there; Append
   // positions at the end. Opening an open unit on the same file keeps it where
   // it is. A file that cannot be opened stops the run.
-  void open(int unit, const std::string& path, Position pos = Position::Start);
+  void open(int unit, const std::string& path, Position pos = Position::Start,
+            Access access = Access::Update);
+  // Writes, flushes and closes are checked: a failure (a full disk, a
+  // file-size limit) stops the run naming the file and the system's reason.
   void close(int unit);  // no effect when not open
+  // Closes every unit, then reports the first failure.
   void close_all();
+  // Closes a unit whose contents are given up: a failure is not reported.
+  void discard(int unit);
+  void discard_all();
   void flush_all();
   bool is_open(int unit) const;
   std::string path(int unit) const;
@@ -131,7 +142,12 @@ class Units {
     bool write_behind = false;
     std::int64_t written_behind = 0;  // bytes before it are on their way to the disk
     std::future<int> synced_ahead;    // errno of the sync started ahead, 0 when done well
+    int fault = 0;                    // errno of the first failed write
   };
+  [[noreturn]] static void write_failed(int unit, const Unit& u, int fault);
+  // Stops the run when the stream has met a write error.
+  static void check(int unit, Unit& u);
+  static void flush(int unit, Unit& u);
   // Sends the unit's bytes written since the last call on to the disk once
   // they are many.
   static void send_on(Unit& u);

@@ -110,7 +110,10 @@ struct SolidRoad {
   void (*RLG_UPDAT)(Analysis&) = nullptr;   // the update under large rotations (beams)
 };
 
-int sum(const Array1<int>& a) { return std::accumulate(a.storage().begin(), a.storage().end(), 0); }
+// Summed wide: switches near the largest int do not wrap to a negative sum.
+long long sum(const Array1<int>& a) {
+  return std::accumulate(a.storage().begin(), a.storage().end(), 0LL);
+}
 
 const SolidRoad kRoad2D{
     Family::Solid2D,

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRestartUnit = 7;
 constexpr std::size_t kTagLength = 16;
-const char* const kTag = "TAVRO RESTART 04";  // layout version of the file
+const char* const kTag = "TAVRO RESTART 05";  // layout version of the file
 
 const char* const kMissing = "  >>>> RESTART RECORD MISSING OR EMPTY (fort.7)";
 const char* const kShort = "  >>>> RESTART RECORD CUT SHORT (fort.7)";
@@ -288,6 +288,11 @@ void interval_record(Transfer& t, Analysis& A) {
   // card and the Newmark constants travel with the record.
   t.value(C.DTIME).value(C.TOLER).value(C.MITER).value(C.KRESL).value(C.KARCL).value(C.ARCLN);
   t.value(C.NODAR).value(C.IDOFA).value(C.IFEMV).value(C.IEXPO);
+  // The increment card in force and the increments it still serves: a save
+  // made while the card has repetitions left resumes with them, not with
+  // the next card of the data file.
+  t.value(C.NINCS).value(C.DFACT).value(C.NPAIR);
+  if (C.NPM.allocated()) t.array(C.NPM);
   t.array(C.NOUTP, Bounds::Taken).array(C.IPOST3D, Bounds::Taken).array(C.IIFLAG, Bounds::Taken);
   t.value(C.ANMK0).value(C.ANMK1).value(C.DTINV);
   t.value(C.FACTO).value(C.FACTOM);
@@ -354,52 +359,87 @@ std::string record_path(const Analysis& A) {
 }  // namespace
 
 // The record is written whole beside the previous one and renamed over it
-// only once it is on the disk, with the files it points into flushed: a run
-// killed during a save leaves the previous record, and START2 resumes from
-// it.
+// only once it is on the disk, its length checked, with the files it points
+// into flushed: a run killed or failing during a save leaves the previous
+// record, and START2 resumes from it.
+namespace {
+
+std::string fresh_path(const Analysis& A) { return record_path(A) + ".new"; }
+
+const char* const kNotSaved = " RESTART RECORD NOT SAVED: THE PREVIOUS fort.7 IS KEPT";
+
+}  // namespace
+
+template <typename Step>
+void RestartWrite::guarded(Step step) {
+  try {
+    step();
+  } catch (const RunStop&) {
+    abandon();
+    A_.U.write(Units::kConsole, kNotSaved);
+    throw;
+  }
+}
+
+void RestartWrite::abandon() {
+  if (!open_) return;
+  A_.U.discard(kRestartUnit);
+  open_ = false;
+  std::remove(fresh_path(A_).c_str());
+}
+
 RestartWrite::RestartWrite(Analysis& A, Family f) : A_(A), family_(f) {
   const RestartTraits& tr = restart_traits(f);
   const double t0 = TIMUSE(A);
-  const std::string fresh = record_path(A) + ".new";
+  const std::string fresh = fresh_path(A);
   A.U.close(kRestartUnit);
   std::remove(fresh.c_str());
   A.U.open(kRestartUnit, fresh, Position::Start);
   open_ = true;
-  A.U.write_behind(kRestartUnit);
-  // The positions are known at the end only: a stand-in of their length
-  // keeps their place.
-  Positions stand_in;
-  stand_in.ILCUR.allocate(std::max(A.C.NCURV + 1, 0));
-  write_records(A, tr, stand_in, kIdentity, kIdentity);
-  positions_at_ = A.U.tell(kRestartUnit);
-  write_records(A, tr, stand_in, kPositions, kStores);
-  // The disk takes the bulk while the converged output is written.
-  A.U.sync_ahead(kRestartUnit);
+  guarded([&] {
+    A.U.write_behind(kRestartUnit);
+    // The positions are known at the end only: a stand-in of their length
+    // keeps their place.
+    Positions stand_in;
+    stand_in.ILCUR.allocate(std::max(A.C.NCURV + 1, 0));
+    write_records(A, tr, stand_in, kIdentity, kIdentity);
+    positions_at_ = A.U.tell(kRestartUnit);
+    write_records(A, tr, stand_in, kPositions, kStores);
+    // The disk takes the bulk while the converged output is written.
+    A.U.sync_ahead(kRestartUnit);
+  });
   charge(A, TimeCat::Restart, t0, TIMUSE(A));
 }
 
 void RestartWrite::finish(int& IFLAG) {
   const RestartTraits& tr = restart_traits(family_);
   const double t0 = TIMUSE(A_);
-  Positions p = positions_now(A_);
-  write_records(A_, tr, p, kInterval, kTotals);
-  RecordPieces w;
-  Transfer t(A_, w);
-  positions_record(t, A_, p);
-  A_.U.rewrite_record(kRestartUnit, positions_at_, w.spans());
-  A_.U.flush_all();
-  A_.U.sync(kRestartUnit);
-  A_.U.close(kRestartUnit);
-  open_ = false;
-  const std::string record = record_path(A_);
-  replace_file(record + ".new", record);
+  const std::string record = record_path(A_), fresh = fresh_path(A_);
+  guarded([&] {
+    Positions p = positions_now(A_);
+    write_records(A_, tr, p, kInterval, kTotals);
+    const std::int64_t length = A_.U.tell(kRestartUnit);
+    RecordPieces w;
+    Transfer t(A_, w);
+    positions_record(t, A_, p);
+    A_.U.rewrite_record(kRestartUnit, positions_at_, w.spans());
+    A_.U.flush_all();
+    A_.U.sync(kRestartUnit);
+    A_.U.close(kRestartUnit);
+    // The file on the disk must hold every byte written.
+    std::error_code ec;
+    const auto on_disk = std::filesystem::file_size(fresh, ec);
+    if (ec || static_cast<std::int64_t>(on_disk) != length)
+      fatal("RESTART RECORD " + fresh + " HOLDS " + std::to_string(ec ? 0 : on_disk) + " OF " +
+            std::to_string(length) + " BYTES");
+    open_ = false;
+    replace_file(fresh, record);
+  });
   IFLAG = 0;
   charge(A_, TimeCat::Restart, t0, TIMUSE(A_));
 }
 
-RestartWrite::~RestartWrite() {
-  if (open_) A_.U.close(kRestartUnit);
-}
+RestartWrite::~RestartWrite() { abandon(); }
 
 namespace {
 
@@ -486,7 +526,7 @@ void read_back(Analysis& A, const RestartTraits& tr) {
     A.U.truncate_here(unit);
   }
   if (p.dynamics >= 0) {
-    A.U.open(kUnitDynamics, rtrim(C.CRA(5)), Position::Start);
+    A.U.open(kUnitDynamics, rtrim(C.CRA(5)), Position::Start, Access::Read);
     LASTLINE(A, 0, p.dynamics, kUnitDynamics);
   }
   ARC_COMPLEMT(A, 0, p.ILCUR);
@@ -499,7 +539,6 @@ void read_back(Analysis& A, const RestartTraits& tr) {
   }
   C.INCR = C.INCR + 1;
   C.INCR1 = C.INCR;
-  C.NINCS = 0;
   C.ILOAD1 = C.ILOAD;
   C.INCRL = C.IDINA != 0 ? C.NSTEP : C.NINCL;
 

@@ -38,8 +38,8 @@ void SAVE_START(Analysis& A, Family f, int& IFLAG);
 // positions at that moment) over its stand-in, puts the file on the disk,
 // renames it over "fort.7" and sets IFLAG := 0. The steps are charged to the
 // restart timer. Between them nothing the stores record holds may change.
-// A write left unfinished (a stop between the steps) closes the new file
-// and leaves the previous record in place.
+// A write left unfinished (a stop between the steps, a failed write) closes
+// and removes the new file and leaves the previous record in place.
 class RestartWrite {
  public:
   RestartWrite(Analysis& A, Family f);
@@ -49,6 +49,11 @@ class RestartWrite {
   void finish(int& IFLAG);
 
  private:
+  // Runs a step of the write; a failure gives the new file up, says that the
+  // previous record is kept, and goes on stopping the run.
+  template <typename Step>
+  void guarded(Step step);
+  void abandon();  // closes and removes an unfinished new file
   Analysis& A_;
   Family family_;
   std::int64_t positions_at_ = 0;  // byte offset of the positions record

@@ -74,9 +74,10 @@ void INICIA(Analysis& A, RunData& D) {
 void frequency_export(Analysis& A, const RunData& D) {
   if (!starts_with(D.WORDS(2), "START1") || D.ICONT(icont::IFREQ) != 1) return;
   A.U.open(kUnitFrequency, A.U.in_workdir("frecuencias.dts"), Position::Append);
-  // The problem name up to and including its last "."
-  const int n = base_name_length(D.CPROB1);
-  A.U.write(kUnitFrequency, (ListOut() << D.CPROB1.substr(0, n + 1)).str());
+  // The problem name up to and including its last "." (the whole name
+  // when its file part has none).
+  const std::size_t n = static_cast<std::size_t>(base_name_length(D.CPROB1)) + 1;
+  A.U.write(kUnitFrequency, (ListOut() << D.CPROB1.substr(0, std::min(n, rtrim(D.CPROB1).size()))).str());
 }
 
 void dispatch(Analysis& A, RunData& D, const FamilyMains& mains) {
@@ -89,19 +90,34 @@ void dispatch(Analysis& A, RunData& D, const FamilyMains& mains) {
   }
 }
 
-int run_guarded(Analysis& A, const std::function<void()>& body) {
-  int status = 0;
+namespace {
+// The status of `step`; a stop is reported, and its message goes to the
+// console unless its stop routine has written it.
+int guarded(Analysis& A, const std::function<void()>& step) {
   try {
-    body();
+    step();
   } catch (const RunStop& s) {
-    status = report_stop(A, s);
+    const int status = report_stop(A, s);
+    // The message on a line of its own, after the progress line.
+    A.U.close(Units::kConsole);
     if (!s.reported) std::fprintf(stderr, "tavro: %s\n", s.message.c_str());
+    return status;
   } catch (const std::exception& e) {
-    status = report_stop(A, RunStop(e.what()));
+    const int status = report_stop(A, RunStop(e.what()));
+    A.U.close(Units::kConsole);
     std::fprintf(stderr, "tavro: %s\n", e.what());
+    return status;
   }
-  A.U.close_all();
-  return status;
+  return 0;
+}
+}  // namespace
+
+int run_guarded(Analysis& A, const std::function<void()>& body) {
+  const int status = guarded(A, body);
+  // The last buffered output goes to the disk at the close: a failure there
+  // fails the run (after a stop it has already been said).
+  const int closed = status != 0 ? (A.U.discard_all(), 0) : guarded(A, [&] { A.U.close_all(); });
+  return status != 0 ? status : closed;
 }
 
 bool data_file_readable(const std::string& cprob, std::string& why) {
@@ -129,6 +145,7 @@ int run_analysis(Analysis& A, const std::string& cprob, const FamilyMains& mains
     A.U.close(Units::kConsole);
     return 1;
   }
+  remove_stale_factor_files();
   RunData D;
   return run_guarded(A, [&] {
     D.CPROB1 = pad(cprob, std::max<std::size_t>(cprob.size(), 64));

@@ -5,15 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "core/fpmode.h"
 #include "core/stop.h"
@@ -41,10 +46,36 @@ constexpr int kFactorFile = -90;  // a file of the out-of-core factors could not
 //   2d 22k     0.05 + 0.05   0.07 + 0.05   0.07 + 0.06
 //   2d 87k     0.23 + 0.20   0.27 + 0.21   0.27 + 0.23
 constexpr int kOrdering = 3;
-// Folder and name prefix of the out-of-core factor files.
+// Folder and name prefix of the out-of-core factor files. Each run's
+// files carry its process number, "tavro_factors_<pid>_", so that a later
+// run tells the files of a run that was killed from those of one at work.
 constexpr const char* kFactorFolder = ".";
-constexpr const char* kFactorPrefix = "tavro_factors";
+constexpr const char* kFactorPrefix = "tavro_factors_";
+
+std::string factor_prefix() { return kFactorPrefix + std::to_string(getpid()) + "_"; }
+
+// The process that wrote a factor file of that name; 0 for another name.
+pid_t factor_file_owner(const std::string& name) {
+  const std::string head = kFactorPrefix;
+  if (name.compare(0, head.size(), head) != 0) return 0;
+  std::size_t at = head.size();
+  pid_t pid = 0;
+  for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && pid < 1 << 27; ++at)
+    pid = pid * 10 + (name[at] - '0');
+  return at < name.size() && name[at] == '_' ? pid : 0;
+}
 }  // namespace
+
+void remove_stale_factor_files() {
+  std::error_code ec;
+  std::vector<std::filesystem::path> stale;
+  for (std::filesystem::directory_iterator it(kFactorFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const pid_t owner = factor_file_owner(it->path().filename().string());
+    if (owner <= 0 || owner == getpid()) continue;
+    if (kill(owner, 0) != 0 && errno == ESRCH) stale.push_back(it->path());
+  }
+  for (const auto& p : stale) std::filesystem::remove(p, ec);
+}
 
 struct SparseEngine {
   DMUMPS_STRUC_C id{};
@@ -93,7 +124,7 @@ struct SparseEngine {
     // engine names its files uniquely and removes them when it ends.
     icntl(22) = 1;
     std::snprintf(id.ooc_tmpdir, sizeof id.ooc_tmpdir, "%s", kFactorFolder);
-    std::snprintf(id.ooc_prefix, sizeof id.ooc_prefix, "%s", kFactorPrefix);
+    std::snprintf(id.ooc_prefix, sizeof id.ooc_prefix, "%s", factor_prefix().c_str());
     return err;
   }
   void finish() {
@@ -124,7 +155,7 @@ struct SparseEngine {
     point_at(a, ja);
     if (icntl(22) == 1 && !watch) {
       try {
-        watch = std::make_unique<FactorFileWatch>(kFactorFolder, kFactorPrefix);
+        watch = std::make_unique<FactorFileWatch>(kFactorFolder, factor_prefix());
       } catch (const std::system_error&) {
         // No thread to spare: the factors are written as without the watch.
       }

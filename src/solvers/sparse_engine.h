@@ -57,6 +57,11 @@ void sparse_engine_blocks(SparseHandle& pt, EquationBlocks blocks);
 // ("SINGULAR MATRIX", "OUT OF MEMORY", ...; at most 24 characters).
 const char* sparse_error_meaning(int error);
 
+// Removes the out-of-core factor files that runs no longer alive left in the
+// working folder (a run killed while it solved); a run's own and those of
+// runs at work stay.
+void remove_stale_factor_files();
+
 // What a handle holds: an engine, in general symmetric mode, and the
 // number of analyses that engine has run.
 struct SparseEngineState {

@@ -1,5 +1,6 @@
 // Data files a hostile or careless user could write: counts far beyond what
-// the model holds. Each stops at once with its diagnostic in the listing and
+// the model holds, items outside the tables they index, values that would
+// overflow. Each stops at once with its card's diagnostic in the listing and
 // exit status 1, before anything is sized from the count.
 #include <gtest/gtest.h>
 
@@ -43,9 +44,15 @@ struct HostileCase {
   const char* count;   // the count card written instead
   const char* diagnostic;
   const char* file = ".dts";  // the file of the count: the data file or its sections
+  const char* detail = nullptr;  // the detail line naming the item and its range, if any
 };
 
 const char* const kHuge = "2147483647";
+// 9.99e307 against the largest magnitude a card takes.
+#define kBeyond "    0.999000000000000+308 FUERA DE -1E+50..1E+50"
+const char* const kFirstElement = "1 1 0 1.0 6 1 8 2 1 1 2 5 4 10 11 14 13 0 0 0";
+const char* const kFirstProperties = "1000 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+const char* const kIncrementCard = "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /";
 const HostileCase kCases[] = {
     {"fixity count (3D)", "block_3d", "9 0", 0, "2147483647 0",
      "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN"},
@@ -88,9 +95,86 @@ const HostileCase kCases[] = {
     // No bound in the model: the loaded sides are read as they come.
     {"beam loaded sides", "beam_sections", "0 1 0 1 0 0 0", 0, "0 1 0 0 1 0 0\n2147483647",
      "*** ERROR DE LECTURA: CARGA DISTRIBUIDA"},
+    // Items that index the model's tables, checked at their cards: the card,
+    // the item and its range are named.
+    {"layers above MCOMP", "block_3d", "P 1.0 0 0 0", -1, "1 5",
+     "*** ERROR DE LECTURA: COMPUESTO: NUMERO Y CAPAS", ".dts", "CAPAS (MCOMP) 5 FUERA DE 0..1"},
+    {"composite number (NULAY)", "block_3d", "P 1.0 0 0 0", -1, "7 1",
+     "*** ERROR DE LECTURA: COMPUESTO: NUMERO Y CAPAS", ".dts", "COMPUESTO 7 FUERA DE 1..1"},
+    {"component count (LCPRO)", "block_3d", "P 1.0 0 0 0", 1, "9 1 1.0",
+     "*** ERROR DE LECTURA: COMPUESTO: COMPONENTES", ".dts", "COMPONENTES 9 FUERA DE 0..3"},
+    {"component material", "block_3d", "P 1.0 0 0 0", 1, "1 9 1.0",
+     "*** ERROR DE LECTURA: COMPUESTO: COMPONENTES", ".dts", "MATERIAL 9 FUERA DE 1..1"},
+    {"element material", "block_3d", kFirstElement, 0, "1 9 0 1.0 6 1 8 2 1 1 2 5 4 10 11 14 13 0 0 0",
+     "*** ERROR DE LECTURA: TARJETA DE ELEMENTO", ".dts", "MATERIAL 9 FUERA DE 1..1"},
+    {"construction step above NFASE", "block_3d", kFirstElement, 0,
+     "1 1 0 1.0 6 9 8 2 1 1 2 5 4 10 11 14 13 0 0 0", "*** ERROR DE LECTURA: TARJETA DE ELEMENTO", ".dts",
+     "FASE (NFASE) 9 FUERA DE 1..1"},
+    {"least int node count", "block_3d", kFirstElement, 0,
+     "1 1 0 1.0 6 1 -2147483648 2 1 1 2 5 4 10 11 14 13 0 0 0", "*** ERROR DE LECTURA: TARJETA DE ELEMENTO",
+     ".dts", "NNODE -2147483648 FUERA DE 0..8"},
+    {"yield criterion (YIELDC)", "block_3d", "1 1 0 1 1 1", 0, "9 1 0 1 1 1",
+     "*** ERROR DE LECTURA: MATERIAL: CODIGOS", ".dts", "NCRIT (YIELDC) 9 FUERA DE 1..8"},
+    {"law code", "block_3d", "1 1 0 1 1 1", 0, "1 1 99 1 1 1", "*** ERROR DE LECTURA: MATERIAL: CODIGOS",
+     ".dts", "NTINT (INTEC) 99 FUERA DE 0..19"},
+    {"flow type (FLUGC)", "block_3d", "1 1 0 1 1 1", 0, "1 1 0 3 1 1",
+     "*** ERROR DE LECTURA: MATERIAL: CODIGOS", ".dts", "NFLUG (FLUGC) 3 FUERA DE 1..2"},
+    {"constitutive matrix (NMATX)", "block_3d", "1 1 0 1 1 1", 0, "1 1 0 1 1 7",
+     "*** ERROR DE LECTURA: MATERIAL: CODIGOS", ".dts", "NMATX (MATXC) 7 FUERA DE 1..3"},
+    {"hardening curve (CURVC)", "block_3d", kFirstProperties, 0,
+     "1000 0.25 1 0 0 0 1.0e6 9 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+     "*** ERROR DE LECTURA: MATERIAL: PROPIEDADES", ".dts", "CURVA DE ENDURECIMIENTO (CURVC) 9 FUERA DE 1..4"},
+    {"friction switch (FLUGC)", "block_3d", kFirstProperties, 0,
+     "1000 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 5 0 0 0 0 0 0 0 0",
+     "*** ERROR DE LECTURA: MATERIAL: PROPIEDADES", ".dts", "FRICCION INTERNA + 1 (FLUGC) 6 FUERA DE 1..2"},
+    {"activated step (ACTFA)", "block_3d", "TENSION ON THE TOP FACE", 1, "1 7",
+     "*** ERROR DE LECTURA: ACTIVACION DE FASES", ".dts", "FASE (NFASE) 7 FUERA DE 0..1"},
+    {"activated steps above NFASE", "block_3d", "TENSION ON THE TOP FACE", 1, "5 1 1 1 1 1",
+     "*** ERROR DE LECTURA: ACTIVACION DE FASES", ".dts", "FASES (NFASE) 5 FUERA DE 0..1"},
+    {"load switch (TASK)", "block_3d", "TENSION ON THE TOP FACE", 2, "0 1 3 0 1 0 0 0 0 0 0",
+     "*** ERROR DE LECTURA: TARJETA DE CONTROL DE CARGA", ".dts", "IPLOD (TASK) 3 FUERA DE 0..1"},
+    // GiD switches whose sum overflows an int.
+    {"GiD export switch", "block_3d", kIncrementCard, 0,
+     "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 2147483647 1 1 0 /", "*** ERROR DE LECTURA: INCREMENT CARD", ".dts",
+     "IPOST3D 2147483647 FUERA DE 0..2"},
+    {"GiD variable flags", "block_3d", kIncrementCard, 0,
+     "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 2147483647 2147483647 /",
+     "*** ERROR DE LECTURA: INCREMENT CARD", ".dts", "IIFLAG 2147483647 FUERA DE 0..1"},
+    // Values that would overflow in the first products of the analysis.
+    {"huge coordinate", "block_3d", "1 0 0 0", 0, "1 9.99e307 0 0",
+     "*** ERROR DE LECTURA: TARJETA DE COORDENADAS", ".dts", "COORDENADA" kBeyond},
+    {"huge modulus", "block_3d", kFirstProperties, 0,
+     "9.99e307 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+     "*** ERROR DE LECTURA: MATERIAL: PROPIEDADES", ".dts", "PROPIEDAD 1:" kBeyond},
+    {"huge face load", "block_3d", "0 0 10 0 0 10 0 0 10 0 0 10", 0, "0 0 9.99e307 0 0 10 0 0 10 0 0 10",
+     "*** ERROR DE LECTURA: LADO CARGADO", ".dts", "CARGA" kBeyond},
+    {"huge prescribed value", "block_3d", "1 111 0 0 0", 0, "1 111 9.99e307 0 0",
+     "*** ERROR DE LECTURA: FIXITY CARD", ".dts", "VALOR PRESCRITO" kBeyond},
+    {"huge layer fraction", "block_3d", "P 1.0 0 0 0", 0, "P 9.99e307 0 0 0",
+     "*** ERROR DE LECTURA: COMPUESTO: CAPA", ".dts", "FRACCION" kBeyond},
+    {"huge component fraction", "block_3d", "P 1.0 0 0 0", 1, "1 1 9.99e307",
+     "*** ERROR DE LECTURA: COMPUESTO: COMPONENTES", ".dts", "FRACCION" kBeyond},
+    {"huge load-factor increment", "block_3d", kIncrementCard, 0,
+     "1 9.99e307 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /", "*** ERROR DE LECTURA: INCREMENT CARD", ".dts",
+     "DFACT" kBeyond},
+    {"huge beam coordinate", "beam_sections", "2 1.0 0.0 0.0", 0, "2 9.99e307 0.0 0.0",
+     "*** ERROR DE LECTURA: TARJETA DE COORDENADAS", ".dts", "COORDENADA" kBeyond},
+    {"huge beam gravity", "beam_sections", "0.0 0.0 0.0 10.0", 0, "0.0 0.0 0.0 9.99e307",
+     "*** ERROR DE LECTURA: GRAVEDAD", ".dts", "VALOR" kBeyond},
+    {"beam load switch (TYLO)", "beam_sections", "0 1 0 1 0 0 0", 0, "0 1 0 1 0 7 0",
+     "*** ERROR DE LECTURA: TARJETA DE CONTROL DE CARGA", ".dts", "IDINA (TYLO) 7 FUERA DE 0..1"},
+    // The 2D composites.
+    {"2D composite number (TYCOM)", "cantilever_2d", "1 P 1", 0, "7 P 1",
+     "*** ERROR DE LECTURA: COMPUESTO: CABECERA", ".dts", "COMPUESTO 7 FUERA DE 1..1"},
+    {"2D component count (NUCOM)", "cantilever_2d", "1 P 1", 0, "1 P 9",
+     "*** ERROR DE LECTURA: COMPUESTO: CABECERA", ".dts", "COMPONENTES 9 FUERA DE 0..1"},
+    {"2D component material", "cantilever_2d", "1 P 1", 1, "9 1.0",
+     "*** ERROR DE LECTURA: COMPUESTO: COMPONENTES", ".dts", "MATERIAL 9 FUERA DE 1..1"},
+    {"2D SP layers above MCOMP", "sp_strip_2d", "1 SP 1", 0, "1 SP 5",
+     "*** ERROR DE LECTURA: COMPUESTO: CABECERA", ".dts", "CAPAS (MCOMP) 5 FUERA DE 0..1"},
 };
 
-TEST(HostileInput, ACountBeyondTheModelStopsWithItsDiagnosticBeforeAnyAllocation) {
+TEST(HostileInput, AnItemBeyondTheModelStopsWithItsCardsDiagnostic) {
   for (const HostileCase& c : kCases) {
     SCOPED_TRACE(c.name);
     std::string data = example(c.example), sections = example(c.example, ".sec");
@@ -104,7 +188,12 @@ TEST(HostileInput, ACountBeyondTheModelStopsWithItsDiagnosticBeforeAnyAllocation
     EXPECT_EQ(run.status, 1);
     const std::string listing = test::read_file(dir.file("h.mec.sal"));
     EXPECT_NE(listing.find(c.diagnostic), std::string::npos);
+    if (c.detail) {
+      EXPECT_NE(listing.find(std::string(" --> ") + c.detail), std::string::npos) << c.detail;
+    }
     EXPECT_EQ(listing.find("ALLOCATION TOO LARGE"), std::string::npos);
+    EXPECT_EQ(listing.find("SUBSCRIPT OUT OF RANGE"), std::string::npos);
+    EXPECT_EQ(listing.find("FLOATING-POINT EXCEPTION"), std::string::npos);
   }
 }
 

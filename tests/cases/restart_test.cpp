@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,55 +124,235 @@ TEST(Restart, AStoppedRunResumedEndsAsAnUninterruptedOne) {
   }
 }
 
-// Runs tavro in `dir` on `name` with every file limited to `limit` bytes: a
-// write past it kills the process (SIGXFSZ) in the middle of what it was
-// writing. Returns minus the signal that ended it, or its exit status.
-int run_with_file_limit(const std::string& dir, const std::string& name, rlim_t limit) {
+// Two load intervals whose increments come from cards with repeat counts:
+// 5 then 4 increments, the second interval's cards 1 x 0.5 and 3 x 0.25.
+Model repeated_cards(const std::string& word) {
+  Model m = two_intervals(word, 4);
+  m.nincm = 9;
+  m.intervals[0].nincl = 5;
+  m.intervals[0].increments = {IncrementCard{}};
+  m.intervals[0].increments[0].count = 5;
+  m.intervals[0].increments[0].factor = 0.2;
+  m.intervals[1].nincl = 4;
+  m.intervals[1].increments.resize(2);
+  m.intervals[1].increments[0].count = 1;
+  m.intervals[1].increments[0].factor = 0.5;
+  m.intervals[1].increments[1].count = 3;
+  m.intervals[1].increments[1].factor = 0.25;
+  return m;
+}
+
+// The resumed listing equals the uninterrupted one; with `from_restart`
+// only what follows its restart banner is compared (with the end of the
+// uninterrupted one): the head echoes of the two runs differ.
+void expect_same_results(const test::TempDir& parts, const test::TempDir& whole,
+                         bool from_restart = false) {
+  std::vector<std::string> resumed = comparable(test::read_file(parts.file("case.mec.sal")));
+  const std::vector<std::string> all = comparable(test::read_file(whole.file("case.mec.sal")));
+  if (!from_restart) {
+    EXPECT_EQ(resumed, all);
+  } else {
+    const std::vector<std::string> lines = text_lines(test::read_file(parts.file("case.mec.sal")));
+    std::size_t banner = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].rfind("####---> RESTART   Nro.:", 0) == 0) banner = i;
+    ASSERT_LT(banner, lines.size());
+    std::string after;
+    for (std::size_t i = banner + 1; i < lines.size(); ++i) after += lines[i] + "\n";
+    resumed = comparable(after);
+    ASSERT_LT(resumed.size(), all.size());
+    EXPECT_EQ(resumed, std::vector<std::string>(all.end() - static_cast<long>(resumed.size()), all.end()));
+  }
+  for (const char* f : {"case.post.res", "case.AA", "case.AB"})
+    EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
+  EXPECT_EQ(blocks_named(read_gid_results(parts.file("case.post.res")), "DISPLACEMENTS").size(), 9u);
+}
+
+// A run ended inside a card's repetitions (the first interval's increment
+// limit k, one interval announced) resumes with the repetitions left: the
+// load history, 5 x 0.2 then 0.5 + 3 x 0.25, ends at the factor 2.25 of the
+// uninterrupted run.
+TEST(Restart, ARunSavedInsideARepeatedCardResumesWithItsRepetitions) {
+  for (const char* word : {"MEC3D", "MEC2D"}) {
+    Model m = repeated_cards(word);
+    test::TempDir whole;
+    ASSERT_EQ(run_case(whole.path().string(), "case.dts", data_file(m)).status, 0);
+    EXPECT_NE(test::read_file(whole.file("case.mec.sal")).find("FACTOR DE CARGA       =   2.25000"),
+              std::string::npos);
+    for (int k : {1, 2, 4, 5}) {  // 5: the end of the first interval
+      SCOPED_TRACE(std::string(word) + " after " + std::to_string(k));
+      Model cut = m;
+      cut.nincm = k;
+      cut.nload = 1;
+      test::TempDir parts;
+      // Inside the interval the limit stops the run, every increment before it saved.
+      ASSERT_EQ(run_case(parts.path().string(), "case.dts", data_file(cut)).status, k < 5 ? 1 : 0);
+      m.restart = "START2";
+      const RunResult resumed = run_case(parts.path().string(), "case.dts", data_file(m));
+      m.restart = "START1";
+      ASSERT_EQ(resumed.status, 0) << resumed.console;
+      expect_same_results(parts, whole, true);
+    }
+  }
+}
+
+// A record of an older layout is refused, not misread.
+TEST(Restart, ARecordOfAnOlderLayoutIsRefused) {
+  Model m = two_intervals("MEC3D", 4);
+  test::TempDir dir;
+  ASSERT_EQ(run_case(dir.path().string(), "case.dts", data_file(m)).status, 0);
+  std::string record = test::read_file(dir.file("fort.7"));
+  const std::size_t at = record.find("TAVRO RESTART ");
+  ASSERT_NE(at, std::string::npos);
+  record.replace(at, 16, "TAVRO RESTART 04");
+  test::write_file(dir.file("fort.7"), record);
+  m.restart = "START2";
+  const RunResult r = run_case(dir.path().string(), "case.dts", data_file(m));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(test::read_file(dir.file("case.mec.sal")).find("NOT A RESTART RECORD OF THIS PROGRAM"),
+            std::string::npos);
+}
+
+// Starts tavro in `dir` on `name`, its console to the file `sink`, every
+// file it writes limited to `limit` bytes (SIGXFSZ ignored with `quiet`, so
+// that a write past it fails instead of killing the process).
+pid_t start_tavro(const std::string& dir, const std::string& name, const std::string& sink,
+                  rlim_t limit = RLIM_INFINITY, bool quiet = false) {
   const pid_t pid = fork();
   if (pid == 0) {
+    const int out = open(sink.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const rlimit files{limit, limit}, cores{0, 0};
     setrlimit(RLIMIT_FSIZE, &files);
     setrlimit(RLIMIT_CORE, &cores);
-    const int null = open("/dev/null", O_WRONLY);
-    if (null < 0 || chdir(dir.c_str()) != 0) _exit(127);
-    dup2(null, 1);
-    dup2(null, 2);
+    if (quiet) signal(SIGXFSZ, SIG_IGN);
+    if (out < 0 || chdir(dir.c_str()) != 0) _exit(127);
+    dup2(out, 1);
+    dup2(out, 2);
     setenv("FOR005", name.c_str(), 1);
     execl(TAVRO_EXE, TAVRO_EXE, static_cast<char*>(nullptr));
     _exit(127);
   }
+  return pid;
+}
+
+// Starts tavro in `dir` on `name` and kills it (SIGKILL) as soon as the
+// restart record has been replaced `saves` times. Returns the number of
+// replacements seen before the kill (the run may have ended by itself).
+int kill_after_saves(const std::string& dir, const std::string& name, int saves) {
+  const std::string record = dir + "/fort.7";
+  const pid_t pid = start_tavro(dir, name, "/dev/null");
+  ino_t last = 0;
+  int seen = 0, status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    struct stat st {};
+    if (stat(record.c_str(), &st) == 0 && st.st_ino != last) {
+      last = st.st_ino;
+      if (++seen == saves) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        break;
+      }
+    }
+  }
+  return seen;
+}
+
+// Killed after several saves and resumed with START2, a run with repeated
+// cards ends as the uninterrupted one, whichever increment the record holds.
+TEST(Restart, ARunKilledAfterAnySaveResumesAsTheUninterruptedOne) {
+  for (const char* word : {"MEC3D", "MEC2D"}) {
+    Model m = repeated_cards(word);
+    test::TempDir whole;
+    ASSERT_EQ(run_case(whole.path().string(), "case.dts", data_file(m)).status, 0);
+    for (int saves : {1, 3, 6, 8}) {
+      SCOPED_TRACE(std::string(word) + " killed after save " + std::to_string(saves));
+      test::TempDir parts;
+      test::write_file(parts.file("case.dts"), data_file(m));
+      ASSERT_GE(kill_after_saves(parts.path().string(), "case.dts", saves), 1);
+      m.restart = "START2";
+      const RunResult resumed = run_case(parts.path().string(), "case.dts", data_file(m));
+      m.restart = "START1";
+      ASSERT_EQ(resumed.status, 0) << resumed.console;
+      expect_same_results(parts, whole);
+    }
+  }
+}
+
+// Runs tavro in `dir` on `name` with every file limited to `limit` bytes: a
+// write past it kills the process (SIGXFSZ) in the middle of what it was
+// writing, or, with `ignore_signal`, fails (EFBIG). Returns minus the
+// signal that ended it, or its exit status; `console` takes what it wrote.
+int run_with_file_limit(const std::string& dir, const std::string& name, rlim_t limit,
+                        bool ignore_signal = false, std::string* console = nullptr) {
+  const std::string out = dir + "/console.txt";
+  const pid_t pid = start_tavro(dir, name, console ? out : "/dev/null", limit, ignore_signal);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (console) {
+    *console = test::read_file(out);
+    std::filesystem::remove(out);
+  }
   return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-TEST(Restart, ARunKilledDuringASaveResumesFromThePreviousRecord) {
-  Model m = two_intervals("MEC3D", 4);
-  const std::string full = data_file(m);
-  test::TempDir whole, parts;
-  ASSERT_EQ(run_case(whole.path().string(), "case.dts", full).status, 0);
+// Each output file on a full device (/dev/full): the run stops, exit 1,
+// with a console line naming the file and the system's reason.
+TEST(Restart, AWriteToAFullDeviceStopsTheRunNamingTheFile) {
+  const std::string data = data_file(two_intervals("MEC3D", 4));
+  for (const char* file : {"case.mec.sal", "case.mec.log", "case.post.msh", "case.post.res", "case.AA"}) {
+    SCOPED_TRACE(file);
+    test::TempDir dir;
+    std::filesystem::create_symlink("/dev/full", dir.file(file));
+    const RunResult r = run_case(dir.path().string(), "case.dts", data);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.console.find(std::string(" FILE ") + file + ": No space left on device"), std::string::npos)
+        << r.console;
+  }
+}
 
-  // The record after increment 2, then a resumed run killed while it saves
-  // the record of increment 3: the limit lies below the record's size and
-  // above every other file's.
-  run_case(parts.path().string(), "case.dts", cut_after_card(full, 2));
-  const std::string previous = test::read_file(parts.file("fort.7"));
-  ASSERT_GT(previous.size(), 100000u);
-  const rlim_t limit = previous.size() / 2;
-  m.restart = "START2";
-  test::write_file(parts.file("case.dts"), data_file(m));
-  EXPECT_EQ(run_with_file_limit(parts.path().string(), "case.dts", limit), -SIGXFSZ);
-  ASSERT_LT(test::read_file(parts.file("case.mec.sal")).size(), limit);
-  EXPECT_EQ(test::read_file(parts.file("fort.7.new")).size(), limit);  // cut off mid-save
-  EXPECT_EQ(test::read_file(parts.file("fort.7")), previous);
+// A resumed run stopped while it saves the record of increment 3 (the file
+// limit lies below the record's size and above every other file's): killed
+// there (SIGXFSZ), it leaves the new record cut off; with the signal
+// ignored the write fails, and the run ends with exit 1 naming the new
+// record, removes it and says that the previous one is kept. Either way the
+// previous record is intact and a resumed run ends as the uninterrupted one.
+TEST(Restart, ARunStoppedDuringASaveResumesFromThePreviousRecord) {
+  for (const bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet ? "write fails" : "killed");
+    Model m = two_intervals("MEC3D", 4);
+    const std::string full = data_file(m);
+    test::TempDir whole, parts;
+    ASSERT_EQ(run_case(whole.path().string(), "case.dts", full).status, 0);
 
-  const RunResult resumed = run_case(parts.path().string(), "case.dts", data_file(m));
-  ASSERT_EQ(resumed.status, 0) << resumed.console;
-  EXPECT_EQ(comparable(test::read_file(parts.file("case.mec.sal"))),
-            comparable(test::read_file(whole.file("case.mec.sal"))));
-  for (const char* f : {"case.post.res", "case.AA", "case.AB"})
-    EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
-  EXPECT_FALSE(std::filesystem::exists(parts.file("fort.7.new")));
+    run_case(parts.path().string(), "case.dts", cut_after_card(full, 2));
+    const std::string previous = test::read_file(parts.file("fort.7"));
+    ASSERT_GT(previous.size(), 100000u);
+    const rlim_t limit = previous.size() / 2;
+    m.restart = "START2";
+    test::write_file(parts.file("case.dts"), data_file(m));
+    std::string console;
+    const int status = run_with_file_limit(parts.path().string(), "case.dts", limit, quiet, &console);
+    ASSERT_LT(test::read_file(parts.file("case.mec.sal")).size(), limit);
+    if (quiet) {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(console.find("CANNOT WRITE UNIT 7 FILE fort.7.new: File too large"), std::string::npos)
+          << console;
+      EXPECT_NE(console.find("RESTART RECORD NOT SAVED: THE PREVIOUS fort.7 IS KEPT"), std::string::npos);
+      EXPECT_FALSE(std::filesystem::exists(parts.file("fort.7.new")));
+    } else {
+      EXPECT_EQ(status, -SIGXFSZ);
+      EXPECT_EQ(test::read_file(parts.file("fort.7.new")).size(), limit);  // cut off mid-save
+    }
+    EXPECT_EQ(test::read_file(parts.file("fort.7")), previous);
+
+    const RunResult resumed = run_case(parts.path().string(), "case.dts", data_file(m));
+    ASSERT_EQ(resumed.status, 0) << resumed.console;
+    EXPECT_EQ(comparable(test::read_file(parts.file("case.mec.sal"))),
+              comparable(test::read_file(whole.file("case.mec.sal"))));
+    for (const char* f : {"case.post.res", "case.AA", "case.AB"})
+      EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
+    EXPECT_FALSE(std::filesystem::exists(parts.file("fort.7.new")));
+  }
 }
 
 // The record holds the band columns its solver uses: with n = NTOTV rows,

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "case_models.h"
 #include "case_results.h"
 #include "test_support.h"
@@ -234,14 +237,20 @@ TEST(Runs, NoLoadIntervals) {
 
 // A dynamic interval of a massless model follows its load-factor table
 // step by step as a static one would.
-TEST(Runs, AMasslessDynamicIntervalFollowsItsLoadTable) {
+// The cube under one dynamic interval of two steps of 0.1.
+Model dynamic_cube(int inert) {
   Model m = cube();
   IncrementCard c = card(1, 1.0);
   c.dtime = 0.1;
   Interval v = cube_interval(10.0, 2, {c});
   v.idina = 1;
-  v.inert = 1;
+  v.inert = inert;
   m.intervals.push_back(v);
+  return m;
+}
+
+TEST(Runs, AMasslessDynamicIntervalFollowsItsLoadTable) {
+  const Model m = dynamic_cube(1);
   // IACEL DTIME KINTP NSTEP IMCON RAYLA RAYLB BETNW GAMNW IFATI TCYCL FATDN
   // FATR EXPCY NFATP (results every step), then KINTP rows of the
   // load-factor table (factor, thermal factor).
@@ -291,6 +300,68 @@ TEST(Runs, CoupledProblemsRunMechanicalAndSaySo) {
     ASSERT_EQ(o.top.size(), 1u);
     EXPECT_NEAR(o.top[0], 10.0 / kE, 1e-12);
   }
+}
+
+// A data file that may only be read (mode 0444), in a folder whose name
+// holds a dot, named without its ".dts": the run reads it and writes its
+// files beside it, named from the file's own name. Pulled by 10 (E = 1000)
+// the top rises by 0.01.
+TEST(Runs, AReadOnlyDataFileInAFolderWithADotRuns) {
+  Model m = cube();
+  m.intervals.push_back(cube_interval(10.0, 1, {card(1, 1.0)}));
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.file("run.v2"));
+  const std::string data = dir.file("run.v2/case.dts");
+  test::write_file(data, data_file(m));
+  using std::filesystem::perms;
+  std::filesystem::permissions(data, perms::owner_read | perms::group_read | perms::others_read);
+  std::string console;
+  ASSERT_EQ(test::run_tavro(dir.path().string(), "run.v2/case", &console), 0) << console;
+  const std::vector<GidBlock> gid = read_gid_results(dir.file("run.v2/case.post.res"));
+  ASSERT_EQ(blocks_named(gid, "DISPLACEMENTS").size(), 1u);
+  EXPECT_NEAR(last_block(gid, "DISPLACEMENTS").at(static_cast<int>(m.coords.size())).back(), 10.0 / kE,
+              1e-12);
+  std::vector<std::string> made;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind("fort.", 0) != 0) made.push_back(e.path().filename());
+  EXPECT_EQ(made, std::vector<std::string>{"run.v2"});  // no "run.dts", no "run.mec.sal"
+}
+
+// A dynamic interval without its ".din" file stops naming the file, and
+// none is made.
+TEST(Runs, AMissingDynamicsFileIsNamed) {
+  const Model m = dynamic_cube(0);
+  test::TempDir dir;
+  const RunResult r = run_case(dir.path().string(), "case.dts", data_file(m));
+  EXPECT_EQ(r.status, 1);
+  const std::string text = "CANNOT OPEN UNIT 16 FILE case.din: No such file or directory";
+  EXPECT_NE(r.console.find(text), std::string::npos) << r.console;
+  EXPECT_NE(test::read_file(dir.file("case.mec.sal")).find(text), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("case.din")));
+}
+
+// A run removes the out-of-core factor files a killed run left in its
+// folder; those of a run still at work (here this test's process) stay.
+TEST(Runs, FactorFilesOfAKilledRunAreRemoved) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  test::TempDir dir;
+  const std::string stale = dir.file("tavro_factors_" + std::to_string(gone) + "_Ab12cd");
+  const std::string alive = dir.file("tavro_factors_" + std::to_string(getpid()) + "_Ef34gh");
+  test::write_file(stale, "factors");
+  test::write_file(alive, "factors");
+  Model m = cube();
+  m.ksolv = 6;
+  m.intervals.push_back(cube_interval(10.0, 1, {card(1, 1.0)}));
+  const RunResult r = run_case(dir.path().string(), "case.dts", data_file(m));
+  ASSERT_EQ(r.status, 0) << r.console;
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(alive));
+  std::size_t factor_files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    factor_files += e.path().filename().string().rfind("tavro_factors_", 0) == 0;
+  EXPECT_EQ(factor_files, 1u);  // the run's own are gone with it
 }
 
 }  // namespace

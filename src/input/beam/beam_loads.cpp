@@ -42,6 +42,7 @@ void point_loads(Analysis& A) {
         const int nglib = A.C.NGLIB;
         read_card_targets(src, "CARGA PUNTUAL",
                           {Target::each<double>(nglib, [&](int l) -> double& { return POINT.at(l - 1); })});
+        for (int l = 0; l < nglib; ++l) check_magnitude("CARGA PUNTUAL", "CARGA", POINT.at(l));
         std::string line = fx::X(8) + fx::I(5, n);
         for (int l = 0; l < nglib; ++l) line += fx::X(4) + fx::E(12, 6, POINT[l]);
         A.U.write(kUnitListing, line);
@@ -56,6 +57,7 @@ void gravity(Analysis& A, LineSource& src) {
   ElementWork& E = A.E;
   double FI = 0, THETA = 0, HI = 0, GRAVY = 0;
   read_card(src, "GRAVEDAD", FI, THETA, HI, GRAVY);
+  for (double v : {FI, THETA, HI, GRAVY}) check_magnitude("GRAVEDAD", "VALOR", v);
   A.U.write(kUnitListing, (ListOut() << "* ---- FI ---- THETA ---- HI ----- GRAVY ---- *").str());
   A.U.write(kUnitListing, fx::F(10, 3, FI) + fx::F(10, 3, THETA) + fx::F(10, 3, HI) + fx::F(10, 3, GRAVY));
   std::array<double, 9> RMATX{};
@@ -124,6 +126,7 @@ void side_loads(Analysis& A, LineSource& src) {
     read_card_targets(src, card, {Target::each<double>(3 * n, [&](int k) -> double& {
                         return PRESS.at((k - 1) / 3).at((k - 1) % 3);
                       })});
+    for (int k = 0; k < 3 * n; ++k) check_magnitude(card, "CARGA", PRESS.at(k / 3).at(k % 3));
     std::string nodes = fx::I(10, e) + fx::X(5), values;
     for (int k = 0; k < n; ++k) {
       check_number(card, "NODO", NOPRS[k], C.NPOIN);

@@ -149,6 +149,7 @@ void read_coordinates(Analysis& A) {
     read_card(src, kNodeCard, n, x[0], x[1], x[2]);
     check_number(kNodeCard, "NODO", n, C.NPOIN);
     once(seen, n, kNodeCard, "NODO");
+    for (int i = 1; i <= 3; ++i) check_magnitude(kNodeCard, "COORDENADA", x[i - 1]);
     for (int i = 1; i <= 3; ++i) M.COORD(n, i) = x[i - 1];
   }
   // Two nodes a line; an odd count pairs the last node with the spare row.

@@ -43,6 +43,19 @@ ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& sr
                       C.ARCLN, C.NODAR, C.IDOFA, C.IFEMV});
 }
 
+// The results switches of the card: the GiD export switches 0, 1 or 2 (2:
+// the element axes), the internal-variable flags 0 or 1; the load-factor
+// increment and the arc length within the magnitude the model takes.
+void check_output_switches(Analysis& A, const IntervalTraits& t) {
+  Control& C = A.C;
+  check_magnitude(kIncrementCard, "DFACT", C.DFACT);
+  check_magnitude(kIncrementCard, "ARCLN", C.ARCLN);
+  if (t.card_tail == CardTail::ExportSwitchesFlags)
+    for (int i = 1; i <= 4; ++i) check_range(kIncrementCard, "IPOST3D", C.IPOST3D(i), 0, 2);
+  if (t.card_tail != CardTail::Ifemv)
+    for (long i = 1; i <= C.IIFLAG.extent(); ++i) check_range(kIncrementCard, "IIFLAG", C.IIFLAG(i), 0, 1);
+}
+
 // NODAR node pairs from the ".arc" file, which is never rewound.
 void read_pairs(Analysis& A, Family f) {
   Control& C = A.C;
@@ -157,6 +170,7 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
     if (C.NINCS == 0 && C.IFIELD == 1) {
       UnitSource src(A.U, 1);
       if (read_card_values(A, t, src) == ReadResult::EndOfFile) return 1;
+      check_output_switches(A, t);
       // The node of the displacement-controlled arc length.
       if (C.KARCL == 4) check_number(kIncrementCard, "NODO", C.NODAR, C.NPOIN);
       if (C.LARGE != 0 && C.KRESL == 1)

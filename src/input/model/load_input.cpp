@@ -61,6 +61,7 @@ void read_side(Analysis& A, LineSource& src, int ncomp, LoadedSide& s, NodesOf&&
   read_card_targets(src, kSideCard, {Target::each<double>(n * ncomp, [&s, ncomp](int k) -> double& {
                       return s.PRESS((k - 1) / ncomp + 1, (k - 1) % ncomp + 1);
                     })});
+  for (int k = 0; k < n * ncomp; ++k) check_magnitude(kSideCard, "CARGA", s.PRESS(k / ncomp + 1, k % ncomp + 1));
 }
 
 // The count card of the loaded sides or faces, into NEDGE, and its echo.
@@ -178,6 +179,7 @@ void self_weight_2d(Analysis& A, LineSource& src) {
   const Family f = Family::Solid2D;
   double alpha = 0.0, G = 0.0;
   read_card(src, "GRAVEDAD", alpha, G);
+  for (double v : {alpha, G}) check_magnitude("GRAVEDAD", "VALOR", v);
   A.U.write(2, "0" + std::string(" ANGULO GRAVIT =") + fx::F(10, 3, alpha) +
                    " CONST. GRAVITAT. =" + fx::F(10, 3, G));
   const Array1<int> SWFAS = read_weight_steps(A, src);
@@ -260,6 +262,7 @@ void point_loads(Analysis& A, Family f) {
       [&](LineSource& src, int n) {
         POINT.fill(0.0);
         read_card_targets(src, "CARGA PUNTUAL", {Target::range(POINT, 1, A.C.NGLIB)});
+        for (int l = 1; l <= A.C.NGLIB; ++l) check_magnitude("CARGA PUNTUAL", "CARGA", POINT(l));
         std::vector<std::string> v;
         for (int l = 1; l <= A.C.NGLIB; ++l)
           v.push_back(f == Family::Solid3D ? fx::X(4) + fx::E(12, 6, POINT(l))
@@ -288,6 +291,7 @@ void self_weight_3d(Analysis& A, LineSource& src) {
   Control& C = A.C;
   double FI = 0, THETA = 0, HI = 0, GRAVY = 0;
   read_card(src, "GRAVEDAD", FI, THETA, HI, GRAVY);
+  for (double v : {FI, THETA, HI, GRAVY}) check_magnitude("GRAVEDAD", "VALOR", v);
   A.U.write(2, (ListOut() << "* ---- FI ---- THETA ---- HI ----- GRAVY ---- *").str());
   A.U.write(2, fx::F(10, 3, FI) + fx::F(10, 3, THETA) + fx::F(10, 3, HI) + fx::F(10, 3, GRAVY));
   const Array1<int> SWFAS = read_weight_steps(A, src);

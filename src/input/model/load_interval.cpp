@@ -1,6 +1,7 @@
 #include "input/model/load_interval.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/stops.h"
 #include "core/cards.h"
@@ -16,8 +17,8 @@ namespace {
 
 bool solid3d(Family f) { return f == Family::Solid3D; }
 
-// Echo tables of the control card, checked: a switch other than 0 or 1
-// stops with the subscript message naming the table.
+// Echo tables of the control card (its switches are checked at the card;
+// the tables' own check stays as the last guard).
 struct SwitchNames {
   Array1<std::string> TASK{"TASK"}, TYLO{"TYLO"};
   SwitchNames() {
@@ -56,8 +57,13 @@ void read_activation(Analysis& A) {
   Array1<int> ACTFA("ACTFA");
   ACTFA.allocate(A.C.NFASE);
   UnitSource src(A.U, 1);
-  read_counted_card(src, "ACTIVACION DE FASES", {Target(A.W.NACTF)},
-                    [&] { return std::vector<Target>{Target::each<int>(A.W.NACTF, [&](int k) -> int& { return ACTFA(k); })}; });
+  const char* const card = "ACTIVACION DE FASES";
+  read_counted_card(src, card, {Target(A.W.NACTF)}, [&] {
+    check_range(card, "FASES (NFASE)", A.W.NACTF, 0, A.C.NFASE);
+    return std::vector<Target>{Target::each<int>(A.W.NACTF, [&](int k) -> int& { return ACTFA(k); })};
+  });
+  // 0 switches no step on.
+  for (int k = 1; k <= A.W.NACTF; ++k) check_range(card, "FASE (NFASE)", ACTFA(k), 0, A.C.NFASE);
   A.M.ACTIV.fill(0);
   for (int k = 1; k <= A.W.NACTF; ++k)
     if (ACTFA(k) != 0) A.M.ACTIV(ACTFA(k)) = 1;
@@ -84,6 +90,14 @@ void read_load_control(Analysis& A, Family f) {
               C.IDINA, C.INERT, C.ITPLO, C.ITGEN, C.ITFAC);
   }
   C.TCYCL = 0.0;
+  // The switches of the card are 0 or 1.
+  const char* const card = "TARJETA DE CONTROL DE CARGA";
+  const bool thermal_switches = !solid3d(f) && !beam;
+  const std::pair<const char*, int> switches[] = {
+      {"IPLOD (TASK)", C.IPLOD}, {"IGRAV (TASK)", C.IGRAV}, {"IEDGE (TASK)", C.IEDGE}, {"IDINA (TYLO)", C.IDINA},
+      {"ITPLO (TASK)", thermal_switches ? C.ITPLO : 0}, {"ITGEN (TASK)", thermal_switches ? C.ITGEN : 0},
+      {"ITFAC (TASK)", thermal_switches ? C.ITFAC : 0}};
+  for (const auto& [name, value] : switches) check_range(card, name, value, 0, 1);
   const SwitchNames T;
   std::vector<std::string> lines = {row("NUMBER OF INCREMENTS", fx::I(5, C.NINCL)),
                                     row("POINTS LOADS", T.TASK(C.IPLOD)),

@@ -96,6 +96,14 @@ struct NameTables {
   bool any_code = false;
   // The name of `code` in `table`; blanks for a code outside it when the
   // family accepts any code.
+  // A code of `table` read on `card`: outside the table it stops at the
+  // card (naming the item and the table's range) unless the family accepts
+  // any code.
+  void check(const char* card, const char* item, const Array1<std::string>& table, double code) const {
+    if (any_code) return;
+    const auto low = static_cast<int>(table.lower());
+    check_range(card, item, code, low, low + static_cast<int>(table.extent()) - 1);
+  }
   std::string name(const Array1<std::string>& table, int code) const {
     if (any_code && (code < table.lower() || code >= table.lower() + table.extent())) return "";
     return table(code);
@@ -361,6 +369,26 @@ void echo_material(Analysis& A, const MaterialLayout& L, const NameTables& T, in
                  row("YOUNG MODULUS OF PARALEL SPRING", fx::E(14, 6, P(49))), row("TIME", F(50))});
 }
 
+// The codes the echo names, checked at their cards once the law's own
+// checks have passed: the code card's, the hardening curves (by work) and
+// the friction and dilatancy switches among the properties.
+void check_echo_codes(const NameTables& T, const ModelArrays& M, int m) {
+  const char* const codes = "MATERIAL: CODIGOS";
+  T.check(codes, "NCRIT (YIELDC)", T.YIELDC, M.NCRIT(m));
+  T.check(codes, "NCRIP (YIELDC)", T.YIELDC, M.NCRIP(m));
+  T.check(codes, "NTINT (INTEC)", T.INTEC, M.NTINT(m));
+  T.check(codes, "NFLUG (FLUGC)", T.FLUGC, M.NFLUG(m));
+  T.check(codes, "NHARD (HARDC)", T.HARDC, M.NHARD(m));
+  T.check(codes, "NMATX (MATXC)", T.MATXC, M.NMATX(m));
+  const char* const props = "MATERIAL: PROPIEDADES";
+  if (M.NHARD(m) == 1) {
+    T.check(props, "CURVA DE ENDURECIMIENTO (CURVC)", T.CURVC, std::trunc(M.PROPS(m, 8)));
+    T.check(props, "CURVA DE ENDURECIMIENTO (CURVC)", T.CURVC, std::trunc(M.PROPS(m, 14)));
+  }
+  T.check(props, "FRICCION INTERNA + 1 (FLUGC)", T.FLUGC, std::trunc(M.PROPS(m, 21) + 1.0));
+  T.check(props, "DILATANCIA INTERNA + 1 (FLUGC)", T.FLUGC, std::trunc(M.PROPS(m, 22) + 1.0));
+}
+
 void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T, LineSource& src,
                        std::vector<char>& seen) {
   ModelArrays& M = A.M;
@@ -381,6 +409,8 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
                       {Target::each<double>(static_cast<int>(card.size()), [&M, m, &card](int k) -> double& {
                         return M.PROPS(m, card[k - 1]);
                       })});
+  for (const std::vector<int>& card : L.cards)
+    for (int k : card) check_magnitude("MATERIAL: PROPIEDADES", ("PROPIEDAD " + std::to_string(k) + ":").c_str(), M.PROPS(m, k));
   if (L.thickness_by_type) {
     const int t = A.C.NTYPE;  // the element record loaded last
     if (std::find(L.thin_types.begin(), L.thin_types.end(), t) != L.thin_types.end())
@@ -401,7 +431,9 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
   if (M.NHARD(m) == 3 && M.PROPS(m, 8) == 5.0) read_point_curve(A, src, m);
   derive(A, L, m, emax);
   check_plastic_material(A, L.family, m);
-  if (!restarting(A)) echo_material(A, L, T, m);
+  if (restarting(A)) return;
+  check_echo_codes(T, M, m);
+  echo_material(A, L, T, m);
 }
 
 }  // namespace

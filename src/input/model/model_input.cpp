@@ -50,6 +50,8 @@ void read_element_card(Analysis& A, Family f, LineSource& src) {
                      Target(C.NTYPE), Target(C.IFASE), Target(C.NNODE), Target(C.NGAUS),
                      Target(C.NINTE)},
                     [&] {
+                      // A negative node count has no node list.
+                      if (C.NNODE < 0) check_range(kElementCard, "NNODE", C.NNODE, 0, static_cast<int>(E.LNODS.extent()));
                       // More nodes than an element can have: the card check
                       // stops before the node list is read.
                       if (C.NNODE > E.LNODS.extent()) CHECK1(A, f);
@@ -60,6 +62,10 @@ void read_element_card(Analysis& A, Family f, LineSource& src) {
                       return t;
                     });
   check_number(kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
+  // The element's material (composite) and construction step index the
+  // model's tables.
+  check_number(kElementCard, "MATERIAL", E.MATNO(1), C.NMATC);
+  check_number(kElementCard, "FASE (NFASE)", C.IFASE, C.NFASE);
   // Node numbers count by their absolute value; one below -NPOIN is out of
   // range as it stands (and has no absolute value when it is the least int).
   for (int k = 1; k <= C.NNODE; ++k) {
@@ -227,6 +233,7 @@ void read_coordinates(Analysis& A, int dims, At&& at) {
       return std::vector<Target>{
           Target::each<double>(dims, [&at, n](int c) -> double& { return at(n, c); })};
     });
+    for (int c = 1; c <= dims; ++c) check_magnitude(kNodeCard, "COORDENADA", at(n, c));
   }
 }
 

@@ -21,7 +21,7 @@ using test::TempDir;
 // The problem name as start-up holds it: 60 columns of FOR005, blank-padded to 64.
 std::string problem_name(const std::string& for005) { return pad(for005.substr(0, 60), 64); }
 
-TEST(FileNames, DerivedFromTheNameUpToItsLastDot) {
+TEST(FileNames, DerivedFromTheNameUpToTheLastDotOfItsFilePart) {
   struct Case {
     std::string for005;
     std::string data, listing, log, mesh, results, dynamics, sections, report;
@@ -34,16 +34,24 @@ TEST(FileNames, DerivedFromTheNameUpToItsLastDot) {
        "work/beam.mec.sec", 9},
       {"beam.old.dts", "beam.old.dts", "beam.old.mec.sal", "beam.old.mec.log", "beam.old.post.msh",
        "beam.old.post.res", "beam.old.din", "beam.old.sec", "beam.old.mec.sec", 4},
-      // A dot in a directory and none in the file part: the base name ends there.
-      {"run.1/beam", "run.dts", "run.mec.sal", "run.mec.log", "run.post.msh", "run.post.res",
-       "run.din", "run.sec", "run.mec.sec", 3},
-      // No FOR005 (or a name without "."): every name is its suffix alone.
+      // A dot in a folder's name is not the file's: a file part without "."
+      // is the base name whole, and the curve files are named from it.
+      {"run.1/beam", "run.1/beam.dts", "run.1/beam.mec.sal", "run.1/beam.mec.log",
+       "run.1/beam.post.msh", "run.1/beam.post.res", "run.1/beam.din", "run.1/beam.sec",
+       "run.1/beam.mec.sec", 10},
+      {"/x/dir.v2/case.dts", "/x/dir.v2/case.dts", "/x/dir.v2/case.mec.sal", "/x/dir.v2/case.mec.log",
+       "/x/dir.v2/case.post.msh", "/x/dir.v2/case.post.res", "/x/dir.v2/case.din",
+       "/x/dir.v2/case.sec", "/x/dir.v2/case.mec.sec", 14},
+      // No FOR005: every name is its suffix alone.
       {"", ".dts", ".mec.sal", ".mec.log", ".post.msh", ".post.res", ".din", ".sec", ".mec.sec", 0},
-      {"beam", ".dts", ".mec.sal", ".mec.log", ".post.msh", ".post.res", ".din", ".sec", ".mec.sec",
-       0},
-      // Only the first 60 characters count: ".dts" is cut away, the last dot is in "p.q".
-      {long_name, "p.dts", "p.mec.sal", "p.mec.log", "p.post.msh", "p.post.res", "p.din", "p.sec",
-       "p.mec.sec", 1},
+      {"beam", "beam.dts", "beam.mec.sal", "beam.mec.log", "beam.post.msh", "beam.post.res",
+       "beam.din", "beam.sec", "beam.mec.sec", 4},
+      // Only the first 60 characters count: ".dts" is cut away, the file part
+      // keeps no dot.
+      {long_name, long_name.substr(0, 60) + ".dts", long_name.substr(0, 60) + ".mec.sal",
+       long_name.substr(0, 60) + ".mec.log", long_name.substr(0, 60) + ".post.msh",
+       long_name.substr(0, 60) + ".post.res", long_name.substr(0, 60) + ".din",
+       long_name.substr(0, 60) + ".sec", long_name.substr(0, 60) + ".mec.sec", 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.for005);

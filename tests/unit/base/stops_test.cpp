@@ -289,6 +289,15 @@ TEST(FileService, Inicial) {
   EXPECT_EQ(r.A.C.LUSAL, 2);
 
   r.A.C.WORDS(1) = "SUBPROG";
+  // The sections are read, never made: a missing file is named.
+  try {
+    INICIAL(r.A, 3);
+    ADD_FAILURE() << "no stop";
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.message, "CANNOT OPEN UNIT 10 FILE " + r.dir.file("p.sec") + ": No such file or directory");
+  }
+  EXPECT_FALSE(std::filesystem::exists(r.dir.file("p.sec")));
+  write_file(r.dir.file("p.sec"), "sections\n");
   INICIAL(r.A, 3);
   EXPECT_EQ(r.A.U.path(10), r.dir.file("p.sec"));
   EXPECT_EQ(r.A.U.path(11), r.dir.file("p.mec.sec"));

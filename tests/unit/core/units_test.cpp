@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "core/stop.h"
 #include "test_support.h"
 
 namespace tavro {
@@ -391,6 +392,69 @@ TEST(Units, SyncingAheadKeepsTheRecordsWrittenMeanwhile) {
     U.close_all();
     std::filesystem::remove(d.file("fort.7"));
   }
+}
+
+// The message of the stop `step` makes; empty when it makes none.
+template <typename Step>
+std::string stop_message(Step step) {
+  try {
+    step();
+  } catch (const RunStop& s) {
+    return s.message;
+  }
+  return "";
+}
+
+// A failed write stops the run naming the unit, the file and the system's
+// reason, whether it shows at the write, the flush, the sync or the close
+// (the stream keeps a small record in its buffer until then).
+TEST(Units, AFailedWriteStopsNamingTheFileAndTheReason) {
+  const std::string full = "CANNOT WRITE UNIT 9 FILE /dev/full: No space left on device";
+  struct Case {
+    const char* what;
+    void (*step)(Units&);
+  };
+  const Case cases[] = {
+      {"close", [](Units& U) { U.close(9); }},
+      {"close of every unit", [](Units& U) { U.close_all(); }},
+      {"flush", [](Units& U) { U.flush_all(); }},
+      {"sync", [](Units& U) { U.sync(9); }},
+      {"a write past the buffer", [](Units& U) { U.write(9, std::string(1 << 17, 'x')); }},
+      {"a record past the buffer",
+       [](Units& U) { U.write_record(9, std::vector<char>(1 << 17, 'x')); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Units U;
+    U.open(9, "/dev/full", Position::Append);
+    U.write(9, "a line");
+    EXPECT_EQ(stop_message([&] { c.step(U); }), full);
+    U.discard_all();
+  }
+}
+
+// A read-only unit reads a file it may not write (mode 0444) and refuses
+// writes; a missing one is named, and nothing is created.
+TEST(Units, AReadOnlyUnitReadsAndCreatesNothing) {
+  TempDir d;
+  write_file(d.file("data.dts"), "card 1\n");
+  std::filesystem::permissions(d.file("data.dts"), std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+  Units U;
+  U.open(1, d.file("data.dts"), Position::Start, Access::Read);
+  std::string line;
+  ASSERT_TRUE(U.read(1, line));
+  EXPECT_EQ(line, "card 1");
+  EXPECT_NE(stop_message([&] {
+              U.write(1, "a line");
+              U.close(1);
+            }).find("CANNOT WRITE UNIT 1 FILE " + d.file("data.dts")),
+            std::string::npos);
+  EXPECT_EQ(read_file(d.file("data.dts")), "card 1\n");
+  EXPECT_EQ(stop_message([&] { U.open(10, d.file("case.sec"), Position::Start, Access::Read); }),
+            "CANNOT OPEN UNIT 10 FILE " + d.file("case.sec") + ": No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(d.file("case.sec")));
 }
 
 }  // namespace

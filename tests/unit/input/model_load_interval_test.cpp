@@ -76,10 +76,13 @@ TEST(LoadInterval, ThreeDimensionalControlCardCarriesTheTemperature) {
   EXPECT_EQ(f.next_line(), "NEXT");
 }
 
+// A switch outside its echo table stops at the card, naming the item, the
+// table and the range.
 TEST(LoadInterval, SwitchOutsideItsEchoTableStops) {
   IntervalFile f("MEC2D", "0 10 2 0 0 0 0 0 0 0\n");
   const RunStop s = stop_of([&] { read_load_control(f.A, Family::Solid2D); });
-  EXPECT_NE(s.message.find("TASK"), std::string::npos) << s.message;
+  EXPECT_EQ(s.message, "*** ERROR DE LECTURA: TARJETA DE CONTROL DE CARGA");
+  EXPECT_EQ(s.detail, "IPLOD (TASK) 2 FUERA DE 0..1");
 }
 
 TEST(LoadInterval, StaticIntervalClearsTheTablesAndLeavesTheDynamicsFileAlone) {

@@ -316,7 +316,8 @@ TEST(MaterialCards, LawCodeOutsideTheEchoTableStops) {
   ModelFile f("MEC3D", m.text());
   f.allocate();
   const RunStop s = stop_of([&] { read_materials(f.A, Family::Solid3D); });
-  EXPECT_NE(s.message.find("YIELDC"), std::string::npos) << s.message;
+  EXPECT_EQ(s.message, "*** ERROR DE LECTURA: MATERIAL: CODIGOS");
+  EXPECT_EQ(s.detail.rfind("NCRIT (YIELDC) 9 FUERA DE 1..", 0), 0u) << s.detail;
 }
 
 // 2D cards: five property cards, then properties 65, 66, 67 alone.

@@ -486,7 +486,7 @@ TEST(RestartRecord, AStopBetweenTheStepsLeavesThePreviousRecord) {
   } catch (const RunStop&) {
   }
   EXPECT_FALSE(W.U.is_open(7));
-  EXPECT_TRUE(std::filesystem::exists(run.dir.file("fort.7.new")));
+  EXPECT_FALSE(std::filesystem::exists(run.dir.file("fort.7.new")));  // given up, removed
   EXPECT_TRUE(run.file("fort.7") == previous);
   W.U.close_all();
   run.resume(Family::Solid3D);
@@ -556,9 +556,9 @@ TEST(RestartRecord, UnusableRecordsStopWithoutTouchingTheFiles) {
       {"a record of an earlier layout, element records in full",
        [](SavedRun& run) {
          std::string b = read_file(run.dir.file("fort.7"));
-         const std::size_t at = b.find("TAVRO RESTART 04");
+         const std::size_t at = b.find("TAVRO RESTART 05");
          ASSERT_NE(at, std::string::npos);
-         b.replace(at, 16, "TAVRO RESTART 03");
+         b.replace(at, 16, "TAVRO RESTART 04");
          write_file(run.dir.file("fort.7"), b);
        },
        "RESTART RECORD OF ANOTHER PROBLEM (fort.7)"},

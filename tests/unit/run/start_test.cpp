@@ -140,7 +140,7 @@ TEST(StartUp, FrequencyExportOnlyOnAFreshRunThatAsksForIt) {
   const Case cases[] = {
       {"START1", 1, "work/beam.dts", " work/beam."},
       {"START1X", 1, "beam.old.dts", " beam.old."},
-      {"START1", 1, "beam", " b"},  // no ".": the first character alone
+      {"START1", 1, "beam", " beam"},  // no ".": the whole name
       {"START2", 1, "work/beam.dts", nullptr},
       {"START", 1, "work/beam.dts", nullptr},
       {"START1", 0, "work/beam.dts", nullptr},
@@ -261,8 +261,9 @@ TEST(Program, FamilyMainsNotBuiltEndTheRun) {
     const char* message;
   };
   const Case cases[] = {
-      // The beam main reads its cross-section file first; this head has none.
-      {"SUBPROG", "*** ERROR DE LECTURA: SECCIONES: TITULO"},
+      // The beam main reads its cross-section file first; this head has
+      // none, and none is made.
+      {"SUBPROG", "CANNOT OPEN UNIT 10 FILE p.sec: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -271,6 +272,7 @@ TEST(Program, FamilyMainsNotBuiltEndTheRun) {
     EXPECT_EQ(run_tavro(d.path().string(), "p.dts"), 1);
     EXPECT_NE(read_file(d.file("p.mec.sal")).find(" -->      " + pad(c.message, 64)),
               std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(d.file("p.sec")));
   }
 }
 
@@ -324,7 +326,7 @@ TEST(Program, WithoutAReadableDataFileNothingIsCreated) {
   const Case cases[] = {
       {"unset", "", "*** FOR005 IS NOT SET: NO DATA FILE TO READ\n"},
       {"missing file", "p.dts", "*** FOR005 = p.dts: NO READABLE DATA FILE p.dts\n"},
-      {"no dot: the data file is the suffix alone", "p", "*** FOR005 = p: NO READABLE DATA FILE .dts\n"},
+      {"no dot: the name is the base name", "p", "*** FOR005 = p: NO READABLE DATA FILE p.dts\n"},
       {"a folder", "q.dts", "*** FOR005 = q.dts: NO READABLE DATA FILE q.dts\n"},
   };
   for (const Case& c : cases) {
