@@ -77,6 +77,8 @@ void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX) {
   std::array<double, 36> d{};
   const Mat D(d, 6, 6, "D");
   shell_section_matrix(A, C.MATNE, D);
+  // Where the layers have left the elastic range: their tangents.
+  shell_section_tangent(A, IELEM, C.IGAUS, D);
   for (int l = 1; l <= 3; ++l) {
     const long node = std::abs(A.E.LNODS(l));
     VB3(l) = A.DB.VBAS3_SH(9L * C.NELEM + node);
