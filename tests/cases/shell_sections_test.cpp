@@ -11,6 +11,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "case_results.h"
 #include "run/family_mains.h"
@@ -241,7 +242,8 @@ TEST(ShellSections, PlasticStripReachesItsPlasticMoment) {
     const double Mp = sy * h * h / 4;
     EXPECT_NEAR(-reaction / b, Mp, 0.01 * Mp);
     // Mean Mxx of the GiD results over the strip's elements (equal areas).
-    const GidBlock& bending = last_block(read_gid_results(r.file("shell.post.res")), "GenStresses//Bending");
+    const std::vector<GidBlock> gid = read_gid_results(r.file("shell.post.res"));
+    const GidBlock& bending = last_block(gid, "GenStresses//Bending");
     double mean = 0.0;
     for (int e = 1; e <= r.A.C.NELEM; ++e) mean += bending.at(e)[0] / r.A.C.NELEM;
     EXPECT_NEAR(mean * b, -reaction, 2e-3 * Mp);
