@@ -290,5 +290,19 @@ TEST(Examples, SimplySupportedPlateMatchesNavier) {
   EXPECT_NEAR(-w, 0.406235, 0.06 * 0.406235);
 }
 
+
+// The strip of 20 Von Mises layers (sy = 1, h = 0.1) bent by end rotations
+// to twenty times its yield curvature: every element's bending moment in the
+// last GiD block is the plastic moment sy h^2 / 4 within 1%.
+TEST(Examples, PlasticShellStripReachesItsPlasticMoment) {
+  test::TempDir dir;
+  const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plastic_strip_shell.dts");
+  const RunResult run = run_case(dir.path().string(), "plastic_strip_shell.dts", data);
+  ASSERT_EQ(run.status, 0);
+  const std::vector<GidBlock> gid = read_gid_results(dir.file("plastic_strip_shell.post.res"));
+  const GidBlock& bending = last_block(gid, "GenStresses//Bending");
+  for (int e = 1; e <= 8; ++e) EXPECT_NEAR(bending.at(e)[0], 0.0025, 0.01 * 0.0025) << e;
+}
+
 }  // namespace
 }  // namespace tavro::cases
