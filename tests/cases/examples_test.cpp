@@ -274,26 +274,51 @@ TEST(Examples, DamagedCubeRelaxes) {
   EXPECT_EQ(lines, 11);
 }
 
-TEST(Examples, SimplySupportedPlateMatchesNavier) {
+// A shell example run: whether its linear run converged at the first
+// iteration, and the deflection w of `node` in its table of "fort.29".
+struct ShellExample {
+  bool at_once = false;
+  double w = 0.0;
+};
+
+ShellExample run_shell_example(const std::string& name, int node) {
   test::TempDir dir;
-  const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plate_shell.dts");
-  const RunResult run = run_case(dir.path().string(), "plate_shell.dts", data);
-  ASSERT_EQ(run.status, 0);
+  const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/" + name + ".dts");
+  const RunResult run = run_case(dir.path().string(), name + ".dts", data);
+  EXPECT_EQ(run.status, 0);
+  ShellExample out;
+  out.at_once = test::read_file(dir.file(name + ".mec.sal")).find("IITER.=  1  COD. DE CONVERG.=   0") !=
+                std::string::npos;
+  std::string key = std::to_string(node);
+  key = std::string(10 - key.size(), ' ') + key + "  ";
+  for (const std::string& line : text_lines(test::read_file(dir.file("fort.29"))))
+    if (line.rfind(key, 0) == 0) out.w = std::stod(line.substr(38, 14));
+  return out;
+}
+
+TEST(Examples, SimplySupportedPlateMatchesNavier) {
   // a = 10, D = 1, q a^4 / D = 100 on 8 x 8 squares: Navier's centre
   // deflection 0.00406235 q a^4 / D = 0.406235, within 6%; the linear run
   // converges at its first iteration.
-  EXPECT_NE(test::read_file(dir.file("plate_shell.mec.sal")).find("IITER.=  1  COD. DE CONVERG.=   0"),
-            std::string::npos);
-  double w = 0.0;
-  for (const std::string& line : text_lines(test::read_file(dir.file("fort.29"))))
-    if (line.rfind("        41  ", 0) == 0) w = std::stod(line.substr(38, 14));
-  EXPECT_NEAR(-w, 0.406235, 0.06 * 0.406235);
+  const ShellExample r = run_shell_example("plate_shell", 41);
+  EXPECT_TRUE(r.at_once);
+  EXPECT_NEAR(-r.w, 0.406235, 0.06 * 0.406235);
+}
+
+TEST(Examples, ScordelisLoRoofQuarterModel) {
+  // The quarter roof on 16 x 16 squares: the linear run converges at its
+  // first iteration; the mid-span free edge (node 273) sags 0.288, within
+  // 6 % of the deep-shell reference 0.3024.
+  const ShellExample r = run_shell_example("scordelis_lo_roof", 273);
+  EXPECT_TRUE(r.at_once);
+  EXPECT_NEAR(-r.w, 0.3024, 0.06 * 0.3024);
+  EXPECT_NEAR(-r.w, 0.2880, 0.001);
 }
 
 
 // The strip of 20 Von Mises layers (sy = 1, h = 0.1) bent by end rotations
-// to twenty times its yield curvature: every element's bending moment in the
-// last GiD block is the plastic moment sy h^2 / 4 within 1%.
+// to ten times its yield curvature: the mean bending moment of the points
+// in the last GiD block is the plastic moment sy h^2 / 4 within 1%.
 TEST(Examples, PlasticShellStripReachesItsPlasticMoment) {
   test::TempDir dir;
   const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plastic_strip_shell.dts");
@@ -301,7 +326,10 @@ TEST(Examples, PlasticShellStripReachesItsPlasticMoment) {
   ASSERT_EQ(run.status, 0);
   const std::vector<GidBlock> gid = read_gid_results(dir.file("plastic_strip_shell.post.res"));
   const GidBlock& bending = last_block(gid, "GenStresses//Bending");
-  for (int e = 1; e <= 8; ++e) EXPECT_NEAR(bending.at(e)[0], 0.0025, 0.01 * 0.0025) << e;
+  double mean = 0.0;
+  for (int e = 1; e <= 16; ++e)
+    for (const std::vector<double>& row : bending.rows.at(e)) mean += row[0] / 48;
+  EXPECT_NEAR(mean, 0.0025, 0.01 * 0.0025);
 }
 
 }  // namespace

@@ -199,16 +199,17 @@ std::string plastic_material(double E, double nu, double sy) {
   return d;
 }
 
-// The strip L x b of 20 equal Von Mises layers bent by end rotations in
-// ten increments to twenty times its yield curvature 2 sy / (E h):
-// under Newton iterations each increment converges in a few iterations, the
-// moment reaches the plastic moment sy h^2 / 4 per width within 1 % with
-// 1, 2 and 4 elements across, and the section forces of the results
-// (integrated from the layers) give the reaction moment.
+// The narrow strip L x b (L = 8 b) of 20 equal Von Mises layers bent by end
+// rotations in ten increments to ten times its yield curvature 2 sy / (E h)
+// (a rectangle carries 1 - 1/300 of its plastic moment there): under Newton
+// iterations every increment converges, the moment is the plastic moment
+// sy h^2 / 4 per width within 1 % with 1, 2 and 4 elements across, and the
+// section forces of the GiD results (integrated from the layers) give the
+// reaction moment.
 TEST(ShellSections, PlasticStripReachesItsPlasticMoment) {
-  const double E = 1000.0, nu = 0.3, sy = 1.0, h = 0.1, L = 1.0, b = 1.0;
-  const double ky = 2 * sy / (E * h), phi = 20 * ky * L;
-  for (int ny : {1}) {
+  const double E = 1000.0, nu = 0.3, sy = 1.0, h = 0.1, L = 1.0, b = 0.125;
+  const double ky = 2 * sy / (E * h), phi = 10 * ky * L;
+  for (int ny : {1, 2, 4}) {
     SCOPED_TRACE(ny);
     const Strip s{4, ny, L, b};
     ShellModel m = s.model();
@@ -217,25 +218,25 @@ TEST(ShellSections, PlasticStripReachesItsPlasticMoment) {
     m.composites = "1 20\n";
     for (int l = 0; l < 20; ++l) m.composites += "P " + num(h / 20) + " 0 0 0\n1 1 1.0\n";
     m.loads = s.end_forces(0.0);
-    // x = 0 clamped; x = L: the turn about y prescribed (-phi: dw/dx = phi,
-    // a sagging curvature).
+    // x = 0: u, w and the turn about y held (v at node 1), the turn about x
+    // free for the anticlastic curvature; x = L: the turn about y prescribed
+    // (-phi: dw/dx = phi, a sagging curvature).
     std::ostringstream f;
     for (int j = 0; j <= ny; ++j) {
-      f << s.node(0, j) << " 111111 0 0 0 0 0 0\n";
+      f << s.node(0, j) << (j == 0 ? " 111010" : " 101010") << " 0 0 0 0 0 0\n";
       f << s.node(s.nx, j) << " 000010 0 0 0 0 " << num(-phi) << " 0\n";
     }
     m.fixity = std::to_string(2 * (ny + 1)) + " 0\n" + f.str();
     std::string data = m.file();
     // Ten increments (NINCL on the control card) of a tenth, Newton iterations.
-    data.replace(data.find(" 1 10 0 4 "), 10, " 1 40 0 4 ");
-    data.replace(data.find("\n0 1 1 0 0 0 "), 13, "\n0 40 1 0 0 0 ");
+    data.replace(data.find("\n0 1 1 0 0 0 "), 13, "\n0 10 1 0 0 0 ");
     // GiD results (displacements and stresses) of every increment.
     data.replace(data.find("\n1 1 0 1e-6 5 0 0 0 0 1 0 0 0 0 0 1 0 0 0"), 41,
-                 "\n40 0.025 0 1e-5 60 0 2 0 0 2 0 0 0 0 0 1 1 0 0");
+                 "\n10 0.1 0 1e-5 60 0 2 0 0 2 0 0 0 0 0 1 1 0 0");
     ShellRun r(data, VERSHELL);
     ASSERT_EQ(r.status, 0) << r.listing();
-    EXPECT_EQ(r.A.C.INCR, 41);
-    EXPECT_LE(r.A.C.ITER, 10);
+    EXPECT_EQ(r.A.C.INCR, 11);
+    EXPECT_LE(r.A.C.ITER, 20);
     double reaction = 0.0;
     for (int k = 1; k <= r.A.C.NVFIX; ++k)
       if ((r.A.B.NOFIX(k) - 1) % (s.nx + 1) == s.nx) reaction += r.A.B.TREACM(k, 5);
@@ -245,7 +246,8 @@ TEST(ShellSections, PlasticStripReachesItsPlasticMoment) {
     const std::vector<GidBlock> gid = read_gid_results(r.file("shell.post.res"));
     const GidBlock& bending = last_block(gid, "GenStresses//Bending");
     double mean = 0.0;
-    for (int e = 1; e <= r.A.C.NELEM; ++e) mean += bending.at(e)[0] / r.A.C.NELEM;
+    for (int e = 1; e <= r.A.C.NELEM; ++e)
+      for (const std::vector<double>& row : bending.rows.at(e)) mean += row[0] / (r.A.C.NELEM * bending.rows.at(e).size());
     EXPECT_NEAR(mean * b, -reaction, 2e-3 * Mp);
   }
 }

@@ -78,11 +78,15 @@ Matrix3 get(const Array2<double>& VBAS4, int column, int first) {
 
 // A layer of thickness t at z from its plane-stress matrix Q (already
 // weighted by the fractions).
-LayerSection integrate_layer(Analysis& A, const Matrix3& Q, double t, double z) {
-  LayerSection s;
+// Adds its membrane, bending and coupling matrices to s.
+void add_layer(LayerSection& s, const Matrix3& Q, double t, double z) {
   add_scaled(s.A, t, Q);
   add_scaled(s.D, t * z * z + t * t * t / 12.0, Q);
   add_scaled(s.B, t * z, Q);
+}
+LayerSection integrate_layer(Analysis& A, const Matrix3& Q, double t, double z) {
+  LayerSection s;
+  add_layer(s, Q, t, z);
   s.AINV = inverse_if_regular(A, s.A);
   s.DINV = inverse_if_regular(A, s.D);
   return s;
@@ -160,10 +164,10 @@ namespace {
 // material record's, in the element axes before the layer's turn.
 Matrix3 elastic_component(Analysis& A, int, int mat) { return get(A.DB.VBAS4, mat, recsh::VDMANX); }
 
-// "P" layer from the matrices of its components.
-LayerSection parallel_layer(Analysis& A, int IC, int IL, const ComponentMatrix& Q_of, double& DENS) {
+// "P" layer matrix (element axes) from the matrices of its components.
+Matrix3 parallel_layer(Analysis& A, int IC, int IL, const ComponentMatrix& Q_of, double& DENS) {
   const ModelArrays& M = A.M;
-  const double t = M.THLAY(IC, IL + 1), z = M.ZHLAY(IC, IL);
+  const double t = M.THLAY(IC, IL + 1);
   Matrix3 Q;
   for (int k = 1; k <= M.NUCOMF(IC, IL); ++k) {
     const int mat = M.LCPRO(IC, IL, k);
@@ -171,7 +175,7 @@ LayerSection parallel_layer(Analysis& A, int IC, int IL, const ComponentMatrix& 
     add_scaled(Q, f, Q_of(A, k, mat));
     DENS += t * M.PROPS(mat, 4) * f;
   }
-  return integrate_layer(A, turned(Q, layer_triple(A, IC, IL), 2), t, z);
+  return turned(Q, layer_triple(A, IC, IL), 2);
 }
 
 // "SP" layer matrix from the matrices of its matrix (1) and fibre (2).
@@ -190,24 +194,25 @@ Matrix3 serial_parallel_layer(Analysis& A, int IC, int IL, const ComponentMatrix
   return turned(turned(Q, fibre, 2), layer_triple(A, IC, IL), 2);
 }
 
-LayerSection serial_parallel_section(Analysis& A, int IC, int IL, const ComponentMatrix& Q_of,
-                                     double& DENS) {
+// The plane-stress matrix of layer IL ("SP" or "P") in the element axes;
+// DENS increased by its mass per unit area.
+Matrix3 layer_matrix(Analysis& A, int IC, int IL, const ComponentMatrix& Q_of, double& DENS) {
+  if (!text_equal(A.M.TYLAY(IC, IL), "SP")) return parallel_layer(A, IC, IL, Q_of, DENS);
   double rho = 0.0;
   const Matrix3 Q = serial_parallel_layer(A, IC, IL, Q_of, rho);
-  const double t = A.M.THLAY(IC, IL + 1);
-  DENS += rho * t;
-  return integrate_layer(A, Q, t, A.M.ZHLAY(IC, IL));
+  DENS += rho * A.M.THLAY(IC, IL + 1);
+  return Q;
 }
 
 }  // namespace
 
 LayerSection layer_section(Analysis& A, int IC, int IL, const ComponentMatrix& Q_of, double& DENS) {
-  if (text_equal(A.M.TYLAY(IC, IL), "SP")) return serial_parallel_section(A, IC, IL, Q_of, DENS);
-  return parallel_layer(A, IC, IL, Q_of, DENS);
+  return integrate_layer(A, layer_matrix(A, IC, IL, Q_of, DENS), A.M.THLAY(IC, IL + 1), A.M.ZHLAY(IC, IL));
 }
 
 LayerSection MODCOP_SH(Analysis& A, int IC, int IL, double& DENS) {
-  return parallel_layer(A, IC, IL, elastic_component, DENS);
+  return integrate_layer(A, parallel_layer(A, IC, IL, elastic_component, DENS), A.M.THLAY(IC, IL + 1),
+                         A.M.ZHLAY(IC, IL));
 }
 
 void CCOMPSP_SH(Analysis& A, double WM, CMat M, double WF, CMat F, int N, Mat C) {
@@ -280,7 +285,10 @@ Matrix3 CLAYSP_SH(Analysis& A, int IC, int IL, double& RHO) {
 }
 
 LayerSection MODCOSP_SH(Analysis& A, int IC, int IL, double& DENS) {
-  return serial_parallel_section(A, IC, IL, elastic_component, DENS);
+  double rho = 0.0;
+  const Matrix3 Q = serial_parallel_layer(A, IC, IL, elastic_component, rho);
+  DENS += rho * A.M.THLAY(IC, IL + 1);
+  return integrate_layer(A, Q, A.M.THLAY(IC, IL + 1), A.M.ZHLAY(IC, IL));
 }
 
 void CALCIN_SH(Analysis& A) {
@@ -354,10 +362,14 @@ void ELASTICDB2(Analysis& A) {
         D(4, 4) = P(40);
         D(5, 5) = g13;
         D(6, 6) = g23;
-        BASE2_SH(A, C.IELEM, 1, 1, slot, 1, 2);
-        for (int j = 1; j <= 6; ++j)
-          for (int i = 1; i <= 6; ++i) A.DB.VB2_SH(kIvars + 6 * (j - 1) + i) = D(i, j);
-        BASE2_SH(A, C.IELEM, 1, 1, slot, 1, 1);
+        // Every point of the element starts from the elastic matrix.
+        for (int I = 1; I <= C.NGAUL; ++I)
+          for (int J = 1; J <= C.NGAUE; ++J) {
+            BASE2_SH(A, C.IELEM, I, J, slot, 1, 2);
+            for (int j = 1; j <= 6; ++j)
+              for (int i = 1; i <= 6; ++i) A.DB.VB2_SH(kIvars + 6 * (j - 1) + i) = D(i, j);
+            BASE2_SH(A, C.IELEM, I, J, slot, 1, 1);
+          }
       }
   }
 }
@@ -368,7 +380,7 @@ namespace {
 // components' current records: a component whose law left its tangent
 // (flag 0) gives it, turned from its material axes; the others their
 // elastic matrix. `nonlinear` tells whether any component gave a tangent.
-LayerSection point_layer(Analysis& A, int IELEM, int I, int J, int L, bool& nonlinear) {
+Matrix3 point_layer(Analysis& A, int IELEM, int I, int J, int L, bool& nonlinear) {
   const int m = A.E.MATNO(1);
   const int first = A.L.NVARI + 1;
   const ComponentMatrix point_matrix = [&](Analysis& An, int k, int mat) {
@@ -382,17 +394,14 @@ LayerSection point_layer(Analysis& A, int IELEM, int I, int J, int L, bool& nonl
     return turned(T, material_triple(An, mat), 2);
   };
   double dens = 0.0;
-  return layer_section(A, m, L, point_matrix, dens);
+  return layer_matrix(A, m, L, point_matrix, dens);
 }
 
 }  // namespace
 
 Matrix3 shell_layer_tangent(Analysis& A, int IELEM, int I, int J, int L) {
   bool nonlinear = false;
-  const LayerSection s = point_layer(A, IELEM, I, J, L, nonlinear);
-  Matrix3 Q;
-  add_scaled(Q, 1.0 / A.M.THLAY(A.E.MATNO(1), L + 1), s.A);
-  return Q;
+  return point_layer(A, IELEM, I, J, L, nonlinear);
 }
 
 bool shell_section_tangent(Analysis& A, int IELEM, int IGAUS, Mat D) {
@@ -403,12 +412,9 @@ bool shell_section_tangent(Analysis& A, int IELEM, int IGAUS, Mat D) {
   const int I = (IGAUS - 1) / C.NGAUE + 1, J = (IGAUS - 1) % C.NGAUE + 1;
   bool nonlinear = false;
   LayerSection sum;
-  for (int L = 1; L <= A.M.NULAY(A.E.MATNO(1)); ++L) {
-    const LayerSection s = point_layer(A, IELEM, I, J, L, nonlinear);
-    add_scaled(sum.A, 1.0, s.A);
-    add_scaled(sum.D, 1.0, s.D);
-    add_scaled(sum.B, 1.0, s.B);
-  }
+  const int m = A.E.MATNO(1);
+  for (int L = 1; L <= A.M.NULAY(m); ++L)
+    add_layer(sum, point_layer(A, IELEM, I, J, L, nonlinear), A.M.THLAY(m, L + 1), A.M.ZHLAY(m, L));
   if (!nonlinear) return false;
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) {

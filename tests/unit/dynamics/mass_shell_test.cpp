@@ -32,8 +32,10 @@ TEST(ShellMass, LumpedAndConsistentMassInTheElementPlane) {
     for (int k = 1; k <= 3; ++k)
       for (int l = 1; l <= 3; ++l)
         for (int m = 1; m <= 6; ++m) {
-          // Rotations receive the translational entries.
-          const double expected = imcon == 1 ? mass / 9 : (k == l ? mass / 3 : 0.0);
+          // Rotations receive the translational entries. The shell's three
+          // points integrate the consistent mass exactly: mass (1 + delta) / 12.
+          const double consistent = k == l ? mass / 6 : mass / 12;
+          const double expected = imcon == 1 ? consistent : (k == l ? mass / 3 : 0.0);
           EXPECT_NEAR(A.E.EMASA(6 * (k - 1) + m, 6 * (l - 1) + m), expected, 1e-14);
           if (m < 6) {
             EXPECT_EQ(A.E.EMASA(6 * (k - 1) + m, 6 * (l - 1) + m + 1), 0.0);

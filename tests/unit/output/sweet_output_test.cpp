@@ -71,8 +71,9 @@ TEST(SweetOutput, WritesMeshAxesAndResultsThenCloses) {
   // Pure bending: every element carries M about y, and so does each node.
   const gid::Block& own = out.blocks[4];  // GenStresses//Bending
   const gid::Block& smooth = out.blocks[6];  // Smoothed//Bending
-  ASSERT_EQ(own.rows.size(), 2u);
+  ASSERT_EQ(own.rows.size(), 6u);  // two triangles of three points
   ASSERT_EQ(smooth.rows.size(), 4u);
+  for (const auto& row : own.rows) EXPECT_NEAR(row[0], own.rows[0][0], 1e-5 * std::abs(own.rows[0][0]));
   for (const auto& row : smooth.rows) EXPECT_NEAR(row[0], own.rows[0][0], 1e-5 * std::abs(own.rows[0][0]));
   EXPECT_GT(std::abs(own.rows[0][0]), 0.0);
 

@@ -201,7 +201,7 @@ TEST(ShellRun, RefusedInputStopsWithItsDiagnostic) {
     std::function<void(ShellModel&)> change;
   };
   const Case cases[] = {
-      {"SHELL ELEMENTS: TYPE 7, 3 NODES, 1 POINT ONLY",
+      {"SHELL ELEMENTS: TYPE 7, 3 NODES, 1 OR 3 POINTS ONLY",
        [](ShellModel& m) { m.composites += ""; m.elements[0] = {1, 2, 3}; m.ksolv = 4; }},
       {"NT LAYERS ARE NOT AVAILABLE IN SHELLS",
        [](ShellModel& m) {
@@ -379,7 +379,7 @@ TEST(ShellRun, RestartWordIsRefused) {
 // heading in the listing, then in "fort.29" the nodes (translations,
 // rotations on a continuation line), the reactions title and per point one
 // stress line of the section and one per layer component, then one strain
-// line of the section.
+// line of the section; three points per element.
 TEST(ShellRun, ListingOfTheConvergedIncrement) {
   const ShellModel m = end_moment_strip("1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 1 1.0\n");
   std::string data = m.file();
@@ -396,7 +396,9 @@ TEST(ShellRun, ListingOfTheConvergedIncrement) {
   // The tables follow the increment echo, which goes to the same unit.
   std::size_t b = 0;
   while (b < l.size() && l[b].rfind("         1  ", 0) != 0) ++b;
-  ASSERT_EQ(l.size(), b + 44 + 2 + 20 * 4 + 20 * 2) << out;
+  // Per element its line, then per point (three) the section and the two
+  // layers; the strain table the section per point.
+  ASSERT_EQ(l.size(), b + 44 + 2 + 20 * (1 + 3 * 3) + 20 * (1 + 3)) << out;
   // Node 11: u, v, w = -0.5, then the rotations with theta_y = 0.1.
   EXPECT_EQ(l[b + 20].substr(0, 10), "        11");
   EXPECT_NEAR(std::stod(l[b + 20].substr(38, 14)), -0.5, 1e-6);
@@ -410,10 +412,12 @@ TEST(ShellRun, ListingOfTheConvergedIncrement) {
   EXPECT_EQ(l[b + 48].substr(0, 13), "    1  1  1  ");
   EXPECT_EQ(l[b + 49].substr(0, 13), "    1  1  2  ");
   EXPECT_EQ(l[b + 47].size(), 13u + 4 * 14);
+  EXPECT_EQ(l[b + 50].substr(0, 13), "    2  1  0  ");
+  EXPECT_EQ(l[b + 53].substr(0, 13), "    3  1  0  ");
   // Strains: one line per point, the section record only.
-  EXPECT_EQ(l[b + 46 + 20 * 4], "0     ------> ELEMENT NO. =    1");
-  EXPECT_EQ(l[b + 46 + 20 * 4 + 1].substr(0, 13), "    1  1  0  ");
-  EXPECT_EQ(l.back().substr(0, 13), "    1  1  0  ");
+  EXPECT_EQ(l[b + 46 + 20 * 10], "0     ------> ELEMENT NO. =    1");
+  EXPECT_EQ(l[b + 46 + 20 * 10 + 1].substr(0, 13), "    1  1  0  ");
+  EXPECT_EQ(l.back().substr(0, 13), "    3  1  0  ");
 }
 
 // The energy and damage steps after convergence read each layer's own
