@@ -63,26 +63,6 @@ struct LayerWorkShell {
   }
 };
 
-// The layer's mean membrane stiffness: its section membrane matrix (the
-// sum of t f Q over its components) over its thickness, for "P" and "SP"
-// layers alike; other layer types have none (zero).
-Matrix3 layer_membrane(Analysis& A, int m, int L, double t) {
-  Matrix3 Q;
-  const std::string& type = A.M.TYLAY(m, L);
-  double dens = 0.0;
-  LayerSection s;
-  if (text_equal(type, "P")) {
-    s = MODCOP_SH(A, m, L, dens);
-  } else if (text_equal(type, "SP")) {
-    s = MODCOSP_SH(A, m, L, dens);
-  } else {
-    return Q;
-  }
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) Q(i, j) = s.A(i, j) / t;
-  return Q;
-}
-
 // The layer strain of a section record (words 9..14) at height z, in the
 // order of the layer's plane-stress records: 11, 22, 12, 33, 13, 23.
 std::array<double, 6> layer_strain(const Array1<double>& V, double z) {
@@ -123,11 +103,6 @@ void layer_point(Analysis& A, LayerWorkShell& W, int m, int L, int I, int J, dou
     for (std::array<double, 6>* v : {&old_strain, &strain}) ROTV(Vec(*v), CVec(turn), 6, 1, 1);
   std::array<double, 6> extra{};
   for (int k = 0; k < 6; ++k) extra[static_cast<std::size_t>(k)] = D.VB1_SH(23 + k);
-  std::array<double, 3> e{}, k{};
-  for (int i = 0; i < 3; ++i) {
-    e[static_cast<std::size_t>(i)] = D.VB1_SH(9 + i);
-    k[static_cast<std::size_t>(i)] = D.VB1_SH(12 + i);
-  }
   // Strain tensor: diagonal 11, 22, 33; off-diagonal halves of the shears.
   std::array<double, 9> tensor{};
   const Mat T(tensor, 3, 3, "STRAIN TENSOR");
@@ -147,13 +122,11 @@ void layer_point(Analysis& A, LayerWorkShell& W, int m, int L, int I, int J, dou
   CONSTITUTIVEMAIN(A, call);
   if (turned) ROTV(Vec(sig), CVec(turn), 6, 2, 2);
 
-  const Matrix3 Q = layer_membrane(A, m, L, t);
-  const MomentArms arms = DAMAGEDSTRESSES(Q, CVec(e), CVec(k), t, z);
-  // The block's stress order: 11, 22, 33, 12.
-  const double s[3] = {sig[0], sig[1], sig[2]};
+  // The layer's forces and the moment of its mid-plane stress (the caller
+  // adds the moment about the mid-plane, from the layer's tangent).
   for (std::size_t i = 0; i < 3; ++i) {
-    sums[i] += t * s[i];
-    sums[3 + i] += arms.INTAREA[i] * s[i] + arms.elastic_moment[i];
+    sums[i] += t * sig[i];
+    sums[3 + i] += t * z * sig[i];
   }
 }
 
@@ -230,8 +203,11 @@ void RESIDU_SH(Analysis& A, double TEMPL) {
           B.ILAY = L;
           W.fit(A, B.NUMATS(L));
           IMPORTINFON4(A, m, 2, I, J, TEMPL, W.VB1, W.VB2, W.VB4);
-          layer_point(A, W, m, L, I, J, TEMPL, sums.at(static_cast<std::size_t>(C.IGAUS - 1)));
+          std::array<double, 8>& at = sums.at(static_cast<std::size_t>(C.IGAUS - 1));
+          layer_point(A, W, m, L, I, J, TEMPL, at);
           IMPORTINFON4(A, m, 1, I, J, TEMPL, W.VB1, W.VB2, W.VB4);
+          const std::array<double, 3> own = layer_bending_moment(A, e, I, J, L);
+          for (std::size_t i = 0; i < 3; ++i) at[3 + i] += own[i];
         }
     }
     DEALLOCTRANSFERDATA(A);
@@ -241,6 +217,9 @@ void RESIDU_SH(Analysis& A, double TEMPL) {
         const std::array<double, 8>& s = sums.at(static_cast<std::size_t>(p++));
         BASE1_SH(A, e, I, J, 0, 2, 2);
         for (int k = 1; k <= 8; ++k) D.VB1_SH(16 + k) = s[static_cast<std::size_t>(k - 1)];
+        // The section forces of the results are these, the ones equilibrium
+        // uses (the elastic ones have given the elastic forces above).
+        for (int k = 1; k <= 6; ++k) D.VB1_SH(k) = s[static_cast<std::size_t>(k - 1)];
         BASE1_SH(A, e, I, J, 0, 2, 1);
         ELOAD_SH(A, CVec(s), 1, p);
         BASE5I_SH(A, e);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kinematics/jacobians.h"
+#include "material/elastic/shell_sections.h"
 #include "kinematics/shell_frames.h"
 #include "kinematics/shell_triangle.h"
 #include "numeric/index_functions.h"
@@ -167,6 +168,17 @@ void ELOAD_SH(Analysis& A, CVec GSTRE, int MODE, int POINT) {
         E.ELOAD(row, 3) += g;
       }
     }
+}
+
+std::array<double, 3> layer_bending_moment(Analysis& A, int IELEM, int I, int J, int L) {
+  const Matrix3 Q = shell_layer_tangent(A, IELEM, I, J, L);
+  BASE1_SH(A, IELEM, I, J, 0, 2, 2);
+  const Array1<double>& V = A.DB.VB1_SH;
+  const double t = A.M.THLAY(A.E.MATNO(1), L + 1), f = t * t * t / 12.0;
+  std::array<double, 3> m{};
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) m[static_cast<std::size_t>(i - 1)] += f * Q(i, j) * V(11 + j);
+  return m;
 }
 
 }  // namespace tavro

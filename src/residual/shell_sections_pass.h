@@ -7,6 +7,8 @@
 // kxx, kyy, kxy, all in the element's axes.
 #pragma once
 
+#include <array>
+
 #include "base/analysis.h"
 #include "numeric/dense_ref.h"
 
@@ -34,5 +36,12 @@ void SMOOTHBEND(Analysis& A);
 // takes the n-th point of the rule alone (GSTRE being its own stresses), 0
 // every point. Loads the element record; the caller stores it.
 void ELOAD_SH(Analysis& A, CVec GSTRE, int MODE, int POINT = 0);
+
+// The moment of layer L at point (I, J) of the loaded element IELEM about
+// its own mid-plane: t^3 / 12 Q k, with Q the layer's current tangent and k
+// the point's current curvatures. With t z sigma at the layer's mid-plane it
+// integrates z sigma through the layer: exactly for a linear layer, to
+// second order otherwise, and the section tangent is its derivative.
+std::array<double, 3> layer_bending_moment(Analysis& A, int IELEM, int I, int J, int L);
 
 }  // namespace tavro

@@ -112,6 +112,8 @@ void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX) {
   std::array<double, 36> d{};
   const Mat D(d, 6, 6, "D");
   shell_section_matrix(A, C.MATNE, D);
+  // Where the layers have left the elastic range: their tangents.
+  shell_section_tangent(A, IELEM, C.IGAUS, D);
 
   std::array<double, 6 * 18> db{};
   const Mat DBMAT(db, 6, 18, "DBMAT");

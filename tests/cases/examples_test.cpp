@@ -519,5 +519,21 @@ TEST(Examples, ANegativeTimeIncrementStopsWithReadableFiles) {
                   .empty());
 }
 
+// The strip of 20 Von Mises layers (sy = 1, h = 0.1) bent by end rotations
+// to ten times its yield curvature: the mean bending moment of the points
+// in the last GiD block is the plastic moment sy h^2 / 4 within 1%.
+TEST(Examples, PlasticShellStripReachesItsPlasticMoment) {
+  test::TempDir dir;
+  const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plastic_strip_shell.dts");
+  const RunResult run = run_case(dir.path().string(), "plastic_strip_shell.dts", data);
+  ASSERT_EQ(run.status, 0);
+  const std::vector<GidBlock> gid = read_gid_results(dir.file("plastic_strip_shell.post.res"));
+  const GidBlock& bending = last_block(gid, "GenStresses//Bending");
+  double mean = 0.0;
+  for (int e = 1; e <= 16; ++e)
+    for (const std::vector<double>& row : bending.rows.at(e)) mean += row[0] / 48;
+  EXPECT_NEAR(mean, 0.0025, 0.01 * 0.0025);
+}
+
 }  // namespace
 }  // namespace tavro::cases

@@ -20,38 +20,8 @@ namespace {
 
 using test::ShellModel;
 using test::ShellRun;
-
-std::string num(double v) {
-  std::ostringstream s;
-  s.precision(17);
-  s << v;
-  return s.str();
-}
-
-// A simply supported square plate a x a in n x n squares of two triangles
-// (nodes row by row from the corner (0, 0)) under the pressure q on every
-// element. Its edges hold u, v, w and the rotation along them (theta_x =
-// dw/dy on the edges x = 0, a; theta_y = -dw/dx on y = 0, a).
-ShellModel square_plate(int n, double a, double q) {
-  ShellModel m = test::square_plate_mesh(n, a);
-  auto node = [n](int i, int j) { return j * (n + 1) + i + 1; };
-  m.switches = "1 0 0 1";
-  std::ostringstream loads;
-  loads << m.nodes.size() << "\n0 0 0 0 0 0\n" << m.elements.size() << "\n";
-  for (std::size_t e = 1; e <= m.elements.size(); ++e) loads << e << " 0 0\n0 0 " << num(-q) << "\n";
-  m.loads = loads.str();
-  std::ostringstream cards;
-  int count = 0;
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      const bool xe = i == 0 || i == n, ye = j == 0 || j == n;
-      if (!xe && !ye) continue;
-      ++count;
-      cards << node(i, j) << " " << (xe && ye ? "111111" : xe ? "111101" : "111011") << " 0 0 0 0 0 0\n";
-    }
-  m.fixity = std::to_string(count) + " 0\n" + cards.str();
-  return m;
-}
+using test::num;
+using test::square_plate;
 
 // The simply supported plate a = 10, h = 0.1, D = 1, q a^4 / D = 100 on
 // 16 x 16 squares: the centre deflection within 1.5% of Navier's

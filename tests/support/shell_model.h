@@ -35,6 +35,14 @@
 
 namespace tavro::test {
 
+// A number written with all its digits.
+inline std::string num(double v) {
+  std::ostringstream s;
+  s.precision(17);
+  s << v;
+  return s.str();
+}
+
 // A shell material: moduli E (x) and E2 (y, default E), Poisson's ratio nu
 // (property 2), shear modulus G (0: from the moduli), density rho; every
 // mapping factor 1; angles `angle` (property 44) and `angle3` (73).
@@ -106,6 +114,32 @@ inline ShellModel square_plate_mesh(int n, double a) {
       m.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1)});
       m.elements.push_back({node(i, j), node(i + 1, j + 1), node(i, j + 1)});
     }
+  return m;
+}
+
+// A simply supported square plate a x a in n x n squares of two triangles
+// (nodes row by row from the corner (0, 0)) under the pressure q on every
+// element. Its edges hold u, v, w and the rotation along them (theta_x =
+// dw/dy on the edges x = 0, a; theta_y = -dw/dx on y = 0, a).
+inline ShellModel square_plate(int n, double a, double q) {
+  ShellModel m = square_plate_mesh(n, a);
+  auto node = [n](int i, int j) { return j * (n + 1) + i + 1; };
+  m.switches = "1 0 0 1";
+  std::ostringstream loads;
+  loads.precision(17);
+  loads << m.nodes.size() << "\n0 0 0 0 0 0\n" << m.elements.size() << "\n";
+  for (std::size_t e = 1; e <= m.elements.size(); ++e) loads << e << " 0 0\n0 0 " << -q << "\n";
+  m.loads = loads.str();
+  std::ostringstream cards;
+  int count = 0;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      const bool xe = i == 0 || i == n, ye = j == 0 || j == n;
+      if (!xe && !ye) continue;
+      ++count;
+      cards << node(i, j) << " " << (xe && ye ? "111111" : xe ? "111101" : "111011") << " 0 0 0 0 0 0\n";
+    }
+  m.fixity = std::to_string(count) + " 0\n" + cards.str();
   return m;
 }
 

@@ -69,7 +69,10 @@ void read_layered_composites(Analysis& A, Family f) {
         check_component_materials(A, "COMPUESTO: COMPONENTES", c, l, M.NUCOMF(c, l));
       } else if (text_equal(word, "SP")) {
         std::vector<Target> t = pair_targets(M, c, l, 2, "COMPUESTO: COMPONENTES");
-        for (int d = 1; d <= A.C.NTENS; ++d) t.emplace_back(M.SPDFLAG(c, l, d));
+        // A shell layer's stresses are mixed in six components too, before
+        // the shell model has set NTENS.
+        const int flags = shell ? M.SPDFLAG.extent(3) : A.C.NTENS;
+        for (int d = 1; d <= flags; ++d) t.emplace_back(M.SPDFLAG(c, l, d));
         read_card_targets(src, "COMPUESTO: COMPONENTES", std::move(t));
         check_component_materials(A, "COMPUESTO: COMPONENTES", c, l, 2);
         M.NUCOMF(c, l) = 2;

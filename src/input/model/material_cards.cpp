@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -241,6 +242,44 @@ void check_damage_data(Analysis& A, Family f, int m) {
     }
 }
 
+// A pair of Poisson ratios that must satisfy nu_ij / E_i = nu_ji / E_j:
+// property `nu` over modulus `e` against property `nu_t` over `e_t`.
+struct PoissonPair {
+  int nu, e, nu_t, e_t;
+  const char* text;
+};
+
+// The shell's plane-stress matrix has Q12 = P1 P2 d and Q21 = P37 P36 d, so
+// property 36 is the ratio of the contraction along y to a stretch along x
+// (nu_xy) and property 2 the one of x to a stretch along y (nu_yx). The 3D
+// matrix takes them the other way round (2 is nu_xy, 36 nu_yx) and its two
+// other planes likewise (38 nu_xz, 39 nu_zx, 41 nu_yz, 42 nu_zy).
+std::span<const PoissonPair> poisson_pairs(Family f) {
+  static constexpr PoissonPair shell[] = {
+      {36, 1, 2, 37, "** MATERIAL CON POISSON NO RECIPROCOS: P36/P1 DISTINTO DE P2/P37 **"}};
+  static constexpr PoissonPair solid[] = {
+      {2, 1, 36, 37, "** MATERIAL CON POISSON NO RECIPROCOS: P2/P1 DISTINTO DE P36/P37 **"},
+      {38, 1, 39, 40, "** MATERIAL CON POISSON NO RECIPROCOS: P38/P1 DISTINTO DE P39/P40 **"},
+      {41, 37, 42, 40, "** MATERIAL CON POISSON NO RECIPROCOS: P41/P37 DISTINTO DE P42/P40 **"}};
+  if (f == Family::Shell) return shell;
+  if (f == Family::Solid3D) return solid;
+  return {};
+}
+
+// Reciprocity of the Poisson ratios to a relative tolerance that forgives
+// the rounding of typed values but not a ratio entered in the other's place
+// (which is off by the ratio of the moduli): a non-symmetric elastic matrix
+// otherwise reaches the solvers.
+void check_poisson_pairs(Analysis& A, Family f, int m) {
+  constexpr double kTolerance = 1.0e-3;
+  auto P = [&](int k) { return A.M.PROPS(m, k); };
+  for (const PoissonPair& p : poisson_pairs(f)) {
+    const double a = P(p.nu) * P(p.e_t), b = P(p.nu_t) * P(p.e);  // both over E_i E_j
+    if (std::abs(a - b) > kTolerance * std::max(std::abs(a), std::abs(b)))
+      runend(A, f, p.text, m, p.nu);
+  }
+}
+
 // The derived values and checks of one material, in their order.
 void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
   auto P = [&](int k) -> double& { return A.M.PROPS(m, k); };
@@ -263,6 +302,8 @@ void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
   }
   if (P(1) <= 0.0 || P(37) <= 0.0 || (L.strict_checks && P(40) <= 0.0))
     runend(A, L.family, "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", m, 0.0);
+  // (The principal-stress damage potential has cleared its ratios above.)
+  if (A.M.NCRIP(m) != 6) check_poisson_pairs(A, L.family, m);
   // Tangent slopes become plastic slopes; a slope equal to EMAX stays (or,
   // where the checks are strict, is refused: it has no plastic slope).
   for (int k : {11, 17}) {

@@ -78,11 +78,15 @@ Matrix3 get(const Array2<double>& VBAS4, int column, int first) {
 
 // A layer of thickness t at z from its plane-stress matrix Q (already
 // weighted by the fractions).
-LayerSection integrate_layer(Analysis& A, const Matrix3& Q, double t, double z) {
-  LayerSection s;
+// Adds its membrane, bending and coupling matrices to s.
+void add_layer(LayerSection& s, const Matrix3& Q, double t, double z) {
   add_scaled(s.A, t, Q);
   add_scaled(s.D, t * z * z + t * t * t / 12.0, Q);
   add_scaled(s.B, t * z, Q);
+}
+LayerSection integrate_layer(Analysis& A, const Matrix3& Q, double t, double z) {
+  LayerSection s;
+  add_layer(s, Q, t, z);
   s.AINV = inverse_if_regular(A, s.A);
   s.DINV = inverse_if_regular(A, s.D);
   return s;
@@ -154,17 +158,61 @@ void MODPS_SH(Analysis& A, int IMAT, Vec VB4) {
   put(VB4, recsh::VDMANT, K);
 }
 
-LayerSection MODCOP_SH(Analysis& A, int IC, int IL, double& DENS) {
+namespace {
+
+// The elastic matrix of component k (material mat) of a layer: its
+// material record's, in the element axes before the layer's turn.
+Matrix3 elastic_component(Analysis& A, int, int mat) { return get(A.DB.VBAS4, mat, recsh::VDMANX); }
+
+// "P" layer matrix (element axes) from the matrices of its components.
+Matrix3 parallel_layer(Analysis& A, int IC, int IL, const ComponentMatrix& Q_of, double& DENS) {
   const ModelArrays& M = A.M;
-  const double t = M.THLAY(IC, IL + 1), z = M.ZHLAY(IC, IL);
+  const double t = M.THLAY(IC, IL + 1);
   Matrix3 Q;
   for (int k = 1; k <= M.NUCOMF(IC, IL); ++k) {
     const int mat = M.LCPRO(IC, IL, k);
     const double f = M.PARTV(IC, IL, k);
-    add_scaled(Q, f, get(A.DB.VBAS4, mat, recsh::VDMANX));
+    add_scaled(Q, f, Q_of(A, k, mat));
     DENS += t * M.PROPS(mat, 4) * f;
   }
-  return integrate_layer(A, turned(Q, layer_triple(A, IC, IL), 2), t, z);
+  return turned(Q, layer_triple(A, IC, IL), 2);
+}
+
+// "SP" layer matrix from the matrices of its matrix (1) and fibre (2).
+Matrix3 serial_parallel_layer(Analysis& A, int IC, int IL, const ComponentMatrix& Q_of, double& RHO) {
+  ModelArrays& M = A.M;
+  const int m1 = M.LCPRO(IC, IL, 1), m2 = M.LCPRO(IC, IL, 2);
+  const double f1 = M.PARTV(IC, IL, 1), f2 = M.PARTV(IC, IL, 2);
+  RHO = f1 * M.PROPS(m1, 4) + f2 * M.PROPS(m2, 4);
+  // Both components in the fibre's material axes.
+  const std::array<double, 3> fibre = material_triple(A, m2);
+  const Matrix3 D1 = turned(Q_of(A, 1, m1), fibre, 1);
+  const Matrix3 D2 = turned(Q_of(A, 2, m2), fibre, 1);
+  M.FIBUCK(IC, IL, 6) = D2(1, 1);
+  Matrix3 Q;
+  CCOMPSP_SH(A, f1, D1.view(), f2, D2.view(), 3, Q.view("QSP"));
+  return turned(turned(Q, fibre, 2), layer_triple(A, IC, IL), 2);
+}
+
+// The plane-stress matrix of layer IL ("SP" or "P") in the element axes;
+// DENS increased by its mass per unit area.
+Matrix3 layer_matrix(Analysis& A, int IC, int IL, const ComponentMatrix& Q_of, double& DENS) {
+  if (!text_equal(A.M.TYLAY(IC, IL), "SP")) return parallel_layer(A, IC, IL, Q_of, DENS);
+  double rho = 0.0;
+  const Matrix3 Q = serial_parallel_layer(A, IC, IL, Q_of, rho);
+  DENS += rho * A.M.THLAY(IC, IL + 1);
+  return Q;
+}
+
+}  // namespace
+
+LayerSection layer_section(Analysis& A, int IC, int IL, const ComponentMatrix& Q_of, double& DENS) {
+  return integrate_layer(A, layer_matrix(A, IC, IL, Q_of, DENS), A.M.THLAY(IC, IL + 1), A.M.ZHLAY(IC, IL));
+}
+
+LayerSection MODCOP_SH(Analysis& A, int IC, int IL, double& DENS) {
+  return integrate_layer(A, parallel_layer(A, IC, IL, elastic_component, DENS), A.M.THLAY(IC, IL + 1),
+                         A.M.ZHLAY(IC, IL));
 }
 
 void CCOMPSP_SH(Analysis& A, double WM, CMat M, double WF, CMat F, int N, Mat C) {
@@ -233,36 +281,28 @@ void CCOMPSP_SH(Analysis& A, double WM, CMat M, double WF, CMat F, int N, Mat C)
 }
 
 Matrix3 CLAYSP_SH(Analysis& A, int IC, int IL, double& RHO) {
-  ModelArrays& M = A.M;
-  const int m1 = M.LCPRO(IC, IL, 1), m2 = M.LCPRO(IC, IL, 2);
-  const double f1 = M.PARTV(IC, IL, 1), f2 = M.PARTV(IC, IL, 2);
-  RHO = f1 * M.PROPS(m1, 4) + f2 * M.PROPS(m2, 4);
-  // Both components in the fibre's material axes.
-  const std::array<double, 3> fibre = material_triple(A, m2);
-  const Matrix3 D1 = turned(get(A.DB.VBAS4, m1, recsh::VDMANX), fibre, 1);
-  const Matrix3 D2 = turned(get(A.DB.VBAS4, m2, recsh::VDMANX), fibre, 1);
-  M.FIBUCK(IC, IL, 6) = D2(1, 1);
-  Matrix3 Q;
-  CCOMPSP_SH(A, f1, D1.view(), f2, D2.view(), 3, Q.view("QSP"));
-  return turned(turned(Q, fibre, 2), layer_triple(A, IC, IL), 2);
+  return serial_parallel_layer(A, IC, IL, elastic_component, RHO);
 }
 
 LayerSection MODCOSP_SH(Analysis& A, int IC, int IL, double& DENS) {
   double rho = 0.0;
-  const Matrix3 Q = CLAYSP_SH(A, IC, IL, rho);
-  const double t = A.M.THLAY(IC, IL + 1);
-  DENS += rho * t;
-  return integrate_layer(A, Q, t, A.M.ZHLAY(IC, IL));
+  const Matrix3 Q = serial_parallel_layer(A, IC, IL, elastic_component, rho);
+  DENS += rho * A.M.THLAY(IC, IL + 1);
+  return integrate_layer(A, Q, A.M.THLAY(IC, IL + 1), A.M.ZHLAY(IC, IL));
 }
 
 void CALCIN_SH(Analysis& A) {
   ModelArrays& M = A.M;
   Array2<double>& VBAS4 = A.DB.VBAS4;
   const int nmats = A.C.NMATS;
+  // Layer 1 is the bottom face (the -normal side). The triangle's
+  // curvatures are +w'' (a sagging plate has positive ones), so the arm of a
+  // layer in the strain e + z k is its depth below the mid-surface: the
+  // bottom face at +H/2, the top face at -H/2.
   for (int c = 1; c <= A.C.NMATC; ++c) {
     double below = 0.0;
     for (int l = 1; l <= M.NULAY(c); ++l) {
-      M.ZHLAY(c, l) = -M.THLAY(c, 1) / 2.0 + below + M.THLAY(c, l + 1) / 2.0;
+      M.ZHLAY(c, l) = M.THLAY(c, 1) / 2.0 - below - M.THLAY(c, l + 1) / 2.0;
       below += M.THLAY(c, l + 1);
     }
   }
@@ -276,8 +316,7 @@ void CALCIN_SH(Analysis& A) {
     LayerSection sum;
     double dens = 0.0;
     for (int l = 1; l <= M.NULAY(c); ++l) {
-      const bool serial = text_equal(M.TYLAY(c, l), "SP");
-      const LayerSection s = serial ? MODCOSP_SH(A, c, l, dens) : MODCOP_SH(A, c, l, dens);
+      const LayerSection s = layer_section(A, c, l, elastic_component, dens);
       add_scaled(sum.A, 1.0, s.A);
       add_scaled(sum.AINV, 1.0, s.AINV);
       add_scaled(sum.D, 1.0, s.D);
@@ -333,6 +372,57 @@ void ELASTICDB2(Analysis& A) {
           }
       }
   }
+}
+
+namespace {
+
+// Layer L of the loaded element's composite at point (I, J) from its
+// components' current records: a component whose law left its tangent
+// (flag 0) gives it, turned from its material axes; the others their
+// elastic matrix. `nonlinear` tells whether any component gave a tangent.
+Matrix3 point_layer(Analysis& A, int IELEM, int I, int J, int L, bool& nonlinear) {
+  const int m = A.E.MATNO(1);
+  const int first = A.L.NVARI + 1;
+  const ComponentMatrix point_matrix = [&](Analysis& An, int k, int mat) {
+    BASE2_SH(An, IELEM, I, J, An.M.LOCMA(m, L, k), 2, 2);
+    const Array1<double>& V = An.DB.VB2_SH;
+    if (V(9) != 0.0) return elastic_component(An, k, mat);
+    nonlinear = true;
+    Matrix3 T;
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) T(i, j) = V(first + 6 * (i - 1) + j - 1);
+    return turned(T, material_triple(An, mat), 2);
+  };
+  double dens = 0.0;
+  return layer_matrix(A, m, L, point_matrix, dens);
+}
+
+}  // namespace
+
+Matrix3 shell_layer_tangent(Analysis& A, int IELEM, int I, int J, int L) {
+  bool nonlinear = false;
+  return point_layer(A, IELEM, I, J, L, nonlinear);
+}
+
+bool shell_section_tangent(Analysis& A, int IELEM, int IGAUS, Mat D) {
+  const Control& C = A.C;
+  // The first iteration of a run forms the elastic stiffness (the records
+  // hold no state yet), as the 3D family does.
+  if (C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1) return false;
+  const int I = (IGAUS - 1) / C.NGAUE + 1, J = (IGAUS - 1) % C.NGAUE + 1;
+  bool nonlinear = false;
+  LayerSection sum;
+  const int m = A.E.MATNO(1);
+  for (int L = 1; L <= A.M.NULAY(m); ++L)
+    add_layer(sum, point_layer(A, IELEM, I, J, L, nonlinear), A.M.THLAY(m, L + 1), A.M.ZHLAY(m, L));
+  if (!nonlinear) return false;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      D(i, j) = sum.A(i, j);
+      D(3 + i, 3 + j) = sum.D(i, j);
+      D(i, 3 + j) = D(3 + i, j) = sum.B(i, j);
+    }
+  return true;
 }
 
 }  // namespace tavro

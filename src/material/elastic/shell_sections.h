@@ -14,6 +14,8 @@
 // layer stresses of the shell family turn with.
 #pragma once
 
+#include <functional>
+
 #include "base/analysis.h"
 #include "material/elastic/small_matrix.h"
 
@@ -66,6 +68,14 @@ struct LayerSection {
   Matrix3 A, AINV, D, DINV, B;
 };
 
+// The plane-stress matrix of component k (simple material mat) of a layer,
+// in the element axes before the layer's own turn.
+using ComponentMatrix = std::function<Matrix3(Analysis& A, int k, int mat)>;
+
+// Layer IL of composite IC ("SP" or "P") from the matrices its components
+// are given by.
+LayerSection layer_section(Analysis& A, int IC, int IL, const ComponentMatrix& Q_of, double& DENS);
+
 // "P" layer IL of composite IC: the components c = 1..NUCOMF(IC, IL) with
 // fractions PARTV and matrices VDMANX of their material records (VBAS4,
 // turned by the layer triple): A = sum t f Q, D = sum f (t z^2 + t^3/12) Q,
@@ -85,9 +95,23 @@ void CCOMPSP_SH(Analysis& A, double WM, CMat M, double WF, CMat F, int N, Mat C)
 Matrix3 CLAYSP_SH(Analysis& A, int IC, int IL, double& RHO);
 LayerSection MODCOSP_SH(Analysis& A, int IC, int IL, double& DENS);
 
-// ZHLAY, every material record (columns 1..NMATS of VBAS4), then every
+// ZHLAY (the arm of each layer in the layer strain e + z k: its depth
+// below the mid-surface, layer 1 the bottom face), every material record (columns 1..NMATS of VBAS4), then every
 // composite's section record (column NMATS + IC) and DENSV.
 void CALCIN_SH(Analysis& A);
+
+// The plane-stress tangent (element axes) of layer L at point (I, J) of
+// the loaded element IELEM, mixed from its components' current records as
+// the section tangent below mixes them.
+Matrix3 shell_layer_tangent(Analysis& A, int IELEM, int I, int J, int L);
+
+// The section tangent of point IGAUS (the loop's count over I, then J) of
+// the loaded element IELEM: the membrane, coupling and bending matrices
+// integrated through the layers from the tangents the layer components'
+// laws left in their current records (their elastic matrix where a law left
+// none). False, with D untouched, on the first iteration of the run or where
+// every component is elastic: the elastic section matrix then stands.
+bool shell_section_tangent(Analysis& A, int IELEM, int IGAUS, Mat D);
 
 // The 6 x 6 elastic matrix (order 11, 22, 12, 33, 13, 23, in material axes)
 // of every layer component into words 18..53 (by columns) of its converged

@@ -84,7 +84,8 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
                      double& flag) {
   const int n = S.nvec;
   const int m = S.is2d() ? A.C.NSTRE : n;
-  const int hi = S.is2d() ? 5 : 6;
+  // The block forms the tangent of solids (type 6) and of shell layers (7).
+  const int hi = S.is2d() ? 5 : 7;
   std::array<double, 6> dg{}, dvl{}, de{};
   std::array<double, 4> phi4{};
   std::array<double, 36> dml{}, auxi{};

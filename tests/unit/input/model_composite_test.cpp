@@ -49,9 +49,10 @@ TEST(LayeredComposites, ThreeDimensionalLayersByTypeWord) {
 }
 
 TEST(LayeredComposites, ShellThicknessesBecomeLayerShares) {
-  // The shell family leaves NTENS at 0: its "SP" card holds the two pairs only.
+  // The shell's "SP" card holds its two pairs and six direction flags,
+  // although the shell family leaves NTENS at 0.
   ModelFile f("SHELL",
-              "1 3\nP 2.0 0 0 0\n1 1 1.0\nSP 1.0 0 0 0\n1 0.5 2 0.5 9 9\nP 1.0 0 0 0\n"
+              "1 3\nP 2.0 0 0 0\n1 1 1.0\nSP 1.0 0 0 0\n1 0.5 2 0.5 1 0 0 0 0 1 9 9\nP 1.0 0 0 0\n"
               "2 1 0.2 2 0.8\n"
               "2 0\nNEXT\n",
               4, 1, 3, 2, 3);
@@ -64,6 +65,7 @@ TEST(LayeredComposites, ShellThicknessesBecomeLayerShares) {
   EXPECT_EQ(M.PVLAY(1, 1), 0.5);
   EXPECT_EQ(M.PVLAY(1, 3), 0.25);
   EXPECT_EQ(M.NUCOM(1), 3);
+  for (int d = 1; d <= 6; ++d) EXPECT_EQ(M.SPDFLAG(1, 2, d), d == 1 || d == 6 ? 1 : 0) << d;
   EXPECT_EQ(M.NULAY(2), 0);  // no layers: only its first card
   EXPECT_EQ(M.NUCOM(2), 0);
   EXPECT_EQ(M.THLAY(2, 1), 0.0);

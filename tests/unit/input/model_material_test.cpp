@@ -39,7 +39,8 @@ struct Material3D {
       << " 0 " << slope << " 1 0.5   4 0 0 50000 0 0.25   " << relation
       << " 0 1 0 0 0 0 0 0 0\n";
     s << seq({30, 31, 51, 52, 53, 54, 93, 94, 95, 96, 97, 98, 99, 100});  // M5
-    s << "32 33 34 0.3 " << E2 << " 0.3 0.3 200000 0.3 0.3 76923 76924 76925\n";  // M6
+    // E z = E x, so that the Poisson ratios stay reciprocal.
+    s << "32 33 34 0.3 " << E2 << " 0.3 0.3 " << (E > 0.0 ? E : 200000.0) << " 0.3 0.3 76923 76924 76925\n";  // M6
     s << "10 20 30 74 75 76 77 78 79 1 1 1 1 " << mapping_xz << " 1\n";           // M7
     s << "1000 2\n";                                                              // M8
     s << seq({55, 56, 57, 58, 59, 60, 1e-5, 2e-5, 3e-5, 20});                     // M9
@@ -387,6 +388,63 @@ TEST(MaterialCards, ShellMaterialWithoutAMappingFactorStops) {
   stop_of([&] { read_materials(f.A, Family::Shell); });
   EXPECT_NE(f.listing().find("** MATERIAL CON FACTOR DE MAPEO NULO **"), std::string::npos);
   EXPECT_NE(f.listing().find("0.7000E+02"), std::string::npos);
+}
+
+
+// Poisson ratios that break nu_ij / E_i = nu_ji / E_j stop at input naming
+// the material and the first property of the pair. The shell takes 36 as
+// nu_xy and 2 as nu_yx; the 3D cards 2 as nu_xy and 36 as nu_yx.
+TEST(MaterialCards, PoissonRatiosThatAreNotReciprocalStop) {
+  struct Case {
+    const char* name;
+    Family family;
+    std::string cards;
+    const char* text;  // nullptr: accepted
+    double property;
+  };
+  auto shell_with = [](const char* nu2, const char* e2, const char* nu36) {
+    std::string c = shell_cards("1 1 1 1 1 1");
+    c.replace(c.find("1000 0.2 0.1"), 12, std::string("1000 ") + nu2 + " 0.1");
+    c.replace(c.find("0.2 1000 0.2 0.2 1000"), 21, std::string(nu36) + " " + e2 + " 0.2 0.2 1000");
+    return c;
+  };
+  Material3D iso, ortho, swapped, xz;
+  ortho.E2 = 100000.0;  // nu_xy = 0.3 with nu_yx = 0.15, nu_zy = 0.3 with nu_yz = 0.15
+  std::string o = ortho.text();
+  const std::string m6 = "32 33 34 0.3 100000 0.3 0.3 200000 0.3";
+  o.replace(o.find(m6), m6.size(), "32 33 34 0.15 100000 0.3 0.3 200000 0.15");
+  swapped.E2 = 100000.0;  // 0.3 in both places
+  std::string x = xz.text();
+  x.replace(x.find(" 0.3 0.3 200000 0.3"), 19, " 0.3 0.6 200000 0.3");
+  const char* k12 = "** MATERIAL CON POISSON NO RECIPROCOS: P2/P1 DISTINTO DE P36/P37 **";
+  const Case cases[] = {
+      {"shell isotropic", Family::Shell, shell_with("0.2", "1000", "0.2"), nullptr, 0},
+      {"shell nu_yx in 2", Family::Shell, shell_with("0.05", "250", "0.2"), nullptr, 0},
+      {"shell typed to 4 digits", Family::Shell, shell_with("0.06667", "333.333", "0.2"), nullptr, 0},
+      {"shell swapped", Family::Shell, shell_with("0.2", "250", "0.05"),
+       "** MATERIAL CON POISSON NO RECIPROCOS: P36/P1 DISTINTO DE P2/P37 **", 36},
+      {"3D isotropic", Family::Solid3D, iso.text(), nullptr, 0},
+      {"3D orthotropic", Family::Solid3D, o, nullptr, 0},
+      {"3D xy", Family::Solid3D, swapped.text(), k12, 2},
+      {"3D xz", Family::Solid3D, x,
+       "** MATERIAL CON POISSON NO RECIPROCOS: P38/P1 DISTINTO DE P39/P40 **", 38},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelFile f(c.family == Family::Shell ? "SHELL" : "MEC3D", c.cards + "NEXT\n");
+    f.allocate();
+    f.A.C.NTYPE = 7;
+    if (c.text == nullptr) {
+      read_materials(f.A, c.family);
+      continue;
+    }
+    const RunStop s = stop_of([&] { read_materials(f.A, c.family); });
+    EXPECT_TRUE(s.reported);
+    const auto l = test::tail(f.listing(), 40);
+    EXPECT_NE(std::find(l.begin(), l.end(), " -->" + fx::A(70, pad(c.text, 64))), l.end());
+    const std::string numbers = fx::X(13) + fx::E(12, 4, 1.0) + fx::X(3) + fx::E(12, 4, c.property);
+    EXPECT_NE(std::find(l.begin(), l.end(), numbers), l.end());
+  }
 }
 
 }  // namespace

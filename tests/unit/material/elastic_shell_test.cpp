@@ -126,8 +126,9 @@ TEST(ShellSections, CrossPlyLaminateFollowsLaminationTheory) {
   const Matrix3 A = membrane(r.A, 1), B = coupling(r.A, 1), D = bending(r.A, 1);
   EXPECT_NEAR(A(1, 1), (q11() + q22()) * h / 2, 1e-11);
   EXPECT_NEAR(A(2, 2), (q11() + q22()) * h / 2, 1e-11);
-  EXPECT_NEAR(B(1, 1), (q22() - q11()) * h * h / 8, 1e-12);
-  EXPECT_NEAR(B(2, 2), -(q22() - q11()) * h * h / 8, 1e-12);
+  // Layer 1 (0 degrees) is the bottom face, whose arm is +h/4.
+  EXPECT_NEAR(B(1, 1), (q11() - q22()) * h * h / 8, 1e-12);
+  EXPECT_NEAR(B(2, 2), -(q11() - q22()) * h * h / 8, 1e-12);
   EXPECT_NEAR(B(1, 2), 0.0, 1e-12);
   EXPECT_NEAR(D(1, 1), (q11() + q22()) * h * h * h / 24, 1e-13);
   EXPECT_NEAR(D(2, 2), (q11() + q22()) * h * h * h / 24, 1e-13);
@@ -136,8 +137,8 @@ TEST(ShellSections, CrossPlyLaminateFollowsLaminationTheory) {
   expect_near(membrane(r.A, 2), membrane(r.A, 3), 1e-12);
   expect_near(bending(r.A, 2), bending(r.A, 3), 1e-14);
   expect_near(coupling(r.A, 3), Matrix3{}, 1e-14);
-  EXPECT_NEAR(r.A.M.ZHLAY(1, 1), -0.05, 1e-16);
-  EXPECT_NEAR(r.A.M.ZHLAY(1, 2), 0.05, 1e-16);
+  EXPECT_NEAR(r.A.M.ZHLAY(1, 1), 0.05, 1e-16);
+  EXPECT_NEAR(r.A.M.ZHLAY(1, 2), -0.05, 1e-16);
 }
 
 TEST(ShellSections, SectionDensityAndLayerPositions) {
@@ -146,9 +147,10 @@ TEST(ShellSections, SectionDensityAndLayerPositions) {
                               2, 3);
   ShellRun r(m.file(), test::shell_setup);
   ASSERT_EQ(r.status, 0) << r.listing();
-  EXPECT_NEAR(r.A.M.ZHLAY(1, 1), -2.5, 1e-15);
-  EXPECT_NEAR(r.A.M.ZHLAY(1, 2), -1.0, 1e-15);
-  EXPECT_NEAR(r.A.M.ZHLAY(1, 3), 1.5, 1e-15);
+  // Arms are depths below the mid-surface: layer 1 (bottom) at +2.5.
+  EXPECT_NEAR(r.A.M.ZHLAY(1, 1), 2.5, 1e-15);
+  EXPECT_NEAR(r.A.M.ZHLAY(1, 2), 1.0, 1e-15);
+  EXPECT_NEAR(r.A.M.ZHLAY(1, 3), -1.5, 1e-15);
   EXPECT_NEAR(r.A.M.DENSV(1), 1 * 2.0 + 2 * (0.5 * 2.0 + 0.5 * 4.0) + 3 * 4.0, 1e-13);
 }
 
@@ -226,7 +228,7 @@ TEST(ShellSections, SerialParallelMixingLimits) {
 }
 
 TEST(ShellSections, SerialParallelLayerStoresTheFibreStiffness) {
-  ShellModel m = one_triangle("1 1\nSP 1.0 0 0 0\n1 0.4 2 0.6\n",
+  ShellModel m = one_triangle("1 1\nSP 1.0 0 0 0\n1 0.4 2 0.6 1 0 0 0 0 0\n",
                               shell_material(1, 100, 0.3, 1.0) + shell_material(2, 5000, 0.25, 3.0), 1, 2);
   ShellRun r(m.file(), test::shell_setup);
   ASSERT_EQ(r.status, 0) << r.listing();
