@@ -41,20 +41,7 @@ mesh_of() {
   esac
 }
 
-# One timed run in folder $1 of command $2...: sets wall (s) and mem (MB),
-# the fastest of $repeat runs and the largest memory.
-timed() {
-  local dir="$1"; shift
-  wall=""; mem=0
-  for _ in $(seq "$repeat"); do
-    (cd "$dir" && /usr/bin/time -v -o time.txt taskset -c "$core" "$@" >out.txt 2>&1) || true
-    local w m
-    w=$(awk -F': ' '/Elapsed/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$dir/time.txt")
-    m=$(awk -F': ' '/Maximum resident/ {printf "%d", $2 / 1024}' "$dir/time.txt")
-    if [ -z "$wall" ] || awk -v a="$w" -v b="$wall" 'BEGIN {exit !(a < b)}'; then wall="$w"; fi
-    if [ "$m" -gt "$mem" ]; then mem="$m"; fi
-  done
-}
+source "$root/bench/timed.sh"
 
 printf '%-6s %-8s %9s %9s   %s\n' case solver "wall s" "peak MB" "log: total / matrices / solving / residual / I-O / other (s)"
 for c in "${cases[@]}"; do

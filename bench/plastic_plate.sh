@@ -46,20 +46,7 @@ mesh_of() {
   esac
 }
 
-# Runs of command $2... in folder $1: sets wall (s, the fastest of $repeat)
-# and mem (MB, the largest).
-timed() {
-  local dir="$1"; shift
-  wall=""; mem=0
-  for _ in $(seq "$repeat"); do
-    (cd "$dir" && /usr/bin/time -v -o time.txt taskset -c "$core" "$@" >out.txt 2>&1) || true
-    local w m
-    w=$(awk -F': ' '/Elapsed/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$dir/time.txt")
-    m=$(awk -F': ' '/Maximum resident/ {printf "%d", $2 / 1024}' "$dir/time.txt")
-    if [ -z "$wall" ] || awk -v a="$w" -v b="$wall" 'BEGIN {exit !(a < b)}'; then wall="$w"; fi
-    if [ "$m" -gt "$mem" ]; then mem="$m"; fi
-  done
-}
+source "$root/bench/timed.sh"
 
 printf '%-5s %-9s %9s %9s %6s %15s   %s\n' case program "wall s" "peak MB" iters "reaction" "ratios time / memory, reaction difference"
 for c in "${cases[@]}"; do
