@@ -9,6 +9,7 @@ running from the hole to the square's edge), NR along the rays (graded
 towards the hole), NZ through the half thickness. Symmetry on x = 0, y = 0
 and z = 0; the edge x = W is moved by U along x in NINCS equal increments
 (Newton iterations), so the reaction on that edge measures the response.
+The residual tolerance is PLATE_TOLER per cent of the forces (default 0.05).
 
 Steel, E = 200000, nu = 0.3, Von Mises with linear hardening: yield stress
 250, uniaxial tangent slope Et = 20000 (plastic modulus E Et / (E - Et)).
@@ -20,11 +21,16 @@ algorithmic tangent). "reaction" prints the x reaction of the pulled edge
 at the last increment of a tavro listing.
 """
 import math
+import os
 import sys
 
 E, NU, SY, ET = 200000.0, 0.3, 250.0, 20000.0
 W, R, T = 50.0, 10.0, 2.5
 U, NINCS = 0.15, 20
+# The residual tolerance in per cent of the forces (environment PLATE_TOLER):
+# 0.05 ends each increment in about CalculiX's count of iterations and gives
+# its reaction to about 1e-6.
+TOLER = float(os.environ.get("PLATE_TOLER", "0.05"))
 GRADING = 1.6
 
 
@@ -119,7 +125,7 @@ def tavro_file(nc, nr, nz, law):
     out += ["0", "0"]
     # Newton iterations; listing and GiD file with displacements and
     # stresses once per converged increment.
-    out.append("%d %r 0 1e-04 30 0 3 0 0 2 0 0 0 0 0 1 1 0 0 /" % (NINCS, 1.0 / NINCS))
+    out.append("%d %r 0 %r 30 0 3 0 0 2 0 0 0 0 0 1 1 0 0 /" % (NINCS, 1.0 / NINCS, TOLER))
     out.append("STOP")
     return "\n".join(out) + "\n"
 
