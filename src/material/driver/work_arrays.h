@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -90,14 +91,22 @@ inline void write_rows(CMat M, int n, double* to) {
     for (int j = 0; j < n; ++j) to[i * n + j] = M.data()[i + j * ld];
 }
 
-// p := M e over N entries, M held by columns ld apart: each entry summed
-// from 0.0 over j ascending.
+// p := M e over N entries (N even), M held by columns ld apart, p apart
+// from M and e: each entry summed from 0.0 over j ascending, two entries at
+// a time, one in each lane of a pair (each lane's products and sums are the
+// scalar ones, so the entries keep their bits).
 template <int N>
 inline void fixed_product(const double* m, long ld, const double* e, double* p) {
-  for (int i = 0; i < N; ++i) {
-    double t = 0.0;
-    for (int j = 0; j < N; ++j) t = t + m[i + j * ld] * e[j];
-    p[i] = t;
+  static_assert(N % 2 == 0, "entries go in pairs");
+  using Pair = double __attribute__((vector_size(16)));
+  for (int i = 0; i < N; i += 2) {
+    Pair t = {0.0, 0.0};
+    for (int j = 0; j < N; ++j) {
+      Pair column;
+      std::memcpy(&column, m + i + j * ld, sizeof column);
+      t = t + column * Pair{e[j], e[j]};
+    }
+    p[i] = t[0], p[i + 1] = t[1];
   }
 }
 
