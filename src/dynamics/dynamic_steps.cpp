@@ -13,7 +13,8 @@ namespace {
 DynamicSteps make(Family f) {
   DynamicSteps s;
   s.MASMAT = [f](Analysis& A, int e) { element_mass(A, f, e); };
-  s.DAMPM = DAMPM;
+  // The held road takes the damping's mass from the held matrices.
+  s.DAMPM = [f](Analysis& A) { holds_mass(A, f) ? DAMPM1(A) : DAMPM(A); };
   s.EQSTIF = [f](Analysis& A) { EQSTIF(A, f); };
   return s;
 }

@@ -1,6 +1,7 @@
 // The element steps of a dynamic load interval for the element stiffness
-// routines of a solid family: the element mass (held or formed), the
-// Rayleigh damping and the Newmark effective stiffness.
+// routines of a solid or shell family: the element mass (held or formed),
+// the Rayleigh damping (DAMPM1 on the held road, DAMPM otherwise) and the
+// Newmark effective stiffness.
 #pragma once
 
 #include "stiffness/element_services.h"

@@ -14,6 +14,7 @@
 #include "stiffness/stiffness_2d.h"
 #include "stiffness/stiffness_3d.h"
 #include "stiffness/stiffness_beam.h"
+#include "stiffness/stiffness_shell.h"
 
 namespace tavro {
 
@@ -31,6 +32,8 @@ constexpr ForceTraits kForces[] = {
     {Family::Solid2D, RIGI_V2D, 5, true, false},
     {Family::Solid3D, RIGIV3D, 6, true, false},
     {Family::Beam3D, RIGIB3D, 6, false, true},
+    // The shell triangle (type 7) carries mass and damping.
+    {Family::Shell, RIGI_SH, 7, true, false},
 };
 
 constexpr int kUnitIterationTrace = 28;

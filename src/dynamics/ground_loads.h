@@ -1,4 +1,5 @@
-// Inertial loads of a ground acceleration (FMASIC_V2D, FMASICV3D, FMASIC_B3D): at step
+// Inertial loads of a ground acceleration (FMASIC_V2D, FMASIC_SH, FMASICV3D,
+// FMASIC_B3D): at step
 // INCR of a dynamic interval with IACEL = 1 the step's change of the two
 // accelerogram components (ACL(1, k) at the first step, ACL(INCR, k) -
 // ACL(INCR - 1, k) up to step KINTP + 1, then 0) times the row sums of every
@@ -16,5 +17,6 @@ void FMASIC(Analysis& A, Family f);
 inline void FMASIC_V2D(Analysis& A) { FMASIC(A, Family::Solid2D); }
 inline void FMASICV3D(Analysis& A) { FMASIC(A, Family::Solid3D); }
 inline void FMASIC_B3D(Analysis& A) { FMASIC(A, Family::Beam3D); }
+inline void FMASIC_SH(Analysis& A) { FMASIC(A, Family::Shell); }
 
 }  // namespace tavro

@@ -13,15 +13,17 @@
 #include "setup/element_records.h"
 #include "setup/family_traits.h"
 #include "stiffness/stiffness_2d.h"
+#include "core/fixed.h"
 #include "core/stop.h"
 
 namespace tavro {
 
 namespace {
 
-// Adds the mass dm of one integration point: consistent (IMCON 1) or summed
-// onto the diagonal of each row.
-void add_point_mass(Analysis& A, double dm) {
+// Adds the mass of one integration point, dm on the translations and
+// dr on the rotations (freedoms 4 to 6 of a shell node): consistent
+// (IMCON 1) or summed onto the diagonal of each row.
+void add_point_mass(Analysis& A, double dm, double dr) {
   const Control& C = A.C;
   const Array1<double>& N = A.E.SHAPEN;
   Array2<double>& EMASA = A.E.EMASA;
@@ -40,7 +42,7 @@ void add_point_mass(Analysis& A, double dm) {
       for (int m = 0; m < ndofn; ++m) {
         const long row = static_cast<long>(k) * ndofn + m;
         const long col = consistent ? static_cast<long>(l) * ndofn + m : row;
-        mass[row + col * ld] += (dm * n[k]) * n[l];
+        mass[row + col * ld] += ((m < 3 ? dm : dr) * n[k]) * n[l];
       }
 }
 
@@ -66,8 +68,29 @@ void load_element(Analysis& A, Family f, int IELEM) {
   }
 }
 
+// Mass per unit area of a shell composite from its layers: translational
+// sum rho_l t_l, rotary sum rho_l (t_l z_l^2 + t_l^3 / 12) about the
+// reference surface (z_l the layer's middle, rho_l its mixed density).
+struct SectionMass {
+  double translational = 0.0, rotary = 0.0;
+};
+SectionMass shell_section_mass(const Analysis& A, int m) {
+  const ModelArrays& M = A.M;
+  SectionMass s;
+  for (int l = 1; l <= M.NULAY(m); ++l) {
+    const int n = text_equal(M.TYLAY(m, l), "NT") ? 3 : M.NUCOMF(m, l);
+    double rho = 0.0;
+    for (int k = 1; k <= n; ++k) rho += M.PROPS(M.LCPRO(m, l, k), 4) * M.PARTV(m, l, k);
+    const double t = M.THLAY(m, l + 1), z = M.ZHLAY(m, l);
+    s.translational += rho * t;
+    s.rotary += rho * (t * z * z + t * t * t / 12.0);
+  }
+  return s;
+}
+
 // The plane body of the 2D and shell families; `set_ncomp` is false in the
-// 2D all-elements form. A shell element is integrated in its own plane.
+// 2D all-elements form. A shell element is integrated in its own plane, its
+// mass per unit area taken from the layers of its composite.
 void mass_plane(Analysis& A, Family f, int IELEM, bool set_ncomp) {
   Control& C = A.C;
   ElementWork& E = A.E;
@@ -75,7 +98,9 @@ void mass_plane(Analysis& A, Family f, int IELEM, bool set_ncomp) {
   load_element(A, f, IELEM);
   if (shell) SWCOORD(A, IELEM);
   if (set_ncomp) C.NCOMP = A.M.NUCOM(C.MATNE);
-  const double t = mixture(A, 3), density = mixture(A, 4);
+  const double t = shell ? 0.0 : mixture(A, 3);
+  const double density = shell ? 0.0 : mixture(A, 4);
+  const SectionMass section = shell ? shell_section_mass(A, C.MATNE) : SectionMass{density, density};
   for (int j = 1; j <= C.NEVAB; ++j)
     for (int i = 1; i <= C.NEVAB; ++i) E.EMASA(i, j) = 0.0;
 
@@ -100,7 +125,7 @@ void mass_plane(Analysis& A, Family f, int IELEM, bool set_ncomp) {
       double dv = (w * detj) * E.WEIGP(IG);
       if (t != 0.0) dv = dv * t;
       if (!shell && C.NTYPE == 5) dv = (dv * kTwoPiSingle) * GPCOD(1, C.IGAUS);
-      add_point_mass(A, dv * density);
+      add_point_mass(A, dv * section.translational, dv * section.rotary);
     }
 }
 
@@ -131,7 +156,7 @@ void mass_3d(Analysis& A, int IELEM) {
           const double w3 = C.NGAU3 == 1 ? 1.0 : E.WEIGP(KG);
           dv = ((detj * w2) * w3) * E.WEIGP(IG);
         }
-        add_point_mass(A, dv * density);
+        add_point_mass(A, dv * density, dv * density);
       }
 }
 
@@ -150,7 +175,11 @@ void MASMAT(Analysis& A, Family f, int IELEM) {
     mass_plane(A, f, IELEM, true);
 }
 
-void MASMAT1_V2D(Analysis& A) {
+namespace {
+
+// Every element's mass matrix formed by its family's body and held for the
+// current load interval; EMASA keeps the last element's matrix.
+void hold_mass_matrices(Analysis& A, Family f) {
   Control& C = A.C;
   Array3<double>& H = A.HM.HMASA;
   if (!H.allocated() || H.extent(1) != C.MEVAB || H.extent(3) != C.NELEM) {
@@ -161,35 +190,65 @@ void MASMAT1_V2D(Analysis& A) {
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     // The reference rule, composite count included, so the held matrix is
     // the one the element routines would form.
-    mass_plane(A, Family::Solid2D, C.IELEM, true);
+    mass_plane(A, f, C.IELEM, true);
     for (int j = 1; j <= C.NEVAB; ++j)
       for (int i = 1; i <= C.NEVAB; ++i) H(i, j, C.IELEM) = A.E.EMASA(i, j);
   }
   A.HM.interval = C.ILOAD;
 }
 
-void held_mass(Analysis& A, int IELEM) {
+}  // namespace
+
+void MASMAT1_V2D(Analysis& A) { hold_mass_matrices(A, Family::Solid2D); }
+void MASMAT1_SH(Analysis& A) { hold_mass_matrices(A, Family::Shell); }
+
+bool holds_mass(const Analysis& A, Family f) {
+  return f == Family::Shell || (f == Family::Solid2D && A.C.IMASS == 1);
+}
+
+void held_mass(Analysis& A, Family f, int IELEM) {
   Control& C = A.C;
   const Array3<double>& H = A.HM.HMASA;
-  if (A.HM.interval != C.ILOAD || !H.allocated()) fatal("HELD MASS MATRICES NOT FORMED FOR THIS INTERVAL");
-  load_element(A, Family::Solid2D, IELEM);
+  if (A.HM.interval != C.ILOAD || !H.allocated() || IELEM < 1 || IELEM > H.extent(3))
+    fatal("HELD MASS MATRICES NOT FORMED FOR THIS INTERVAL");
+  load_element(A, f, IELEM);
+  A.HM.element = IELEM;
   C.NCOMP = A.M.NUCOM(C.MATNE);
   // The point counters advance as the mass integration would advance them.
   C.IGAUS = C.NGAUL * C.NGAUE;
   C.KGAUS += C.IGAUS;
-  for (int j = 1; j <= C.NEVAB; ++j)
-    for (int i = 1; i <= C.NEVAB; ++i) A.E.EMASA(i, j) = H(i, j, IELEM);
+  const int n = C.NEVAB;
+  if (n < 1) return;
+  // Extents checked at the far corners, then the block copied on the storage.
+  (void)H(n, n, IELEM), (void)A.E.EMASA(n, n);
+  const long lh = H.extent(1), lm = A.E.EMASA.extent(1);
+  const double* h = &H(1, 1, IELEM);
+  double* m = &A.E.EMASA(1, 1);
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i) m[i + j * lm] = h[i + j * lh];
 }
 
 void element_mass(Analysis& A, Family f, int IELEM) {
-  if (f == Family::Solid2D && A.C.IMASS == 1) return held_mass(A, IELEM);
+  if (holds_mass(A, f)) return held_mass(A, f, IELEM);
   MASMAT(A, f, IELEM);
 }
 
-void MASMAT1_SH(Analysis& A) {
-  A.C.KGAUS = 0;
-  for (A.C.IELEM = 1; A.C.IELEM <= A.C.NELEM; ++A.C.IELEM)
-    mass_plane(A, Family::Shell, A.C.IELEM, false);
+void DAMPM1(Analysis& A) {
+  const Control& C = A.C;
+  ElementWork& E = A.E;
+  const Array3<double>& H = A.HM.HMASA;
+  const int n = C.NEVAB, e = A.HM.element;
+  if (A.HM.interval != C.ILOAD || !H.allocated() || e < 1 || e > H.extent(3))
+    fatal("HELD MASS MATRICES NOT FORMED FOR THIS INTERVAL");
+  if (n < 1) return;
+  (void)H(n, n, e), (void)E.EDAMP(n, n), (void)E.ESTIF(n, n);
+  const long lh = H.extent(1), ld = E.EDAMP.extent(1), lk = E.ESTIF.extent(1);
+  const double* h = &H(1, 1, e);
+  const double* k = &E.ESTIF(1, 1);
+  double* d = &E.EDAMP(1, 1);
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i)
+      d[i + j * ld] = (C.RAYLA * h[i + j * lh] + C.RAYLB * k[i + j * lk]) + d[i + j * ld];
 }
 
 void MASMAT1V3D(Analysis& A) {

@@ -20,9 +20,10 @@ namespace tavro {
 void MASMAT_V2D(Analysis& A, int IELEM);
 // Shell: the 2D body with three coordinates per node turned into the
 // element's plane (SWCOORD), the shell triangle's functions and no
-// axisymmetric factor; each of the six freedoms of a node, rotations
-// included, receives the same entries (a translational mass on rotations,
-// used by dynamic intervals only).
+// axisymmetric factor; the mass per unit area comes from the layers of the
+// composite (property 3 is not read): sum rho_l t_l on the three
+// translations, the rotary inertia sum rho_l (t_l z_l^2 + t_l^3 / 12) on
+// the three rotations of every node.
 void MASMAT_SH(Analysis& A, int IELEM);
 // 3D: only element type 6 receives mass (any other type gets a zero
 // matrix); EMASA is cleared whole.
@@ -31,21 +32,26 @@ void MASMATV3D(Analysis& A, int IELEM);
 void MASMAT(Analysis& A, Family f, int IELEM);
 
 // All-elements forms: KGAUS := 0, then every element's mass into the one
-// EMASA, which keeps the last element's matrix. The 2D form (IMASS = 1)
-// also holds every element's matrix, formed by the reference rule, for the
-// current load interval (HeldMatrices).
+// EMASA, which keeps the last element's matrix. The 2D form (IMASS = 1) and
+// the shell form (every dynamic interval) also hold every element's matrix,
+// formed by the family's own body, for the current load interval
+// (HeldMatrices).
 void MASMAT1_V2D(Analysis& A);
 void MASMAT1V3D(Analysis& A);
-// Shell: the shell body for every element, NCOMP set, in the element planes.
 void MASMAT1_SH(Analysis& A);
+
+// The family takes its element masses from the held matrices: the shells
+// always, the 2D family with IMASS = 1.
+bool holds_mass(const Analysis& A, Family f);
 
 // EMASA of element IELEM from the held matrices, the element loaded as the
 // mass routine loads it; matrices not held for the interval are a fault of
 // the caller and stop the run.
-void held_mass(Analysis& A, int IELEM);
+void held_mass(Analysis& A, Family f, int IELEM);
+inline void held_mass(Analysis& A, int IELEM) { held_mass(A, Family::Solid2D, IELEM); }
 
-// The element mass of the dynamic steps: held in 2D with IMASS = 1, formed
-// otherwise (IMASS is a 2D and shell option: 3D elements always form theirs).
+// The element mass of the dynamic steps: held where holds_mass says so,
+// formed otherwise (3D elements always form theirs).
 void element_mass(Analysis& A, Family f, int IELEM);
 
 // EDAMP += RAYLA * EMASA + RAYLB * ESTIF over the element's NEVAB x NEVAB
@@ -55,5 +61,13 @@ inline void DAMPM_V2D(Analysis& A) { DAMPM(A); }
 inline void DAMPM_V3D(Analysis& A) { DAMPM(A); }
 inline void DAMPM_SH(Analysis& A) { DAMPM(A); }
 inline void DAMPM_B3D(Analysis& A) { DAMPM(A); }
+
+// The Rayleigh damping of the held road (DAMPM1_V2D, DAMPM1_SH): EDAMP +=
+// RAYLA * (held mass of the element handed over last) + RAYLB * ESTIF over
+// the NEVAB x NEVAB block, whatever EMASA holds; without held matrices for
+// the interval the run stops.
+void DAMPM1(Analysis& A);
+inline void DAMPM1_V2D(Analysis& A) { DAMPM1(A); }
+inline void DAMPM1_SH(Analysis& A) { DAMPM1(A); }
 
 }  // namespace tavro

@@ -28,9 +28,9 @@ void EQSTIF1(Analysis& A, Family f) {
   C.ANMK1 = (C.ANMK0 * C.GAMNW) * C.DTIME;
 }
 
-void CALMAT1_V2D(Analysis& A) {
+void CALMAT1(Analysis& A, Family f) {
   if (A.C.KSTIF != 1 || A.C.IDINA == 0) return;
-  EQSTIF1_V2D(A);
+  EQSTIF1(A, f);
 }
 
 }  // namespace tavro

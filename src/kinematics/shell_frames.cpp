@@ -1,5 +1,6 @@
 #include "kinematics/shell_frames.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -19,12 +20,26 @@ namespace {
 // Tolerance of parallel normals (single precision).
 constexpr double kParallel = sp(1.0e-5f);
 
+// Drilling weight, in units of the section's bending stiffness: kDrillFlat
+// at a flat node, falling to kDrillFloor at a fold, half-way at a fold of
+// sine kDrillAngle. Small against the bending stiffness of a turn of the
+// neighbouring elements, so that a node that sees one side of a fold only
+// (a symmetry plane, a corner) is stiffened no more than where it sees both.
+constexpr double kDrillFlat = 1.0e-2;
+constexpr double kDrillFloor = 1.0e-4;
+constexpr double kDrillAngle = 1.0e-2;
+
 std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<double, 3>& b) {
   return {a[1] * b[2] - b[1] * a[2], -(a[0] * b[2] - b[0] * a[2]), a[0] * b[1] - b[0] * a[1]};
 }
 double length(const std::array<double, 3>& c) { return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]); }
 
 }  // namespace
+
+double drilling_weight(double fold) {
+  const double r = fold / kDrillAngle;
+  return kDrillFloor + (kDrillFlat - kDrillFloor) / (1.0 + r * r);
+}
 
 void LOCROTMAT(CMat GC, CVec EANG, Vec R) {
   for (int k = 1; k <= 9; ++k) R(k) = 0.0;
@@ -107,19 +122,17 @@ void COOPNODES(Analysis& A, const Array2<double>& BAS5_NODES, const Array2<doubl
   if (nelem > 10000) A.U.write(Units::kConsole, " + Successfully Eval Rotation Matrix for Elements");
 
   for (int p = 1; p <= npoin; ++p) {
-    int flag = 1;
+    // The sine of the largest angle between two normals at the node.
+    double fold = 0.0;
     const int b = count[static_cast<std::size_t>(p)], m = count[static_cast<std::size_t>(p) + 1];
-    for (int u = b; u < m && flag == 1; ++u)
+    for (int u = b; u < m; ++u)
       for (int j = u + 1; j < m; ++j) {
         const long eu = list[static_cast<std::size_t>(u)], ej = list[static_cast<std::size_t>(j)];
         const std::array<double, 3> a{VBAS3(9 * eu - 2), VBAS3(9 * eu - 1), VBAS3(9 * eu)};
         const std::array<double, 3> c{VBAS3(9 * ej - 2), VBAS3(9 * ej - 1), VBAS3(9 * ej)};
-        if (length(cross(a, c)) > kParallel) {
-          flag = 0;
-          break;
-        }
+        fold = std::max(fold, length(cross(a, c)));
       }
-    VBAS3(9L * nelem + p) = flag;
+    VBAS3(9L * nelem + p) = drilling_weight(fold);
   }
   if (nelem > 10000) A.U.write(Units::kConsole, " + Successfully Eval Cooplanar Nodes");
 }

@@ -1,5 +1,5 @@
 // Local frames of the flat shell triangles: the rotation matrix of every
-// element and the coplanarity flag of every node (COOPNODES, LOCROTMAT),
+// element and the drilling weight of every node (COOPNODES, LOCROTMAT),
 // kept in the local-axes store VBAS3_SH, and the turn of the current
 // element's coordinates (SWCOORD) and nodal displacements (SWDISPL) into the
 // element's axes.
@@ -7,8 +7,9 @@
 // R (3 x 3): row 1 the local x axis, row 2 the local y axis, row 3 the unit
 // normal, in global components; a global vector g has local components R g.
 // VBAS3_SH holds R of element e row by row in words 9(e-1)+1..9e, then the
-// flag of node p in word 9 NELEM + p: 1.0 when every element at the node has
-// the same normal direction (opposite normals count as parallel), else 0.0.
+// drilling weight of node p in word 9 NELEM + p, falling smoothly with the
+// largest angle between the normals of the elements at the node (opposite
+// normals count as parallel; drilling_weight).
 #pragma once
 
 #include "base/analysis.h"
@@ -23,7 +24,7 @@ namespace tavro {
 // N1 = 0) and y = N x x. The geometric branch needs a non-zero normal.
 void LOCROTMAT(CMat GC, CVec EANG, Vec R);
 
-// Frames of every element and node flags into VBAS3_SH (cleared first).
+// Frames of every element and node drilling weights into VBAS3_SH (cleared first).
 // BAS5_NODES(k, e): node k (1..3) of element e as stored (the sign is only a
 // frontal mark); BAS5_EANGLES(1..3, e): its card angles. Any number of
 // elements may meet at a node. Refused through the shell stop routine:
@@ -31,6 +32,12 @@ void LOCROTMAT(CMat GC, CVec EANG, Vec R);
 // all 0 while it does not lie parallel to the XY plane (its frame would be
 // the global one and the element analysed as its projection).
 void COOPNODES(Analysis& A, const Array2<double>& BAS5_NODES, const Array2<double>& BAS5_EANGLES);
+
+// Weight of the drilling stiffness at a node whose element normals make at
+// most the angle of sine `fold`, in units of the section's bending
+// stiffness: 1e-4 + (1e-2 - 1e-4) / (1 + (fold / 1e-2)^2), smooth in the
+// angle (no coplanarity switch), 1e-2 at a flat node.
+double drilling_weight(double fold);
 
 // The same from the element records (their first three node entries and
 // their card angles), once after the model input.

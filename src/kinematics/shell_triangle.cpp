@@ -8,14 +8,17 @@ void SFR2D_SH(Analysis& A, double ETA, double XI) {
   ElementWork& E = A.E;
   E.SHAPEN.fill(0.0);
   E.DERIV.fill(0.0);
-  constexpr double kFourNinths = 0.4444444444444444;
-  constexpr double kFourThirds = 1.3333333333333333;
-  E.SHAPEN(1) = 1.0 - XI - ETA;
+  const double L1 = 1.0 - XI - ETA;
+  E.SHAPEN(1) = L1;
   E.SHAPEN(2) = XI;
   E.SHAPEN(3) = ETA;
-  for (int k = 4; k <= 6; ++k) E.SHAPEN(k) = kFourNinths;
-  const double dxi[6] = {-1.0, 1.0, 0.0, kFourThirds, -kFourThirds, 0.0};
-  const double deta[6] = {-1.0, 0.0, 1.0, kFourThirds, 0.0, -kFourThirds};
+  // Mid-side functions of the sides 2-3, 3-1, 1-2 at the point itself, so
+  // that the rotation fields are quadratic and the curvatures linear.
+  E.SHAPEN(4) = 4.0 * XI * ETA;
+  E.SHAPEN(5) = 4.0 * ETA * L1;
+  E.SHAPEN(6) = 4.0 * XI * L1;
+  const double dxi[6] = {-1.0, 1.0, 0.0, 4.0 * ETA, -4.0 * ETA, 4.0 * (L1 - XI)};
+  const double deta[6] = {-1.0, 0.0, 1.0, 4.0 * XI, 4.0 * (L1 - ETA), -4.0 * XI};
   for (int k = 1; k <= 6; ++k) {
     E.DERIV(1, k) = dxi[k - 1];
     E.DERIV(2, k) = deta[k - 1];

@@ -1,7 +1,7 @@
 // Kinematics of the flat layered-shell triangle: its shape functions (three
-// linear corner functions and the centroid values of the three quadratic
-// mid-side functions) and the 6 x 18 strain-displacement matrix of membrane
-// strains and plate curvatures in the element's own plane.
+// linear corner functions and the three quadratic mid-side functions) and
+// the 6 x 18 strain-displacement matrix of membrane strains and plate
+// curvatures (linear over the triangle) in the element's own plane.
 //
 // Freedoms of node i, columns 6(i-1)+1..6(i-1)+6: u_x, u_y, w, then the
 // right-hand rotations theta_x, theta_y about the local x and y axes and the
@@ -16,10 +16,10 @@
 
 namespace tavro {
 
-// SHAPEN(1..3) = 1 - xi - eta, xi, eta; SHAPEN(4..6) = 4/9; DERIV rows 1-2
-// (d/dxi, d/deta) of entries 1..6 as constants for 4..6 (the centroid values
-// of 4 xi eta, 4 eta (1 - xi - eta), 4 xi (1 - xi - eta)). The second
-// natural coordinate eta comes first. Clears both arrays whole first.
+// SHAPEN(1..3) = 1 - xi - eta, xi, eta; SHAPEN(4..6) the mid-side functions
+// 4 xi eta, 4 eta (1 - xi - eta), 4 xi (1 - xi - eta) of the sides 2-3, 3-1,
+// 1-2, and DERIV rows 1-2 (d/dxi, d/deta) of all six, at the point. The
+// second natural coordinate eta comes first. Clears both arrays whole first.
 void SFR2D_SH(Analysis& A, double ETA, double XI);
 
 // BMATX (6 x 18) of the current point from ELCODLO (rows 1-2 of nodes 1..3)

@@ -172,7 +172,9 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
   }
   C.ENEDI += C.DTIME * 0.5 * (PDISI + D0);
 
-  if (C.NTYPE < report_type_limit(f)) write_report(A);
+  // The shell triangle lies beyond the reports' type limit; its dynamic
+  // intervals have an energy balance to report all the same.
+  if (C.NTYPE < report_type_limit(f) || (f == Family::Shell && C.IDINA == 1)) write_report(A);
 }
 
 }  // namespace tavro

@@ -94,7 +94,11 @@ void point_block(Analysis& A, const std::string& name, int width, const char* co
       load_point_words(A, Family::Shell, PointRecord::Results, C.IELEM, O.XGAUS(k), O.YGAUS(k), 1, slot,
                        ISTATE, first, count, v.data());
       row.clear();
-      fx::I(row, 9, C.IELEM);
+      // The element's number on its first point's line only.
+      if (k == 1)
+        fx::I(row, 9, C.IELEM);
+      else
+        fx::X(row, 9);
       for (double x : v) fx::E(row, 27, 15, x);
       fx::E(row, 27, 15, 0.0);
       U.write(kResults, row);
@@ -152,8 +156,8 @@ void POSPRO_SH(Analysis& A, int ISTATE) {
 void POST_PARAM_SH(Analysis& A) {
   OutputState& O = A.OUT;
   if (choose_gauss_set(A) || !O.TYPGAUS.empty()) return;
-  O.TYPGAUS = quoted("G1T3");
-  O.XGAUS.fill(1);
+  O.TYPGAUS = quoted("G3T3");
+  for (int k = 1; k <= 9; ++k) O.XGAUS(k) = k <= 3 ? k : 1;
   O.YGAUS.fill(1);
 }
 

@@ -23,7 +23,7 @@ namespace tavro {
 void POSPRO_SH(Analysis& A, int ISTATE);
 
 // The set of the step: the first of the triangle and quadrilateral sets the
-// mesh holds; G1T3 (every point at Gauss indices 1, 1) when the mesh has
+// mesh holds; G3T3 (the shell's points at Gauss indices (1..3, 1)) when the mesh has
 // marked none and no set was chosen before.
 void POST_PARAM_SH(Analysis& A);
 

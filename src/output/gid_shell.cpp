@@ -48,10 +48,11 @@ void GEOPOST_SH(Analysis& A) {
                         "MESH \"VIG2\" dimension 2  Elemtype Quadrilateral Nnode 9"})
     empty_block(U, h);
 
+  // The triangle's three interior points (the shell's rule).
   for (const char* l : {"GiD Post Results File 1.0",
-                        "GaussPoints \"G1T3\" ElemType Triangle \"TRI3\" ",
-                        "Number Of Gauss Points: 1", "Natural Coordinates: Internal", "End gausspoints",
-                        "", "Result \"Local Axes\" \"L-Axes\" 1 LocalAxes OnGaussPoints \"G1T3\"",
+                        "GaussPoints \"G3T3\" ElemType Triangle \"TRI3\" ",
+                        "Number Of Gauss Points: 3", "Natural Coordinates: Internal", "End gausspoints",
+                        "", "Result \"Local Axes\" \"L-Axes\" 1 LocalAxes OnGaussPoints \"G3T3\"",
                         "ComponentNames \"A1-Local Axes\", \"A2-Local Axes\", \"A3-Local Axes\"",
                         "Values"})
     U.write(kResults, l);
@@ -65,8 +66,9 @@ void GEOPOST_SH(Analysis& A) {
       for (int j = 1; j <= 3; ++j) R(i, j) = A.DB.VB3_SH(3 + 3 * (i - 1) + j);
     std::array<double, 3> angles{};
     EULERANGLE(R, Vec(angles), 1);
-    U.write(kResults, fx::I(10, e) + fx::E(14, 6, angles[0]) + fx::E(14, 6, angles[1]) +
-                          fx::E(14, 6, angles[2]));
+    for (int point = 1; point <= 3; ++point)
+      U.write(kResults, (point == 1 ? fx::I(10, e) : fx::X(10)) + fx::E(14, 6, angles[0]) +
+                            fx::E(14, 6, angles[1]) + fx::E(14, 6, angles[2]));
   }
   U.write(kResults, "End Values");
 }

@@ -16,7 +16,9 @@
 #include "numeric/index_functions.h"
 #include "residual/shell_sections_pass.h"
 #include "setup/element_records.h"
+#include "setup/node_records.h"
 #include "setup/point_records.h"
+#include "stiffness/stiffness_shell.h"
 
 namespace tavro {
 
@@ -40,6 +42,9 @@ MomentArms DAMAGEDSTRESSES(const Matrix3& Q, CVec STRMEM, CVec CURV, double t, d
 }
 
 namespace {
+
+// Points of the shell triangle's rule.
+constexpr std::size_t kShellPoints = 3;
 
 // The work arrays of one layer point, sized for nc components and the
 // layer's own slot, cleared.
@@ -99,7 +104,8 @@ void layer_point(Analysis& A, LayerWorkShell& W, int m, int L, int I, int J, dou
   SFR2D_SH(A, eta, xi);
   double det = 0.0;
   JACOB2D_SH(A, Mat(xj, 2, 2, "XJACM"), det, Mat(gp, 2, 36, "GPCOD"));
-  const double volume = det * H;
+  // The point's share of twice the element's volume (the one-point measure).
+  const double volume = 2.0 * shell_point_weight(A, I, J) * det * H;
   B.ELVAR(1) = std::sqrt(0.5 * det);
 
   BASE1_SH(A, C.IELEM, I, J, 0, 1, 2);
@@ -151,6 +157,24 @@ void layer_point(Analysis& A, LayerWorkShell& W, int m, int L, int I, int J, dou
   }
 }
 
+// The drilling springs' forces of the loaded element IELEM from its nodes'
+// current rotations, into the three columns of ELOAD (the springs are
+// elastic, so the elastic column takes them too).
+void add_drilling_forces(Analysis& A, int IELEM) {
+  const Control& C = A.C;
+  ElementWork& E = A.E;
+  std::array<double, 9> rot{}, f{};
+  const Mat ROT(rot, 3, 3, "ROT");
+  for (int n = 1; n <= 3; ++n) {
+    BASE6O_SH(A, std::abs(E.LNODS(n)));
+    for (int k = 1; k <= 3; ++k) ROT(k, n) = A.G.TDISP(C.IPOSN - C.NGLIB + 3 + k, 1);
+  }
+  drilling_forces(drilling_springs(A, IELEM), CMat(ROT), f);
+  for (int n = 1; n <= 3; ++n)
+    for (int k = 1; k <= 3; ++k)
+      for (int col = 1; col <= 3; ++col) E.ELOAD(6 * (n - 1) + 3 + k, col) += f[static_cast<std::size_t>(3 * (n - 1) + k - 1)];
+}
+
 void progress(Analysis& A, int e, int n) {
   std::string line = e == 1 ? "    --- Evals Elastic Forces:..." : "+   --- Evals Elastic Forces:...";
   line += fx::I(6, e) + "/" + fx::I(6, n);
@@ -181,12 +205,13 @@ void RESIDU_SH(Analysis& A, double TEMPL) {
     IMPORTINFON1(A, {C.TCYCL, C.CYCLE, C.FATR}, TEMPL);
     const int m = E.MATNO(1);
     C.MATNE = m;
+    int point = 0;
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J) {
         BASE1_SH(A, e, I, J, 0, 2, 2);
         std::array<double, 6> g{};
         for (int i = 1; i <= 6; ++i) g[static_cast<std::size_t>(i - 1)] = D.VB1_SH(i);
-        ELOAD_SH(A, CVec(g), 2);
+        ELOAD_SH(A, CVec(g), 2, ++point);
         BASE5I_SH(A, e);
       }
     BASE5O_SH(A, e);
@@ -194,7 +219,8 @@ void RESIDU_SH(Analysis& A, double TEMPL) {
     // An element of an inactive construction step keeps its state and adds
     // no forces, as its stiffness is weakened away.
     const bool active = A.M.ACTIV(A.M.FELEM(e)) == 1;
-    std::array<double, 8> sums{};
+    // The layer-integrated resultants of every point.
+    std::array<std::array<double, 8>, kShellPoints> sums{};
     for (int L = 1; active && L <= A.M.NULAY(m); ++L) {
       C.IGAUS = 0;
       for (int I = 1; I <= C.NGAUL; ++I)
@@ -204,15 +230,22 @@ void RESIDU_SH(Analysis& A, double TEMPL) {
           B.ILAY = L;
           W.fit(A, B.NUMATS(L));
           IMPORTINFON4(A, m, 2, I, J, TEMPL, W.VB1, W.VB2, W.VB4);
-          layer_point(A, W, m, L, I, J, TEMPL, sums);
+          layer_point(A, W, m, L, I, J, TEMPL, sums.at(static_cast<std::size_t>(C.IGAUS - 1)));
           IMPORTINFON4(A, m, 1, I, J, TEMPL, W.VB1, W.VB2, W.VB4);
         }
     }
     DEALLOCTRANSFERDATA(A);
-    BASE1_SH(A, e, 1, 1, 0, 2, 2);
-    for (int k = 1; k <= 8; ++k) D.VB1_SH(16 + k) = sums[static_cast<std::size_t>(k - 1)];
-    BASE1_SH(A, e, 1, 1, 0, 2, 1);
-    ELOAD_SH(A, CVec(sums), 1);
+    int p = 0;
+    for (int I = 1; I <= C.NGAUL; ++I)
+      for (int J = 1; J <= C.NGAUE; ++J) {
+        const std::array<double, 8>& s = sums.at(static_cast<std::size_t>(p++));
+        BASE1_SH(A, e, I, J, 0, 2, 2);
+        for (int k = 1; k <= 8; ++k) D.VB1_SH(16 + k) = s[static_cast<std::size_t>(k - 1)];
+        BASE1_SH(A, e, I, J, 0, 2, 1);
+        ELOAD_SH(A, CVec(s), 1, p);
+        BASE5I_SH(A, e);
+      }
+    if (active) add_drilling_forces(A, e);
     BASE5I_SH(A, e);
     progress(A, e, C.NELEM);
   }

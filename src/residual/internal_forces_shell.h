@@ -3,10 +3,10 @@
 // shear forces (SMOOTHBEND), then per element every layer's stress through
 // the general material block, integrated through the thickness into the
 // section's membrane forces and moments, whose nodal forces go to ELOAD
-// columns 1 and 2; column 3 holds those of the elastic section forces.
-// The sums are kept at words 17..24 of the current section record of point
-// (1, 1). The energy sums the laws add to (EPSVOL, PLWORK, PLVOL of A.FC)
-// are cleared first.
+// columns 1 and 2; column 3 holds those of the elastic section forces. The
+// drilling springs add their forces to all three columns. Each point's
+// sums are kept at words 17..24 of its current section record. The energy
+// sums the laws add to (EPSVOL, PLWORK, PLVOL of A.FC) are cleared first.
 #pragma once
 
 #include <array>

@@ -60,9 +60,9 @@ void SHELLSTRESS(Analysis& A) {
     }
     element_plane(A, e);
     SWDISPL(A, e, ELDIS, LOCAL);
-    std::array<double, 6> gstra{}, gstre{};
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J) {
+        std::array<double, 6> gstra{}, gstre{};
         shell_section_matrix(A, m, DMANGEN);
         shell_point(A, I, J);
         BMATDKT(A, BMATX);
@@ -97,14 +97,15 @@ void SMOOTHBEND(Analysis& A) {
     std::array<double, 3> moment{};
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J) {
-        area += 0.5 * shell_point(A, I, J);
+        const double w = shell_point_weight(A, I, J) * shell_point(A, I, J);
+        area += w;
         BASE1_SH(A, e, I, J, 0, 2, 2);
-        for (int k = 0; k < 3; ++k) moment[static_cast<std::size_t>(k)] += A.DB.VB1_SH(4 + k);
+        for (int k = 0; k < 3; ++k) moment[static_cast<std::size_t>(k)] += w * A.DB.VB1_SH(4 + k);
       }
     for (int n = 1; n <= C.NNODE; ++n) {
       const int p = std::abs(E.LNODS(n));
       total[static_cast<std::size_t>(p)] += area;
-      for (int k = 1; k <= 3; ++k) SMOBEND(p, k) += area * moment[static_cast<std::size_t>(k - 1)];
+      for (int k = 1; k <= 3; ++k) SMOBEND(p, k) += moment[static_cast<std::size_t>(k - 1)];
     }
   }
   for (int p = 1; p <= C.NPOIN; ++p)
@@ -134,7 +135,7 @@ void SMOOTHBEND(Analysis& A) {
   }
 }
 
-void ELOAD_SH(Analysis& A, CVec GSTRE, int MODE) {
+void ELOAD_SH(Analysis& A, CVec GSTRE, int MODE, int POINT) {
   Control& C = A.C;
   ElementWork& E = A.E;
   const int e = C.IELEM;
@@ -143,9 +144,11 @@ void ELOAD_SH(Analysis& A, CVec GSTRE, int MODE) {
   std::array<double, 6 * 18> b{};
   const Mat BMATX(b, 6, 18, "BMATX");
   std::array<double, 18> f{};
+  int point = 0;
   for (int I = 1; I <= C.NGAUL; ++I)
     for (int J = 1; J <= C.NGAUE; ++J) {
-      const double area = 0.5 * shell_point(A, I, J);
+      if (++point != POINT && POINT != 0) continue;
+      const double area = shell_point_weight(A, I, J) * shell_point(A, I, J);
       BMATDKT(A, BMATX);
       for (int i = 1; i <= 18; ++i)
         for (int j = 1; j <= 6; ++j) f[static_cast<std::size_t>(i - 1)] += BMATX(j, i) * area * GSTRE(j);

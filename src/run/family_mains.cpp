@@ -103,7 +103,7 @@ struct SolidRoad {
   void (*DAMAGE)(Analysis&);
   void (*POSPRO)(Analysis&, int mode);
   bool (*gid_results_due)(const Control&);  // when POSPRO runs after convergence
-  void (*CALMAT1)(Analysis&);                // all-elements matrices (IMASS = 1), if any
+  void (*CALMAT1)(Analysis&);                // all-elements matrices of the held road, if any
   bool (*listing_due)(const Control&);      // when OUTPUT runs after convergence
   bool restart_record;                      // a record follows converged increments
   void (*RLG_UPDAT)(Analysis&) = nullptr;   // the update under large rotations (beams)
@@ -151,7 +151,7 @@ const SolidRoad kRoadShell{
     DAMAGE_SH,
     POSPRO_SH,
     [](const Control& C) { return C.NOUTP(2) > 1; },
-    nullptr,
+    CALMAT1_SH,
     [](const Control& C) { return C.NOUTP(2) == 0; },
     false};
 
@@ -244,7 +244,7 @@ void iterate(Analysis& A, const SolidRoad& s, const RoadRoutines& road) {
   Control& C = A.C;
   const Family f = s.family;
   ALGOR(A, f);
-  if (C.IMASS == 1 && s.CALMAT1 != nullptr) s.CALMAT1(A);
+  if (s.CALMAT1 != nullptr && holds_mass(A, f)) s.CALMAT1(A);
   const bool dynamic = C.IDINA == 1;
   // Beams under large rotations take the inertia forces of their points.
   const bool point_inertia = f == Family::Beam3D && C.LARGE == 1;
@@ -307,13 +307,13 @@ bool increment(Analysis& A, const SolidRoad& s, const RoadRoutines& road, int& s
 }
 
 
-// Shells have no effective dynamic forces nor inertial loads: a dynamic
-// interval of a shell stops before its first increment.
-constexpr const char* kNoShellDynamicsText = "  >>>> DYNAMIC ANALYSIS OF SHELLS IS NOT AVAILABLE YET";
-void refuse_shell_dynamics(Analysis& A) {
-  if (A.C.IDINA != 0) runend(A, kNoShellDynamicsText, A.C.ILOAD, A.C.IDINA);
+// Mass matrices held through a dynamic interval of a family on the held
+// road: formed at its first increment, or at the first one run after a
+// restart.
+void hold_interval_masses(Analysis& A, Family f, void (*MASMAT1)(Analysis&)) {
+  const Control& C = A.C;
+  if (C.IDINA != 0 && holds_mass(A, f) && (C.INCR == 1 || A.HM.interval != C.ILOAD)) MASMAT1(A);
 }
-void shell_inertial_loads(Analysis& A) { runend(A, kNoShellDynamicsText, A.C.ILOAD, A.C.IACEL); }
 
 // The face steps of the 3D thermal boundary input.
 const FaceServices kFaces3D{NODEG1_V3D, PROCOM_V, INTEGR3D, SFR1D};
@@ -473,10 +473,7 @@ void VER2D(Analysis& A, const RunData& D) {
       int restore = 1;
       TERMEC(A, restore);
       interval_equations(A, f, road);
-      // Mass matrices held through a dynamic interval: formed at its first
-      // increment, or at the first one run after a restart.
-      if (C.IDINA != 0 && C.IMASS == 1 && (C.INCR == 1 || A.HM.interval != C.ILOAD))
-        MASMAT1_V2D(A);
+      hold_interval_masses(A, f, MASMAT1_V2D);
       if (INCREM_V2D(A, FMASIC_V2D) == 1) {
         data_ended = true;
         break;
@@ -519,7 +516,6 @@ void VERSHELL(Analysis& A, const RunData& D) {
     int save = 1;
     for (C.INCR = C.INCR1; C.INCR <= incrl; ++C.INCR) {
       if (C.INCR > C.NINCM) break;  // ends this interval only
-      refuse_shell_dynamics(A);
       if (C.ICOUP == 2 || C.NCALL == 1) {
         CALCIN_SH(A);
         C.NCALL = C.NCALL + 1;
@@ -528,7 +524,8 @@ void VERSHELL(Analysis& A, const RunData& D) {
       int restore = 1;
       TERMEC(A, restore);
       interval_equations(A, f, road);
-      if (INCREM_SH(A, shell_inertial_loads) == 1) break;
+      hold_interval_masses(A, f, MASMAT1_SH);
+      if (INCREM_SH(A, FMASIC_SH) == 1) break;
       if (!increment(A, kRoadShell, road, save)) return;
     }
   }

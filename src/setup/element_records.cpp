@@ -24,6 +24,15 @@ namespace {
 // Whole numbers are kept as exact reals and truncated back.
 int whole(double v) { return static_cast<int>(v); }
 
+// Words [first, last] of element record IEL into VB5 (load) or from it
+// (save); an empty run moves nothing. The run is checked once, at its ends.
+void load_range(CompactStore& VBAS5, Array1<double>& VB5, int IEL, int first, int last) {
+  if (last >= first) VBAS5.load_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
+}
+void save_range(CompactStore& VBAS5, Array1<double>& VB5, int IEL, int first, int last) {
+  if (last >= first) VBAS5.save_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
+}
+
 // The problem word is `word` (one without trailing blanks), as text_equal
 // finds it; a word that does not open with it is told at once.
 bool problem_word_is(const std::string& problem, const char* word) {
@@ -92,13 +101,6 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   Array1<double>& VB5 = A.DB.VB5;
   CompactStore& VBAS5 = A.DB.VBAS5;
 
-  // Words [first, last] of the record to or from VB5.
-  auto load_range = [&](int first, int last) {
-    if (last >= first) VBAS5.load_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
-  };
-  auto save_range = [&](int first, int last) {
-    if (last >= first) VBAS5.save_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
-  };
   const bool thermal = thermal_loads(t, C.NTYPE);
   const bool pack_thermal = t.thermal_word && problem_word_is(C.WORDS(1), t.thermal_word);
   const int slots = t.store_nodes_to_nnode ? C.NNODE : C.MNODE;
@@ -106,8 +108,8 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   // `slots` and, for an element with thermal loads, the mechanical loads:
   // those keep what the record held. The thermal words and the Euler angles
   // are written whole when they are written at all.
-  load_range(L.LENFISU + std::max(slots, 0) + 1, L.LELNODS);
-  if (thermal) load_range(L.LEMATNO + 1, L.LERLOAD);
+  load_range(VBAS5, VB5, IEL, L.LENFISU + std::max(slots, 0) + 1, L.LELNODS);
+  if (thermal) load_range(VBAS5, VB5, IEL, L.LEMATNO + 1, L.LERLOAD);
 
   VB5(1) = C.NDFRO;
   VB5(L.LENDFRO + 1) = C.CLENG;
@@ -141,9 +143,9 @@ void BASE5I(Analysis& A, Family f, int IEL) {
   VB5(L.LEVAREL + 1) = C.IFASE;
   if (pack_thermal) pack_loads(VB5, thermal_words(L), C.MEVAB, E.TLOADT, E.ELOADT, E.RLOADT);
 
-  save_range(1, L.LEIFASE);
-  if (pack_thermal) save_range(L.LEIFASE + 1, L.LERLOADT);
-  if (t.record_euler) save_range(L.LERLOADT + 1, L.LEEULER);
+  save_range(VBAS5, VB5, IEL, 1, L.LEIFASE);
+  if (pack_thermal) save_range(VBAS5, VB5, IEL, L.LEIFASE + 1, L.LERLOADT);
+  if (t.record_euler) save_range(VBAS5, VB5, IEL, L.LERLOADT + 1, L.LEEULER);
 }
 
 void BASE5O(Analysis& A, Family f, int IEL) {
@@ -158,10 +160,7 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   // Only the words the load hands out: the thermal words (half the record)
   // when the element keeps its loads there, the Euler angles when the family
   // records them.
-  auto load_range = [&](int first, int last) {
-    if (last >= first) VBAS5.load_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
-  };
-  load_range(1, L.LEIFASE);
+  load_range(VBAS5, VB5, IEL, 1, L.LEIFASE);
 
   C.NDFRO = whole(VB5(1));
   C.CLENG = VB5(L.LENDFRO + 1);
@@ -183,9 +182,9 @@ void BASE5O(Analysis& A, Family f, int IEL) {
   C.NINTE = whole(E.VAREL(5));
   C.IFASE = whole(VB5(L.LEVAREL + 1));
   const bool thermal = thermal_loads(t, C.NTYPE);
-  if (thermal) load_range(L.LEIFASE + 1, L.LERLOADT);
+  if (thermal) load_range(VBAS5, VB5, IEL, L.LEIFASE + 1, L.LERLOADT);
   if (t.record_euler) {
-    load_range(L.LERLOADT + 1, L.LERLOADT + 3);
+    load_range(VBAS5, VB5, IEL, L.LERLOADT + 1, L.LERLOADT + 3);
     for (int i = 1; i <= 3; ++i) E.EAEULER(i) = VB5(L.LERLOADT + i);
   }
   unpack_loads(VB5, thermal ? thermal_words(L) : mechanical_words(L), C.MEVAB, E);

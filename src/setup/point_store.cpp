@@ -146,15 +146,16 @@ void provide_matrix_store(Analysis& A, const Field (&fields)[K], int packed, int
 
 // Numbers the records of the 2D and shell stores: per element its points
 // (first index outermost), slots 0..S, states 1 and 2. `at` gives the
-// POS_12 entry of (element, I1, I2, slot subscript, state).
+// POS_12 entry of (element, I1, I2, slot subscript, state). With
+// `triangles` (the shell family's triangle rules) the second index is 1.
 template <typename At>
-int number_planar_points(Analysis& A, const std::vector<ElementKey>& keys, At&& at) {
+int number_planar_points(Analysis& A, const std::vector<ElementKey>& keys, bool triangles, At&& at) {
   long counter = 0;
   for (int e = 1; e <= A.C.NELEM; ++e) {
     const long slots = reserved_slots(A, keys[e].composite) + 1;
     const int p = points_per_direction(keys[e]);
     for (int i1 = 1; i1 <= p; ++i1)
-      for (int i2 = 1; i2 <= p; ++i2)
+      for (int i2 = 1; i2 <= (triangles ? 1 : p); ++i2)
         for (long s = 1; s <= slots; ++s)
           for (int state = 1; state <= 2; ++state) at(e, i1, i2, s, state) = word32("POS_12", ++counter);
   }
@@ -184,7 +185,7 @@ void OTABR02_V2D(Analysis& A) {
   const long g = L.gauss_extent;
   provide(D.POS_12, A.C.NELEM, g, g, 1, L.smax + 1L, 2);
   L.point_records = number_planar_points(
-      A, keys, [&](int e, int i1, int i2, long s, int st) -> int& { return D.POS_12(e, i1, i2, 1, s, st); });
+      A, keys, false, [&](int e, int i1, int i2, long s, int st) -> int& { return D.POS_12(e, i1, i2, 1, s, st); });
 
   provide(D.POS_4, A.C.NMATC, L.smax + 1L);
   long n4 = 0;
@@ -258,9 +259,10 @@ void OTABR02_SH(Analysis& A) {
   const std::vector<ElementKey> keys = element_keys(A, Family::Shell);
   planar_extents(A, keys);
   const long g = L.gauss_extent;
-  provide(D.POS_12, 2, L.smax + 1L, 1, g, g, A.C.NELEM);
+  // The shell triangle's points run along the first index alone.
+  provide(D.POS_12, 2, L.smax + 1L, 1, 1, g, A.C.NELEM);
   L.point_records = number_planar_points(
-      A, keys, [&](int e, int i1, int i2, long s, int st) -> int& { return D.POS_12(st, s, 1, i2, i1, e); });
+      A, keys, true, [&](int e, int i1, int i2, long s, int st) -> int& { return D.POS_12(st, s, 1, i2, i1, e); });
 
   set_point_words(L, kShellTens, 17);
   provide_point_stores(A, D.VB1_SH, D.BAS1_SH, D.VB2_SH, D.BAS2_SH);

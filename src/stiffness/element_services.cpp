@@ -11,4 +11,12 @@ const DynamicSteps& dynamic_steps(const ElementServices& S) {
   return *d;
 }
 
+void element_dynamics(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
+  if (A.C.IDINA != 1) return;
+  const DynamicSteps& dyn = dynamic_steps(S);
+  dyn.MASMAT(A, IELEM);
+  dyn.DAMPM(A);
+  if (KMODE == 1) dyn.EQSTIF(A);
+}
+
 }  // namespace tavro

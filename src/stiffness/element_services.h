@@ -27,4 +27,10 @@ struct ElementServices {
 // them is a fault of its caller and stops the run.
 const DynamicSteps& dynamic_steps(const ElementServices& S);
 
+// The end of an element stiffness routine in a dynamic interval (IDINA = 1),
+// its matrices formed and its record stored: the element mass, the Rayleigh
+// damping from the tangent ESTIF and, in mode 1 (assembly and solvers), the
+// Newmark effective stiffness; mode 2 (effective forces) keeps the tangent.
+void element_dynamics(Analysis& A, int IELEM, int KMODE, const ElementServices& S);
+
 }  // namespace tavro

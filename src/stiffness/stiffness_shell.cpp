@@ -18,7 +18,7 @@
 
 namespace tavro {
 
-void RIGI_SH(Analysis& A, int IELEM, int, const ElementServices&) {
+void RIGI_SH(Analysis& A, int IELEM, int KMODE, const ElementServices& services) {
   Control& C = A.C;
   ElementWork& E = A.E;
   BASE5O_SH(A, IELEM);
@@ -44,12 +44,24 @@ void RIGI_SH(Analysis& A, int IELEM, int, const ElementServices&) {
       SFR2D_SH(A, S, T);
       double DJACB = 0.0;
       JACOB2D_SH(A, XJACM, DJACB, GPCOD);
-      const double WJ = C.NGAUE == 1 ? 1.0 : E.WEIGP(J);
-      if (measure) C.CLENG += WJ * DJACB * E.WEIGP(I);
+      const double W = shell_point_weight(A, I, J) * DJACB;
+      if (measure) C.CLENG += W;
       BMATDKT(A, BMATX);
-      KMATRI_SH(A, IELEM, 0.5 * DJACB, BMATX);
+      KMATRI_SH(A, IELEM, W, BMATX);
     }
+  // Drilling springs of the element's nodes, in global axes.
+  const DrillingSprings d = drilling_springs(A, IELEM);
+  for (int l = 1; l <= 3; ++l)
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j)
+        E.ESTIF(6 * (l - 1) + 3 + i, 6 * (l - 1) + 3 + j) += d.k[l - 1] * d.n[i - 1] * d.n[j - 1];
   BASE5I_SH(A, IELEM);
+  element_dynamics(A, IELEM, KMODE, services);
+}
+
+double shell_point_weight(const Analysis& A, int I, int J) {
+  const double WJ = A.C.NGAUE == 1 ? 1.0 : A.E.WEIGP(J);
+  return WJ * A.E.WEIGP(I);
 }
 
 void shell_section_matrix(Analysis& A, int MATNE, Mat D) {
@@ -65,22 +77,41 @@ void shell_section_matrix(Analysis& A, int MATNE, Mat D) {
     }
 }
 
+DrillingSprings drilling_springs(Analysis& A, int IELEM) {
+  std::array<double, 36> d{};
+  const Mat D(d, 6, 6, "D");
+  shell_section_matrix(A, A.E.MATNO(1), D);
+  BASE3_SH(A, IELEM, 0);
+  const Array1<double>& VB3 = A.DB.VB3_SH;
+  DrillingSprings s;
+  // The scale of the element's own bending stiffness of a rotation.
+  const double bending = 0.5 * (D(4, 4) + D(5, 5));
+  for (int l = 1; l <= 3; ++l) {
+    const long node = std::abs(A.E.LNODS(l));
+    s.k[static_cast<std::size_t>(l - 1)] = A.DB.VBAS3_SH(9L * A.C.NELEM + node) * bending;
+  }
+  s.n = {VB3(10), VB3(11), VB3(12)};
+  return s;
+}
+
+void drilling_forces(const DrillingSprings& s, CMat ROT, std::array<double, 9>& f) {
+  for (int l = 1; l <= 3; ++l) {
+    double tn = 0.0;
+    for (int i = 1; i <= 3; ++i) tn += ROT(i, l) * s.n[static_cast<std::size_t>(i - 1)];
+    for (int i = 1; i <= 3; ++i)
+      f[static_cast<std::size_t>(3 * (l - 1) + i - 1)] =
+          s.k[static_cast<std::size_t>(l - 1)] * tn * s.n[static_cast<std::size_t>(i - 1)];
+  }
+}
+
 void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX) {
   Control& C = A.C;
   ElementWork& E = A.E;
-  E.ESTIF.fill(0.0);
   BASE3_SH(A, IELEM, 0);
   Array1<double>& VB3 = A.DB.VB3_SH;
-  const double TT = A.M.THLAY(C.MATNE, 1);
-  double EE = 0.0;
-  PROCOM_V(A, EE, 1);
   std::array<double, 36> d{};
   const Mat D(d, 6, 6, "D");
   shell_section_matrix(A, C.MATNE, D);
-  for (int l = 1; l <= 3; ++l) {
-    const long node = std::abs(A.E.LNODS(l));
-    VB3(l) = A.DB.VBAS3_SH(9L * C.NELEM + node);
-  }
 
   std::array<double, 6 * 18> db{};
   const Mat DBMAT(db, 6, 18, "DBMAT");
@@ -96,7 +127,7 @@ void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX) {
       const double b = DVOLU * BMATX(k, j);
       for (int i = 1; i <= 18; ++i) ESTIFL1(j, i) += b * DBMAT(k, i);
     }
-  // RMATX = diag(R, R, R, R, R, R): ESTIFL2 = ESTIFL1 RMATX, ESTIF = RMATX^T ESTIFL2.
+  // RMATX = diag(R, R, R, R, R, R): ESTIFL2 = ESTIFL1 RMATX, ESTIF += RMATX^T ESTIFL2.
   auto R = [&VB3](int i, int j) { return VB3(3 + 3 * (i - 1) + j); };
   for (int i = 1; i <= 18; ++i)
     for (int b = 0; b < 6; ++b)
@@ -112,14 +143,6 @@ void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX) {
         for (int m = 1; m <= 3; ++m) s += R(m, a) * ESTIFL2(3 * b + m, c);
         E.ESTIF(3 * b + a, c) += s;
       }
-  // Drilling stiffness of the coplanar nodes, in global axes.
-  const double n[3] = {VB3(10), VB3(11), VB3(12)};
-  const double coef = (EE * DVOLU) * TT;
-  for (int l = 1; l <= 3; ++l) {
-    if (VB3(l) != 1.0) continue;
-    for (int i = 1; i <= 3; ++i)
-      for (int j = 1; j <= 3; ++j) E.ESTIF(6 * (l - 1) + 3 + i, 6 * (l - 1) + 3 + j) += coef * n[i - 1] * n[j - 1];
-  }
 }
 
 namespace {

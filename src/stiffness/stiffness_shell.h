@@ -2,9 +2,11 @@
 // constant-strain membrane plus discrete-Kirchhoff plate, formed in the
 // element's plane with the section matrices of its composite (membrane A,
 // bending D, coupling B of the elastic set-up), turned to global axes, plus
-// a drilling stiffness E A t n n^T on the rotations of every node where all
-// elements share one plane (the flat element has none of its own).
+// a drilling spring k n n^T on the rotations of every node (the flat element
+// has no stiffness of its own about its normal n).
 #pragma once
+
+#include <array>
 
 #include "base/analysis.h"
 #include "numeric/dense_ref.h"
@@ -13,21 +15,41 @@
 namespace tavro {
 
 // Element IELEM: loads its record, turns its coordinates into its plane,
-// integrates its one point (measure half the Jacobian, the area) and stores
-// the record back with CLENG, the element area, re-measured in the first
-// iteration of the first increment of a load interval (IFIRST = 1). EDAMP
-// is cleared. KMODE and S are not read (no mass or damping here).
+// integrates its points (measure weight x Jacobian), adds the drilling
+// springs and stores the record back with CLENG, the element area,
+// re-measured in the first iteration of the first increment of a load
+// interval (IFIRST = 1). EDAMP is cleared. In a dynamic interval the
+// element's mass, Rayleigh damping and (KMODE 1) Newmark terms follow
+// through S (element_dynamics).
 void RIGI_SH(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});
+
+// Weight of point (I, J) of the current element's rule (the triangle
+// rules' weights sum to 1/2, so weight x Jacobian sums to the area).
+double shell_point_weight(const Analysis& A, int I, int J);
 
 // D (6 x 6) := the section matrix [A C; C D] of composite MATNE from its
 // record (membrane A, bending D, coupling C, each 9 values by rows; C
 // placed unchanged in both off-diagonal blocks).
 void shell_section_matrix(Analysis& A, int MATNE, Mat D);
 
-// ESTIF (cleared whole) := the element matrix of the point in global axes,
-// R^T (DVOLU B^T D B) R with the 6 x 6 section matrix [A B; B D], plus the
-// drilling blocks of the coplanar nodes (VBAS3_SH flags).
+// ESTIF += the element matrix of the point in global axes,
+// R^T (DVOLU B^T D B) R with the 6 x 6 section matrix [A B; B D].
 void KMATRI_SH(Analysis& A, int IELEM, double DVOLU, CMat BMATX);
+
+// Drilling springs of element IELEM: about its unit normal n, at node l the
+// stiffness k(l) = w_p (D11 + D22) / 2, the node's drilling weight w_p
+// (COOPNODES) times the section's bending stiffness. The element's record
+// must be loaded; loads its frame into VB3_SH.
+struct DrillingSprings {
+  std::array<double, 3> k{};
+  std::array<double, 3> n{};
+};
+DrillingSprings drilling_springs(Analysis& A, int IELEM);
+
+// The springs' forces f(3 (l-1) + i) = k(l) (theta_l . n) n_i from the
+// global rotations ROT(1..3, l) of the element's nodes: the same expression
+// as their stiffness, so a strained spring is in equilibrium.
+void drilling_forces(const DrillingSprings& s, CMat ROT, std::array<double, 9>& f);
 
 // Every element through RIGI_SH in mode 1, its record stored again after
 // it; KGAUS and KGAUT start from 0.

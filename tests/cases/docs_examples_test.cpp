@@ -93,7 +93,8 @@ TEST(DocsExamples, LaminatedPlateCarriesItsPressure) {
   ASSERT_EQ(r.run.status, 0) << r.listing;
   double rz = 0.0;
   for (const auto& [node, rows] : last_block(r.gid, "Reactions//Forces").rows) rz += rows.at(0).at(2);
-  EXPECT_NEAR(rz, 0.01, 1e-8);  // the file's six digits
+  // The file's six digits: eight reactions of about 1e-3, each to 5e-9.
+  EXPECT_NEAR(rz, 0.01, 8 * 5e-9);
   EXPECT_LT(last_block(r.gid, "Displ//Displacements").at(5)[2], 0.0);
 }
 

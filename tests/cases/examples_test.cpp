@@ -197,6 +197,25 @@ TEST(Examples, ReleasedBarVibratesWithItsDamping) {
   EXPECT_NEAR(peaks[0] / u[0], std::exp(-2 * pi * zeta / std::sqrt(1 - zeta * zeta)), 0.01);
 }
 
+TEST(Examples, PlateVibratesAtThePlatePeriod) {
+  Example ex("plate_vibration");
+  ASSERT_EQ(ex.run.status, 0) << ex.run.console;
+  // a = 10, t = 0.1, rho = 1, D = 1 on 16 x 16 squares, released from the
+  // deflection of q = 0.001: the centre (node 145) crosses zero upwards
+  // with the period T = 2 pi / omega_11, omega_11 = 2 pi^2 / a^2 sqrt(D /
+  // (rho t)) = 0.624215, T = 10.0658, within 2 %.
+  std::vector<double> w;
+  for (const GidBlock* g : blocks_named(ex.gid, "Displ//Displacements")) w.push_back(g->at(145)[2]);
+  ASSERT_EQ(w.size(), 131u);
+  const double dt = 0.1, pi = std::acos(-1.0);
+  std::vector<double> up;
+  for (std::size_t n = 1; n < w.size(); ++n)
+    if (w[n - 1] < 0 && w[n] >= 0) up.push_back(dt * (static_cast<double>(n) - 1 + w[n - 1] / (w[n - 1] - w[n])));
+  ASSERT_EQ(up.size(), 2u);
+  const double T = 2 * pi / (2 * pi * pi / 100 * std::sqrt(10.0));
+  EXPECT_NEAR((up[1] - up[0]) / T, 1.0, 0.02);
+}
+
 TEST(Examples, GroundShakeFollowsTheSlowPulse) {
   Example ex("ground_shake_3d");
   ASSERT_EQ(ex.run.status, 0) << ex.run.console;
@@ -274,20 +293,45 @@ TEST(Examples, DamagedCubeRelaxes) {
   EXPECT_EQ(lines, 11);
 }
 
-TEST(Examples, SimplySupportedPlateMatchesNavier) {
+// A shell example run: whether its linear run converged at the first
+// iteration, and the deflection w of `node` in its table of "fort.29".
+struct ShellExample {
+  bool at_once = false;
+  double w = 0.0;
+};
+
+ShellExample run_shell_example(const std::string& name, int node) {
   test::TempDir dir;
-  const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plate_shell.dts");
-  const RunResult run = run_case(dir.path().string(), "plate_shell.dts", data);
-  ASSERT_EQ(run.status, 0);
+  const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/" + name + ".dts");
+  const RunResult run = run_case(dir.path().string(), name + ".dts", data);
+  EXPECT_EQ(run.status, 0);
+  ShellExample out;
+  out.at_once = test::read_file(dir.file(name + ".mec.sal")).find("IITER.=  1  COD. DE CONVERG.=   0") !=
+                std::string::npos;
+  std::string key = std::to_string(node);
+  key = std::string(10 - key.size(), ' ') + key + "  ";
+  for (const std::string& line : text_lines(test::read_file(dir.file("fort.29"))))
+    if (line.rfind(key, 0) == 0) out.w = std::stod(line.substr(38, 14));
+  return out;
+}
+
+TEST(Examples, SimplySupportedPlateMatchesNavier) {
   // a = 10, D = 1, q a^4 / D = 100 on 8 x 8 squares: Navier's centre
   // deflection 0.00406235 q a^4 / D = 0.406235, within 6%; the linear run
   // converges at its first iteration.
-  EXPECT_NE(test::read_file(dir.file("plate_shell.mec.sal")).find("IITER.=  1  COD. DE CONVERG.=   0"),
-            std::string::npos);
-  double w = 0.0;
-  for (const std::string& line : text_lines(test::read_file(dir.file("fort.29"))))
-    if (line.rfind("        41  ", 0) == 0) w = std::stod(line.substr(38, 14));
-  EXPECT_NEAR(-w, 0.406235, 0.06 * 0.406235);
+  const ShellExample r = run_shell_example("plate_shell", 41);
+  EXPECT_TRUE(r.at_once);
+  EXPECT_NEAR(-r.w, 0.406235, 0.06 * 0.406235);
+}
+
+TEST(Examples, ScordelisLoRoofQuarterModel) {
+  // The quarter roof on 16 x 16 squares: the linear run converges at its
+  // first iteration; the mid-span free edge (node 273) sags 0.288, within
+  // 6 % of the deep-shell reference 0.3024.
+  const ShellExample r = run_shell_example("scordelis_lo_roof", 273);
+  EXPECT_TRUE(r.at_once);
+  EXPECT_NEAR(-r.w, 0.3024, 0.06 * 0.3024);
+  EXPECT_NEAR(-r.w, 0.2880, 0.001);
 }
 
 }  // namespace

@@ -33,15 +33,8 @@ std::string num(double v) {
 // element. Its edges hold u, v, w and the rotation along them (theta_x =
 // dw/dy on the edges x = 0, a; theta_y = -dw/dx on y = 0, a).
 ShellModel square_plate(int n, double a, double q) {
-  ShellModel m;
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) m.nodes.push_back({a * i / n, a * j / n, 0.0});
+  ShellModel m = test::square_plate_mesh(n, a);
   auto node = [n](int i, int j) { return j * (n + 1) + i + 1; };
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      m.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1)});
-      m.elements.push_back({node(i, j), node(i + 1, j + 1), node(i, j + 1)});
-    }
   m.switches = "1 0 0 1";
   std::ostringstream loads;
   loads << m.nodes.size() << "\n0 0 0 0 0 0\n" << m.elements.size() << "\n";

@@ -93,6 +93,22 @@ struct ShellModel {
   }
 };
 
+// A square plate a x a in the plane z = 0 of n x n squares of two
+// triangles, nodes row by row from the corner (0, 0) (node of grid point
+// (i, j): j (n + 1) + i + 1).
+inline ShellModel square_plate_mesh(int n, double a) {
+  ShellModel m;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) m.nodes.push_back({a * i / n, a * j / n, 0.0});
+  auto node = [n](int i, int j) { return j * (n + 1) + i + 1; };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      m.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1)});
+      m.elements.push_back({node(i, j), node(i + 1, j + 1), node(i, j + 1)});
+    }
+  return m;
+}
+
 // The model of a shell run: its input and checks, the curve heads, the
 // first allocation and the number of load intervals.
 inline void shell_model_input(Analysis& A) {

@@ -151,6 +151,19 @@ void node_pair_line(std::string& line, int i, int width, int dims, int gap, bool
   }
 }
 
+// The shell element is the three-node triangle; its curvature is linear, so
+// it always takes the three interior points that integrate it exactly,
+// whether the card asks for one point or for three. Another type, node count
+// or point count would be analysed wrongly.
+void shell_rule(Analysis& A) {
+  Control& C = A.C;
+  if (C.NTYPE != 7 || C.NNODE != 3 || (C.NGAUS != 1 && C.NGAUS != 3))
+    runend(A, Family::Shell, "** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 OR 3 POINTS ONLY **", A.W.KELEM,
+           C.NTYPE);
+  C.NGAUS = 3;
+  C.NINTE = 4;
+}
+
 // The element cards of a family, stored by their numbers. `per_element`
 // runs the family's steps after the card is stored and checked.
 template <typename Echo, typename After>
@@ -163,6 +176,7 @@ void read_element_cards(Analysis& A, Family f, Echo&& echo, After&& per_element)
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     read_element_card(A, f, src);
     if (echoed) echo();
+    if (f == Family::Shell) shell_rule(A);
     // Every card of one type: the node pass may take element 1's count.
     if (C.IELEM == 1) first_type = C.NTYPE;
     one_type = one_type && C.NTYPE == first_type;
@@ -207,16 +221,6 @@ void read_coordinates(Analysis& A, int dims, At&& at) {
 void element_echo_shell(Analysis& A, std::string& line) {
   element_lead(A, line, 5, true);
   write_element_echo(A, 2, line, {7, 9, false, true});
-}
-
-// The shell element is the three-node triangle integrated at its centroid:
-// its strains are formed there, so another type, node count or point count
-// would be analysed wrongly.
-void check_shell_element(Analysis& A) {
-  const Control& C = A.C;
-  if (C.NTYPE != 7 || C.NNODE != 3 || C.NGAUS != 1)
-    runend(A, Family::Shell, "** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 POINT ONLY **", A.W.KELEM,
-           C.NTYPE);
 }
 
 // Shell data the plane-stress layers cannot analyse: a material or layer
@@ -264,10 +268,7 @@ void INPU_SH(Analysis& A) {
   console(A, " + Starts Reading Data On Elements");
   std::string line;
   read_element_cards(A, f, [&] { element_echo_shell(A, line); },
-                     [&] {
-                       check_shell_element(A);
-                       GEOMESH(A, 1);
-                     });
+                     [&] { GEOMESH(A, 1); });
   console(A, "+  + Successfully Read Data On Elements");
   console(A, "   + Starts Reading Data On Composites");
   node_records(A, f);

@@ -1,9 +1,11 @@
 #include "material/driver/beam_component.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/stops.h"
 #include "material/driver/beam_section_step.h"
+#include "material/driver/block_transfer.h"
 #include "material/driver/law_state.h"
 #include "material/driver/shear_only.h"
 #include "material/driver/work_arrays.h"
@@ -50,6 +52,44 @@ void weakest_ratio(Analysis& A, int IGAUS) {
   if (V(5) != 0.0) V(12) = xmin / V(5);
 }
 
+// Internal variables ahead of the tangent in the general block's record.
+constexpr int kBlockVars = 16;
+
+// The record adapter of the beam rows: the general block set for the
+// component (control values and materials from the family's, the current
+// element and point, NTENS and LAW), the beam record (NVARB words, the
+// 6 x 6 tangent by columns) moved into the block's work record INTVAR (16
+// words, the n x n tangent row by row) for the law, and back after it.
+void run_on_block(Analysis& A, const LawEntry& row, LawCall& L) {
+  const Control& C = A.C;
+  GeneralBlock& B = A.GB;
+  IMPORTINFON1(A, {C.TCYCL, C.CYCLE, C.FATR}, 0.0);
+  const int n = L.n, nv = std::min(A.BM.L.NVARB, kBlockVars);
+  B.NTENS = n;
+  B.LAW = C.NUMAT;
+  B.NTYPE = C.NTYPE;
+  B.NVARI = kBlockVars;
+  B.IELEM = C.IELEM;
+  B.IGAUS = C.IGAUS;
+  if (!B.ELVAR.allocated()) B.ELVAR.allocate(5);
+  for (int k = 1; k <= 5; ++k) B.ELVAR(k) = A.E.VAREL(k);
+  const long len = kBlockVars + static_cast<long>(n) * n;
+  if (!B.INTVAR.allocated() || B.INTVAR.extent(1) != len) B.INTVAR.allocate(len);
+  B.INTVAR.fill(0.0);
+  for (int k = 1; k <= nv; ++k) B.INTVAR(k) = L.ivars(k);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) B.INTVAR(kBlockVars + (i - 1) * n + j) = L.DMATP((j - 1) * 6 + i);
+
+  LawCall K = L;
+  K.ivars = Vec(B.INTVAR.data(), len, "INTVAR");
+  K.DMATP = Vec(&B.INTVAR(kBlockVars + 1), static_cast<long>(n) * n, "DMATP");
+  row.run(A, K);
+
+  for (int k = 1; k <= nv; ++k) L.ivars(k) = B.INTVAR(k);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) L.DMATP((j - 1) * 6 + i) = B.INTVAR(kBlockVars + (i - 1) * n + j);
+}
+
 // The law of the component's code; the first indicator comes from word 7
 // of the record between the tests of codes 5 and 1.
 void run_beam_law(Analysis& A, LawCall& L, double& IND1) {
@@ -62,7 +102,7 @@ void run_beam_law(Analysis& A, LawCall& L, double& IND1) {
     if (row->run == nullptr)
       runend(A, Family::Beam3D, std::string(" >>> CONSTITUTIVE LAW NOT AVAILABLE: ") + row->name,
              code, A.C.NUMAT);
-    row->run(A, L);
+    run_on_block(A, *row, L);
   }
   if (early) IND1 = A.BM.VB2(7);
 }

@@ -323,10 +323,14 @@ void ELASTICDB2(Analysis& A) {
         D(4, 4) = P(40);
         D(5, 5) = g13;
         D(6, 6) = g23;
-        BASE2_SH(A, C.IELEM, 1, 1, slot, 1, 2);
-        for (int j = 1; j <= 6; ++j)
-          for (int i = 1; i <= 6; ++i) A.DB.VB2_SH(kIvars + 6 * (j - 1) + i) = D(i, j);
-        BASE2_SH(A, C.IELEM, 1, 1, slot, 1, 1);
+        // Every point of the element starts from the elastic matrix.
+        for (int I = 1; I <= C.NGAUL; ++I)
+          for (int J = 1; J <= C.NGAUE; ++J) {
+            BASE2_SH(A, C.IELEM, I, J, slot, 1, 2);
+            for (int j = 1; j <= 6; ++j)
+              for (int i = 1; i <= 6; ++i) A.DB.VB2_SH(kIvars + 6 * (j - 1) + i) = D(i, j);
+            BASE2_SH(A, C.IELEM, I, J, slot, 1, 1);
+          }
       }
   }
 }

@@ -91,7 +91,8 @@ void CALCIN_SH(Analysis& A);
 
 // The 6 x 6 elastic matrix (order 11, 22, 12, 33, 13, 23, in material axes)
 // of every layer component into words 18..53 (by columns) of its converged
-// point record (point (1, 1), slot by component index); words 1..17 kept.
+// point record at every point of the element (slot by component index); words
+// 1..17 kept.
 void ELASTICDB2(Analysis& A);
 
 }  // namespace tavro

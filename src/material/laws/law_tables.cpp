@@ -1,6 +1,7 @@
 // The law tables of the two roads. A row whose law is nullptr names a code
 // whose law is not built yet; the dispatchers stop the run on it.
 #include "material/laws/beam_dissipators.h"
+#include "material/laws/beam_laws.h"
 #include "material/laws/damage_on_curves.h"
 #include "material/laws/deviatoric_split.h"
 #include "material/laws/elastic_laws.h"
@@ -66,23 +67,23 @@ constexpr LawEntry kRows2D[] = {
 // elastic law in place.
 constexpr LawEntry kRowsB3D[] = {
     {0, "ECUA0", ECUA0},
-    {4, "DEGRAA_B3D", nullptr},
-    {5, "DEGRAB_B3D", nullptr},
-    {1, "ECUAA_B3D", nullptr},
-    {2, "ECUAB_B3D", nullptr},
-    {3, "ECUAC_B3D", nullptr},
-    {8, "ECUAD_B3D", nullptr},
-    {9, "ECUAE_B3D", nullptr},
-    {10, "ECUAF_B3D", nullptr},
-    {11, "VISDAM_B3D", nullptr},
-    {12, "ECUAG_B3D", nullptr},
-    {13, "ECUAH_B3D", nullptr},
-    {14, "ECUAI_B3D", nullptr},
-    {15, "ECUAJ_B3D", nullptr},
+    {4, "DEGRAA_B3D", DEGRAA_B3D},
+    {5, "DEGRAB_B3D", DEGRAB_B3D},
+    {1, "ECUAA_B3D", ECUAA_B3D},
+    {2, "ECUAB_B3D", ECUAB_B3D},
+    {3, "ECUAC_B3D", ECUAC_B3D},
+    {8, "ECUAD_B3D", ECUAD_B3D},
+    {9, "ECUAE_B3D", ECUAE_B3D},
+    {10, "ECUAF_B3D", ECUAF_B3D},
+    {11, "VISDAM_B3D", VISDAM_B3D},
+    {12, "ECUAG_B3D", ECUAG_B3D},
+    {13, "ECUAH_B3D", ECUAH_B3D},
+    {14, "ECUAI_B3D", ECUAI_B3D},
+    {15, "ECUAJ_B3D", ECUAJ_B3D},
     {16, "EQUA_DISIP_B3D", EQUA_DISIP_B3D},
     {17, "EQUA_REINF_B3D", EQUA_REINF_B3D},
-    {6, "VISCOE_B3D", nullptr},
-    {7, "VISCOK_B3D", nullptr, true},
+    {6, "VISCOE_B3D", VISCOE_B3D},
+    {7, "VISCOK_B3D", VISCOK_B3D, true},
 };
 
 constexpr LawTable kBlockTable{kBlockRows, static_cast<int>(std::size(kBlockRows))};

@@ -145,6 +145,37 @@ TEST(HeldMass, EqualsTheFormedMass) {
   EXPECT_THROW(held_mass(s.A, 1), RunStop);
 }
 
+// The Rayleigh damping of the held road takes the held mass of the element
+// handed over last, whatever EMASA holds, and equals the element rule's on
+// the held mass to the last bit (the 2D held road is unchanged by it).
+TEST(HeldMass, RayleighDampingOfTheHeldRoad) {
+  Square s(3.0, 2);
+  Control& C = s.A.C;
+  C.IMCON = 1;
+  C.ILOAD = 1;
+  C.RAYLA = 0.7, C.RAYLB = 0.03;
+  EXPECT_THROW(DAMPM1_V2D(s.A), RunStop);  // nothing held yet
+  MASMAT1_V2D(s.A);
+  ElementWork& E = s.A.E;
+  for (int e : {1, 2}) {
+    held_mass(s.A, e);
+    const int n = C.NEVAB;
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) E.ESTIF(i, j) = 1.0 / (i + j), E.EDAMP(i, j) = 0.1 * i;
+    const Array2<double> damping = E.EDAMP;
+    DAMPM(s.A);
+    const std::vector<double> element_rule = E.EDAMP.storage();
+    E.EDAMP = damping;
+    const Array2<double> mass = E.EMASA;
+    E.EMASA.fill(-9.0);
+    DAMPM1_V2D(s.A);
+    EXPECT_EQ(E.EDAMP.storage(), element_rule);
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j)
+        EXPECT_NEAR(E.EDAMP(i, j), 0.7 * mass(i, j) + 0.03 / (i + j) + 0.1 * i, 1e-14);
+  }
+}
+
 // From rest the first iteration's right-hand side is the external load less
 // the internal force, exactly, and the later iterations add nothing; a first-
 // order problem too.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model_fixture.h"
+#include "numeric/index_functions.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"
 
@@ -286,6 +287,18 @@ TEST(ModelInputShell, TrianglesLayersNodesAndMaterialsAreReadAndEchoed) {
   EXPECT_EQ(A.M.NUCOM(1), 1);
   EXPECT_EQ(A.M.COORD(5, 2), 2.0);
   EXPECT_EQ(A.M.MAEULER(1, 1), 30.0);
+  // The card's one point becomes the triangle's three interior points
+  // (1/6, 1/6), (2/3, 1/6), (1/6, 2/3) of weight 1/6.
+  EXPECT_EQ(A.C.NGAUS, 3);
+  EXPECT_EQ(A.C.NGAUL, 3);
+  EXPECT_EQ(A.C.NGAUE, 1);
+  EXPECT_EQ(A.C.NINTE, 4);
+  const double xi[3] = {1.0 / 6, 2.0 / 3, 1.0 / 6}, eta[3] = {1.0 / 6, 1.0 / 6, 2.0 / 3};
+  for (int I = 1; I <= 3; ++I) {
+    EXPECT_NEAR(A.E.POSGP(I), xi[I - 1], 1e-15);
+    EXPECT_NEAR(A.E.POSGP(IEQFU(A.C, I, 1)), eta[I - 1], 1e-15);
+    EXPECT_NEAR(A.E.WEIGP(I), 1.0 / 6, 1e-15);
+  }
   const std::string l = f.listing();
   // Card order kept in the echo; the angles after the node numbers.
   const std::string card3 =
@@ -313,13 +326,14 @@ TEST(ModelInputShell, RestartReadsTheSameModelWithoutEcho) {
   EXPECT_NE(f.console_text().find("Starts Reading Data On Nodes"), std::string::npos);
 }
 
-TEST(ModelInputShell, ElementsOtherThanTheOnePointTriangleStop) {
-  for (const char* card : {"3 1 0 0.5 7 1 6 1 4  3 4 5 1 2 3 10 0 0\n", "3 1 0 0.5 6 1 3 1 4  3 4 5  10 0 0\n"}) {
+TEST(ModelInputShell, ElementsOtherThanTheOneOrThreePointTriangleStop) {
+  for (const char* card : {"3 1 0 0.5 7 1 6 1 4  3 4 5 1 2 3 10 0 0\n", "3 1 0 0.5 6 1 3 1 4  3 4 5  10 0 0\n",
+                           "3 1 0 0.5 7 1 3 2 4  3 4 5  10 0 0\n"}) {
     std::string data = kShell;
     data.replace(0, data.find('\n') + 1, std::string(card));
     ModelFile f("SHELL", data, 5, 3, 1, 1, 3, 1);
     stop_of([&] { INPU_SH(f.A); });
-    EXPECT_NE(f.listing().find("** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 POINT ONLY **"), std::string::npos)
+    EXPECT_NE(f.listing().find("** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 OR 3 POINTS ONLY **"), std::string::npos)
         << f.listing();
   }
 }

@@ -73,7 +73,11 @@ TEST(ShellFrames, ZeroAnglesGiveTheGlobalFrameToAFlatElement) {
     for (int j = 1; j <= 3; ++j) EXPECT_EQ(f.R(1, i, j), i == j ? 1.0 : 0.0);
 }
 
-TEST(ShellFrames, CoplanarFlagsOfAFoldedPlateAtAnyNodeValence) {
+// The drilling weight of a node whose normals make at most the angle of
+// sine s, written out: 1e-4 + (1e-2 - 1e-4) / (1 + (s / 1e-2)^2).
+double weight_of(double s) { return 1e-4 + (1e-2 - 1e-4) / (1.0 + (s / 1e-2) * (s / 1e-2)); }
+
+TEST(ShellFrames, DrillingWeightsOfAFoldedPlateAtAnyNodeValence) {
   // A fan of 24 triangles around node 1 in the XY plane (more than the 19
   // the fixed table held), then one element folded up along the x axis.
   std::vector<std::array<double, 3>> xyz{{0, 0, 0}};
@@ -83,19 +87,32 @@ TEST(ShellFrames, CoplanarFlagsOfAFoldedPlateAtAnyNodeValence) {
   for (int k = 0; k < n; ++k) tri.push_back({1, 2 + k, 2 + (k + 1) % n});
   Frames flat(xyz, tri);
   flat.run();
-  for (int p = 1; p <= n + 1; ++p) EXPECT_EQ(flat.flag(p), 1.0) << p;
+  for (int p = 1; p <= n + 1; ++p) EXPECT_EQ(flat.flag(p), 0.01) << p;
 
   // Two triangles sharing the side 1-2, one in XY and one in XZ, and a
   // third in XY with the opposite node order; node 5 is used by no element.
   Frames fold({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {3, 3, 3}, {1, 1, 0}},
               {{1, 2, 3}, {2, 1, 4}, {3, 2, 6}});
   fold.run();
-  EXPECT_EQ(fold.flag(1), 0.0);
-  EXPECT_EQ(fold.flag(2), 0.0);
-  EXPECT_EQ(fold.flag(3), 1.0);  // opposite normals count as parallel
-  EXPECT_EQ(fold.flag(4), 1.0);
-  EXPECT_EQ(fold.flag(5), 1.0);
-  EXPECT_EQ(fold.flag(6), 1.0);
+  EXPECT_NEAR(fold.flag(1), weight_of(1.0), 1e-15);
+  EXPECT_NEAR(fold.flag(2), weight_of(1.0), 1e-15);
+  EXPECT_EQ(fold.flag(3), 0.01);  // opposite normals count as parallel
+  EXPECT_EQ(fold.flag(4), 0.01);
+  EXPECT_EQ(fold.flag(5), 0.01);
+  EXPECT_EQ(fold.flag(6), 0.01);
+}
+
+// The weight follows the fold angle smoothly: two triangles folded along
+// their common side by the angle a take the weight of sin a at the side's
+// nodes, on either side of the old coplanarity tolerance 1e-5 alike.
+TEST(ShellFrames, DrillingWeightIsSmoothInTheFoldAngle) {
+  for (double a : {1e-6, 2e-5, 1e-3, 0.02, 0.3}) {
+    Frames f({{0, 0, 0}, {1, 0, 0}, {0.5, 1, 0}, {0.5, -std::cos(a), std::sin(a)}}, {{1, 2, 3}, {2, 1, 4}});
+    f.run();
+    for (int p : {1, 2}) EXPECT_NEAR(f.flag(p), weight_of(std::sin(a)), 1e-12 * weight_of(0)) << a;
+    EXPECT_EQ(f.flag(3), 0.01);
+  }
+  EXPECT_NEAR(drilling_weight(0.01), 0.5 * (1e-2 + 1e-4), 1e-18);
 }
 
 TEST(ShellFrames, DegenerateOrProjectedElementsAreRefused) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -39,22 +40,27 @@ struct ShellPoint : KinFixture {
   }
 };
 
-TEST(ShellShapeFunctions, CornersAreLinearAndMidSidesTheirCentroidValues) {
+// The mid-side functions 4 xi eta, 4 eta (1 - xi - eta), 4 xi (1 - xi - eta)
+// and their derivatives at the point itself (checked against central
+// differences of the functions).
+TEST(ShellShapeFunctions, CornersAreLinearAndMidSidesQuadratic) {
   ShellPoint p;
   SFR2D_SH(p.A, 0.25, 0.5);
-  const double expected[6] = {0.25, 0.5, 0.25, 4.0 / 9.0, 4.0 / 9.0, 4.0 / 9.0};
+  const double expected[6] = {0.25, 0.5, 0.25, 0.5, 0.25, 0.5};
   for (int k = 1; k <= 6; ++k) EXPECT_NEAR(p.SHAPEN(k), expected[k - 1], 1e-16);
-  // The mid-side entries are the centroid derivatives of 4 xi eta,
-  // 4 eta (1 - xi - eta), 4 xi (1 - xi - eta) whatever the point.
-  for (auto [eta, xi] : {std::pair{0.0, 0.0}, std::pair{1.0, 0.0}, std::pair{0.2, 0.7}}) {
+  auto f = [](int k, double xi, double eta) {
+    const double l = 1 - xi - eta;
+    const double v[6] = {l, xi, eta, 4 * xi * eta, 4 * eta * l, 4 * xi * l};
+    return v[k - 1];
+  };
+  const double h = 1e-6;
+  for (auto [eta, xi] : {std::pair{0.0, 0.0}, std::pair{1.0, 0.0}, std::pair{0.2, 0.7}, std::pair{1.0 / 6, 2.0 / 3}}) {
     SFR2D_SH(p.A, eta, xi);
-    const double c = 1.0 / 3.0;
-    EXPECT_NEAR(p.DERIV(1, 4), 4 * c, 1e-15);
-    EXPECT_NEAR(p.DERIV(2, 4), 4 * c, 1e-15);
-    EXPECT_NEAR(p.DERIV(1, 5), -4 * c, 1e-15);
-    EXPECT_NEAR(p.DERIV(2, 5), 4 * (1 - c - c) - 4 * c, 1e-15);
-    EXPECT_NEAR(p.DERIV(1, 6), 4 * (1 - c - c) - 4 * c, 1e-15);
-    EXPECT_NEAR(p.DERIV(2, 6), -4 * c, 1e-15);
+    for (int k = 1; k <= 6; ++k) {
+      EXPECT_NEAR(p.SHAPEN(k), f(k, xi, eta), 1e-15) << k;
+      EXPECT_NEAR(p.DERIV(1, k), (f(k, xi + h, eta) - f(k, xi - h, eta)) / (2 * h), 1e-9) << k;
+      EXPECT_NEAR(p.DERIV(2, k), (f(k, xi, eta + h) - f(k, xi, eta - h)) / (2 * h), 1e-9) << k;
+    }
     EXPECT_NEAR(p.SHAPEN(1) + p.SHAPEN(2) + p.SHAPEN(3), 1.0, 1e-16);
   }
 }
@@ -120,6 +126,31 @@ TEST(ShellBMatrix, OwnTermsOfTheUnitTriangle) {
       EXPECT_EQ(p.BMATX(r - 3, 6 * n + 3), 0.0);
       EXPECT_EQ(p.BMATX(r - 3, 6 * n + 4), 0.0);
     }
+}
+
+// The discrete-Kirchhoff curvature is linear over the triangle: its matrix
+// at the centroid is the mean of those at the three interior points of the
+// three-point rule, while it differs from corner to corner.
+TEST(ShellBMatrix, CurvatureIsLinearOverTheTriangle) {
+  ShellPoint p;
+  for (int n = 1; n <= 3; ++n) {
+    p.A.E.ELCODLO(1, n) = kTriangle[n - 1][0];
+    p.A.E.ELCODLO(2, n) = kTriangle[n - 1][1];
+  }
+  auto bmat = [&](double xi, double eta) {
+    SFR2D_SH(p.A, eta, xi);
+    double det = 0.0;
+    JACOB2D_SH(p.A, Mat(p.xj, 2, 2, "XJACM"), det, p.GPCOD);
+    BMATDKT(p.A, p.BMATX);
+    return p.b;
+  };
+  const auto c = bmat(1.0 / 3, 1.0 / 3);
+  const auto b1 = bmat(1.0 / 6, 1.0 / 6), b2 = bmat(2.0 / 3, 1.0 / 6), b3 = bmat(1.0 / 6, 2.0 / 3);
+  for (std::size_t k = 0; k < c.size(); ++k) EXPECT_NEAR((b1[k] + b2[k] + b3[k]) / 3, c[k], 1e-12) << k;
+  const auto corner1 = bmat(0, 0), corner2 = bmat(1, 0);
+  double diff = 0.0;
+  for (std::size_t k = 0; k < c.size(); ++k) diff = std::max(diff, std::abs(corner1[k] - corner2[k]));
+  EXPECT_GT(diff, 0.1);
 }
 
 TEST(ShellGradient, InPlaneGradientOfTheNodalValues) {

@@ -139,9 +139,9 @@ TEST(BeamCompositeStep, ClassicalMixingOfAnElasticAndADissipatingComponent) {
   EXPECT_NEAR(A.BM.BASE2(1, 1, 2, 2, 2, 13), 100.0, 1e-12);
 }
 
-TEST(BeamCompositeStep, UnbuiltAndStaticOnlyLawsStop) {
+TEST(BeamCompositeStep, VoidAndStaticOnlyLawsStop) {
   for (auto [law, text] : std::vector<std::pair<int, std::string>>{
-           {1, " >>> CONSTITUTIVE LAW NOT AVAILABLE: ECUAA_B3D"},
+           {15, "  >>>>  >>>>  DETENIDO EN -ECUAJ- "},
            {7, " >>> ERROR !!- Este modelo no anda en prob.estaticos"}}) {
     CellStep s(law);
     test::stop_of([&] { s.run(); });

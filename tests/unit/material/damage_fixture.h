@@ -29,23 +29,15 @@ struct DamagePoint : PointVectors {
                  {});
     if (block) {
       dmatx = isotropic6(E, nu);
-      set_block_point(A, 6, 6);
-      A.GB.NVARI = 16;
+      law_test_point(A, true, 3, kresl);
       A.GB.ELVAR(1) = 1.0;  // fracture length
-      A.GB.KRESL = kresl;
-      A.GB.IELEM = 7;
-      A.GB.IGAUS = 3;
     } else {
       const M4 d = plane_stress4(E, nu);
       for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j) dmatx[(j - 1) * 4 + (i - 1)] = at4(d, i, j);
       ident.fill(0.0);
       for (int i = 1; i <= 4; ++i) ident[(i - 1) * 4 + (i - 1)] = 1.0;
-      set_2d_point(A, 3);
-      A.C.KRESL = kresl;
-      A.C.DETF = 1.0;
-      A.C.IELEM = 7;
-      A.C.IGAUS = 3;
+      law_test_point(A, false, 3, kresl);
       A.E.VAREL.allocate(5);
       A.E.VAREL(1) = 1.0;
     }

@@ -67,6 +67,25 @@ struct PointVectors {
   }
 };
 
+// The point of the law tests: the block's (element type 6, six components,
+// 16 internal variables) or the 2D family's (element type `type_2d`, DETF
+// 1), element 7, point 3, the tangent switch `kresl`.
+inline void law_test_point(Analysis& A, bool block, int type_2d, int kresl) {
+  if (block) {
+    test::set_block_point(A, 6, 6);
+    A.GB.NVARI = 16;
+    A.GB.KRESL = kresl;
+    A.GB.IELEM = 7;
+    A.GB.IGAUS = 3;
+  } else {
+    test::set_2d_point(A, type_2d);
+    A.C.KRESL = kresl;
+    A.C.DETF = 1.0;
+    A.C.IELEM = 7;
+    A.C.IGAUS = 3;
+  }
+}
+
 // One component at one point: the block (3D, six components) or the 2D
 // family (plane strain, four components), with identity mappings.
 struct LawPoint : PointVectors {
@@ -83,22 +102,9 @@ struct LawPoint : PointVectors {
       : plane(plane_), n(plane_ ? 4 : 6), D(isotropic(n)) {
     test::set_material(A, c, props);
     for (int i = 0; i < n; ++i) I[i * n + i] = 1.0;
-    if (plane) {
-      test::set_2d_point(A, 5);
-      A.C.TOLER = 0.01;
-      A.C.KRESL = 2;
-      A.C.DETF = 1.0;
-      A.C.IELEM = 7;
-      A.C.IGAUS = 3;
-      A.C.KGAUS = 2;
-    } else {
-      test::set_block_point(A, 6, 6);
-      A.GB.TOLER = 0.01;
-      A.GB.KRESL = 2;
-      A.GB.IELEM = 7;
-      A.GB.IGAUS = 3;
-      A.GB.NVARI = 16;
-    }
+    law_test_point(A, !plane, 5, 2);
+    A.C.KGAUS = 2;
+    (plane ? A.C.TOLER : A.GB.TOLER) = 0.01;
     // A one-point element: the element measure is the point's volume.
     A.GB.CLENG = A.C.CLENG = 2.0;
     const double p7 = A.M.PROPS(1, 7);

@@ -95,8 +95,8 @@ TEST(ShellGidResults, FilesReadBackWithTheSolvedDisplacementsAndTheBendingMoment
 
   const gid::Results res = results_of(r);
   EXPECT_EQ(res.heads, 1);
-  ASSERT_EQ(res.sets.count("G1T3"), 1u);
-  EXPECT_EQ(res.sets.at("G1T3").points, 1);
+  ASSERT_EQ(res.sets.count("G3T3"), 1u);
+  EXPECT_EQ(res.sets.at("G3T3").points, 3);
   EXPECT_EQ(names_after_axes(res),
             (std::vector<std::string>{"Displ//Displacements", "Displ//Rotations", "Reactions//Forces",
                                       "Reactions//Momentus", "GenStresses//Membrane", "GenStresses//Bending",
@@ -140,13 +140,14 @@ TEST(ShellGidResults, FilesReadBackWithTheSolvedDisplacementsAndTheBendingMoment
   }
   EXPECT_NEAR(my, -1.0, 1e-5);
 
-  // Pure bending: Mxx = -M / b in every element, no membrane force.
+  // Pure bending: Mxx = -M / b at every point of every element, no
+  // membrane force; three rows per element, its number on the first.
   for (const char* name : {"GenStresses//Membrane", "GenStresses//Bending", "GenStresses//Shear"}) {
     const gid::Block& b = block(res, name);
-    EXPECT_EQ(b.set, "G1T3");
-    ASSERT_EQ(b.rows.size(), 8u) << name;
-    for (std::size_t e = 0; e < 8; ++e) {
-      EXPECT_EQ(b.ids[e], static_cast<long>(e + 1));
+    EXPECT_EQ(b.set, "G3T3");
+    ASSERT_EQ(b.rows.size(), 24u) << name;
+    for (std::size_t e = 0; e < 24; ++e) {
+      EXPECT_EQ(b.ids[e], e % 3 == 0 ? static_cast<long>(e / 3 + 1) : 0L);
       EXPECT_EQ(b.rows[e].size(), std::string(name) == "GenStresses//Shear" ? 3u : 4u);
       EXPECT_EQ(b.rows[e].back(), 0.0);
       const double expected = std::string(name) == "GenStresses//Bending" ? -1.0 : 0.0;
@@ -157,10 +158,11 @@ TEST(ShellGidResults, FilesReadBackWithTheSolvedDisplacementsAndTheBendingMoment
   // "Local Axes": the angles give back each element's stored axes.
   const gid::Block& axes = res.blocks.front();
   EXPECT_EQ(axes.name, "Local Axes");
-  ASSERT_EQ(axes.rows.size(), 8u);
-  for (std::size_t e = 0; e < 8; ++e) {
+  ASSERT_EQ(axes.rows.size(), 24u);
+  for (std::size_t row = 0; row < 24; ++row) {
+    const std::size_t e = row / 3;
     std::array<double, 3> deg{};
-    for (std::size_t k = 0; k < 3; ++k) deg[k] = axes.rows[e][k] * 180.0 / M_PI;
+    for (std::size_t k = 0; k < 3; ++k) deg[k] = axes.rows[row][k] * 180.0 / M_PI;
     std::array<double, 9> q{};
     EULERANGLE(Mat(q, 3, 3, "Q"), Vec(deg), 2);
     for (std::size_t k = 0; k < 9; ++k)
@@ -239,9 +241,9 @@ TEST(ShellGidResults, BlocksFollowTheSwitches) {
     for (std::size_t b = 1; b < res.blocks.size(); ++b) {
       const gid::Block& x = res.blocks[b];
       EXPECT_EQ(x.step, 0.5);
-      EXPECT_EQ(x.rows.size(), x.location == "Onnodes" ? 10u : 8u) << x.name;
+      EXPECT_EQ(x.rows.size(), x.location == "Onnodes" ? 10u : 24u) << x.name;
       if (x.location != "Onnodes") {
-        EXPECT_EQ(x.set, "G1T3");
+        EXPECT_EQ(x.set, "G3T3");
       }
     }
   }
@@ -265,7 +267,7 @@ TEST(ShellGidResults, LinesAreLaidOutInTheirFields) {
     ADD_FAILURE() << "no line " << head;
     return std::string();
   };
-  const std::string set = "Vector OnGaussPoints \"G1T3\"";
+  const std::string set = "Vector OnGaussPoints \"G3T3\"";
   EXPECT_EQ(after(" Result \"GenStresses//Bending\"  STEP     0.500000  " + set, 1),
             "ComponentNames \"Mxx\" \"Myy\" \"Mxy\"");
   EXPECT_EQ(after(" Result \"GenStresses//Shear\"    STEP     0.500000  " + set, 1),
@@ -286,9 +288,9 @@ TEST(ShellGidResults, LinesAreLaidOutInTheirFields) {
   EXPECT_EQ(after(" Values", 5).substr(31), " -.800000E-01");
   // Internal variable 1: 27-column name, component name in 20 columns, the
   // element number in 5 columns and the value in F18.8 after two blanks.
-  EXPECT_EQ(after(" Result \"VARINT//CAPAPMat01-Lay01\"  STEP    0.500000 Scalar OnGaussPoints \"G1T3\"", 1),
+  EXPECT_EQ(after(" Result \"VARINT//CAPAPMat01-Lay01\"  STEP    0.500000 Scalar OnGaussPoints \"G3T3\"", 1),
             " ComponentNames \"CAPAP-Mat01-Lay01\" ");
-  EXPECT_EQ(after(" Result \"VARINT//CAPAPMat01-Lay02\"  STEP    0.500000 Scalar OnGaussPoints \"G1T3\"", 4),
+  EXPECT_EQ(after(" Result \"VARINT//CAPAPMat01-Lay02\"  STEP    0.500000 Scalar OnGaussPoints \"G3T3\"", 6),
             "    2          0.00000000");
 }
 
@@ -310,7 +312,7 @@ TEST(ShellGidResults, StepsAreTheTotalTime) {
   for (const gid::Block& b : res.blocks)
     if (b.name == "GenStresses//Bending") {
       steps.push_back(b.step);
-      EXPECT_EQ(b.rows.size(), 8u);
+      EXPECT_EQ(b.rows.size(), 24u);
     }
   EXPECT_EQ(steps, (std::vector<double>{0.5, 0.75}));
 }
@@ -345,18 +347,22 @@ TEST(ShellGidResults, InactiveElementsHaveNoRows) {
   const gid::Block& b = block(res, "GenStresses//Bending");
   std::vector<long> expected;
   for (long e = 1; e <= 16; ++e)
-    if (e != 9) expected.push_back(e);
+    if (e != 9)
+      for (long p = 1; p <= 3; ++p) expected.push_back(p == 1 ? e : 0);
   EXPECT_EQ(b.ids, expected);
   EXPECT_EQ(block(res, "Displ//Displacements").rows.size(), 15u);
 }
 
-// The set of the step: the first in table order that the mesh marks; G1T3
-// when it marks none.
+// The set of the step: the first in table order that the mesh marks; G3T3,
+// the shell's three points, when it marks none.
 TEST(ShellGidResults, GaussPointSetOfTheStep) {
   Analysis A;
   POST_PARAM_SH(A);
-  EXPECT_EQ(A.OUT.TYPGAUS, "\"G1T3\"");
-  for (int k = 1; k <= 9; ++k) EXPECT_EQ(A.OUT.XGAUS(k) * A.OUT.YGAUS(k), 1);
+  EXPECT_EQ(A.OUT.TYPGAUS, "\"G3T3\"");
+  for (int k = 1; k <= 9; ++k) {
+    EXPECT_EQ(A.OUT.XGAUS(k), k <= 3 ? k : 1);
+    EXPECT_EQ(A.OUT.YGAUS(k), 1);
+  }
   A.OUT.INGRAF.allocate(3, 6, 7);
   A.OUT.INGRAF.fill(0);
   A.OUT.INGRAF(3, 3, 4) = 1;

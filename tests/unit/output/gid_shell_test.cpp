@@ -48,14 +48,18 @@ TEST(ShellGid, MeshBlocksAndLocalAxesThatRebuildEachElementsFrame) {
   const std::vector<std::string> res = lines(test::read_file(r.file("shell.post.res")));
   std::size_t v = 0;
   while (v < res.size() && res[v] != "Values") ++v;
-  ASSERT_LT(v + 3, res.size());
-  EXPECT_EQ(res[v - 7], "GaussPoints \"G1T3\" ElemType Triangle \"TRI3\" ");
-  EXPECT_EQ(res[v + 3], "End Values");
-  for (int e = 1; e <= 2; ++e) {
-    std::istringstream row(res[v + static_cast<std::size_t>(e)]);
-    int n = 0;
+  ASSERT_LT(v + 7, res.size());
+  EXPECT_EQ(res[v - 7], "GaussPoints \"G3T3\" ElemType Triangle \"TRI3\" ");
+  EXPECT_EQ(res[v - 6], "Number Of Gauss Points: 3");
+  EXPECT_EQ(res[v + 7], "End Values");
+  // Three rows per element (its three points), its number on the first.
+  for (int line = 1; line <= 6; ++line) {
+    const int e = (line + 2) / 3;
+    std::istringstream row(res[v + static_cast<std::size_t>(line)]);
+    int n = e;
     std::array<double, 3> a{};
-    row >> n >> a[0] >> a[1] >> a[2];
+    if (line % 3 == 1) row >> n;
+    row >> a[0] >> a[1] >> a[2];
     EXPECT_EQ(n, e);
     // The angles' matrix has the element's axes as its columns.
     std::array<double, 3> deg{a[0] * 180 / M_PI, a[1] * 180 / M_PI, a[2] * 180 / M_PI};

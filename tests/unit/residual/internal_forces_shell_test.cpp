@@ -39,10 +39,9 @@ test::ShellModel strip(const std::string& tip) {
   return m;
 }
 
-// The nodal forces of the layer stresses of every element equal its
-// stiffness times its displacements (drilling freedoms left aside: the
-// section forces give them none), columns 1 and 2 agree, and the layer sums
-// of words 17..22 equal the elastic section forces.
+// The nodal forces of the layer stresses and drilling springs of every
+// element equal its stiffness times its displacements, columns 1 and 2 agree, and the layer sums
+// of words 17..22 of every point equal its elastic section forces.
 void expect_linear_forces(test::ShellRun& r) {
   Analysis& A = r.A;
   ASSERT_EQ(r.status, 0) << r.listing();
@@ -59,34 +58,42 @@ void expect_linear_forces(test::ShellRun& r) {
     ASSERT_GT(scale, 0.0);
     for (int i = 1; i <= 18; ++i) {
       EXPECT_EQ(eload[static_cast<std::size_t>(i - 1)], eload[static_cast<std::size_t>(18 + i - 1)]);
-      if ((i - 1) % 6 == 5) continue;
       double ku = 0.0;
       for (int j = 1; j <= 18; ++j) {
-        if ((j - 1) % 6 == 5) continue;
         const int node = std::abs(A.E.LNODS((j - 1) / 6 + 1));
         ku += A.E.ESTIF(i, j) * A.G.TDISP(6 * (node - 1) + (j - 1) % 6 + 1, 1);
       }
       EXPECT_NEAR(eload[static_cast<std::size_t>(i - 1)], ku, 1e-9 * scale) << i;
     }
-    BASE1_SH(A, e, 1, 1, 0, 2, 2);
-    const Array1<double>& V = A.DB.VB1_SH;
-    for (int k = 1; k <= 6; ++k) EXPECT_NEAR(V(16 + k), V(k), 1e-9 * (std::abs(V(k)) + 1e-6)) << k;
-    EXPECT_EQ(V(23), 0.0);
-    EXPECT_EQ(V(24), 0.0);
+    for (int p = 1; p <= 3; ++p) {
+      BASE1_SH(A, e, p, 1, 0, 2, 2);
+      const Array1<double>& V = A.DB.VB1_SH;
+      for (int k = 1; k <= 6; ++k) EXPECT_NEAR(V(16 + k), V(k), 1e-9 * (std::abs(V(k)) + 1e-6)) << k;
+      EXPECT_EQ(V(23), 0.0);
+      EXPECT_EQ(V(24), 0.0);
+    }
   }
 }
 
 TEST(ShellInternalForces, OneLayerInBendingAndInPlaneShearGivesStiffnessTimesDisplacements) {
-  // End moment about y and an in-plane tip force along y: Mxx, Nxx and Nxy.
-  test::ShellModel m = strip("0 0.5 0 0 0.005 0");
+  // End moment about y and an in-plane tip force along y: Mxx, Nxx and Nxy;
+  // a moment about the normal strains the drilling springs of the tip nodes.
+  test::ShellModel m = strip("0 0.5 0 0 0.005 1e-4");
   m.materials = test::shell_material(1, 1000.0, 0.25);
   test::ShellRun r(m.file(), solve_and_forces);
   expect_linear_forces(r);
-  // Uniform moment M = 0.01 over the unit width: Mxx = -0.01 in every element.
-  BASE1_SH(r.A, 1, 1, 1, 0, 2, 2);
-  EXPECT_NEAR(r.A.DB.VB1_SH(4), -0.01, 1e-12);
-  EXPECT_NEAR(r.A.DB.VB1_SH(20), -0.01, 1e-12);
-  EXPECT_NE(r.A.DB.VB1_SH(19), 0.0);  // in-plane shear force reaches the layer sums
+  // Uniform moment M = 0.01 over the unit width: Mxx = -0.01 in the mean of
+  // the three points of the first square.
+  double mxx = 0.0, layers = 0.0;
+  for (int e = 1; e <= 2; ++e)
+    for (int p = 1; p <= 3; ++p) {
+      BASE1_SH(r.A, e, p, 1, 0, 2, 2);
+      mxx += r.A.DB.VB1_SH(4) / 6;
+      layers += r.A.DB.VB1_SH(20) / 6;
+      EXPECT_NE(r.A.DB.VB1_SH(19), 0.0);  // in-plane shear force reaches the layer sums
+    }
+  EXPECT_NEAR(mxx, -0.01, 1e-12);
+  EXPECT_NEAR(layers, -0.01, 1e-12);
   // The console shows the first count on a new line and overwrites it.
   const std::string console = r.console_text();
   EXPECT_NE(console.find("\n   --- Evals Elastic Forces:...     1/     8\n"), std::string::npos);

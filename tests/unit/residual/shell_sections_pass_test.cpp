@@ -92,11 +92,14 @@ TEST(ShellSectionsPass, NodalMomentsAreAreaWeightedAndShearTheirGradient) {
   ASSERT_EQ(r.status, 0) << r.listing();
   Analysis& A = r.A;
   const std::array<std::array<double, 3>, 2> moments{{{1.0, 2.0, 3.0}, {5.0, -2.0, 7.0}}};
-  for (int e = 1; e <= 2; ++e) {
-    A.DB.VB1_SH.fill(0.0);
-    for (int k = 0; k < 3; ++k) A.DB.VB1_SH(4 + k) = moments[e - 1][k];
-    BASE1_SH(A, e, 1, 1, 0, 2, 1);
-  }
+  // The three points of an element carry moments whose mean is the
+  // element's (the points have equal weights).
+  for (int e = 1; e <= 2; ++e)
+    for (int p = 1; p <= 3; ++p) {
+      A.DB.VB1_SH.fill(0.0);
+      for (int k = 0; k < 3; ++k) A.DB.VB1_SH(4 + k) = moments[e - 1][k] + (p - 2) * 0.5 * (k + 1);
+      BASE1_SH(A, e, p, 1, 0, 2, 1);
+    }
   SMOOTHBEND(A);
   for (int k = 1; k <= 3; ++k) {
     EXPECT_NEAR(A.M.SMOBEND(1, k), moments[0][k - 1], 1e-14);
@@ -112,7 +115,7 @@ TEST(ShellSectionsPass, NodalMomentsAreAreaWeightedAndShearTheirGradient) {
   BASE1_SH(A, 1, 1, 1, 0, 2, 2);
   EXPECT_NEAR(A.DB.VB1_SH(7), grad(1)[0] + grad(3)[1], 1e-13);
   EXPECT_NEAR(A.DB.VB1_SH(8), grad(2)[1] + grad(3)[0], 1e-13);
-  EXPECT_EQ(A.DB.VB1_SH(4), 1.0);  // the moments stay
+  EXPECT_EQ(A.DB.VB1_SH(4), 0.5);  // the moments stay
 }
 
 }  // namespace

@@ -48,6 +48,27 @@ std::string num(double v) {
   return s.str();
 }
 
+// A strip 0 <= x <= L, 0 <= y <= 1 of grid(nx, ny, L, 1), one material of
+// modulus E and nu = 0, clamped at x = 0; the end node of row j (x = L)
+// carries share[j] of the six load components `load`.
+ShellModel clamped_strip(int nx, int ny, double L, double E, const std::array<double, 6>& load,
+                         const std::vector<double>& share) {
+  ShellModel m = grid(nx, ny, L, 1.0);
+  m.materials = test::shell_material(1, E, 0.0);
+  std::ostringstream loads, fix;
+  fix << ny + 1 << " 0\n";
+  for (int j = 0; j <= ny; ++j) {
+    loads << (j + 1) * (nx + 1) << "\n";
+    for (int d = 0; d < 6; ++d)
+      loads << (d ? " " : "") << num(load[static_cast<std::size_t>(d)] * share[static_cast<std::size_t>(j)]);
+    loads << "\n";
+    fix << j * (nx + 1) + 1 << " 111111 0 0 0 0 0 0\n";
+  }
+  m.loads = loads.str();
+  m.fixity = fix.str();
+  return m;
+}
+
 // The point-load block that only closes the list (node NPOIN, zero values).
 std::string no_point_loads(const ShellModel& m) { return std::to_string(m.nodes.size()) + "\n0 0 0 0 0 0\n"; }
 
@@ -158,14 +179,10 @@ TEST(ShellRun, CantileverStripUnderEndMomentBendsAsTheBeam) {
   for (int ksolv = 1; ksolv <= 6; ++ksolv) {
   SCOPED_TRACE("KSOLV " + std::to_string(ksolv));
   const double L = 4.0, b = 1.0, t = 0.1, E = 1000.0, M = 0.01;
-  ShellModel m = grid(4, 1, L, b);
-  m.ksolv = ksolv;
-  m.materials = test::shell_material(1, E, 0.0);
-  const int n2 = 5, n4 = 10;  // the end nodes (x = L)
   // Each end node carries half of the end moment about y.
-  m.loads = std::to_string(n2) + "\n0 0 0 0 " + num(M / 2) + " 0\n" + std::to_string(n4) + "\n0 0 0 0 " +
-            num(M / 2) + " 0\n";
-  m.fixity = "2 0\n1 111111 0 0 0 0 0 0\n6 111111 0 0 0 0 0 0\n";
+  ShellModel m = clamped_strip(4, 1, L, E, {0, 0, 0, 0, M, 0}, {0.5, 0.5});
+  m.ksolv = ksolv;
+  const int n2 = 5, n4 = 10;  // the end nodes (x = L)
   ShellRun r(m.file(), test::shell_first_solve);
   ASSERT_EQ(r.status, 0) << r.listing();
   const double I = b * t * t * t / 12.0;
@@ -184,7 +201,7 @@ TEST(ShellRun, RefusedInputStopsWithItsDiagnostic) {
     std::function<void(ShellModel&)> change;
   };
   const Case cases[] = {
-      {"SHELL ELEMENTS: TYPE 7, 3 NODES, 1 POINT ONLY",
+      {"SHELL ELEMENTS: TYPE 7, 3 NODES, 1 OR 3 POINTS ONLY",
        [](ShellModel& m) { m.composites += ""; m.elements[0] = {1, 2, 3}; m.ksolv = 4; }},
       {"NT LAYERS ARE NOT AVAILABLE IN SHELLS",
        [](ShellModel& m) {
@@ -299,11 +316,8 @@ TEST(ShellRun, TheAssemblyReportsItsProgressOnTheConsole) {
 // -M / b in every element, and the linear run converges at its first
 // iteration (the layer forces equal the stiffness times the displacements).
 ShellModel end_moment_strip(const std::string& composites) {
-  ShellModel m = grid(10, 1, 10.0, 1.0);
-  m.materials = test::shell_material(1, 1.2e6, 0.0);
+  ShellModel m = clamped_strip(10, 1, 10.0, 1.2e6, {0, 0, 0, 0, 1, 0}, {0.5, 0.5});
   m.composites = composites;
-  m.loads = "11\n0 0 0 0 0.5 0\n22\n0 0 0 0 0.5 0\n";
-  m.fixity = "2 0\n1 111111 0 0 0 0 0 0\n12 111111 0 0 0 0 0 0\n";
   return m;
 }
 
@@ -330,12 +344,9 @@ TEST(ShellRun, CantileverStripUnderEndMomentThroughTheShellMain) {
 TEST(ShellRun, TwoHalfLayersGiveTheDeflectionOfOneLayer) {
   double w[2] = {};
   for (int layers = 1; layers <= 2; ++layers) {
-    ShellModel m = grid(20, 2, 10.0, 1.0);
-    m.materials = test::shell_material(1, 1.2e6, 0.0);
+    ShellModel m = clamped_strip(20, 2, 10.0, 1.2e6, {0, 0, -1, 0, 0, 0}, {0.25, 0.5, 0.25});
     m.composites = layers == 1 ? "1 1\nP 0.1 0 0 0\n1 1 1.0\n" : "1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 1 1.0\n";
     m.mcomp = 2;
-    m.loads = "21\n0 0 -0.25 0 0 0\n42\n0 0 -0.5 0 0 0\n63\n0 0 -0.25 0 0 0\n";
-    m.fixity = "3 0\n1 111111 0 0 0 0 0 0\n22 111111 0 0 0 0 0 0\n43 111111 0 0 0 0 0 0\n";
     ShellRun r(m.file(), VERSHELL);
     ASSERT_EQ(r.status, 0) << r.listing();
     EXPECT_LE(r.A.C.ITER, 2);
@@ -368,7 +379,7 @@ TEST(ShellRun, RestartWordIsRefused) {
 // heading in the listing, then in "fort.29" the nodes (translations,
 // rotations on a continuation line), the reactions title and per point one
 // stress line of the section and one per layer component, then one strain
-// line of the section.
+// line of the section; three points per element.
 TEST(ShellRun, ListingOfTheConvergedIncrement) {
   const ShellModel m = end_moment_strip("1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 1 1.0\n");
   std::string data = m.file();
@@ -385,7 +396,9 @@ TEST(ShellRun, ListingOfTheConvergedIncrement) {
   // The tables follow the increment echo, which goes to the same unit.
   std::size_t b = 0;
   while (b < l.size() && l[b].rfind("         1  ", 0) != 0) ++b;
-  ASSERT_EQ(l.size(), b + 44 + 2 + 20 * 4 + 20 * 2) << out;
+  // Per element its line, then per point (three) the section and the two
+  // layers; the strain table the section per point.
+  ASSERT_EQ(l.size(), b + 44 + 2 + 20 * (1 + 3 * 3) + 20 * (1 + 3)) << out;
   // Node 11: u, v, w = -0.5, then the rotations with theta_y = 0.1.
   EXPECT_EQ(l[b + 20].substr(0, 10), "        11");
   EXPECT_NEAR(std::stod(l[b + 20].substr(38, 14)), -0.5, 1e-6);
@@ -399,10 +412,12 @@ TEST(ShellRun, ListingOfTheConvergedIncrement) {
   EXPECT_EQ(l[b + 48].substr(0, 13), "    1  1  1  ");
   EXPECT_EQ(l[b + 49].substr(0, 13), "    1  1  2  ");
   EXPECT_EQ(l[b + 47].size(), 13u + 4 * 14);
+  EXPECT_EQ(l[b + 50].substr(0, 13), "    2  1  0  ");
+  EXPECT_EQ(l[b + 53].substr(0, 13), "    3  1  0  ");
   // Strains: one line per point, the section record only.
-  EXPECT_EQ(l[b + 46 + 20 * 4], "0     ------> ELEMENT NO. =    1");
-  EXPECT_EQ(l[b + 46 + 20 * 4 + 1].substr(0, 13), "    1  1  0  ");
-  EXPECT_EQ(l.back().substr(0, 13), "    1  1  0  ");
+  EXPECT_EQ(l[b + 46 + 20 * 10], "0     ------> ELEMENT NO. =    1");
+  EXPECT_EQ(l[b + 46 + 20 * 10 + 1].substr(0, 13), "    1  1  0  ");
+  EXPECT_EQ(l.back().substr(0, 13), "    3  1  0  ");
 }
 
 // The energy and damage steps after convergence read each layer's own

@@ -98,12 +98,14 @@ TEST(PointStore, ShellStoreHoldsTheLargestRule) {
   test::put_element(A, 1, 1, 7, 3, {1, 2, 3});
   OTABR02_SH(A);
   const Database& D = A.DB;
-  EXPECT_EQ(D.POS_12.extent(4), 3);
+  // The triangle's three points along the first index, the second one 1.
+  EXPECT_EQ(D.POS_12.extent(4), 1);
   EXPECT_EQ(D.POS_12.extent(5), 3);
   EXPECT_EQ(D.POS_12(1, 1, 1, 1, 1, 1), 1);
-  EXPECT_EQ(D.POS_12(2, 1, 1, 2, 1, 1), 4);  // second index inner
-  EXPECT_EQ(D.POS_12(1, 1, 1, 1, 2, 1), 7);
-  EXPECT_EQ(A.L.point_records, 18);
+  EXPECT_EQ(D.POS_12(2, 1, 1, 1, 1, 1), 2);
+  EXPECT_EQ(D.POS_12(1, 1, 1, 1, 2, 1), 3);
+  EXPECT_EQ(D.POS_12(2, 1, 1, 1, 3, 1), 6);
+  EXPECT_EQ(A.L.point_records, 6);
 }
 
 TEST(PointStore, PlanarLayoutWords) {

@@ -129,8 +129,9 @@ TEST(ShellStiffness, AFoldedMeshTurnedAboutItsFoldCarriesNoForce) {
   const std::vector<Point> nodes{{0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {0, -1, 0}, {1, c, s}, {0, c, s}};
   ShellRun r(model(nodes, {{1, 4, 3}, {1, 3, 2}, {1, 2, 5}, {1, 5, 6}}).file(), test::shell_setup);
   ASSERT_EQ(r.status, 0) << r.listing();
-  EXPECT_EQ(r.A.DB.VBAS3_SH(9 * 4 + 1), 0.0);  // nodes on the fold are not coplanar
-  EXPECT_EQ(r.A.DB.VBAS3_SH(9 * 4 + 4), 1.0);
+  // Nodes on the fold take the weight of the 60 degree fold, the others the flat one.
+  EXPECT_NEAR(r.A.DB.VBAS3_SH(9 * 4 + 1), 1e-4 + 0.0099 / (1 + 0.75 / 1e-4), 1e-15);
+  EXPECT_EQ(r.A.DB.VBAS3_SH(9 * 4 + 4), 0.01);
   std::vector<double> f(36, 0.0);
   double big = 0;
   for (int e = 1; e <= 4; ++e) {
@@ -150,28 +151,110 @@ TEST(ShellStiffness, AFoldedMeshTurnedAboutItsFoldCarriesNoForce) {
   for (double v : f) EXPECT_NEAR(v, 0.0, 1e-12 * big);
 }
 
-TEST(ShellStiffness, DrillingBlocksAtCoplanarNodesOnly) {
-  // One flat element: all its nodes coplanar; its drilling block E A t n n^T.
+TEST(ShellStiffness, DrillingSpringsOfAFlatElement) {
+  // One flat element of the orthotropic ply (E1 = 1000, E2 = 300, nu12 =
+  // 0.3, nu21 = 1, t = 0.1): every node flat, its drilling block about the
+  // normal z is 0.01 (D11 + D22) / 2, D = Q t^3 / 12, Q11 = E1 / (1 - nu12
+  // nu21) = 1000 / 0.7, Q22 = 300 / 0.7; none on the other rotations.
   ShellModel m = model({{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
   m.composites = "1 1\nP 0.1 0 0 0\n1 1 1.0\n";
   ShellRun r(m.file(), test::shell_setup);
   ASSERT_EQ(r.status, 0) << r.listing();
   r.A.C.INCR = r.A.C.ITER = r.A.C.IFIRST = 1;
   RIGI_SH(r.A, 1, 1);
-  for (int p = 0; p < 3; ++p) EXPECT_NEAR(r.A.E.ESTIF(6 * p + 6, 6 * p + 6), 1000 * 1.0 * 0.1, 1e-12);
+  const double k = 0.01 * 0.5 * (1000 / 0.7 + 300 / 0.7) * 0.001 / 12;
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_NEAR(r.A.E.ESTIF(6 * p + 6, 6 * p + 6), k, 1e-15);
+    for (int q = 1; q <= 18; ++q) {
+      if (q == 6 * p + 6) continue;
+      EXPECT_EQ(r.A.E.ESTIF(6 * p + 6, q), 0.0) << q;
+    }
+  }
   EXPECT_NEAR(r.A.C.CLENG, 1.0, 1e-15);
   for (int i = 1; i <= 18; ++i)
     for (int j = 1; j <= 18; ++j) EXPECT_EQ(r.A.E.EDAMP(i, j), 0.0);
+  // The springs' forces from the same expression: k (theta . n) n.
+  std::array<double, 9> rot{0.1, 0.2, 0.3, 0.0, 0.0, -1.0, 0.5, 0.5, 0.5}, f{};
+  drilling_forces(drilling_springs(r.A, 1), CMat(rot, 3, 3, "ROT"), f);
+  const double expected[9] = {0, 0, k * 0.3, 0, 0, -k, 0, 0, k * 0.5};
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_NEAR(f[i], expected[i], 1e-18) << i;
 }
 
-// Internal variable 10 of the converged records of layer l's components.
-void set_damage_word(Analysis& A, int l, double v) {
-  for (int c = 1; c <= A.M.NUCOMF(1, l); ++c) {
-    const int slot = A.M.LOCMA(1, l, c);
-    BASE2_SH(A, 1, 1, 1, slot, 1, 2);
-    A.DB.VB2_SH(10) = v;
-    BASE2_SH(A, 1, 1, 1, slot, 1, 1);
+// Rank of a square matrix by elimination with full pivoting, pivots
+// below tol times the largest entry counting as zero.
+int rank_of(std::vector<double> a, int n, double tol) {
+  const double big = largest(a);
+  int rank = 0;
+  std::vector<bool> row(static_cast<std::size_t>(n), false), col(static_cast<std::size_t>(n), false);
+  for (int step = 0; step < n; ++step) {
+    int pr = -1, pc = -1;
+    double best = tol * big;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        const double v = std::abs(a[static_cast<std::size_t>(i * n + j)]);
+        if (!row[static_cast<std::size_t>(i)] && !col[static_cast<std::size_t>(j)] && v > best) {
+          best = v;
+          pr = i;
+          pc = j;
+        }
+      }
+    if (pr < 0) break;
+    ++rank;
+    row[static_cast<std::size_t>(pr)] = true;
+    col[static_cast<std::size_t>(pc)] = true;
+    const double piv = a[static_cast<std::size_t>(pr * n + pc)];
+    for (int i = 0; i < n; ++i) {
+      if (i == pr) continue;
+      const double f = a[static_cast<std::size_t>(i * n + pc)] / piv;
+      for (int j = 0; j < n; ++j) a[static_cast<std::size_t>(i * n + j)] -= f * a[static_cast<std::size_t>(pr * n + j)];
+    }
   }
+  return rank;
+}
+
+// The plate part of a flat element (w, theta_x, theta_y of its three nodes)
+// has only the three rigid motions as zero-energy modes: its curvature,
+// linear over the triangle, is integrated exactly (rank 6 of 9; one point
+// would leave rank 3).
+TEST(ShellStiffness, PlateBlockHasOnlyTheRigidZeroModes) {
+  ShellModel m = model({{0.3, -0.2, 0}, {2.1, 0.4, 0}, {0.7, 1.6, 0}}, {{1, 2, 3}});
+  ShellRun r(m.file(), test::shell_setup);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  const std::vector<double> k = element_matrix(r.A, 1);
+  std::vector<double> plate(81);
+  const int dofs[9] = {3, 4, 5, 9, 10, 11, 15, 16, 17};
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j)
+      plate[static_cast<std::size_t>(i * 9 + j)] = k[static_cast<std::size_t>((dofs[i] - 1) * 18 + dofs[j] - 1)];
+  EXPECT_EQ(rank_of(plate, 9, 1e-10), 6);
+}
+
+// Every point of a layer component starts from its elastic matrix: the
+// isotropic ply E = 1000, nu = 0.3 has D11 = E / (1 - nu^2) and D33 = G =
+// E / 2.6 (words 18 and 18 + 2 x 7 of its internal-variable record).
+TEST(ShellStiffness, EveryPointStartsFromTheElasticMatrix) {
+  ShellModel m = model({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
+  m.composites = "1 1\nP 0.1 0 0 0\n1 1 1.0\n";
+  m.materials = test::shell_material(1, 1000, 0.3);
+  ShellRun r(m.file(), test::shell_setup);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  for (int point = 1; point <= 3; ++point) {
+    BASE2_SH(r.A, 1, point, 1, r.A.M.LOCMA(1, 1, 1), 1, 2);
+    EXPECT_NEAR(r.A.DB.VB2_SH(18), 1000 / 0.91, 1e-9) << point;
+    EXPECT_NEAR(r.A.DB.VB2_SH(18 + 14), 1000 / 2.6, 1e-9) << point;
+  }
+}
+
+// Internal variable 10 of the converged records of layer l's components
+// at the three points.
+void set_damage_word(Analysis& A, int l, double v) {
+  for (int c = 1; c <= A.M.NUCOMF(1, l); ++c)
+    for (int point = 1; point <= 3; ++point) {
+      const int slot = A.M.LOCMA(1, l, c);
+      BASE2_SH(A, 1, point, 1, slot, 1, 2);
+      A.DB.VB2_SH(10) = v;
+      BASE2_SH(A, 1, point, 1, slot, 1, 1);
+    }
 }
 
 TEST(ShellStiffness, SectionTangentFromElasticOrStoredLayerTensors) {
