@@ -10,14 +10,23 @@
 # (400x108 quadrilaterals, 87,200 equations); default: all four.
 # Environment: BENCH_CORE (the core every run is pinned to, default 1),
 # BENCH_REPEAT (runs per measurement, the fastest is shown, default 3),
-# BENCH_SOLVERS (default "6 4"), BENCH_DIR (work folder, default build/bench).
-# Every run is one process on one core: tavro, MUMPS and OpenBLAS are
-# single-threaded (OPENBLAS_NUM_THREADS=1, OMP_NUM_THREADS=1).
+# BENCH_SOLVERS (default "6 4"), BENCH_DIR (work folder, default build/bench),
+# BENCH_THREADS (default "1"; e.g. "1 8" also runs the sparse solver with
+# 8 BLAS threads), BENCH_CORES (the cores of a threaded run, default 0 to
+# threads - 1), BENCH_BLAS_DIR (a threaded OpenBLAS's folder, default
+# /usr/lib/x86_64-linux-gnu/openblas-pthread, the one of Debian's
+# libopenblas0-pthread; taken first through LD_LIBRARY_PATH).
+# Every run but the threaded ones is one process on one core: tavro, MUMPS
+# and OpenBLAS are single-threaded (OPENBLAS_NUM_THREADS=1,
+# OMP_NUM_THREADS=1). A threaded run sets both to its thread count; only
+# the factorisation's BLAS uses them, and its sums may end in other bits.
 # Prints per run: wall time, peak resident memory, the summary of computing
 # times of the log; for CalculiX its wall time and memory and the ratios.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 core="${BENCH_CORE:-1}"
+threads="${BENCH_THREADS:-1}"
+blas_dir="${BENCH_BLAS_DIR:-/usr/lib/x86_64-linux-gnu/openblas-pthread}"
 repeat="${BENCH_REPEAT:-3}"
 solvers="${BENCH_SOLVERS:-6 4}"
 work="${BENCH_DIR:-$root/build/bench}"
@@ -41,20 +50,7 @@ mesh_of() {
   esac
 }
 
-# One timed run in folder $1 of command $2...: sets wall (s) and mem (MB),
-# the fastest of $repeat runs and the largest memory.
-timed() {
-  local dir="$1"; shift
-  wall=""; mem=0
-  for _ in $(seq "$repeat"); do
-    (cd "$dir" && /usr/bin/time -v -o time.txt taskset -c "$core" "$@" >out.txt 2>&1) || true
-    local w m
-    w=$(awk -F': ' '/Elapsed/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$dir/time.txt")
-    m=$(awk -F': ' '/Maximum resident/ {printf "%d", $2 / 1024}' "$dir/time.txt")
-    if [ -z "$wall" ] || awk -v a="$w" -v b="$wall" 'BEGIN {exit !(a < b)}'; then wall="$w"; fi
-    if [ "$m" -gt "$mem" ]; then mem="$m"; fi
-  done
-}
+source "$root/bench/timed.sh"
 
 printf '%-6s %-8s %9s %9s   %s\n' case solver "wall s" "peak MB" "log: total / matrices / solving / residual / I-O / other (s)"
 for c in "${cases[@]}"; do
@@ -71,20 +67,30 @@ for c in "${cases[@]}"; do
     printf '%-6s %-8s %9.2f %9d\n' "$c" CalculiX "$wall" "$mem"
   fi
   for k in $solvers; do
-    run="$dir/ksolv$k"
-    rm -rf "$run"; mkdir -p "$run"
-    python3 "$root/bench/make_cantilever.py" "${mesh[@]}" "$k" "$run/model.dts"
-    # The output files go beside the data file: clear them between repeats.
-    timed "$run" sh -c 'rm -f model.mec.* model.post.* model.arc fort.*; FOR005=model.dts exec "$0"' "$tavro"
-    times=$(awk '/TOTAL CPU TIME|COMPUTING MATRICES|SOLVING EQUATIONS|EVALUATING RESIDUAL|I\/O   OPERATIONS|OTHER OPERATIONS/ {
-                   split($0, p, ":"); split(p[2], v, " "); printf "%s / ", v[1]}' "$run/model.mec.log")
-    printf '%-6s %-8s %9.2f %9d   %s\n' "$c" "KSOLV $k" "$wall" "$mem" "${times% / }"
-    if ! grep -q "END OF ANALYSIS" "$run/model.mec.log"; then
-      echo "  the run did not end normally: see $run" >&2
-    fi
-    if [ -n "$ccx_wall" ]; then
-      awk -v w="$wall" -v m="$mem" -v cw="$ccx_wall" -v cm="$ccx_mem" \
-        'BEGIN {printf "%-6s %-8s %9.2fx %8.2fx   (tavro / CalculiX)\n", "", "ratio", w / cw, m / cm}'
-    fi
+    for t in $threads; do
+      # Threads serve the sparse solver only.
+      if [ "$t" != 1 ] && [ "$k" != 6 ]; then continue; fi
+      run="$dir/ksolv$k"; label="KSOLV $k"; one_core="$core"
+      program=("$tavro")
+      if [ "$t" != 1 ]; then
+        run="$dir/ksolv${k}x$t"; label="KSOLV ${k}x$t"; core="${BENCH_CORES:-0-$((t - 1))}"
+        program=(env OPENBLAS_NUM_THREADS="$t" OMP_NUM_THREADS="$t" LD_LIBRARY_PATH="$blas_dir" "$tavro")
+      fi
+      rm -rf "$run"; mkdir -p "$run"
+      python3 "$root/bench/make_cantilever.py" "${mesh[@]}" "$k" "$run/model.dts"
+      # The output files go beside the data file: clear them between repeats.
+      timed "$run" sh -c 'rm -f model.mec.* model.post.* model.arc fort.*; FOR005=model.dts exec "$@"' sh "${program[@]}"
+      core="$one_core"
+      times=$(awk '/TOTAL CPU TIME|COMPUTING MATRICES|SOLVING EQUATIONS|EVALUATING RESIDUAL|I\/O   OPERATIONS|OTHER OPERATIONS/ {
+                     split($0, p, ":"); split(p[2], v, " "); printf "%s / ", v[1]}' "$run/model.mec.log")
+      printf '%-6s %-8s %9.2f %9d   %s\n' "$c" "$label" "$wall" "$mem" "${times% / }"
+      if ! grep -q "END OF ANALYSIS" "$run/model.mec.log"; then
+        echo "  the run did not end normally: see $run" >&2
+      fi
+      if [ -n "$ccx_wall" ]; then
+        awk -v w="$wall" -v m="$mem" -v cw="$ccx_wall" -v cm="$ccx_mem" \
+          'BEGIN {printf "%-6s %-8s %9.2fx %8.2fx   (tavro / CalculiX)\n", "", "ratio", w / cw, m / cm}'
+      fi
+    done
   done
 done

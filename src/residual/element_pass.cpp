@@ -184,9 +184,30 @@ namespace {
 
 // The point's two sums in one sweep of B: f3[e] += b(s, e) se(s) DVOLU and
 // f1[e], f2[e] += b(s, e) sig(s) DVOLU, s ascending, each term formed once.
+// Two degrees of freedom at a time, one in each lane of a pair: each lane's
+// products and sums are the scalar ones (IEEE, no contraction), in the same
+// order, so the forces keep their bits.
 void add_point_terms(double* f1, double* f2, double* f3, int nevab, int nstre, const double* b,
                      long ldb, const double* se, const double* sig, double DVOLU) {
-  for (int e = 0; e < nevab; ++e) {
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair dv = {DVOLU, DVOLU};
+  int e = 0;
+  for (; e + 1 < nevab; e += 2) {
+    const double *b0 = b + e * ldb, *b1 = b0 + ldb;
+    Pair t1 = {f1[e], f1[e + 1]}, t2 = {f2[e], f2[e + 1]}, t3 = {f3[e], f3[e + 1]};
+    for (int s = 0; s < nstre; ++s) {
+      const Pair bs = {b0[s], b1[s]};
+      const Pair elastic = bs * Pair{se[s], se[s]} * dv;
+      const Pair term = bs * Pair{sig[s], sig[s]} * dv;
+      t3 += elastic;
+      t1 += term;
+      t2 += term;
+    }
+    f1[e] = t1[0], f1[e + 1] = t1[1];
+    f2[e] = t2[0], f2[e + 1] = t2[1];
+    f3[e] = t3[0], f3[e + 1] = t3[1];
+  }
+  if (e < nevab) {  // an odd count: the last one alone
     const double* be = b + e * ldb;
     double t1 = f1[e], t2 = f2[e], t3 = f3[e];
     for (int s = 0; s < nstre; ++s) {

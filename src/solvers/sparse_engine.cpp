@@ -25,6 +25,10 @@
 #include "solvers/factor_files.h"
 #include "solvers/sparse_ordering.h"
 
+// OpenBLAS's thread count, where the BLAS in the process is OpenBLAS (a
+// weak reference: absent otherwise).
+extern "C" void openblas_set_num_threads(int) __attribute__((weak));
+
 namespace tavro {
 
 static_assert(std::is_same_v<MUMPS_INT, int>, "the engine reads the pattern's columns in place");
@@ -103,6 +107,7 @@ struct SparseEngine {
   // A symmetric matrix is first taken as positive definite (factors without
   // pivoting, the cheapest); general symmetric once that has failed.
   int start(int type) {
+    blas_threads();
     mtype = type;
     id.comm_fortran = kUseCommWorld;
     id.par = 1;  // the host works
@@ -126,6 +131,14 @@ struct SparseEngine {
     std::snprintf(id.ooc_tmpdir, sizeof id.ooc_tmpdir, "%s", kFactorFolder);
     std::snprintf(id.ooc_prefix, sizeof id.ooc_prefix, "%s", factor_prefix().c_str());
     return err;
+  }
+  // The factorisation's BLAS may use the machine's cores where
+  // OPENBLAS_NUM_THREADS or OMP_NUM_THREADS allow it (a threaded OpenBLAS
+  // reads them itself); with neither set it keeps to one, so that a run
+  // gives the same bits whatever the machine (threads split the sums).
+  static void blas_threads() {
+    if (std::getenv("OPENBLAS_NUM_THREADS") || std::getenv("OMP_NUM_THREADS")) return;
+    if (openblas_set_num_threads) openblas_set_num_threads(1);
   }
   void finish() {
     watch.reset();

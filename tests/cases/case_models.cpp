@@ -1,6 +1,7 @@
 #include "case_models.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace tavro::cases {
@@ -221,6 +222,30 @@ Model hexahedral_block(double a, double b, double c, int nx, int ny, int nz,
                               n(1, 0, 1), n(1, 1, 1), n(0, 1, 1)});
       }
   return m;
+}
+
+Model quarter_plate_with_hole(double L, double a, double t, int nr, int nt) {
+  const double pi = std::acos(-1.0);
+  return hexahedral_block(1, 1, t, nr, nt, 1, [&](const Point& p) {
+    const double th = p[1] * pi / 2, c = std::cos(th), s = std::sin(th);
+    const double far = th <= pi / 4 + 1e-12 ? L / c : L / s;  // the square's side
+    const double r = a + p[0] * (far - a);
+    return Point{r * c, r * s, p[2]};
+  });
+}
+
+std::vector<int> pull_quarter_plate(const Model& m, double L, double u, Interval& v) {
+  std::vector<int> pulled;
+  for (std::size_t k = 0; k < m.coords.size(); ++k) {
+    const Point& p = m.coords[k];
+    const bool x0 = std::fabs(p[0]) < 1e-9, y0 = std::fabs(p[1]) < 1e-9, z0 = p[2] < 1e-9;
+    const bool end = std::fabs(p[0] - L) < 1e-9;
+    const int code = 100 * (x0 || end) + 10 * y0 + z0;
+    if (code == 0) continue;
+    v.fixities.push_back({static_cast<int>(k) + 1, code, {end ? u : 0.0, 0.0, 0.0}});
+    if (end) pulled.push_back(static_cast<int>(k) + 1);
+  }
+  return pulled;
 }
 
 int strip_node(int nx, int i, int j) {

@@ -140,6 +140,14 @@ Model hexahedral_block(double a, double b, double c, int nx, int ny, int nz,
 // Node number of grid point (i, j, k) of such a block.
 int block_node(int nx, int ny, int i, int j, int k);
 
+// A quarter of a square plate of half side L with a central hole of radius
+// a, thickness t: nr x nt 8-node hexahedra (radial x angular, one through
+// the thickness). `pull` adds to the interval the symmetry planes x = 0,
+// y = 0 and z = 0 and the side x = L moved by u along x; it returns the
+// nodes of that side.
+Model quarter_plate_with_hole(double L, double a, double t, int nr, int nt);
+std::vector<int> pull_quarter_plate(const Model& m, double L, double u, Interval& v);
+
 // A rectangle [x0, x0 + a] x [0, b] of nx x ny 8-node quadrilaterals
 // (corner and mid-side nodes numbered row by row), `ntype` 3, 4 or 5.
 Model quadrilateral_strip(double x0, double a, double b, int nx, int ny, int ntype,

@@ -271,13 +271,8 @@ struct PlateRun {
 };
 PlateRun plate_with_hole(int kstrm, const std::string& codes = "2 2 8 2 3 2",
                          std::map<int, double> props = {}, int large = 1) {
-  const double L = 3.0, a = 1.0, pi = std::acos(-1.0);
-  Model m = hexahedral_block(1, 1, 0.2, 3, 4, 1, [&](const Point& p) {
-    const double th = p[1] * pi / 2, c = std::cos(th), s = std::sin(th);
-    const double far = th <= pi / 4 + 1e-12 ? L / c : L / s;  // the square's side
-    const double r = a + p[0] * (far - a);
-    return Point{r * c, r * s, p[2]};
-  });
+  const double L = 3.0;
+  Model m = quarter_plate_with_hole(L, 1.0, 0.2, 3, 4);
   Material steel = isotropic(kE, kNu);
   steel.codes = codes;
   steel.props = {{7, kS0}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, kEt}, {12, 1}};
@@ -292,16 +287,7 @@ PlateRun plate_with_hole(int kstrm, const std::string& codes = "2 2 8 2 3 2",
   card.kresl = 2;
   card.miter = 30;
   v.increments = {card};
-  std::vector<int> pulled;
-  for (std::size_t k = 0; k < m.coords.size(); ++k) {
-    const Point& p = m.coords[k];
-    const bool x0 = std::fabs(p[0]) < 1e-9, y0 = std::fabs(p[1]) < 1e-9, z0 = p[2] < 1e-9;
-    const bool end = std::fabs(p[0] - L) < 1e-9;
-    const int code = 100 * (x0 || end) + 10 * y0 + z0;
-    if (code == 0) continue;
-    v.fixities.push_back({static_cast<int>(k) + 1, code, {end ? 0.05 * L : 0.0, 0.0, 0.0}});
-    if (end) pulled.push_back(static_cast<int>(k) + 1);
-  }
+  const std::vector<int> pulled = pull_quarter_plate(m, L, 0.05 * L, v);
   m.intervals = {v};
   std::string data = data_file(m);
   data.replace(data.find("\n1 0 0 0 0\n"), 11,

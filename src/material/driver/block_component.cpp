@@ -25,7 +25,20 @@ bool turns_axes(double a1, double a2, double a3) {
   return a1 * a1 + a2 * a2 + a3 * a3 > sp(1.0e-9f);
 }
 
-void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) { PROVEC1(STRAIN, DMAT, SIGMA, 1, N); }
+void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) {
+  // The orders of the 3D and 2D blocks, the result apart from its factors:
+  // PROVEC1's sums with the extents known.
+  if ((N == 6 || N == 4) && !storage_meets(SIGMA.data(), N, STRAIN.data(), N) &&
+      !storage_meets(SIGMA.data(), N, DMAT.data(), DMAT.rows() * N)) {
+    (void)DMAT(N, N), (void)SIGMA(N), (void)STRAIN(N);
+    if (N == 6)
+      fixed_product<6>(DMAT.data(), DMAT.rows(), STRAIN.data(), SIGMA.data());
+    else
+      fixed_product<4>(DMAT.data(), DMAT.rows(), STRAIN.data(), SIGMA.data());
+    return;
+  }
+  PROVEC1(STRAIN, DMAT, SIGMA, 1, N);
+}
 
 void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
             Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL,

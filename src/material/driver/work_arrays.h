@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -90,6 +91,25 @@ inline void write_rows(CMat M, int n, double* to) {
     for (int j = 0; j < n; ++j) to[i * n + j] = M.data()[i + j * ld];
 }
 
+// p := M e over N entries (N even), M held by columns ld apart, p apart
+// from M and e: each entry summed from 0.0 over j ascending, two entries at
+// a time, one in each lane of a pair (each lane's products and sums are the
+// scalar ones, so the entries keep their bits).
+template <int N>
+inline void fixed_product(const double* m, long ld, const double* e, double* p) {
+  static_assert(N % 2 == 0, "entries go in pairs");
+  using Pair = double __attribute__((vector_size(16)));
+  for (int i = 0; i < N; i += 2) {
+    Pair t = {0.0, 0.0};
+    for (int j = 0; j < N; ++j) {
+      Pair column;
+      std::memcpy(&column, m + i + j * ld, sizeof column);
+      t = t + column * Pair{e[j], e[j]};
+    }
+    p[i] = t[0], p[i + 1] = t[1];
+  }
+}
+
 // v := M v for each v in turn, over n entries: PROVEC's product (each entry
 // summed from 0.0 over j ascending, then all stored), M and each v checked
 // once (orders up to K; PROVEC itself beyond).
@@ -125,11 +145,18 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
         continue;
       }
     }
-    for (int i = 0; i < n; ++i) {
-      double t = 0.0;
-      for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];
-      product[static_cast<std::size_t>(i)] = t;
-    }
+    // The orders of the 3D and 2D blocks with their extents known, so that
+    // the sums unroll (each still summed from 0.0 over j ascending).
+    if (n == 6)
+      fixed_product<6>(m, ld, e, product.data());
+    else if (n == 4)
+      fixed_product<4>(m, ld, e, product.data());
+    else
+      for (int i = 0; i < n; ++i) {
+        double t = 0.0;
+        for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];
+        product[static_cast<std::size_t>(i)] = t;
+      }
     std::copy_n(product.data(), n, e);
   }
 }

@@ -2,7 +2,10 @@
 // component step, law dispatch, recomposition and numerical tangent.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "core/fixed.h"
 #include "core/stop.h"
@@ -11,6 +14,7 @@
 #include "material/driver/block_component.h"
 #include "material/driver/block_entry.h"
 #include "material/driver/perturbation.h"
+#include "numeric/block_helpers.h"
 
 namespace tavro::test {
 namespace {
@@ -398,6 +402,31 @@ TEST(DriverBlock, FiniteStrainPathWithoutDeformation) {
   step(A1, finite, 1);
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(finite.smstr[i], small.smstr[i], 1e-15 * 0.2) << i;
   for (int k = 1; k <= 52; ++k) EXPECT_NEAR(finite.VB2(k, 2, 2), small.VB2(k, 2, 2), 1e-13) << k;
+}
+
+// The elastic stress CALTEN has PROVEC1's bits (each entry summed from 0.0
+// over j ascending) at every order up to 7, for a matrix held with a
+// leading dimension larger than its order and entries of mixed signs and
+// magnitudes, signed zeros among them; and a result that shares the
+// strain's storage takes PROVEC1's own road.
+TEST(DriverBlock, ElasticStressHasTheBitsOfTheProduct) {
+  for (int n = 1; n <= 7; ++n) {
+    std::vector<double> m(8 * 7), e(7), a(7), b(7);
+    for (int k = 0; k < 8 * 7; ++k) m[k] = k % 5 == 0 ? -0.0 : (k % 2 ? 1.0 : -1.0) * 1e3 / (k + 7) + 1e-17 * k;
+    for (int j = 0; j < 7; ++j) e[j] = j % 3 == 0 ? -0.0 : 1e-4 / (j + 1) - 3e-20 * j;
+    const CMat M(m.data(), 8, n, "D");
+    CALTEN(M, Vec(a.data(), n, "S"), CVec(e.data(), n, "E"), n);
+    PROVEC1(CVec(e.data(), n, "E"), M, Vec(b.data(), n, "S"), 1, n);
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(a[i]), std::bit_cast<std::uint64_t>(b[i])) << n << ' ' << i;
+  }
+  // In place: S = E shares its storage.
+  std::vector<double> m(36), e(6), f(6);
+  for (int k = 0; k < 36; ++k) m[k] = 0.5 + k % 7;
+  for (int j = 0; j < 6; ++j) e[j] = f[j] = j + 1.0;
+  CALTEN(CMat(m.data(), 6, 6, "D"), Vec(e.data(), 6, "E"), CVec(e.data(), 6, "E"), 6);
+  PROVEC1(CVec(f.data(), 6, "E"), CMat(m.data(), 6, 6, "D"), Vec(f.data(), 6, "E"), 1, 6);
+  EXPECT_EQ(e, f);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+# The timing helper of the bench scripts (sourced; needs $core and $repeat).
+# timed DIR COMMAND...: runs the command in DIR pinned to core $core, $repeat
+# times, through /usr/bin/time -v; sets wall (s, the fastest run) and mem
+# (MB, the largest peak resident memory).
+timed() {
+  local dir="$1"; shift
+  wall=""; mem=0
+  for _ in $(seq "$repeat"); do
+    (cd "$dir" && /usr/bin/time -v -o time.txt taskset -c "$core" "$@" >out.txt 2>&1) || true
+    local w m
+    w=$(awk -F': ' '/Elapsed/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$dir/time.txt")
+    m=$(awk -F': ' '/Maximum resident/ {printf "%d", $2 / 1024}' "$dir/time.txt")
+    if [ -z "$wall" ] || awk -v a="$w" -v b="$wall" 'BEGIN {exit !(a < b)}'; then wall="$w"; fi
+    if [ "$m" -gt "$mem" ]; then mem="$m"; fi
+  done
+}
