@@ -33,10 +33,8 @@ work="${BENCH_DIR:-$root/build/bench}"
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(3d22k 3d87k 2d22k 2d87k)
 
-"$root/scripts/setup"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j "$(nproc)" --target tavro >/dev/null
-tavro="$root/build/tavro"
+source "$root/bench/timed.sh"
+build_tavro
 mkdir -p "$work"
 export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
 
@@ -49,8 +47,6 @@ mesh_of() {
     *) echo "unknown case $1" >&2; exit 2 ;;
   esac
 }
-
-source "$root/bench/timed.sh"
 
 printf '%-6s %-8s %9s %9s   %s\n' case solver "wall s" "peak MB" "log: total / matrices / solving / residual / I-O / other (s)"
 for c in "${cases[@]}"; do

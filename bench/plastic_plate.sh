@@ -29,12 +29,8 @@ tavro="${BENCH_TAVRO:-}"
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(p10k p40k)
 
-if [ -z "$tavro" ]; then
-  "$root/scripts/setup"
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$root/build" -j 4 --target tavro >/dev/null
-  tavro="$root/build/tavro"
-fi
+source "$root/bench/timed.sh"
+[ -z "$tavro" ] && build_tavro
 mkdir -p "$work"
 export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
 
@@ -45,8 +41,6 @@ mesh_of() {
     *) echo "unknown case $1" >&2; exit 2 ;;
   esac
 }
-
-source "$root/bench/timed.sh"
 
 printf '%-5s %-9s %9s %9s %6s %15s   %s\n' case program "wall s" "peak MB" iters "reaction" "ratios time / memory, reaction difference"
 for c in "${cases[@]}"; do

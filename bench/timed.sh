@@ -1,4 +1,15 @@
-# The timing helper of the bench scripts (sourced; needs $core and $repeat).
+# The helpers of the bench scripts (sourced; need $root, and timed also
+# $core and $repeat).
+#
+# build_tavro: builds the program (Release, in build/, scripts/setup first)
+# and sets tavro to it.
+build_tavro() {
+  "$root/scripts/setup"
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$root/build" -j 4 --target tavro >/dev/null
+  tavro="$root/build/tavro"
+}
+
 # timed DIR COMMAND...: runs the command in DIR pinned to core $core, $repeat
 # times, through /usr/bin/time -v; sets wall (s, the fastest run) and mem
 # (MB, the largest peak resident memory).

@@ -25,7 +25,6 @@ constexpr double kPi = 3.141592653589793;
 
 std::string free_line(std::string_view text) { return (ListOut() << text).str(); }
 
-bool active(const Analysis& A, int e) { return A.M.ACTIV(A.M.FELEM(e)) != 0; }
 bool plane_solid(int ntype) { return ntype >= 3 && ntype <= 5; }
 
 // The type whose header a block carries: that of the element loaded last
@@ -35,7 +34,7 @@ int header_type(Analysis& A) {
   Control& C = A.C;
   if (plane_solid(C.NTYPE)) return C.NTYPE;
   for (int e = 1; e <= C.NELEM; ++e) {
-    if (!active(A, e)) continue;
+    if (!A.M.active(e)) continue;
     BASE5O_V2D(A, e);
     if (plane_solid(C.NTYPE)) return C.NTYPE;
   }
@@ -118,10 +117,10 @@ void traverse(Analysis& A, const Array2<int>& MATLAY, const Writer& w) {
       if (MATLAY(r, l) > 1) block += "-l" + two_digits(l);
       w.head(block);
       int last = C.NELEM;  // the last active element
-      while (last > 0 && !active(A, last)) --last;
+      while (last > 0 && !A.M.active(last)) --last;
       listing::TableElements elements(A, Family::Solid2D, listing::finite_strain_rows(C), last);
       for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-        if (!active(A, C.IELEM)) continue;
+        if (!A.M.active(C.IELEM)) continue;
         const int mat = elements.load(C.IELEM);
         if (w.sp_only && m > 0 && !text_equal(M.TYCOM(mat), "SP")) continue;
         bool found = false;

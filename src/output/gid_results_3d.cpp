@@ -28,7 +28,6 @@ constexpr std::array<int, 8> kHexaX{1, 1, 2, 2, 1, 1, 2, 2};
 constexpr std::array<int, 8> kHexaY{1, 2, 2, 1, 1, 2, 2, 1};
 constexpr std::array<int, 8> kHexaZ{1, 1, 1, 1, 2, 2, 2, 2};
 
-bool active(const Analysis& A, int e) { return A.M.ACTIV(A.M.FELEM(e)) != 0; }
 
 // "Result" line of a 3D block: the name field holds both names in quotes.
 std::string result_line(const Analysis& A, const std::string& result, const std::string& analysis,
@@ -96,7 +95,7 @@ void component_blocks(Analysis& A, LineBlock& out, Head head, Each each) {
         const int slot = M.LOCMA(icomp, ilay, icom);
         for (int k = 1; k <= M.ELECOMT(icomp); ++k) {
           A.C.IELEM = M.ELECOM(icomp, k);
-          if (active(A, A.C.IELEM)) each(A.C.IELEM, slot);
+          if (A.M.active(A.C.IELEM)) each(A.C.IELEM, slot);
         }
         out.write((ListOut() << "End Values").str());
       }
@@ -136,7 +135,7 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   out.write(tensor_names(r.letter));
   out.write((ListOut() << "Values").str());
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    if (!active(A, C.IELEM)) continue;
+    if (!A.M.active(C.IELEM)) continue;
     if (element_axes) BASE5O_V3D(A, C.IELEM);
     write_points(C.IELEM, 0, element_axes, C.IELEM < C.NELEM ? C.IELEM + 1 : 0);
   }
@@ -248,7 +247,7 @@ void POS_INTV_V3D(Analysis& A, int ISTATE, int NGAUT, const std::string& INT, in
 
   head("INT.VAR.//COMPOSITE//" + name);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM)
-    if (active(A, C.IELEM)) write_points(C.IELEM, 0);
+    if (A.M.active(C.IELEM)) write_points(C.IELEM, 0);
   out.write((ListOut() << "End Values").str());
 
   if (C.NOUTP(3) == 1)

@@ -24,7 +24,6 @@ constexpr int kDisplacementCopy = 34;
 
 std::string free_line(std::string_view text) { return (ListOut() << text).str(); }
 
-bool active(const Analysis& A, int e) { return A.M.ACTIV(A.M.FELEM(e)) != 0; }
 
 // How a block shows its record values to GiD: a plane tensor (three
 // values xx, yy, xy as "PlainDeformationMatrix" xx, yy, xy, zz with zz 0), a
@@ -114,7 +113,7 @@ void point_block(Analysis& A, const std::string& name, int width, Shape shape, c
   std::string row;
   std::array<double, 6> v{};
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    if (!active(A, C.IELEM)) continue;
+    if (!A.M.active(C.IELEM)) continue;
     BASE5O_SH(A, C.IELEM);
     C.MATNE = A.E.MATNO(1);
     const int slot = M == 0 ? 0 : A.M.LOCMA(C.MATNE, L, M);
@@ -276,7 +275,7 @@ void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& N
       U.write(kResults, free_line("Values"));
       std::string row;
       for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-        if (!active(A, C.IELEM)) continue;
+        if (!A.M.active(C.IELEM)) continue;
         BASE5O_SH(A, C.IELEM);
         C.MATNE = A.E.MATNO(1);
         // The slot of material m in layer l (the last such component).

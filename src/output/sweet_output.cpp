@@ -69,7 +69,7 @@ void smoothed_resultants(Analysis& A, double T) {
   std::vector<int> count(n, 0);
   std::array<double, 5> v{};
   for (int e = 1; e <= C.NELEM; ++e) {
-    if (A.M.ACTIV(A.M.FELEM(e)) == 0) continue;
+    if (!A.M.active(e)) continue;
     BASE5O_SH(A, e);
     load_point_words(A, Family::Shell, PointRecord::Results, e, O.XGAUS(1), O.YGAUS(1), 1, 0, 1, 4, 5,
                      v.data());

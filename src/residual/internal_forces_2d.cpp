@@ -70,7 +70,7 @@ void RESI2D(Analysis& A, const ResidualServices& S, SolidPassWork& W, int I, int
   unpack_matrix(A, A.DB.VB4, A.L.LB4W08, W.DMANXI);
   elastic_stress_2d(A, W.SIGEL, W.STRAT, W.DMANX, W.FGRAD);
 
-  if (A.M.ACTIV(A.M.FELEM(C.IELEM)) == 1) {
+  if (A.M.active(C.IELEM)) {
     PointMaterial2D material = MODUCO_V2D;
     if (text_equal(A.M.TYCOM(C.MATNE), "SP")) {
       material = required(S.SP_MNGER_V2D, "SP_MNGER_V2D");

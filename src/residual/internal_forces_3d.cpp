@@ -80,7 +80,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   // The stress starts as the elastic one: the initialisation mode of a
   // point of zero strain keeps it.
   for (int i = 1; i <= n; ++i) W.STRSG(i) = W.SIGEL(i);
-  const bool active = A.M.ACTIV(A.M.FELEM(C.IELEM)) == 1;
+  const bool active = A.M.active(C.IELEM);
   if (active) {
     if (C.NTYPE != kSolidType)
       element_type_stop(A, {"ERROR      : NTYPE BAD DEFINED", "SUBROUTINE : ---->  RESIDU_V3D"});

@@ -191,7 +191,7 @@ void RESIDU_SH(Analysis& A, double TEMPL) {
     IMPORTINFON2(A, e, 1, m, 6, shell_layout(A.L));
     // An element of an inactive construction step keeps its state and adds
     // no forces, as its stiffness is weakened away.
-    const bool active = A.M.ACTIV(A.M.FELEM(e)) == 1;
+    const bool active = A.M.active(e);
     // The layer-integrated resultants of every point.
     std::array<std::array<double, 8>, kShellPoints> sums{};
     for (int L = 1; active && L <= A.M.NULAY(m); ++L) {

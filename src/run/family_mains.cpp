@@ -222,6 +222,15 @@ void initial_state(Analysis& A, Family f, void (*GEOPOST)(Analysis&)) {
   A.C.FACTO = 0.0;
 }
 
+// A resumed run reads its saved state back, its data first checked against
+// the saved run's when `check` holds; a fresh one sets up its initial state.
+void start_or_resume(Analysis& A, Family f, bool check, void (*GEOPOST)(Analysis&)) {
+  if (!resuming(A.C)) return initial_state(A, f, GEOPOST);
+  if (check) CHKCON(A, f);
+  int read_back = 0;
+  SAVE_START(A, f, read_back);
+}
+
 // Equations and band of a load interval, at its first increment.
 void interval_equations(Analysis& A, Family f, const RoadRoutines& road) {
   if (A.C.KSOLV == 1 || A.C.INCR != 1) return;
@@ -375,13 +384,7 @@ void VER3D(Analysis& A, const RunData& D) {
   UnitSource data(A.U, kUnitData);
   if (C.IFREQ == 1) read_card(data, "TARJETA DE FRECUENCIAS", C.IFRQ1, C.FRQV2, C.IFRQ3, C.IFRQ4);
   read_interval_count(A);
-  if (resuming(C)) {
-    if (text_equal(C.WORDS(1), "ACOP3D")) CHKCON_V3D(A);
-    int read_back = 0;
-    SAVE_START_V3D(A, read_back);
-  } else {
-    initial_state(A, f, GEOPOST_V3D);
-  }
+  start_or_resume(A, f, text_equal(C.WORDS(1), "ACOP3D"), GEOPOST_V3D);
   const RoadRoutines road(kRoad3D);
 
   const int nload = C.NLOAD;
@@ -448,13 +451,7 @@ void VER2D(Analysis& A, const RunData& D) {
   model_input(A, f, INPUV2D);
   ALLOCAUNO(A);
   read_interval_count(A);
-  if (resuming(C)) {
-    if (!text_equal(C.WORDS(1), "MEC2D")) CHKCON_V2D(A);
-    int read_back = 0;
-    SAVE_START_V2D(A, read_back);
-  } else {
-    initial_state(A, f, GEOPOST_V2D);
-  }
+  start_or_resume(A, f, !text_equal(C.WORDS(1), "MEC2D"), GEOPOST_V2D);
   const RoadRoutines road(kRoad2D);
 
   const int nload = C.NLOAD;

@@ -248,6 +248,31 @@ std::vector<int> pull_quarter_plate(const Model& m, double L, double u, Interval
   return pulled;
 }
 
+PulledPlate pulled_steel_plate(const std::string& codes, int n, double strain, double toler,
+                               const std::map<int, double>& props) {
+  const double L = 3.0;
+  PulledPlate out{quarter_plate_with_hole(L, 1.0, 0.2, 3, 4), {}};
+  Model& m = out.model;
+  Material steel = isotropic(200000.0, 0.3);
+  steel.codes = codes;
+  steel.props = {{7, 250.0}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, 20000.0}, {12, 1}};
+  for (const auto& [k, x] : props) steel.props[k] = x;
+  m.materials = {steel};
+  m.nincm = n;
+  Interval v;
+  v.nincl = n;
+  IncrementCard card;
+  card.count = n;
+  card.factor = 1.0 / n;
+  card.kresl = 2;
+  card.miter = 30;
+  card.toler = toler;
+  v.increments = {card};
+  out.pulled = pull_quarter_plate(m, L, strain * L, v);
+  m.intervals = {v};
+  return out;
+}
+
 int strip_node(int nx, int i, int j) {
   const int even = 2 * nx + 1, odd = nx + 1;
   const int before = (j / 2) * (even + odd) + (j % 2 == 1 ? even : 0);

@@ -148,6 +148,19 @@ int block_node(int nx, int ny, int i, int j, int k);
 Model quarter_plate_with_hole(double L, double a, double t, int nr, int nt);
 std::vector<int> pull_quarter_plate(const Model& m, double L, double u, Interval& v);
 
+// That plate (L = 3, a = 1, t = 0.2, 3 x 4 hexahedra) of steel (E 200000,
+// nu 0.3) hardening linearly from sigma_y 250 with Et 20000 under the law
+// `codes`, `props` replacing any of its properties; its side x = 3 pulled by
+// the fraction `strain` of its length in n equal increments of Newton
+// iterations (at most 30 each, tolerance `toler` per cent). `pulled` holds
+// the nodes of that side.
+struct PulledPlate {
+  Model model;
+  std::vector<int> pulled;
+};
+PulledPlate pulled_steel_plate(const std::string& codes, int n, double strain, double toler,
+                               const std::map<int, double>& props = {});
+
 // A rectangle [x0, x0 + a] x [0, b] of nx x ny 8-node quadrilaterals
 // (corner and mid-side nodes numbered row by row), `ntype` 3, 4 or 5.
 Model quadrilateral_strip(double x0, double a, double b, int nx, int ny, int ntype,

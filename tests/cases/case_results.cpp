@@ -155,6 +155,16 @@ std::vector<std::map<int, std::vector<double>>> listing_reaction_tables(const st
   return tables;
 }
 
+std::vector<double> summed_x_reactions(const std::string& listing, const std::vector<int>& nodes) {
+  std::vector<double> sums;
+  for (const auto& t : listing_reaction_tables(listing)) {
+    double r = 0.0;
+    for (int n : nodes) r += t.at(n).at(0);
+    sums.push_back(r);
+  }
+  return sums;
+}
+
 std::map<int, std::vector<double>> listing_reactions(const std::string& listing) {
   const auto tables = listing_reaction_tables(listing);
   return tables.empty() ? std::map<int, std::vector<double>>{} : tables.back();

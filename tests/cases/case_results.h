@@ -39,6 +39,8 @@ std::map<int, std::vector<std::vector<double>>> listing_point_table(const std::s
 std::map<int, std::vector<double>> listing_reactions(const std::string& listing);
 // Every reaction table of the listing, in file order (one per output).
 std::vector<std::map<int, std::vector<double>>> listing_reaction_tables(const std::string& listing);
+// Per reaction table of the listing, the x reactions of `nodes` summed.
+std::vector<double> summed_x_reactions(const std::string& listing, const std::vector<int>& nodes);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> text_lines(const std::string& text);

@@ -271,25 +271,8 @@ struct PlateRun {
 };
 PlateRun plate_with_hole(int kstrm, const std::string& codes = "2 2 8 2 3 2",
                          std::map<int, double> props = {}, int large = 1) {
-  const double L = 3.0;
-  Model m = quarter_plate_with_hole(L, 1.0, 0.2, 3, 4);
-  Material steel = isotropic(kE, kNu);
-  steel.codes = codes;
-  steel.props = {{7, kS0}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, kEt}, {12, 1}};
-  for (const auto& [k, x] : props) steel.props[k] = x;
-  m.materials = {steel};
-  m.nincm = 10;
-  Interval v;
-  v.nincl = 10;
-  IncrementCard card;
-  card.count = 10;
-  card.factor = 0.1;
-  card.kresl = 2;
-  card.miter = 30;
-  v.increments = {card};
-  const std::vector<int> pulled = pull_quarter_plate(m, L, 0.05 * L, v);
-  m.intervals = {v};
-  std::string data = data_file(m);
+  const PulledPlate plate = pulled_steel_plate(codes, 10, 0.05, IncrementCard{}.toler, props);
+  std::string data = data_file(plate.model);
   data.replace(data.find("\n1 0 0 0 0\n"), 11,
                "\n1 " + std::to_string(large) + " 1 " + std::to_string(kstrm) + " 0\n");
   test::TempDir dir;
@@ -297,11 +280,7 @@ PlateRun plate_with_hole(int kstrm, const std::string& codes = "2 2 8 2 3 2",
   PlateRun out;
   if (run.status != 0) return out;
   out.iterations = most_iterations(run.console);
-  for (const auto& t : listing_reaction_tables(test::read_file(dir.file("plate.mec.sal")))) {
-    double r = 0.0;
-    for (int n : pulled) r += t.at(n).at(0);
-    out.reactions.push_back(r);
-  }
+  out.reactions = summed_x_reactions(test::read_file(dir.file("plate.mec.sal")), plate.pulled);
   return out;
 }
 

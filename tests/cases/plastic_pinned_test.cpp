@@ -23,39 +23,16 @@ struct PinnedRun {
   std::vector<std::vector<double>> element1, element12;  // last stress rows
 };
 
-// The quarter of a plate 3 x 3 with a hole of radius 1, thickness 0.2, 3 x 4
-// hexahedra (radial x angular), symmetry planes x = 0, y = 0, z = 0, the
-// side x = 3 pulled by 0.6 % of its length in six increments of Newton
-// iterations; steel with linear hardening (sigma_y 250, Et 20000).
+// The steel plate with a hole under the law `codes`, its side pulled by
+// 0.6 % of its length in six increments.
 PinnedRun pinned_plate(const std::string& codes) {
-  const double L = 3.0;
-  Model m = quarter_plate_with_hole(L, 1.0, 0.2, 3, 4);
-  Material steel = isotropic(200000.0, 0.3);
-  steel.codes = codes;
-  steel.props = {{7, 250.0}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, 20000.0}, {12, 1}};
-  m.materials = {steel};
-  m.nincm = 6;
-  Interval v;
-  v.nincl = 6;
-  IncrementCard card;
-  card.count = 6;
-  card.factor = 1.0 / 6.0;
-  card.kresl = 2;
-  card.miter = 30;
-  card.toler = 1e-4;
-  v.increments = {card};
-  const std::vector<int> pulled = pull_quarter_plate(m, L, 0.006 * L, v);
-  m.intervals = {v};
+  const PulledPlate plate = pulled_steel_plate(codes, 6, 0.006, 1e-4);
   test::TempDir dir;
-  const RunResult run = run_case(dir.path().string(), "plate.dts", data_file(m));
+  const RunResult run = run_case(dir.path().string(), "plate.dts", data_file(plate.model));
   PinnedRun out;
   if (run.status != 0) return out;
   const std::string listing = test::read_file(dir.file("plate.mec.sal"));
-  for (const auto& t : listing_reaction_tables(listing)) {
-    double r = 0.0;
-    for (int n : pulled) r += t.at(n).at(0);
-    out.reactions.push_back(r);
-  }
+  out.reactions = summed_x_reactions(listing, plate.pulled);
   const auto stresses = listing_point_table(listing, "XX-STRESS");
   if (stresses.count(1)) out.element1 = stresses.at(1);
   if (stresses.count(12)) out.element12 = stresses.at(12);

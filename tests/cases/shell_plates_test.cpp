@@ -66,13 +66,7 @@ TEST(ShellPlates, LaminatedStripsUnderAnEndMoment) {
   const Laminate laminates[] = {{"[0/90]s", {0, 90, 90, 0}}, {"[45/-45]s", {45, -45, -45, 45}}};
   for (const Laminate& lam : laminates) {
     SCOPED_TRACE(lam.name);
-    ShellModel m;
-    for (int j = 0; j <= 1; ++j)
-      for (int i = 0; i <= 10; ++i) m.nodes.push_back({L * i / 10, 1.0 * j, 0.0});
-    for (int i = 1; i <= 10; ++i) {
-      m.elements.push_back({i, i + 1, i + 12});
-      m.elements.push_back({i, i + 12, i + 11});
-    }
+    ShellModel m = test::rectangle_mesh(10, 1, L, 1.0);
     m.materials = test::shell_material(1, E1, 0.0, 0.0, 0.0, 0.0, E2, G);
     m.mcomp = 4;
     m.composites = "1 4\n";

@@ -33,17 +33,7 @@ struct Strip {
   int nx, ny;
   double L, b;
   int node(int i, int j) const { return j * (nx + 1) + i + 1; }
-  ShellModel model() const {
-    ShellModel m;
-    for (int j = 0; j <= ny; ++j)
-      for (int i = 0; i <= nx; ++i) m.nodes.push_back({L * i / nx, b * j / ny, 0.0});
-    for (int j = 0; j < ny; ++j)
-      for (int i = 0; i < nx; ++i) {
-        m.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1)});
-        m.elements.push_back({node(i, j), node(i + 1, j + 1), node(i, j + 1)});
-      }
-    return m;
-  }
+  ShellModel model() const { return test::rectangle_mesh(nx, ny, L, b); }
   // Nodal point loads: the force F along x shared by the nodes of x = L.
   std::string end_forces(double F) const {
     std::ostringstream s;

@@ -101,21 +101,24 @@ struct ShellModel {
   }
 };
 
-// A square plate a x a in the plane z = 0 of n x n squares of two
+// A rectangle Lx x Ly in the plane z = 0 of nx x ny squares of two
 // triangles, nodes row by row from the corner (0, 0) (node of grid point
-// (i, j): j (n + 1) + i + 1).
-inline ShellModel square_plate_mesh(int n, double a) {
+// (i, j): j (nx + 1) + i + 1).
+inline ShellModel rectangle_mesh(int nx, int ny, double Lx, double Ly) {
   ShellModel m;
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) m.nodes.push_back({a * i / n, a * j / n, 0.0});
-  auto node = [n](int i, int j) { return j * (n + 1) + i + 1; };
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i) m.nodes.push_back({Lx * i / nx, Ly * j / ny, 0.0});
+  auto node = [nx](int i, int j) { return j * (nx + 1) + i + 1; };
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
       m.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1)});
       m.elements.push_back({node(i, j), node(i + 1, j + 1), node(i, j + 1)});
     }
   return m;
 }
+
+// The square plate a x a of n x n squares.
+inline ShellModel square_plate_mesh(int n, double a) { return rectangle_mesh(n, n, a, a); }
 
 // A simply supported square plate a x a in n x n squares of two triangles
 // (nodes row by row from the corner (0, 0)) under the pressure q on every

@@ -157,31 +157,16 @@ void MODULP_B3D(Analysis& A, BeamCellWork& w, int IGAUS, double GPVOL) {
   std::array<double, 6> presg{}, sigma{}, sgtot{};
   std::array<double, 9> unit{1, 0, 0, 0, 1, 0, 0, 0, 1};
   std::array<double, 48> none{};
-  LawCall L{.n = n,
-            .SIGMA = Vec(sigma.data(), 6, "SIGMA"),
-            .SGTOT = Vec(sgtot.data(), 6, "SGTOT"),
-            .STRES = STRES,
-            .PRESG = Vec(presg.data(), 6, "PRESG"),
-            .STRAT = w.v(w.STRATC, "STRATC"),
-            .STRAN = w.v(w.STRANC, "STRANC"),
-            .STRAP = w.v(w.STRAPC, "STRAPC"),
-            .VSTRAT = w.v(w.VSTRATC, "VSTRATC"),
-            .VSTRAN = w.v(w.VSTRANC, "VSTRANC"),
-            .FPREV = w.IND2,
-            .DMATX = DMATX,
-            .DMANX = DMANX,
-            .AEMX = w.m(w.AEMX, "AEMX"),
-            .AEMXI = w.m(w.AEMXI, "AEMXI"),
-            .ASMT = w.m(w.ASMT, "ASMT"),
-            .ASMTI = w.m(w.ASMTI, "ASMTI"),
-            .F = CMat(unit.data(), 3, 3, "FGRAD"),
-            .GPVOL = GPVOL,
-            .DETF = 1.0,
-            .EPSVOL = A.FC.EPSVOL,
-            .PLWORK = A.FC.PLWORK,
-            .PLVOL = A.FC.PLVOL,
-            .ivars = Vec(none.data(), 48, "VB2"),
-            .DMATP = Vec(none.data(), 36, "DMATP")};
+  LawCall L = point_law_call(
+      n, Vec(sigma.data(), 6, "SIGMA"), Vec(sgtot.data(), 6, "SGTOT"), STRES,
+      Vec(presg.data(), 6, "PRESG"),
+      {w.v(w.STRATC, "STRATC"), w.v(w.STRANC, "STRANC"), w.v(w.STRAPC, "STRAPC"),
+       w.v(w.VSTRATC, "VSTRATC"), w.v(w.VSTRANC, "VSTRANC")},
+      w.IND2,
+      {DMATX, DMANX, w.m(w.AEMX, "AEMX"), w.m(w.AEMXI, "AEMXI"), w.m(w.ASMT, "ASMT"),
+       w.m(w.ASMTI, "ASMTI"), CMat(unit.data(), 3, 3, "FGRAD")},
+      GPVOL, 1.0, A.FC.EPSVOL, A.FC.PLWORK, A.FC.PLVOL, Vec(none.data(), 48, "VB2"),
+      Vec(none.data(), 36, "DMATP"));
   trial_state(STRSGC, L, n);
   // Into the reference space: stresses by ASMT, strains by AEMX.
   map_vectors(L.ASMT, {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}, n1);

@@ -34,31 +34,10 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   ScratchVector<kBlockMaxOrder> sigma, presg, sgtot;  // set whole by the trial state
   const Vec SIGMA = sigma.view(N, "SIGMA"), PRESG = presg.view(N, "PRESG");
   const Vec SGTOT = sgtot.view(N, "SGTOT");
-  LawCall L{.n = N,
-            .SIGMA = SIGMA,
-            .SGTOT = SGTOT,
-            .STRES = STRES,
-            .PRESG = PRESG,
-            .STRAT = STRAT,
-            .STRAN = STRAN,
-            .STRAP = STRAP,
-            .VSTRAT = VSTRAT,
-            .VSTRAN = VSTRAN,
-            .FPREV = IND2,
-            .DMATX = DMATX,
-            .DMANX = DMANX,
-            .AEMX = AEMX,
-            .AEMXI = AEMXI,
-            .ASMT = ASMT,
-            .ASMTI = ASMTI,
-            .F = FGRAD,
-            .GPVOL = DVOLU,
-            .DETF = DETF,
-            .EPSVOL = GTOT1,
-            .PLWORK = GTOT2,
-            .PLVOL = GTOT3,
-            .ivars = Vec(B.INTVAR),
-            .DMATP = vector_at(B.INTVAR, B.NVARI + 1, static_cast<long>(N) * N)};
+  LawCall L = point_law_call(N, SIGMA, SGTOT, STRES, PRESG, {STRAT, STRAN, STRAP, VSTRAT, VSTRAN},
+                             IND2, {DMATX, DMANX, AEMX, AEMXI, ASMT, ASMTI, FGRAD}, DVOLU, DETF,
+                             GTOT1, GTOT2, GTOT3, Vec(B.INTVAR),
+                             vector_at(B.INTVAR, B.NVARI + 1, static_cast<long>(N) * N));
 
   // Trial stress SIGMA = SGTOT of the elastic strain, and STRES its
   // increment over the converged stress.

@@ -196,36 +196,14 @@ void MODULP_V2D(Analysis& A, PointRecords2D& P, Vec STRSG, Vec STRES, Vec STRAP,
   const Vec SIGMA = sigma_s.view(4, "SIGMA"), PRESG = presg_s.view(4, "PRESG");
   const Vec SGTOT = sgtot_s.view(4, "SGTOT");
   Array1<double>& VB2 = A.DB.VB2_V2D;
-  LawCall L{.n = n1,
-            .SIGMA = SIGMA,
-            .SGTOT = SGTOT,
-            .STRES = STRES,
-            .PRESG = PRESG,
-            .STRAT = STRAT,
-            .STRAN = STRAN,
-            .STRAP = STRAP,
-            .VSTRAT = VSTRAT,
-            .VSTRAN = VSTRAN,
-            .FPREV = IND2,
-            .DMATX = DMATX,
-            .DMANX = DMANX,
-            .AEMX = AEMX,
-            .AEMXI = AEMXI,
-            .ASMT = ASMT,
-            .ASMTI = ASMTI,
-            .F = FGRAD,
-            .GPVOL = DVOLU,
-            .DETF = C.DETF,
-            .EPSVOL = A.FC.EPSVOL,
-            .PLWORK = A.FC.PLWORK,
-            .PLVOL = A.FC.PLVOL,
-            .ivars = Vec(VB2),
-            .DMATP = vector_at(VB2, 18, 16),
-            .DEEPP = Vec(A.FC.DEEPP),
-            .RMATC = RMATC,
-            .W4 = W4,
-            .XIGP = XIGP,
-            .ETAGP = ETAGP};
+  LawCall L = point_law_call(n1, SIGMA, SGTOT, STRES, PRESG, {STRAT, STRAN, STRAP, VSTRAT, VSTRAN},
+                             IND2, {DMATX, DMANX, AEMX, AEMXI, ASMT, ASMTI, FGRAD}, DVOLU, C.DETF,
+                             A.FC.EPSVOL, A.FC.PLWORK, A.FC.PLVOL, Vec(VB2), vector_at(VB2, 18, 16));
+  L.DEEPP = Vec(A.FC.DEEPP);
+  L.RMATC = RMATC;
+  L.W4 = W4;
+  L.XIGP = XIGP;
+  L.ETAGP = ETAGP;
 
   // Trial stress: the plastic and thermal parts off, then the increment
   // over the converged stress.

@@ -14,6 +14,48 @@
 
 namespace tavro {
 
+// The law call both dispatches build for a point: the trial vectors SIGMA,
+// SGTOT, PRESG (set by trial_state) and STRES, the strains, matrices and
+// volume as the element hands them, the run accumulators and the point's
+// state record with its tangent block. The 2D road adds its own fields.
+struct LawCallStrains {
+  Vec STRAT, STRAN, STRAP, VSTRAT, VSTRAN;
+};
+struct LawCallMatrices {
+  Mat DMATX, DMANX;
+  CMat AEMX, AEMXI, ASMT, ASMTI, F;
+};
+inline LawCall point_law_call(int n, Vec SIGMA, Vec SGTOT, Vec STRES, Vec PRESG,
+                              const LawCallStrains& e, double& FPREV, const LawCallMatrices& m,
+                              double GPVOL, double DETF, double& EPSVOL, double& PLWORK,
+                              double& PLVOL, Vec ivars, Vec DMATP) {
+  return LawCall{.n = n,
+                 .SIGMA = SIGMA,
+                 .SGTOT = SGTOT,
+                 .STRES = STRES,
+                 .PRESG = PRESG,
+                 .STRAT = e.STRAT,
+                 .STRAN = e.STRAN,
+                 .STRAP = e.STRAP,
+                 .VSTRAT = e.VSTRAT,
+                 .VSTRAN = e.VSTRAN,
+                 .FPREV = FPREV,
+                 .DMATX = m.DMATX,
+                 .DMANX = m.DMANX,
+                 .AEMX = m.AEMX,
+                 .AEMXI = m.AEMXI,
+                 .ASMT = m.ASMT,
+                 .ASMTI = m.ASMTI,
+                 .F = m.F,
+                 .GPVOL = GPVOL,
+                 .DETF = DETF,
+                 .EPSVOL = EPSVOL,
+                 .PLWORK = PLWORK,
+                 .PLVOL = PLVOL,
+                 .ivars = ivars,
+                 .DMATP = DMATP};
+}
+
 // STRES := STRES - DMANX (STRAP + STRANT): the plastic and thermal strains
 // taken off the elastic stress, each entry j ascending. When STRES shares
 // no storage with the others (orders up to 6) the extents are checked once,

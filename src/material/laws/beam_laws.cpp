@@ -5,31 +5,9 @@
 #include "base/stops.h"
 #include "kinematics/shape_functions.h"
 #include "kinematics/thermal.h"
-#include "material/laws/damage_on_curves.h"
 #include "material/laws/deviatoric_split.h"
-#include "material/laws/implicit_return.h"
-#include "material/laws/isotropic_damage.h"
-#include "material/laws/iterative_return.h"
-#include "material/laws/plastic_damage.h"
-#include "material/laws/substep_return.h"
-#include "material/laws/visco_damage.h"
-#include "material/laws/visco_elastic.h"
 
 namespace tavro {
-
-void ECUAA_B3D(Analysis& A, LawCall& L) { ECUAA(A, L); }
-void ECUAB_B3D(Analysis& A, LawCall& L) { ECUAB(A, L); }
-void ECUAD_B3D(Analysis& A, LawCall& L) { ECUAD(A, L); }
-void ECUAE_B3D(Analysis& A, LawCall& L) { ECUAE(A, L); }
-void ECUAF_B3D(Analysis& A, LawCall& L) { ECUAF(A, L); }
-void ECUAG_B3D(Analysis& A, LawCall& L) { ECUAG(A, L); }
-void ECUAH_B3D(Analysis& A, LawCall& L) { ECUAH(A, L); }
-void ECUAI_B3D(Analysis& A, LawCall& L) { ECUAA_B3D(A, L); }
-void DEGRAA_B3D(Analysis& A, LawCall& L) { DEGRAA(A, L); }
-void DEGRAB_B3D(Analysis& A, LawCall& L) { DEGRAB(A, L); }
-void VISCOE_B3D(Analysis& A, LawCall& L) { VISCOE(A, L); }
-void VISCOK_B3D(Analysis& A, LawCall& L) { VISCOK(A, L); }
-void VISDAM_B3D(Analysis& A, LawCall& L) { VISDAM(A, L); }
 
 void ECUAJ_B3D(Analysis& A, LawCall&) {
   A.C.ERRMSG = "  >>>>  >>>>  DETENIDO EN -ECUAJ- ";

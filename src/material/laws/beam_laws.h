@@ -1,6 +1,7 @@
 // The beam family's rows of the law table: each law of a section cell's
 // component runs the one body the law has, the general block's, on the
-// component's record.
+// component's record (the rows name those bodies); the two beam bodies
+// below are the laws the family runs otherwise.
 //
 // The record adapter: for the call the block's copies of the control values
 // and materials come from the family's (IMPORTINFON1, the current element
@@ -21,21 +22,8 @@
 
 namespace tavro {
 
-void ECUAA_B3D(Analysis& A, LawCall& L);
-void ECUAB_B3D(Analysis& A, LawCall& L);
 void ECUAC_B3D(Analysis& A, LawCall& L);
-void ECUAD_B3D(Analysis& A, LawCall& L);
-void ECUAE_B3D(Analysis& A, LawCall& L);
-void ECUAF_B3D(Analysis& A, LawCall& L);
-void ECUAG_B3D(Analysis& A, LawCall& L);
-void ECUAH_B3D(Analysis& A, LawCall& L);
-void ECUAI_B3D(Analysis& A, LawCall& L);
 [[noreturn]] void ECUAJ_B3D(Analysis& A, LawCall& L);
-void DEGRAA_B3D(Analysis& A, LawCall& L);
-void DEGRAB_B3D(Analysis& A, LawCall& L);
-void VISCOE_B3D(Analysis& A, LawCall& L);
-void VISCOK_B3D(Analysis& A, LawCall& L);
-void VISDAM_B3D(Analysis& A, LawCall& L);
 
 // The strength factor of material NUMAT at the temperature of the current
 // point of the current element: the temperature T interpolated from the
