@@ -11,6 +11,7 @@
 #include "input/model/gid_sets.h"
 #include "output/gid_results_2d.h"
 #include "output/gid_results_3d.h"
+#include "output/shell_section_forces.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"
 #include "setup/point_records.h"
@@ -63,9 +64,9 @@ struct LayerBlock {
 constexpr int kLayerWidth = 40;
 
 constexpr std::array<SectionBlock, 3> kGenStresses{{
-    {"GenStresses//Membrane", 23, Shape::Plane, R"( "Nxx" "Nyy" "Nxy" "Nzz")", 1},
-    {"GenStresses//Bending", 23, Shape::Plane, R"( "Mxx" "Myy" "Mxy" "Mzz")", 4},
-    {"GenStresses//Shear", 23, Shape::Shear, R"( "Qx" "Qy" "Qz" "|Q|")", 7},
+    {"GenStresses//Membrane", 23, Shape::Plane, R"( "Nxx" "Nyy" "Nxy" "Nzz")", kShellMembraneAt},
+    {"GenStresses//Bending", 23, Shape::Plane, R"( "Mxx" "Myy" "Mxy" "Mzz")", kShellMomentsAt},
+    {"GenStresses//Shear", 23, Shape::Shear, R"( "Qx" "Qy" "Qz" "|Q|")", kShellShearsAt},
 }};
 constexpr std::array<SectionBlock, 3> kGenStrains{{
     {"GenStrain//Membrane", 22, Shape::Plane, R"( "Exx" "Eyy" "Exy" "Ezz")", 9},

@@ -9,6 +9,7 @@
 
 #include "core/fixed.h"
 #include "output/listing_parts.h"
+#include "output/shell_section_forces.h"
 #include "setup/element_records.h"
 #include "setup/node_records.h"
 #include "setup/point_records.h"
@@ -78,6 +79,26 @@ void stress_section(Analysis& A, int ISTATE) {
   }
 }
 
+// Per element its line and per point p the section forces of its results
+// (membrane forces, moments, transverse shears), as GiD gets them.
+void section_force_section(Analysis& A, int ISTATE) {
+  Control& C = A.C;
+  A.U.write(kFieldListing, "0" + fx::X(5) + "SECTION FORCES  NXX NYY NXY MXX MYY MXY QX QY");
+  std::string line;
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    BASE5O_SH(A, C.IELEM);
+    A.U.write(kFieldListing, element_line(C.IELEM));
+    int p = 0;
+    for (int IG = 1; IG <= C.NGAUL; ++IG)
+      for (int JG = 1; JG <= C.NGAUE; ++JG) {
+        line.clear();
+        fx::I(line, 5, ++p);
+        e14(line, shell_section_forces(A, C.IELEM, IG, JG, ISTATE));
+        A.U.write(kFieldListing, line);
+      }
+  }
+}
+
 void strain_section(Analysis& A, int ISTATE) {
   Control& C = A.C;
   C.KGAUS = 0;
@@ -130,6 +151,7 @@ void OUTPUT_SH(Analysis& A, int ISTATE) {
   if (level >= 3) {
     A.U.write(kFieldListing, " CODE3   :");
     stress_section(A, ISTATE);
+    section_force_section(A, ISTATE);
     strain_section(A, ISTATE);
   }
 }

@@ -4,16 +4,19 @@
 // an unsymmetric cross-ply strip curves under tension as lamination theory
 // says), the cross-ply plate against Navier's series, and a 20-layer
 // elasto-plastic strip bent to its plastic moment under Newton iterations,
-// its section forces equal to the reactions.
+// its section forces equal to the reactions; an elastic strip bent by end
+// rotations lists the moment M = D kappa, the one GiD gets.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "case_results.h"
+#include "test_support.h"
 #include "run/family_mains.h"
 #include "setup/element_records.h"
 #include "setup/point_records.h"
@@ -239,6 +242,86 @@ TEST(ShellSections, PlasticStripReachesItsPlasticMoment) {
     for (int e = 1; e <= r.A.C.NELEM; ++e)
       for (const std::vector<double>& row : bending.rows.at(e)) mean += row[0] / (r.A.C.NELEM * bending.rows.at(e).size());
     EXPECT_NEAR(mean * b, -reaction, 2e-3 * Mp);
+  }
+}
+
+// The last section-force table of a shell listing ("fort.29"): per element
+// the rows of its points, each Nxx Nyy Nxy Mxx Myy Mxy Qx Qy.
+std::map<int, std::vector<std::vector<double>>> listed_section_forces(const std::string& text) {
+  std::map<int, std::vector<std::vector<double>>> table;
+  bool inside = false;
+  int element = 0;
+  for (const std::string& line : text_lines(text)) {
+    if (line == "0     SECTION FORCES  NXX NYY NXY MXX MYY MXY QX QY") {
+      inside = true;
+      table.clear();
+      continue;
+    }
+    if (!inside) continue;
+    if (const auto at = line.find("ELEMENT NO. ="); at != std::string::npos) {
+      element = std::stoi(line.substr(at + 13));
+      continue;
+    }
+    std::istringstream s(line);
+    int p = 0;
+    std::vector<double> v;
+    s >> p;
+    for (double x; s >> x;) v.push_back(x);
+    if (v.size() != 8) {
+      inside = false;
+      continue;
+    }
+    table[element].push_back(v);
+  }
+  return table;
+}
+
+// One elastic layer (E 1000, nu 0, h 0.1) of the strip L x b bent by the end
+// rotation phi (the supports of the plastic strip): the constant curvature
+// kappa = phi / L = 0.01 gives by hand Mxx = E h^3 / 12 kappa = 8.3333e-4
+// per width and no other section force. Every listed point shows it to
+// 1e-5, the end reactions give it, and every listed section force is the
+// one the GiD "GenStresses" blocks hold (to the six digits of E14.6).
+TEST(ShellSections, ListingShowsTheSectionForcesOfABentStrip) {
+  const double E = 1000.0, h = 0.1, L = 1.0, b = 0.25, phi = 0.01;
+  const double Mxx = E * h * h * h / 12 * (phi / L);
+  const Strip s{4, 1, L, b};
+  ShellModel m = s.model();
+  m.materials = test::shell_material(1, E, 0.0);
+  m.composites = "1 1\nP " + num(h) + " 0 0 0\n1 1 1.0\n";
+  m.loads = s.end_forces(0.0);
+  std::ostringstream f;
+  for (int j = 0; j <= s.ny; ++j) {
+    f << s.node(0, j) << (j == 0 ? " 111010" : " 101010") << " 0 0 0 0 0 0\n";
+    f << s.node(s.nx, j) << " 000010 0 0 0 0 " << num(-phi) << " 0\n";
+  }
+  m.fixity = std::to_string(2 * (s.ny + 1)) + " 0\n" + f.str();
+  std::string data = m.file();
+  // Listing at level 3 without the layers, GiD displacements and stresses.
+  data.replace(data.find(" 1e-6 5 0 0 0 0 1 0 0 0 0 0 1 0 0 0"), 36, " 1e-6 5 1 3 0 0 1 0 0 0 0 0 1 1 0 0");
+  ShellRun r(data, VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  double reaction = 0.0;
+  for (int k = 1; k <= r.A.C.NVFIX; ++k)
+    if ((r.A.B.NOFIX(k) - 1) % (s.nx + 1) == s.nx) reaction += r.A.B.TREACM(k, 5);
+  EXPECT_NEAR(-reaction / b, Mxx, 1e-5 * Mxx);
+
+  const auto listed = listed_section_forces(test::read_file(r.file("fort.29")));
+  const std::vector<GidBlock> gid = read_gid_results(r.file("shell.post.res"));
+  const GidBlock* blocks[] = {&last_block(gid, "GenStresses//Membrane"), &last_block(gid, "GenStresses//Bending"),
+                              &last_block(gid, "GenStresses//Shear")};
+  ASSERT_EQ(listed.size(), static_cast<std::size_t>(r.A.C.NELEM));
+  for (int e = 1; e <= r.A.C.NELEM; ++e) {
+    ASSERT_EQ(listed.at(e).size(), 3u) << e;
+    for (std::size_t p = 0; p < 3; ++p) {
+      const std::vector<double>& v = listed.at(e)[p];
+      for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(testing::Message() << "element " << e << " point " << p + 1 << " force " << k + 1);
+        EXPECT_NEAR(v[static_cast<std::size_t>(k)], k == 3 ? Mxx : 0.0, 1e-5 * Mxx);
+        const double g = blocks[k / 3]->rows.at(e).at(p).at(static_cast<std::size_t>(k % 3));
+        EXPECT_NEAR(v[static_cast<std::size_t>(k)], g, 5e-6 * std::abs(g) + 1e-30);
+      }
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/fixed.h"
 #include "run/family_mains.h"
 #include "run/restart.h"
 #include "setup/point_records.h"
@@ -378,8 +379,9 @@ TEST(ShellRun, RestartWordIsRefused) {
 // at level 3 with the layer records, the increment converging at once): the
 // heading in the listing, then in "fort.29" the nodes (translations,
 // rotations on a continuation line), the reactions title and per point one
-// stress line of the section and one per layer component, then one strain
-// line of the section; three points per element.
+// stress line of the section and one per layer component, then per point
+// its section forces (the end moment of 1 gives Mxx = -1 everywhere), then
+// one strain line of the section; three points per element.
 TEST(ShellRun, ListingOfTheConvergedIncrement) {
   const ShellModel m = end_moment_strip("1 2\nP 0.05 0 0 0\n1 1 1.0\nP 0.05 0 0 0\n1 1 1.0\n");
   std::string data = m.file();
@@ -397,8 +399,9 @@ TEST(ShellRun, ListingOfTheConvergedIncrement) {
   std::size_t b = 0;
   while (b < l.size() && l[b].rfind("         1  ", 0) != 0) ++b;
   // Per element its line, then per point (three) the section and the two
-  // layers; the strain table the section per point.
-  ASSERT_EQ(l.size(), b + 44 + 2 + 20 * (1 + 3 * 3) + 20 * (1 + 3)) << out;
+  // layers; the section forces and the strain table the section per point.
+  const std::size_t forces = b + 46 + 20 * 10, strains = forces + 1 + 20 * (1 + 3);
+  ASSERT_EQ(l.size(), strains + 20 * (1 + 3)) << out;
   // Node 11: u, v, w = -0.5, then the rotations with theta_y = 0.1.
   EXPECT_EQ(l[b + 20].substr(0, 10), "        11");
   EXPECT_NEAR(std::stod(l[b + 20].substr(38, 14)), -0.5, 1e-6);
@@ -414,9 +417,22 @@ TEST(ShellRun, ListingOfTheConvergedIncrement) {
   EXPECT_EQ(l[b + 47].size(), 13u + 4 * 14);
   EXPECT_EQ(l[b + 50].substr(0, 13), "    2  1  0  ");
   EXPECT_EQ(l[b + 53].substr(0, 13), "    3  1  0  ");
+  // Section forces: the point, then Nxx Nyy Nxy Mxx Myy Mxy Qx Qy.
+  EXPECT_EQ(l[forces], "0     SECTION FORCES  NXX NYY NXY MXX MYY MXY QX QY");
+  for (int e = 1; e <= 20; ++e) {
+    const std::size_t at = forces + 1 + 4 * static_cast<std::size_t>(e - 1);
+    EXPECT_EQ(l[at], "0     ------> ELEMENT NO. =" + fx::I(5, e));
+    for (int p = 1; p <= 3; ++p) {
+      const std::string& row = l[at + static_cast<std::size_t>(p)];
+      ASSERT_EQ(row.size(), 5u + 8 * 14) << row;
+      EXPECT_EQ(row.substr(0, 5), fx::I(5, p));
+      EXPECT_NEAR(std::stod(row.substr(5, 14)), 0.0, 1e-6) << row;
+      EXPECT_NEAR(std::stod(row.substr(5 + 3 * 14, 14)), -1.0, 1e-6) << row;
+    }
+  }
   // Strains: one line per point, the section record only.
-  EXPECT_EQ(l[b + 46 + 20 * 10], "0     ------> ELEMENT NO. =    1");
-  EXPECT_EQ(l[b + 46 + 20 * 10 + 1].substr(0, 13), "    1  1  0  ");
+  EXPECT_EQ(l[strains], "0     ------> ELEMENT NO. =    1");
+  EXPECT_EQ(l[strains + 1].substr(0, 13), "    1  1  0  ");
   EXPECT_EQ(l.back().substr(0, 13), "    3  1  0  ");
 }
 
