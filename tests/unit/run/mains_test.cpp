@@ -109,7 +109,8 @@ TEST(Mains, AResumedIntervalEndsTheRestartAndEveryLaterSaveGoesOn) {
   const std::string closing = run_end_line(0.0, 0);
   const std::string end = listing.substr(listing.rfind('\n', listing.size() - 2) + 1);
   EXPECT_EQ(end.substr(0, 40), closing.substr(0, 40));
-  EXPECT_EQ(end.substr(end.size() - 30), closing.substr(closing.size() - 29) + "\n");
+  // The elapsed time is the machine's; the count of increments is not.
+  EXPECT_EQ(end.substr(end.size() - 20), closing.substr(closing.size() - 19) + "\n");
   const std::string before = listing.substr(0, listing.size() - end.size());
   EXPECT_EQ(before.substr(before.size() - 30), "####---> RESTART   Nro.:    3\n");
 }
