@@ -96,12 +96,17 @@ int point_slot(Analysis& A, Family f, const Axis& a) {
   return a.d[3] == 0 ? 0 : A.M.LOCMA(A.E.MATNO(1), a.d[4], a.d[3]);
 }
 
+// An item of a curve that indexes 1..hi of the table `name`.
+void check_item(const char* name, int item, int hi) {
+  if (item < 1 || item > hi) {
+    const long s = item, lo = 1, top = hi;
+    detail::subscript_fault(name, 1, &s, &lo, &top);
+  }
+}
+
 // Point subscript of point number p in a table of 8 entries.
 int table_entry(const std::array<int, 8>& t, int p) {
-  if (p < 1 || p > 8) {
-    const long s = p, lo = 1, hi = 8;
-    detail::subscript_fault("POINT TABLE", 1, &s, &lo, &hi);
-  }
+  check_item("POINT TABLE", p, 8);
   return t[static_cast<std::size_t>(p - 1)];
 }
 
@@ -176,6 +181,35 @@ void point_value_2d(Analysis& A, const Axis& a, double& VALUE) {
   VALUE = Vec(s.data(), std::min(C.NSTR1, 4), "STRSG")(d3);
 }
 
+// Point keys of the shells. Point number p counts the points of the
+// element as the listing does, the second index fastest. The element-level
+// record (d4 = 0) gives "STRES" the section forces N11 N22 N12 M11 M22 M12
+// Q1 Q2 and "STRAI" the generalised strains; the record of a layer
+// component gives "STRES", "STRAI", "STRAP" its stresses, total and plastic
+// strains (xx yy zz xy xz yz). "EHIST" reads the internal variables.
+void point_value_shell(Analysis& A, const Axis& a, double& VALUE) {
+  const Control& C = A.C;
+  const int d1 = a.d[0], d2 = a.d[1], d3 = a.d[2];
+  const int slot = point_slot(A, Family::Shell, a);
+  check_item("POINT TABLE", d2, C.NGAUL * C.NGAUE);
+  const int IG = (d2 - 1) / C.NGAUE + 1, JG = (d2 - 1) % C.NGAUE + 1;
+  if (a.key == "EHIST") {
+    double v = 0.0;
+    check_item("VB2_SH", d3, A.L.LBAS2);
+    load_point_words(A, Family::Shell, PointRecord::Variables, d1, IG, JG, 1, slot, 1, d3, 1, &v);
+    VALUE = v;
+    return;
+  }
+  constexpr int kSection = 8, kLayer = 6;  // values of a block of each record
+  const int n = slot == 0 ? kSection : kLayer;
+  const int block = a.key == "STRES" ? 0 : a.key == "STRAI" ? 1 : a.key == "STRAP" && slot != 0 ? 2 : -1;
+  if (block < 0) return;
+  std::array<double, kSection> v{};
+  load_point_words(A, Family::Shell, PointRecord::Results, d1, IG, JG, 1, slot, 1, block * n + 1, n,
+                   v.data());
+  VALUE = CVec(v.data(), n, "STRSG")(d3);
+}
+
 }  // namespace
 
 void BUSCUR(Analysis& A, Family f, double& VALUE, double& XVALUE, double& YVALUE, int ICURV,
@@ -190,7 +224,10 @@ void BUSCUR(Analysis& A, Family f, double& VALUE, double& XVALUE, double& YVALUE
   }
   if (a.key == "IINCS" && (C.IDINA == 0 || C.IDINA == 1)) VALUE = C.CYCLE != 0.0 ? C.CYCLE : C.TTIME;
 
-  if (three) {
+  if (f == Family::Shell) {
+    if (!node_keys(A, f, a, VALUE) && point_key(a.key) && a.key != "FLUXX" && a.key != "ANGLE")
+      point_value_shell(A, a, VALUE);
+  } else if (three) {
     if (C.NTYPE < 20 && !node_keys(A, f, a, VALUE) && point_key(a.key) && a.key != "FLUXX")
       point_value_3d(A, a, hexa, VALUE);
   } else if (C.NTYPE >= 6) {

@@ -1,4 +1,5 @@
-// The value of one axis of an output curve of the 2D or 3D solid family:
+// The value of one axis of an output curve of the 2D or 3D solid or the
+// shell family:
 // the axis word CURVA(ICURV, IAXIS) names a key in its characters 3 to 7
 // and the coordinate in its first character ("X" the x value, any other the
 // y value); KDATS(ICURV, 1..5) (IAXIS 2) or (ICURV, 6..10) (IAXIS 3) locate
@@ -9,8 +10,13 @@
 // "STRES", "STRAI", "STRAP", "EHIST" element, point, component, component
 // number (0 the composite), layer; in 3D also "ANGLE"; in 2D, for field
 // elements, "TEMPE" node and "FLUXX" like "STRES". An unknown key leaves
-// VALUE as it came. A component is read only where the element type has it:
-// beyond NSTR1 the run stops naming STRSG.
+// VALUE as it came. Shells: the node keys, and the point keys on the
+// element-level record (d4 = 0: "STRES" the section forces N11 N22 N12 M11
+// M22 M12 Q1 Q2, "STRAI" the generalised strains) or on a layer component
+// ("STRES", "STRAI", "STRAP" in the order xx yy zz xy xz yz), the point
+// number counting the element's points in the listing's order. A solid
+// component is read only where the element type has it: beyond NSTR1 the
+// run stops naming STRSG.
 #pragma once
 
 #include "base/analysis.h"
@@ -22,6 +28,10 @@ void BUSCUR(Analysis& A, Family f, double& VALUE, double& XVALUE, double& YVALUE
 inline void BUSCUR_V3D(Analysis& A, double& VALUE, double& XVALUE, double& YVALUE, int ICURV,
                        int IAXIS) {
   BUSCUR(A, Family::Solid3D, VALUE, XVALUE, YVALUE, ICURV, IAXIS);
+}
+inline void BUSCUR_SH(Analysis& A, double& VALUE, double& XVALUE, double& YVALUE, int ICURV,
+                      int IAXIS) {
+  BUSCUR(A, Family::Shell, VALUE, XVALUE, YVALUE, ICURV, IAXIS);
 }
 inline void BUSCUR_V2D(Analysis& A, double& VALUE, double& XVALUE, double& YVALUE, int ICURV,
                        int IAXIS) {

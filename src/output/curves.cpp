@@ -1,6 +1,7 @@
 #include "output/curves.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/fixed.h"
 #include "output/curve_values.h"
@@ -19,6 +20,7 @@ struct CurveTraits {
 
 constexpr CurveTraits k3D{Family::Solid3D, 20, false};
 constexpr CurveTraits k2D{Family::Solid2D, 6, true};
+constexpr CurveTraits kShell{Family::Shell, std::numeric_limits<int>::max(), false};  // no field elements
 
 bool temperature_axis(const std::string& axis) { return pad(axis, 64).substr(2, 5) == "TEMPE"; }
 
@@ -27,7 +29,7 @@ bool temperature_axis(const std::string& axis) { return pad(axis, 64).substr(2, 
 bool applies(const Analysis& A, const CurveTraits& t, int c) {
   const bool temperature = temperature_axis(A.B.CURVA(c, 2)) || temperature_axis(A.B.CURVA(c, 3));
   const bool field = A.C.NTYPE >= t.field_types_from;
-  if (t.family == Family::Solid3D) return !temperature && !field;
+  if (t.family != Family::Solid2D) return !temperature && !field;
   return temperature ? field : !field;
 }
 
@@ -120,6 +122,7 @@ std::string curve_file_name(const Control& C, int c) {
 
 void OUTCU_V3D(Analysis& A) { write_curves(A, k3D); }
 void OUTCU_V2D(Analysis& A) { write_curves(A, k2D); }
+void OUTCU_SH(Analysis& A) { write_curves(A, kShell); }
 void OUTCU_B3D(Analysis& A) { write_beam_curves(A); }
 
 }  // namespace tavro

@@ -1,4 +1,4 @@
-// Output curves of the 2D and 3D solid families: one text file per curve
+// Output curves of the 2D and 3D solid and the shell families: one text file per curve
 // definition, named by the listing's base name, "." and two capital letters
 // (AA..AY, BA..BY, ...), that receives one line of two values at every
 // output of the listing, and one file more with the total time and the two
@@ -17,6 +17,8 @@ namespace tavro {
 // The writers, called by the listing of the family when NCURV > 0.
 void OUTCU_V3D(Analysis& A);
 void OUTCU_V2D(Analysis& A);
+// The shells' writer: every curve but a temperature curve applies.
+void OUTCU_SH(Analysis& A);
 // The beams' writer: headers at the first output of the run and again at
 // the first output of every dynamic interval (its input resets NOUTC).
 void OUTCU_B3D(Analysis& A);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fixed.h"
+#include "output/curves.h"
 #include "output/listing_parts.h"
 #include "output/shell_section_forces.h"
 #include "setup/element_records.h"
@@ -120,6 +121,11 @@ void strain_section(Analysis& A, int ISTATE) {
   }
 }
 
+// One point of every output curve at each output, whatever its level.
+void curves(Analysis& A) {
+  if (A.C.NCURV > 0) OUTCU_SH(A);
+}
+
 }  // namespace
 
 void OUTPUT_SH(Analysis& A, int ISTATE) {
@@ -129,7 +135,7 @@ void OUTPUT_SH(Analysis& A, int ISTATE) {
   C.LUSAL = kListing;
   A.U.write(kListing, " CODE2   :");
   write_title(A, kListing);
-  if (level < 1) return;
+  if (level < 1) return curves(A);
 
   C.LUSAL = kFieldListing;
   std::string line;
@@ -154,6 +160,7 @@ void OUTPUT_SH(Analysis& A, int ISTATE) {
     section_force_section(A, ISTATE);
     strain_section(A, ISTATE);
   }
+  curves(A);
 }
 
 }  // namespace tavro

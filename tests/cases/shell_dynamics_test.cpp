@@ -4,7 +4,8 @@
 // energy without damping and decays at the Rayleigh damping ratio with it;
 // a ground acceleration loads a shell with its mass times the acceleration,
 // and a cantilever strip driven at its base follows a Newmark integration
-// of the same matrices written here.
+// of the same matrices written here; the released plate's curves of time
+// against the centre's motion follow the integration rule step by step.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -510,6 +511,83 @@ TEST(ShellDynamics, ZeroTimeStepAndZeroBetaStop) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.listing().find(f.text), std::string::npos) << run.listing();
   }
+}
+
+// The released plate (4 x 4, isotropic) with the listing after every
+// converged increment instead of GiD results, and three curves of the
+// time against the centre's deflection, velocity and acceleration: one
+// line for the static state (time 0, at rest), then one per step at the
+// step's time, the last the run's own values, and the lines consistent
+// with the average-acceleration rule of the record (beta 1/4, gamma 1/2):
+// v1 = v0 + dt (a0 + a1) / 2, u1 = u0 + dt v0 + dt^2 (a0 + a1) / 4.
+TEST(ShellDynamics, ReleasedPlateWritesItsCurvesAtEveryStep) {
+  constexpr int n = 4;
+  const double h = kA / n;
+  PlateModel pm = square_plate(n, kA, [h](double, double) { return -kQ * h * h; });
+  omega_11(pm.m, kPlates[0]);
+  const int centre = centre_node(n);
+  pm.m.ncurves = 3;
+  for (int column = 1; column <= 3; ++column)
+    pm.m.curves += "CENTRE\nX-IINCS\nY-DISPL\n" + std::to_string(centre) + " 3 " + std::to_string(column) + "\n";
+  Record r;
+  r.dtime = 0.5;  // about a twentieth of the period
+  r.nstep = 12;
+  std::string data = released(pm.m, r);
+  for (const char* card : {" 1e-6 5 0 2 0 0 1 ", " 1e-8 10 0 2 0 0 1 "}) {
+    std::string none = card;
+    none.replace(none.find(" 0 2 0 0 "), 9, " 0 0 0 0 ");
+    data.replace(data.find(card), none.size(), none);
+  }
+  test::TempDir dir;
+  test::write_file(dir.file("shell.din"), din_record(r));
+  ShellRun run(data, VERSHELL, dir.path().string());
+  ASSERT_EQ(run.status, 0) << run.listing();
+
+  std::array<std::vector<std::array<double, 2>>, 3> c;
+  const char* names[] = {"shell.AA", "shell.AB", "shell.AC"};
+  for (int k = 0; k < 3; ++k) {
+    std::istringstream in(test::read_file(dir.file(names[k])));
+    int headers = 0;
+    bool origin = false;  // the line after a header block
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("#")) {
+        ++headers;
+        origin = true;
+        continue;
+      }
+      std::istringstream v(line);
+      std::array<double, 2> p{};
+      if (!(v >> p[0] >> p[1])) continue;
+      if (origin) {
+        EXPECT_EQ(p[0], 0.0);
+        EXPECT_EQ(p[1], 0.0);
+        origin = false;
+        continue;
+      }
+      c[static_cast<std::size_t>(k)].push_back(p);
+    }
+    // A header block at the first output of the run and again at the
+    // first output of the dynamic interval (its input resets the counter).
+    EXPECT_EQ(headers, 10);
+    // The static state, every step.
+    ASSERT_EQ(c[static_cast<std::size_t>(k)].size(), static_cast<std::size_t>(r.nstep) + 1);
+  }
+  const auto& u = c[0];
+  const auto& v = c[1];
+  const auto& a = c[2];
+  EXPECT_LT(u[0][1], 0.0);
+  EXPECT_EQ(v[0][1], 0.0);
+  const double dt = r.dtime, scale = std::abs(u[0][1]);
+  for (std::size_t s = 0; s <= static_cast<std::size_t>(r.nstep); ++s) {
+    EXPECT_NEAR(u[s][0], dt * static_cast<double>(s), 1e-9);
+    if (s == 0) continue;
+    EXPECT_NEAR(v[s][1], v[s - 1][1] + dt * (a[s - 1][1] + a[s][1]) / 2, 1e-6 * scale / dt);
+    EXPECT_NEAR(u[s][1], u[s - 1][1] + dt * v[s - 1][1] + dt * dt * (a[s - 1][1] + a[s][1]) / 4,
+                1e-6 * scale);
+  }
+  EXPECT_NEAR(u.back()[1], run.u(centre, 3), 1e-7 * scale);
+  // The plate swings through its mean within the steps.
+  EXPECT_GT(u.back()[1] - u[0][1], scale);
 }
 
 }  // namespace

@@ -79,6 +79,14 @@ struct ShellModel {
   std::string loads;  // point list (must close with node NPOIN) and other blocks
   std::string fixity = "0 0\n";
   double factor = 1.0;
+  // Increments of the interval (each of `factor` and the time step
+  // `dtime`), the output codes NOUTP(1..4), and the output curves: their
+  // number and their cards (name, axis, items, axis, items per curve).
+  int increments = 1;
+  double dtime = 0.0;
+  std::string outputs = "0 0 0 0";
+  int ncurves = 0;
+  std::string curves;
 
   std::string file() const {
     std::ostringstream d;
@@ -93,10 +101,13 @@ struct ShellModel {
     d << composites;
     for (std::size_t n = 0; n < nodes.size(); ++n)
       d << n + 1 << " " << nodes[n][0] << " " << nodes[n][1] << " " << nodes[n][2] << "\n";
-    d << materials << "END OF MODEL\nCURV,    0\n1\nINTERVAL 1\n1 1\n";
-    d << "0 1 " << switches << " 0 1 0 0 0 20.0\n" << loads << "THERMAL\n";
+    std::string count = std::to_string(ncurves);
+    d << materials << "END OF MODEL\nCURV," << std::string(5 - count.size(), ' ') << count << "\n"
+      << curves << "1\nINTERVAL 1\n1 1\n";
+    d << "0 " << increments << " " << switches << " 0 1 0 0 0 20.0\n" << loads << "THERMAL\n";
     d << fixity << "0\n0\n";
-    d << "1 " << factor << " 0 1e-6 5 0 0 0 0 1 0 0 0 0 0 1 0 0 0 /\n";
+    d << increments << " " << factor << " " << dtime << " 1e-6 5 " << outputs
+      << " 1 0 0 0 0 0 1 0 0 0 /\n";
     return d.str();
   }
 };
