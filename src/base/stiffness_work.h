@@ -18,6 +18,9 @@ struct StiffnessWork {
   Array2<double> KHINGE{"KHINGE"};  // (6 MNODE, 6 MNODE) stiffness of a hinged beam element
   Array2<double> INPDE{"INPDE"};   // (3, MNODE) translation corrections of the iteration
   Array2<double> BMATXB{"BMATX"};  // (NTENS, MEVAB) strain-displacement matrix of a point
+  // Small-strain solid: the element's B^T D B dV summed over its points,
+  // (3 NNODE)^2 entries in direction-major order (see SolidStiffnessSum).
+  Array1<double> KSUM{"KSUM"};
 };
 
 }  // namespace tavro

@@ -1,5 +1,6 @@
 #include "stiffness/point_matrices.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -143,6 +144,11 @@ void add_node_pair(Array2<double>& ESTIF, int ndofn, int a, int b, double G) {
   }
 }
 
+// Strain rows (0-based: 11, 22, 12, 33, 13, 23) of the three entries of a
+// small-strain solid column of direction x, y, z, ascending.
+constexpr int kRows[3][3] = {{0, 2, 4}, {1, 2, 5}, {3, 4, 5}};
+constexpr int kMaxNodes = 32;  // the 96 freedoms of the work areas
+
 [[noreturn]] void unknown_type(Analysis& A) {
   A.U.write(Units::kConsole, (ListOut() << "UNKNOWN ELEMENT TYPE, SUBROUTINE : RIGI").str());
   plain_stop(A);
@@ -184,6 +190,120 @@ void DMATRI_V3D(Analysis& A, CMat BMATX, double DVOLU, CMat AUX3) {
   Mat DBMAT(work, C.NTENS, C.MDOFN * C.MNODE, "DBMAT");
   db_product(DBMAT, AUX3, BMATX, C.NTENS, C.NEVAB);
   add_btdb(A.E.EDAMP, BMATX, DBMAT, DVOLU, C.NSTRE, C.NEVAB);
+}
+
+bool SolidStiffnessSum::applies(const Control& C) {
+  return C.NTYPE == 6 && C.LARGE == 0 && C.NTENS == 6 && C.NSTRE == 6 && C.NNODE >= 1 &&
+         C.NNODE <= kMaxNodes && C.NEVAB == 3 * C.NNODE;
+}
+
+SolidStiffnessSum::SolidStiffnessSum(Analysis& A) : A_(A), nnode_(A.C.NNODE), sum_(nullptr) {
+  const long n = 9L * nnode_ * nnode_;
+  Array1<double>& K = A.SK.KSUM;
+  if (K.extent() < n) K.allocate(n);
+  sum_ = &K(1);
+  std::fill_n(sum_, n, 0.0);
+}
+
+namespace {
+
+// The point's terms for an element of n nodes (NN: n known at compile time,
+// 0: n = nodes); sum, b, d as SolidStiffnessSum::add reads them.
+template <int NN>
+void add_structured(double* sum, int nodes, const double* b, long ldb, const double* d, long ldd,
+                    double DVOLU) {
+  const int n = NN > 0 ? NN : nodes, N = 3 * n;
+  // w[(3 i + k) n + a]: DVOLU times entry k of the column of direction i of
+  // node a; db[(3 a + j) 6 + m]: row m of D times the column of direction j
+  // of node a, summed from zero in row order as db_product sums it (the
+  // columns of D are taken two rows at a time).
+  std::array<double, 9 * kMaxNodes> w;
+  std::array<double, 18 * kMaxNodes> db;
+  for (int i = 0; i < 3; ++i) {
+    const int* r = kRows[i];
+    const double *d0 = d + r[0] * ldd, *d1 = d + r[1] * ldd, *d2 = d + r[2] * ldd;
+    for (int a = 0; a < n; ++a) {
+      const double* col = b + (3 * a + i) * ldb;
+      const double b0 = col[r[0]], b1 = col[r[1]], b2 = col[r[2]];
+      w[(3 * i + 0) * n + a] = DVOLU * b0;
+      w[(3 * i + 1) * n + a] = DVOLU * b1;
+      w[(3 * i + 2) * n + a] = DVOLU * b2;
+      const Pair x0 = both(b0), x1 = both(b1), x2 = both(b2);
+      double* out = &db[static_cast<std::size_t>((3 * a + i) * 6)];
+      for (int m = 0; m < 6; m += 2) {
+        Pair v = both(0.0);
+        v = v + load_pair(d0 + m) * x0;
+        v = v + load_pair(d1 + m) * x1;
+        v = v + load_pair(d2 + m) * x2;
+        store_pair(out + m, v);
+      }
+    }
+  }
+  // Block (i, j) of the sum: rows of direction i, columns of direction j;
+  // each entry takes its three terms in row order, as add_btdb adds them.
+  for (int i = 0; i < 3; ++i) {
+    const int* r = kRows[i];
+    const double *w0 = &w[(3 * i + 0) * n], *w1 = &w[(3 * i + 1) * n], *w2 = &w[(3 * i + 2) * n];
+    [[maybe_unused]] Pair wv[3][NN > 0 ? (NN + 1) / 2 : 1];
+    if constexpr (NN > 0 && NN % 2 == 0)
+      for (int h = 0; h < NN / 2; ++h)
+        wv[0][h] = load_pair(w0 + 2 * h), wv[1][h] = load_pair(w1 + 2 * h), wv[2][h] = load_pair(w2 + 2 * h);
+    for (int j = 0; j < 3; ++j)
+      for (int c = 0; c < n; ++c) {
+        const double* x = &db[static_cast<std::size_t>((3 * c + j) * 6)];
+        const double x0 = x[r[0]], x1 = x[r[1]], x2 = x[r[2]];
+        double* s = sum + static_cast<long>(N) * (j * n + c) + i * n;
+        const Pair p0 = both(x0), p1 = both(x1), p2 = both(x2);
+        if constexpr (NN > 0 && NN % 2 == 0) {
+          // A known even size: the rows' weights stay in registers.
+#pragma GCC unroll 16
+          for (int h = 0; h < NN / 2; ++h) {
+            Pair v = load_pair(s + 2 * h);
+            v = v + wv[0][h] * p0;
+            v = v + wv[1][h] * p1;
+            v = v + wv[2][h] * p2;
+            store_pair(s + 2 * h, v);
+          }
+          continue;
+        }
+        int a = 0;
+        for (; a + 1 < n; a += 2) {
+          Pair v = load_pair(s + a);
+          v = v + load_pair(w0 + a) * p0;
+          v = v + load_pair(w1 + a) * p1;
+          v = v + load_pair(w2 + a) * p2;
+          store_pair(s + a, v);
+        }
+        if (a < n) s[a] = ((s[a] + w0[a] * x0) + w1[a] * x1) + w2[a] * x2;
+      }
+  }
+}
+
+}  // namespace
+
+void SolidStiffnessSum::add(CMat BMATX, CMat D, double DVOLU) {
+  const int n = nnode_;
+  (void)BMATX(6, 3 * n), (void)D(6, 6);
+  if (n == 8) {
+    add_structured<8>(sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
+  } else {
+    add_structured<0>(sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
+  }
+}
+
+void SolidStiffnessSum::finish() {
+  const int n = nnode_, N = 3 * n;
+  Array2<double>& ESTIF = A_.E.ESTIF;
+  (void)ESTIF(N, N);
+  const long lde = ESTIF.extent(1);
+  double* e = ESTIF.data();
+  for (int j = 0; j < 3; ++j)
+    for (int c = 0; c < n; ++c) {
+      const double* from = sum_ + static_cast<long>(N) * (j * n + c);
+      double* to = e + (3 * c + j) * lde;
+      for (int i = 0; i < 3; ++i)
+        for (int a = 0; a < n; ++a) to[3 * a + i] = to[3 * a + i] + from[i * n + a];
+    }
 }
 
 void DBE_V2D(const Control& C, CMat BMATX, Mat DBMAT, CMat DMATX, int N) {

@@ -21,6 +21,35 @@ namespace tavro {
 // the run through the 3D stop routine.
 void KMATRI_V3D(Analysis& A, CMat BMATX, double DVOLU, CMat AUX1, CVec STRSG);
 // EDAMP += B^T AUX3 B dV, whatever the type.
+
+// The material stiffness of a small-strain solid element (type 6, LARGE 0,
+// three freedoms per node, six strain rows), formed with the structure of
+// its B matrices: the column of direction d of a node holds only the
+// entries BMAT3D writes (rows 11, 12, 13 for x; 22, 12, 23 for y; 33, 13, 23
+// for z), so each entry of D B and of B^T (D B) takes three terms instead of
+// six. The terms left out are products with exact zeros: every entry keeps
+// the bits KMATRI_V3D gives it (same terms, same order).
+// The sum is held in direction-major order (row (d - 1) NNODE + a for
+// direction d of node a), where the rows of one direction lie together and
+// are formed two at a time, and is added into ESTIF once at the end.
+class SolidStiffnessSum {
+ public:
+  // Whether the element in hand (C.NTYPE, LARGE, NNODE, NEVAB, NTENS,
+  // NSTRE) has this structure.
+  static bool applies(const Control& C);
+  // Clears the sum of an element of NNODE nodes (A.SK.KSUM).
+  explicit SolidStiffnessSum(Analysis& A);
+  // Adds a point: BMATX as BMATSOL_V3D writes it, D its tangent (NTENS x
+  // NTENS), DVOLU its volume.
+  void add(CMat BMATX, CMat D, double DVOLU);
+  // ESTIF(1..NEVAB, 1..NEVAB) += the sum.
+  void finish();
+
+ private:
+  Analysis& A_;
+  int nnode_;
+  double* sum_;
+};
 void DMATRI_V3D(Analysis& A, CMat BMATX, double DVOLU, CMat AUX3);
 
 // 2D family: BMATX (4, 18), rows 11, 22, 12, 33 (hoop).

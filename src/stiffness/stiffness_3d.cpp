@@ -1,7 +1,9 @@
 #include "stiffness/stiffness_3d.h"
 
 #include <array>
+#include <optional>
 
+#include "core/stop.h"
 #include "kinematics/bmatrix.h"
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
@@ -53,6 +55,9 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   const std::array<double, 3> angles{E.EAEULER(1), E.EAEULER(2), E.EAEULER(3)};
   const bool rotate = turns_axes(angles[0], angles[1], angles[2]);
   double DVOLU = 0.0;
+  const bool structured = SolidStiffnessSum::applies(C);
+  std::optional<SolidStiffnessSum> sum;
+  if (structured) sum.emplace(A);
 
   for (int I = 1; I <= C.NGAUL; ++I)
     for (int J = 1; J <= C.NGAUE; ++J)
@@ -62,14 +67,23 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
         const double zeta = E.POSGP(JEQFU(C, I, J, K));
         ++C.IGAUS;
         ++C.KGAUS;
-        BASE1_V3D(A, IELEM, I, J, K, 0, 2, 2);
-        for (int i = 1; i <= C.NSTR1; ++i) STRSG(i) = A.DB.VB1_V3D(i);
+        // The point stress enters only the geometric term.
+        if (C.LARGE != 0 && C.NSTR1 >= 1) {
+          (void)STRSG(C.NSTR1);
+          load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, I, J, K, 0, 2, 1,
+                           C.NSTR1, strsg.data());
+        }
 
         if (C.NTYPE == 6) {
           double DJACB = 0.0;
           SFR3D(A, xi, eta, zeta);
           JACOB3D(A, XJACM, DJACB, GPCOD);
-          GRADEF_V3D(A, FGRAD, GPCOD, ELDIS, 1);
+          // A small-strain B matrix does not read the gradient.
+          if (C.LARGE != 0) {
+            GRADEF_V3D(A, FGRAD, GPCOD, ELDIS, 1);
+          } else {
+            C.DETF = 1.0;
+          }
           // The weights go with the loop indices themselves.
           const double WJ = C.NGAUE == 1 ? 1.0 : E.WEIGP(J);
           const double WK = C.NGAU3 == 1 ? 1.0 : E.WEIGP(K);
@@ -85,10 +99,15 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
           ROTM(AUX1, CVec(angles), C.NTENS, 2);
           ROTM(AUX3, CVec(angles), C.NTENS, 2);
         }
-        KMATRI_V3D(A, BMATX, DVOLU, AUX1, STRSG);
+        if (structured) {
+          sum->add(BMATX, AUX1, DVOLU);
+        } else {
+          KMATRI_V3D(A, BMATX, DVOLU, AUX1, STRSG);
+        }
         // Types without a formulation have no B matrix: they add no damping.
         if (C.IDINA == 1 && C.NTYPE == 6) DMATRI_V3D(A, BMATX, DVOLU, AUX3);
       }
+  if (structured) sum->finish();
 
   BASE5I_V3D(A, IELEM);
 
@@ -119,12 +138,23 @@ void composite_matrices_V3D(Analysis& A, Mat AUX1, Mat AUX3) {
 void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
-  BASE2_V3D(A, IELEM, I, J, K, 0, 2, 2);
-  const double X = A.DB.VB2_V3D(10);
   const bool first_iteration = C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1;
-  const bool sound_small = !(X == 0.0) && C.LARGE == 0;  // a non-number counts as sound
-  if (first_iteration || sound_small || C.KSTIF >= 2 || C.NTYPE >= 20) return;
-  read_rows(A.DB.VB2_V3D, L.NVARI + 1L, C.NSTRE, C.NSTRE, AUX1);
+  if (first_iteration || C.KSTIF >= 2 || C.NTYPE >= 20) return;
+  // Only the words read are loaded: internal variable 10, then the matrix.
+  auto words = [&](long first, long n, double* to) {
+    load_point_words(A, Family::Solid3D, PointRecord::Variables, IELEM, I, J, K, 0, 2, first, n, to);
+  };
+  if (C.LARGE == 0) {
+    double X = 0.0;
+    words(10, 1, &X);
+    if (!(X == 0.0)) return;  // a sound small-strain point (a non-number counts as sound)
+  }
+  if (C.NSTRE < 1) return;
+  std::array<double, 36> rows{};
+  const long n = static_cast<long>(C.NSTRE) * C.NSTRE;
+  if (n > static_cast<long>(rows.size())) fatal("POINT MATRIX LARGER THAN ITS WORK AREA");
+  words(L.NVARI + 1L, n, rows.data());
+  read_rows(CVec(rows.data(), n, "VB2_V3D"), 1, C.NSTRE, C.NSTRE, AUX1);
 }
 
 void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K) {

@@ -73,5 +73,68 @@ TEST(PointProducts, SolidProductsKeepTheOrderOfEveryTerm) {
   }
 }
 
+// The small-strain solid sum over several points gives the bits of
+// KMATRI_V3D point after point, for B matrices as BMAT3D writes them (three
+// entries per column, released columns left zero, signed zeros among the
+// derivatives) and a tangent that is not symmetric; for the eight-node brick
+// (its own unrolled path), an odd and a larger node count.
+TEST(PointProducts, SmallStrainSolidSumKeepsTheBitsOfTheGeneralProduct) {
+  constexpr int kMax = 96;
+  constexpr int rows[3][3] = {{0, 2, 4}, {1, 2, 5}, {3, 4, 5}};
+  std::mt19937_64 gen(11);
+  std::uniform_real_distribution<double> u(-2.0, 2.0);
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (int nnode : {8, 5, 20}) {
+    SCOPED_TRACE(nnode);
+    Analysis A;
+    Control& C = A.C;
+    C.NTYPE = 6, C.NTENS = 6, C.NSTRE = 6, C.MDOFN = 3, C.MNODE = 32, C.NNODE = nnode;
+    C.NEVAB = 3 * nnode, C.LARGE = 0;
+    ASSERT_TRUE(SolidStiffnessSum::applies(C));
+    A.E.ESTIF.allocate(kMax, kMax);
+    A.E.ESTIF.fill(0.0);
+    std::vector<double> K(static_cast<std::size_t>(kMax) * kMax, 0.0);  // the general product's
+    SolidStiffnessSum sum(A);
+    for (int point = 0; point < 4; ++point) {
+      std::vector<double> B(6 * kMax, 0.0), D(36), S(6, 0.0);
+      for (int a = 0; a < nnode; ++a) {
+        const double cart[3] = {u(gen), a % 3 == 1 ? -0.0 : u(gen), u(gen) * 1e-3};
+        // the derivatives by x, y, z in the entries of each direction's column
+        const int order[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
+        for (int d = 0; d < 3; ++d) {
+          if ((a + d + point) % 7 == 3) continue;  // a released freedom
+          for (int k = 0; k < 3; ++k) B[rows[d][k] + 6 * (3 * a + d)] = cart[order[d][k]];
+        }
+      }
+      for (double& v : D) v = u(gen);
+      const double dv = 0.1 + 0.2 * point;
+      const CMat Bm(B.data(), 6, kMax, "BMATX"), Dm(D.data(), 6, 6, "AUX1");
+      sum.add(Bm, Dm, dv);
+      K = reference(K, kMax, B, D, dv, 3 * nnode);
+    }
+    sum.finish();
+    for (std::size_t i = 0; i < K.size(); ++i) ASSERT_EQ(bits(A.E.ESTIF.storage()[i]), bits(K[i])) << i;
+  }
+}
+
+// The structure holds for the small-strain solid of three freedoms per node
+// only: a finite strain, another type or another freedom count takes the
+// general product.
+TEST(PointProducts, SmallStrainSolidSumAppliesToItsStructureOnly) {
+  struct Case {
+    int ntype, large, nnode, nevab, nstre;
+    bool applies;
+  };
+  for (const Case& c : {Case{6, 0, 8, 24, 6, true}, Case{6, 0, 27, 81, 6, true},
+                        Case{6, 1, 8, 24, 6, false}, Case{4, 0, 8, 24, 6, false},
+                        Case{6, 0, 8, 32, 6, false}, Case{6, 0, 8, 24, 4, false},
+                        Case{6, 0, 33, 99, 6, false}}) {
+    Control C;
+    C.NTYPE = c.ntype, C.LARGE = c.large, C.NNODE = c.nnode, C.NEVAB = c.nevab;
+    C.NSTRE = c.nstre, C.NTENS = 6;
+    EXPECT_EQ(SolidStiffnessSum::applies(C), c.applies) << c.ntype << " " << c.large << " " << c.nnode;
+  }
+}
+
 }  // namespace
 }  // namespace tavro
