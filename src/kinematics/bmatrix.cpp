@@ -87,25 +87,24 @@ void BMATRIL(Analysis& A, Mat BMATX, CMat GPCOD, CMat F, const Array1<int>& IFLI
 }
 
 void BMAT3D(Analysis& A, Mat BMATX, const Array1<int>& IFLIB) {
-  for (int k = 1; k <= A.C.NNODE; ++k) {
+  const int n = A.C.NNODE;
+  if (n < 1) return;
+  // The extents checked at the far corners, then the entries written on
+  // the storage.
+  (void)BMATX(6, 3 * n), (void)A.E.CARTD(3, n);
+  double* const b = BMATX.data();
+  const long ld = BMATX.rows(), lc = A.E.CARTD.extent(1);
+  const double* const cart = A.E.CARTD.data();
+  for (int k = 1; k <= n; ++k) {
     const int base = rule_node(A, k);
-    const double n1 = A.E.CARTD(1, k), n2 = A.E.CARTD(2, k), n3 = A.E.CARTD(3, k);
-    const int c = 3 * (k - 1);
-    if (!skipped(A, IFLIB, base, 1)) {
-      BMATX(1, c + 1) = n1;
-      BMATX(3, c + 1) = n2;
-      BMATX(5, c + 1) = n3;
-    }
-    if (!skipped(A, IFLIB, base, 2)) {
-      BMATX(2, c + 2) = n2;
-      BMATX(3, c + 2) = n1;
-      BMATX(6, c + 2) = n3;
-    }
-    if (!skipped(A, IFLIB, base, 3)) {
-      BMATX(4, c + 3) = n3;
-      BMATX(5, c + 3) = n1;
-      BMATX(6, c + 3) = n2;
-    }
+    const double* ck = cart + (k - 1) * lc;
+    const double n1 = ck[0], n2 = ck[1], n3 = ck[2];
+    double* x = b + 3L * (k - 1) * ld;  // the column of direction x; y, z follow
+    double* y = x + ld;
+    double* z = y + ld;
+    if (!skipped(A, IFLIB, base, 1)) x[0] = n1, x[2] = n2, x[4] = n3;
+    if (!skipped(A, IFLIB, base, 2)) y[1] = n2, y[2] = n1, y[5] = n3;
+    if (!skipped(A, IFLIB, base, 3)) z[3] = n3, z[4] = n1, z[5] = n2;
   }
 }
 

@@ -147,12 +147,62 @@ void JACOB1D(Analysis& A, Family f, double& DJACM, Mat GPCOD, Vec TRANF) {
   if (nd == 2) TRANF(3) = 1.0;
 }
 
+namespace {
+
+// The solid's two products on the storage, sizes fixed: each entry summed
+// from zero in the order PROMAT and PROMA1 take (NN: the node count known
+// at compile time; 0: `nodes`). XJACM(i, j) := sum over nodes k of
+// DERIV(i, k) ELCOD(j, k).
+template <int NN>
+void jacobian_sums(double* xj, long lx, const double* deriv, long ld, const double* elcod, long le,
+                   int nodes) {
+  const int n = NN > 0 ? NN : nodes;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      double s = 0.0;
+      for (int k = 0; k < n; ++k) s = s + deriv[i + k * ld] * elcod[j + k * le];
+      xj[i + j * lx] = s;
+    }
+}
+
+// CARTD(i, k) := sum over j = 1..3 of XJACI(i, j) DERIV(j, k).
+template <int NN>
+void cartesian_sums(double* cartd, long lc, const double* xi, long lx, const double* deriv, long ld,
+                    int nodes) {
+  const int n = NN > 0 ? NN : nodes;
+  for (int k = 0; k < n; ++k) {
+    const double d0 = deriv[k * ld], d1 = deriv[1 + k * ld], d2 = deriv[2 + k * ld];
+    for (int i = 0; i < 3; ++i) {
+      double s = 0.0;
+      s = s + xi[i] * d0;
+      s = s + xi[i + lx] * d1;
+      s = s + xi[i + 2 * lx] * d2;
+      cartd[i + k * lc] = s;
+    }
+  }
+}
+
+}  // namespace
+
 void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   const Control& C = A.C;
   ElementWork& E = A.E;
   const int n = C.NNODE;
   point_coordinates(A, GPCOD, E.ELCOD, 3, n);
-  PROMAT(XJACM, E.DERIV, E.ELCOD, 3, 3, n);
+  // The extents checked at the far corners, then the sums on the storage.
+  if (n >= 1) {
+    (void)XJACM(3, 3), (void)E.DERIV(3, n), (void)E.ELCOD(3, n);
+    const double *deriv = E.DERIV.data(), *elcod = E.ELCOD.data();
+    const long ld = E.DERIV.extent(1), le = E.ELCOD.extent(1);
+    if (n == 8) {
+      jacobian_sums<8>(XJACM.data(), XJACM.rows(), deriv, ld, elcod, le, n);
+    } else {
+      jacobian_sums<0>(XJACM.data(), XJACM.rows(), deriv, ld, elcod, le, n);
+    }
+  } else {
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) XJACM(i, j) = 0.0;
+  }
   DETERM3D(XJACM, 3, DJACB);
   if (DJACB <= 0.0) {
     write_measure_fault(A, "JACOB3D", " ELEMENTO NUMER ");
@@ -165,7 +215,15 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   // them cleared (none when the array has just that shape).
   Array2<double>& CARTD = E.CARTD;
   if (CARTD.extent(1) != 3 || CARTD.extent(2) != n) CARTD.fill(0.0);
-  PROMA1(CARTD, XJACI, E.DERIV, 3, n, 3);
+  if (n < 1) return;
+  (void)CARTD(3, n);
+  const double* deriv = E.DERIV.data();
+  const long ld = E.DERIV.extent(1), lc = CARTD.extent(1);
+  if (n == 8) {
+    cartesian_sums<8>(CARTD.data(), lc, XJACI.data(), XJACI.rows(), deriv, ld, n);
+  } else {
+    cartesian_sums<0>(CARTD.data(), lc, XJACI.data(), XJACI.rows(), deriv, ld, n);
+  }
 }
 
 void DETERM3D(CMat M, int N, double& det) {

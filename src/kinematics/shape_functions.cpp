@@ -160,9 +160,13 @@ void SFR2D(Analysis& A, double t, double s) {
 void SFR3D(Analysis& A, double xi, double eta, double zeta) {
   Array1<double>& SHAPEN = A.E.SHAPEN;
   Array2<double>& DERIV = A.E.DERIV;
-  DERIV.fill(0.0);
-  SHAPEN.fill(0.0);
   const Control& C = A.C;
+  // Entries beyond the element's nodes stay zero (none when the arrays have
+  // just the brick's shape and it writes them all).
+  if (C.NNODE != 8 || SHAPEN.extent() != 8 || DERIV.extent(1) != 3 || DERIV.extent(2) != 8) {
+    DERIV.fill(0.0);
+    SHAPEN.fill(0.0);
+  }
   if (C.NNODE == 4) {
     SHAPEN(1) = 1.0 - xi - eta - zeta;
     SHAPEN(2) = xi;
@@ -177,14 +181,20 @@ void SFR3D(Analysis& A, double xi, double eta, double zeta) {
   if (C.NNODE == 8) {
     static constexpr double node[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                           {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    // The extents checked at the far corners, then the values written on
+    // the storage.
+    (void)SHAPEN(8), (void)DERIV(3, 8);
+    double* const shape = SHAPEN.data();
+    double* const deriv = DERIV.data();
+    const long ld = DERIV.extent(1);
     for (int k = 0; k < 8; ++k) {
       const double a = 1.0 + xi * node[k][0];
       const double b = 1.0 + eta * node[k][1];
       const double c = 1.0 + zeta * node[k][2];
-      SHAPEN(k + 1) = a * b * c / 8.0;
-      DERIV(1, k + 1) = node[k][0] * b * c / 8.0;
-      DERIV(2, k + 1) = node[k][1] * a * c / 8.0;
-      DERIV(3, k + 1) = node[k][2] * a * b / 8.0;
+      shape[k] = a * b * c / 8.0;
+      deriv[k * ld] = node[k][0] * b * c / 8.0;
+      deriv[1 + k * ld] = node[k][1] * a * c / 8.0;
+      deriv[2 + k * ld] = node[k][2] * a * b / 8.0;
     }
     return;
   }

@@ -202,7 +202,7 @@ SolidStiffnessSum::SolidStiffnessSum(Analysis& A) : A_(A), nnode_(A.C.NNODE), su
   Array1<double>& K = A.SK.KSUM;
   if (K.extent() < n) K.allocate(n);
   sum_ = &K(1);
-  std::fill_n(sum_, n, 0.0);
+  std::memset(sum_, 0, static_cast<std::size_t>(n) * sizeof(double));  // +0.0 in every entry
 }
 
 namespace {

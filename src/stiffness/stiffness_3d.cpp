@@ -141,9 +141,9 @@ void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K) {
   const bool first_iteration = C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1;
   if (first_iteration || C.KSTIF >= 2 || C.NTYPE >= 20) return;
   // Only the words read are loaded: internal variable 10, then the matrix.
-  auto words = [&](long first, long n, double* to) {
-    load_point_words(A, Family::Solid3D, PointRecord::Variables, IELEM, I, J, K, 0, 2, first, n, to);
-  };
+  const int record = point_record(A, Family::Solid3D, IELEM, I, J, K, 0, 2);
+  const CompactStore& store = point_arrays(A, Family::Solid3D, PointRecord::Variables).store;
+  auto words = [&](long first, long n, double* to) { store.load_words(record, first, n, to); };
   if (C.LARGE == 0) {
     double X = 0.0;
     words(10, 1, &X);
