@@ -24,6 +24,7 @@
 #include "core/stop.h"
 #include "solvers/factor_files.h"
 #include "solvers/sparse_ordering.h"
+#include "solvers/sparse_tree.h"
 
 // OpenBLAS's thread count, where the BLAS in the process is OpenBLAS (a
 // weak reference: absent otherwise).
@@ -46,6 +47,9 @@ constexpr int kFactorFile = -90;  // a file of the out-of-core factors could not
 // memory; their solutions 0.60 s and 0.39 s; peak memory 77 and 103 MB).
 // Larger ones go to files, where they do not count in the peak memory.
 constexpr double kInCoreFactorBytes = 32.0 * 1024 * 1024;
+// Smallest system solved by a tree of engines where threads are allowed:
+// below it the separators' share of the work leaves little to gain.
+constexpr int kTreeMinEquations = 20000;
 // Fill-reducing ordering. Given the equation blocks of the pattern, the
 // engine takes the nested-dissection order of the node graph (METIS,
 // sparse_ordering.h); else its own SCOTCH (ICNTL(7) 3). Ordering plus
@@ -102,6 +106,9 @@ struct SparseEngine {
   bool analysed = false;           // the analysis of the pattern below is held
   bool pattern_kept = false;       // the next analysis gets the pattern held, unchanged
   double in_core_limit = kInCoreFactorBytes;  // largest factors kept in memory (bytes)
+  std::unique_ptr<SparseTree> tree;           // the parts' engines, where they solve
+  int forced_parts = 0;                       // parts whatever the threads (0: by the threads)
+  int tree_min_equations = kTreeMinEquations; // smallest system for the tree
   int analyses = 0;                // analyses run by this engine
   std::vector<MUMPS_INT> irn;      // row of every entry; the columns are the caller's
   std::uint64_t columns_key = 0;   // fingerprint of the columns analysed
@@ -166,12 +173,22 @@ struct SparseEngine {
     if (openblas_set_num_threads) openblas_set_num_threads(1);
   }
   void finish() {
+    tree.reset();
     watch.reset();
     if (initialised) run(kJobEnd);
     initialised = false;
     analysed = false;
   }
 
+  // The order of the blocks kept, computed once for them: the same blocks
+  // give the same order.
+  void order_by(SparseOrderKept& kept, int n) {
+    if (kept.order.size() != static_cast<std::size_t>(n)) {
+      kept.order = nested_dissection_order(n, kept.blocks);
+      ++kept.orderings;
+    }
+    order = kept.order;
+  }
   // Analysis of the pattern taken (take_pattern) with the values at a.
   int analyse(int n, const double* a, const int* ja) {
     analysed = false;
@@ -313,6 +330,12 @@ void sparse_engine_in_core_limit(SparseHandle& pt, double bytes) {
   pt.engine->in_core_limit = bytes;
 }
 
+void sparse_engine_tree(SparseHandle& pt, int parts, int min_equations) {
+  if (!pt.engine) pt.engine = std::make_unique<SparseEngine>();
+  pt.engine->forced_parts = parts;
+  pt.engine->tree_min_equations = min_equations;
+}
+
 void sparse_engine_pattern_kept(SparseHandle& pt) {
   if (pt.engine) pt.engine->pattern_kept = true;
 }
@@ -325,7 +348,8 @@ SparseEngineState sparse_engine_state(const SparseHandle& pt) {
   st.started = E.initialised;
   st.general_symmetric = E.general_symmetric;
   st.analyses = E.analyses;
-  st.factors_in_files = E.initialised && E.analysed && E.id.icntl[21] == 1;
+  st.factors_in_files = E.initialised && E.analysed && !E.tree && E.id.icntl[21] == 1;
+  st.tree_parts = E.tree ? E.tree->parts() : 0;
   return st;
 }
 
@@ -348,27 +372,55 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
   if (!E.initialised && (error = E.start(mtype)) != 0) return;
   switch (phase) {
     case 11: {
-      const EquationBlocks blocks = std::exchange(E.blocks, EquationBlocks{});
+      EquationBlocks blocks = std::exchange(E.blocks, EquationBlocks{});
       if (!E.take_pattern(n, ia, ja)) break;  // this analysis is held
       E.order.clear();
+      E.tree.reset();
       if (blocks.blocks() > 0) {
-        // The same blocks give the same order: it is computed once for them.
         if (!pt.order) pt.order = std::make_unique<SparseOrderKept>();
         SparseOrderKept& kept = *pt.order;
-        if (kept.order.size() != static_cast<std::size_t>(n) || !(blocks == kept.blocks)) {
-          kept.order = nested_dissection_order(n, blocks);
+        if (!(blocks == kept.blocks)) {
+          kept.order.clear();
           kept.blocks = std::move(blocks);
-          ++kept.orderings;
         }
-        E.order = kept.order;
+        // A positive definite system large enough, with threads allowed,
+        // takes the tree of engines (which orders its parts itself); a
+        // symmetric system found indefinite before keeps the one engine.
+        const int parts = E.forced_parts > 0 ? (n >= E.tree_min_equations ? E.forced_parts : 0)
+                                             : tree_parts(n, solver_threads(), E.tree_min_equations);
+        if (parts > 0 && mtype == kMatrixSymmetric && !E.general_symmetric)
+          E.tree = SparseTree::analyse(n, ia, ja, kept.blocks, parts);
+        if (E.tree) {
+          E.id.n = n;
+          E.analysed = true;
+          ++E.analyses;
+          break;
+        }
+        E.order_by(kept, n);
       }
       error = E.analyse(n, a, ja);
       break;
     }
     case 22:
+      // A tree whose factorisation fails (a part not positive definite)
+      // leaves the system to the one engine, with its own diagnostics.
+      if (E.tree && E.tree->factorise(a)) break;
+      if (E.tree) {
+        E.tree.reset();
+        E.order_by(*pt.order, n);
+        if ((error = E.analyse(n, a, ja)) != 0) break;
+      }
       error = E.factorise_symmetric_or_general(a, ja);
       break;
     case 33: {
+      if (E.tree) {
+        if (E.tree->solve(b, x) && std::all_of(x, x + n, [](double v) { return std::isfinite(v); }))
+          break;
+        E.tree.reset();
+        E.order_by(*pt.order, n);
+        if ((error = E.analyse(n, a, ja)) != 0 || (error = E.factorise_symmetric_or_general(a, ja)) != 0)
+          break;
+      }
       for (int i = 0; i < n * nrhs; ++i) x[i] = b[i];
       E.point_at(a, ja);
       E.id.rhs = x;

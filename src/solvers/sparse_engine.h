@@ -21,6 +21,10 @@
 // mode until its release. Errors are those of the general symmetric mode. The
 // engine reads the caller's columns and values in place and builds only the row
 // of every entry.
+// With threads allowed (OPENBLAS_NUM_THREADS or OMP_NUM_THREADS above 1),
+// a positive definite system of 20,000 equations or more with its blocks
+// given is solved by a tree of engines working in parallel
+// (sparse_tree.h); a part that fails leaves it to the one engine.
 // Built on MUMPS (sequential); its own printing is silenced and the
 // floating-point traps are masked while it runs. The factors are kept in
 // files of the working folder (named uniquely, removed when the engine is
@@ -74,6 +78,13 @@ void remove_stale_factor_files();
 // sparse_engine.cpp). For the engine of the handle until its release.
 void sparse_engine_in_core_limit(SparseHandle& pt, double bytes);
 
+// A positive definite system of at least min_equations with its blocks
+// given is solved by a tree of engines (sparse_tree.h) of `parts` parts
+// (2, 4, 8; 0: as many as the threads allow, one engine with one thread).
+// For the engine of the handle until its release; by default parts 0 and
+// min_equations kTreeMinEquations of sparse_engine.cpp.
+void sparse_engine_tree(SparseHandle& pt, int parts, int min_equations);
+
 // What a handle holds: an engine, in general symmetric mode, the number of
 // analyses that engine has run, whether its factors go to files; the
 // number of nested-dissection orders computed for the handle (kept over
@@ -84,6 +95,7 @@ struct SparseEngineState {
   int analyses = 0;
   bool factors_in_files = false;
   int orderings = 0;
+  int tree_parts = 0;  // parts of the tree of engines that solves, 0 for one engine
 };
 SparseEngineState sparse_engine_state(const SparseHandle& pt);
 
