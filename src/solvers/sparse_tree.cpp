@@ -107,9 +107,11 @@ struct Instance {
   }
 };
 
-// Runs f(0) .. f(count - 1), each in a thread of its own; false if any
-// returns false or throws.
-bool in_parallel(int count, const std::function<bool(int)>& f) {
+// Runs f(0) .. f(count - 1), each in a thread of its own, and `here` (if
+// given) in the calling thread meanwhile; false if any returns false or
+// throws.
+bool in_parallel(int count, const std::function<bool(int)>& f,
+                 const std::function<bool()>& here = {}) {
   std::vector<char> ok(static_cast<std::size_t>(count), 0);
   std::vector<std::thread> threads;
   try {
@@ -125,8 +127,14 @@ bool in_parallel(int count, const std::function<bool(int)>& f) {
     for (auto& t : threads) t.join();
     return false;
   }
+  bool here_ok = true;
+  try {
+    if (here) here_ok = here();
+  } catch (...) {
+    here_ok = false;
+  }
   for (auto& t : threads) t.join();
-  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+  return here_ok && std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
 }
 }  // namespace
 
@@ -144,6 +152,7 @@ struct TreePart {
 
 struct SparseTree::Separators {
   Instance engine;
+  bool analysed = false;
   // Entries: first the separators' own (values from sep_entry_src_), then
   // the lower triangle of every part's complement, part by part.
   std::vector<double> rhs;
@@ -267,13 +276,6 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
   }
   // The entries of every part and of the separators' own system.
   Instance& S = (t->sep_ = std::make_unique<Separators>())->engine;
-  std::size_t sep_entries = static_cast<std::size_t>(std::max(0, ia[n] - 1));
-  for (int p = 0; p < parts; ++p) {
-    const std::size_t nbd = t->parts_[p]->boundary.size();
-    sep_entries += nbd * (nbd + 1) / 2;
-  }
-  S.irn.reserve(sep_entries);
-  S.jcn.reserve(sep_entries);
   for (int r = 0; r < n; ++r)
     for (int k = ia[r] - 1; k < ia[r + 1] - 1; ++k) {
       const int c = ja[k] - 1;
@@ -305,19 +307,7 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
     P.schur = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(nbd) * nbd);
     P.rhs.assign(static_cast<std::size_t>(ni + nbd), 0.0);
     P.reduced.assign(static_cast<std::size_t>(nbd), 0.0);
-    // Every complement's lower triangle enters the separators' system
-    // (the engine sums the entries of one position).
-    for (int i = 0; i < nbd; ++i)
-      for (int j = 0; j <= i; ++j) {
-        S.irn.push_back(P.boundary[i] + 1);
-        S.jcn.push_back(P.boundary[j] + 1);
-      }
   }
-  S.a.assign(S.irn.size(), 0.0);
-  // The separators' system in its numbering (deeper separators first).
-  S.order.resize(ns);
-  for (int s = 0; s < ns; ++s) S.order[s] = s + 1;
-  t->sep_->rhs.assign(static_cast<std::size_t>(ns), 0.0);
 
   // Every part: the nested-dissection order of its blocks (the boundary
   // unknowns last), its library copy, its analysis; in parallel.
@@ -358,18 +348,45 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
     P.engine.point();
     return P.engine.run(kJobAnalyse) == 0;
   });
-  if (!analysed || !S.start(ns)) return nullptr;
-  S.point();
-  if (S.run(kJobAnalyse) != 0) return nullptr;
+  if (!analysed) return nullptr;
   return t;
 }
 
+bool SparseTree::analyse_separators() {
+  // Every complement's lower triangle enters the separators' system
+  // after their own entries (the engine sums the entries of one position).
+  Instance& S = sep_->engine;
+  const int ns = separator_equations();
+  std::size_t entries = S.irn.size();
+  for (const auto& P : parts_) entries += P->boundary.size() * (P->boundary.size() + 1) / 2;
+  S.irn.reserve(entries);
+  S.jcn.reserve(entries);
+  for (const auto& P : parts_)
+    for (std::size_t i = 0; i < P->boundary.size(); ++i)
+      for (std::size_t j = 0; j <= i; ++j) {
+        S.irn.push_back(P->boundary[i] + 1);
+        S.jcn.push_back(P->boundary[j] + 1);
+      }
+  S.a.assign(S.irn.size(), 0.0);
+  // The separators' system in its numbering (deeper separators first).
+  S.order.resize(static_cast<std::size_t>(ns));
+  for (int s = 0; s < ns; ++s) S.order[static_cast<std::size_t>(s)] = s + 1;
+  sep_->rhs.assign(static_cast<std::size_t>(ns), 0.0);
+  if (!S.start(ns)) return false;
+  S.point();
+  return (sep_->analysed = S.run(kJobAnalyse) == 0);
+}
+
 bool SparseTree::factorise(const double* a) {
-  const bool parts_ok = in_parallel(parts(), [&](int p) {
-    TreePart& P = *parts_[p];
-    for (std::size_t j = 0; j < P.src.size(); ++j) P.engine.a[j] = P.src[j] >= 0 ? a[P.src[j]] : 0.0;
-    return P.engine.factorise();
-  });
+  // The separators' system is analysed (once) while the parts factorise.
+  const bool parts_ok = in_parallel(
+      parts(),
+      [&](int p) {
+        TreePart& P = *parts_[p];
+        for (std::size_t j = 0; j < P.src.size(); ++j) P.engine.a[j] = P.src[j] >= 0 ? a[P.src[j]] : 0.0;
+        return P.engine.factorise();
+      },
+      [&] { return sep_->analysed || analyse_separators(); });
   if (!parts_ok) return false;
   Instance& S = sep_->engine;
   std::size_t j = 0;

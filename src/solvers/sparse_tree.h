@@ -46,6 +46,7 @@ class SparseTree {
 
  private:
   SparseTree();
+  bool analyse_separators();
   struct Separators;  // the separators' engine (sparse_tree.cpp)
   int n_ = 0;
   std::vector<std::unique_ptr<TreePart>> parts_;
