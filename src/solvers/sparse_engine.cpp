@@ -48,8 +48,11 @@ constexpr int kFactorFile = -90;  // a file of the out-of-core factors could not
 // Larger ones go to files, where they do not count in the peak memory.
 constexpr double kInCoreFactorBytes = 32.0 * 1024 * 1024;
 // Smallest system solved by a tree of engines where threads are allowed:
-// below it the separators' share of the work leaves little to gain.
-constexpr int kTreeMinEquations = 20000;
+// below it the separators' share of the work and the parts' set-up leave
+// little to gain for the memory they take (bench/ bricks, 8 threads: 21,780
+// equations solved in 0.52-0.68 s against 0.57-0.67 s on one core, with
+// 427 MB against 97; 86,700 equations 2.4-2.9 s against 4.7-4.9 s).
+constexpr int kTreeMinEquations = 50000;
 // Fill-reducing ordering. Given the equation blocks of the pattern, the
 // engine takes the nested-dissection order of the node graph (METIS,
 // sparse_ordering.h); else its own SCOTCH (ICNTL(7) 3). Ordering plus

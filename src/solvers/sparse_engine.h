@@ -22,7 +22,7 @@
 // engine reads the caller's columns and values in place and builds only the row
 // of every entry.
 // With threads allowed (OPENBLAS_NUM_THREADS or OMP_NUM_THREADS above 1),
-// a positive definite system of 20,000 equations or more with its blocks
+// a positive definite system of 50,000 equations or more with its blocks
 // given is solved by a tree of engines working in parallel
 // (sparse_tree.h); a part that fails leaves it to the one engine.
 // Built on MUMPS (sequential); its own printing is silenced and the
