@@ -12,14 +12,16 @@
 # BENCH_REPEAT (runs per measurement, the fastest is shown, default 3),
 # BENCH_SOLVERS (default "6 4"), BENCH_DIR (work folder, default build/bench),
 # BENCH_THREADS (default "1"; e.g. "1 8" also runs the sparse solver with
-# 8 BLAS threads), BENCH_CORES (the cores of a threaded run, default 0 to
+# 8 threads), BENCH_CORES (the cores of a threaded run, default 0 to
 # threads - 1), BENCH_BLAS_DIR (a threaded OpenBLAS's folder, default
 # /usr/lib/x86_64-linux-gnu/openblas-pthread, the one of Debian's
-# libopenblas0-pthread; taken first through LD_LIBRARY_PATH).
+# libopenblas0-pthread; taken first through LD_LIBRARY_PATH where it exists).
 # Every run but the threaded ones is one process on one core: tavro, MUMPS
 # and OpenBLAS are single-threaded (OPENBLAS_NUM_THREADS=1,
-# OMP_NUM_THREADS=1). A threaded run sets both to its thread count; only
-# the factorisation's BLAS uses them, and its sums may end in other bits.
+# OMP_NUM_THREADS=1). A threaded run sets both to its thread count: the
+# sparse solver splits a large positive definite system into parts solved
+# in parallel (2, 4 or 8 parts) and a separators' system, whose BLAS (if
+# threaded) takes the threads; its sums end in other last bits.
 # Prints per run: wall time, peak resident memory, the summary of computing
 # times of the log; for CalculiX its wall time and memory and the ratios.
 set -euo pipefail

@@ -14,6 +14,7 @@
 namespace tavro {
 
 struct SparseEngine;  // the sparse direct engine's state (solvers/sparse_engine.cpp)
+struct SparseOrderKept;  // an order of the engine's and its blocks (same file)
 
 // The engine's handle: its ordering and symbolic analysis, kept while the
 // pattern stays the same, and the factors of the last factorisation.
@@ -23,6 +24,9 @@ struct SparseHandle {
   SparseHandle(const SparseHandle&) = delete;
   SparseHandle& operator=(const SparseHandle&) = delete;
   std::unique_ptr<SparseEngine> engine;
+  // The fill-reducing order last computed, kept over the engine's release:
+  // the next increment's pattern, of the same blocks, takes it again.
+  std::unique_ptr<SparseOrderKept> order;
 };
 
 // Sparse direct solver data: 1-based full compressed rows of the free equations.

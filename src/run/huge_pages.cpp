@@ -5,23 +5,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/sanitizers.h"
+
 namespace tavro {
 
 namespace {
 constexpr std::string_view kSetting = "glibc.malloc.hugetlb";
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitizerAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-constexpr bool kSanitizerAllocator = true;
-#else
-constexpr bool kSanitizerAllocator = false;
-#endif
-#else
-constexpr bool kSanitizerAllocator = false;
-#endif
 }  // namespace
 
 std::optional<std::string> tunables_with_huge_pages(const char* current) {

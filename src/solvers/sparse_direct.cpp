@@ -159,6 +159,9 @@ void MAINSOLVERPARDISO(Analysis& A, const ElementRoutines& R, int mode) {
   P.B_PARD.fill(0.0);
   P.A_PARD.fill(0.0);
   R.assemble_global(A, mode);
+  // The pattern is built at the first iteration of an increment; the later
+  // ones solve on the pattern analysed then.
+  if (A.C.ITER > 1) sparse_engine_pattern_kept(P.PT);
   SOLVER_PARDISO_NON_SYM(A);
   accumulate_solution(A, R, SolveRequest(A, mode), P.X_PARD);
 }

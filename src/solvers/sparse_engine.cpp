@@ -24,6 +24,7 @@
 #include "core/stop.h"
 #include "solvers/factor_files.h"
 #include "solvers/sparse_ordering.h"
+#include "solvers/sparse_tree.h"
 
 // OpenBLAS's thread count, where the BLAS in the process is OpenBLAS (a
 // weak reference: absent otherwise).
@@ -39,6 +40,19 @@ constexpr int kUseCommWorld = -987654;  // the sequential library's communicator
 constexpr int kSingular = -10;          // the engine's number for a singular matrix
 constexpr int kWorkspace = -9, kWorkspaceInt = -8;  // factorisation workspace too small
 constexpr int kFactorFile = -90;  // a file of the out-of-core factors could not be written
+// Factors estimated at most this large (bytes) are kept in memory: writing
+// them to files and reading them back in every solution costs a good part
+// of their arithmetic (the plastic plate of bench/, 9,407 equations, 21 MB
+// of factors, 7.8e8 operations: 54 factorisations 6.4 s in files, 4.4 s in
+// memory; their solutions 0.60 s and 0.39 s; peak memory 77 and 103 MB).
+// Larger ones go to files, where they do not count in the peak memory.
+constexpr double kInCoreFactorBytes = 32.0 * 1024 * 1024;
+// Smallest system solved by a tree of engines where threads are allowed:
+// below it the separators' share of the work and the parts' set-up leave
+// little to gain for the memory they take (bench/ bricks, 8 threads: 21,780
+// equations solved in 0.52-0.68 s against 0.57-0.67 s on one core, with
+// 427 MB against 97; 86,700 equations 2.4-2.9 s against 4.7-4.9 s).
+constexpr int kTreeMinEquations = 50000;
 // Fill-reducing ordering. Given the equation blocks of the pattern, the
 // engine takes the nested-dissection order of the node graph (METIS,
 // sparse_ordering.h); else its own SCOTCH (ICNTL(7) 3). Ordering plus
@@ -81,12 +95,23 @@ void remove_stale_factor_files() {
   for (const auto& p : stale) std::filesystem::remove(p, ec);
 }
 
+struct SparseOrderKept {
+  EquationBlocks blocks;
+  std::vector<MUMPS_INT> order;
+  int orderings = 0;  // orders computed
+};
+
 struct SparseEngine {
   DMUMPS_STRUC_C id{};
   bool initialised = false;
   int mtype = 0;                   // matrix type of the analysis held
   bool general_symmetric = false;  // a symmetric matrix was found not positive definite
   bool analysed = false;           // the analysis of the pattern below is held
+  bool pattern_kept = false;       // the next analysis gets the pattern held, unchanged
+  double in_core_limit = kInCoreFactorBytes;  // largest factors kept in memory (bytes)
+  std::unique_ptr<SparseTree> tree;           // the parts' engines, where they solve
+  int forced_parts = 0;                       // parts whatever the threads (0: by the threads)
+  int tree_min_equations = kTreeMinEquations; // smallest system for the tree
   int analyses = 0;                // analyses run by this engine
   std::vector<MUMPS_INT> irn;      // row of every entry; the columns are the caller's
   std::uint64_t columns_key = 0;   // fingerprint of the columns analysed
@@ -123,6 +148,10 @@ struct SparseEngine {
     // the analysis' estimate); the positive definite mode's own 5 % gave
     // the runs of bench/ a higher peak memory (3d 87k: 436 MB against 425).
     icntl(14) = 20;
+    // A positive definite factorisation has no pivots to choose: scaling
+    // the matrix changes nothing but the last bits and costs a pass over
+    // it in every factorisation.
+    if (id.sym == 1) icntl(8) = 0;
     // The factors go to files in the working folder (beside the restart
     // record) rather than memory: on large models they are most of the
     // memory, and reading them back in the solution costs little. The
@@ -131,6 +160,12 @@ struct SparseEngine {
     std::snprintf(id.ooc_tmpdir, sizeof id.ooc_tmpdir, "%s", kFactorFolder);
     std::snprintf(id.ooc_prefix, sizeof id.ooc_prefix, "%s", factor_prefix().c_str());
     return err;
+  }
+  // The analysis' estimate of the factors' size: INFOG(3) real entries,
+  // a negative value counting millions.
+  double factor_bytes() const {
+    const double entries = infog(3) >= 0 ? infog(3) : -1.0e6 * infog(3);
+    return entries * sizeof(double);
   }
   // The factorisation's BLAS may use the machine's cores where
   // OPENBLAS_NUM_THREADS or OMP_NUM_THREADS allow it (a threaded OpenBLAS
@@ -141,12 +176,22 @@ struct SparseEngine {
     if (openblas_set_num_threads) openblas_set_num_threads(1);
   }
   void finish() {
+    tree.reset();
     watch.reset();
     if (initialised) run(kJobEnd);
     initialised = false;
     analysed = false;
   }
 
+  // The order of the blocks kept, computed once for them: the same blocks
+  // give the same order.
+  void order_by(SparseOrderKept& kept, int n) {
+    if (kept.order.size() != static_cast<std::size_t>(n)) {
+      kept.order = nested_dissection_order(n, kept.blocks);
+      ++kept.orderings;
+    }
+    order = kept.order;
+  }
   // Analysis of the pattern taken (take_pattern) with the values at a.
   int analyse(int n, const double* a, const int* ja) {
     analysed = false;
@@ -162,6 +207,7 @@ struct SparseEngine {
     const int err = run(kJobAnalyse);
     analysed = err == 0;
     ++analyses;
+    if (analysed) icntl(22) = factor_bytes() <= in_core_limit ? 0 : 1;
     return err;
   }
   int factorise(const double* a, const int* ja) {
@@ -209,6 +255,8 @@ struct SparseEngine {
   // columns with the same fingerprint).
   bool take_pattern(int n, const int* ia, const int* ja) {
     const std::size_t nnz = static_cast<std::size_t>(std::max(0, ia[n] - 1));
+    if (std::exchange(pattern_kept, false) && analysed && id.n == n && irn.size() == nnz)
+      return false;
     const std::uint64_t key = fingerprint(ja, nnz);
     if (analysed && id.n == n && irn.size() == nnz && key == columns_key && same_rows(n, ia))
       return false;
@@ -280,9 +328,32 @@ void sparse_engine_blocks(SparseHandle& pt, EquationBlocks blocks) {
   pt.engine->blocks = std::move(blocks);
 }
 
+void sparse_engine_in_core_limit(SparseHandle& pt, double bytes) {
+  if (!pt.engine) pt.engine = std::make_unique<SparseEngine>();
+  pt.engine->in_core_limit = bytes;
+}
+
+void sparse_engine_tree(SparseHandle& pt, int parts, int min_equations) {
+  if (!pt.engine) pt.engine = std::make_unique<SparseEngine>();
+  pt.engine->forced_parts = parts;
+  pt.engine->tree_min_equations = min_equations;
+}
+
+void sparse_engine_pattern_kept(SparseHandle& pt) {
+  if (pt.engine) pt.engine->pattern_kept = true;
+}
+
 SparseEngineState sparse_engine_state(const SparseHandle& pt) {
-  if (!pt.engine) return {};
-  return {pt.engine->initialised, pt.engine->general_symmetric, pt.engine->analyses};
+  SparseEngineState st;
+  if (pt.order) st.orderings = pt.order->orderings;
+  if (!pt.engine) return st;
+  const SparseEngine& E = *pt.engine;
+  st.started = E.initialised;
+  st.general_symmetric = E.general_symmetric;
+  st.analyses = E.analyses;
+  st.factors_in_files = E.initialised && E.analysed && !E.tree && E.id.icntl[21] == 1;
+  st.tree_parts = E.tree ? E.tree->parts() : 0;
+  return st;
 }
 
 void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* a, const int* ia,
@@ -304,23 +375,63 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
   if (!E.initialised && (error = E.start(mtype)) != 0) return;
   switch (phase) {
     case 11: {
-      const EquationBlocks blocks = std::exchange(E.blocks, EquationBlocks{});
+      EquationBlocks blocks = std::exchange(E.blocks, EquationBlocks{});
       if (!E.take_pattern(n, ia, ja)) break;  // this analysis is held
       E.order.clear();
-      if (blocks.blocks() > 0) E.order = nested_dissection_order(n, blocks);
+      E.tree.reset();
+      if (blocks.blocks() > 0) {
+        if (!pt.order) pt.order = std::make_unique<SparseOrderKept>();
+        SparseOrderKept& kept = *pt.order;
+        if (!(blocks == kept.blocks)) {
+          kept.order.clear();
+          kept.blocks = std::move(blocks);
+        }
+        // A positive definite system large enough, with threads allowed,
+        // takes the tree of engines (which orders its parts itself); a
+        // symmetric system found indefinite before keeps the one engine.
+        const int parts = E.forced_parts > 0 ? (n >= E.tree_min_equations ? E.forced_parts : 0)
+                                             : tree_parts(n, solver_threads(), E.tree_min_equations);
+        if (parts > 0 && mtype == kMatrixSymmetric && !E.general_symmetric)
+          E.tree = SparseTree::analyse(n, ia, ja, kept.blocks, parts);
+        if (E.tree) {
+          E.id.n = n;
+          E.analysed = true;
+          ++E.analyses;
+          break;
+        }
+        E.order_by(kept, n);
+      }
       error = E.analyse(n, a, ja);
       break;
     }
     case 22:
+      // A tree whose factorisation fails (a part not positive definite)
+      // leaves the system to the one engine, with its own diagnostics.
+      if (E.tree && E.tree->factorise(a)) break;
+      if (E.tree) {
+        E.tree.reset();
+        E.order_by(*pt.order, n);
+        if ((error = E.analyse(n, a, ja)) != 0) break;
+      }
       error = E.factorise_symmetric_or_general(a, ja);
       break;
     case 33: {
+      if (E.tree) {
+        if (E.tree->solve(b, x) && std::all_of(x, x + n, [](double v) { return std::isfinite(v); }))
+          break;
+        E.tree.reset();
+        E.order_by(*pt.order, n);
+        if ((error = E.analyse(n, a, ja)) != 0 || (error = E.factorise_symmetric_or_general(a, ja)) != 0)
+          break;
+      }
       for (int i = 0; i < n * nrhs; ++i) x[i] = b[i];
       E.point_at(a, ja);
       E.id.rhs = x;
       E.id.nrhs = nrhs;
       E.id.lrhs = n;
-      E.icntl(10) = iparm[7];  // largest number of refinement steps
+      // Largest number of refinement steps; none after a positive definite
+      // factorisation, which perturbs no pivot.
+      E.icntl(10) = E.id.sym == 1 ? 0 : iparm[7];
       error = E.run(kJobSolve);
       E.watch.reset();
       if (error == 0)

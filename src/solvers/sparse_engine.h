@@ -2,7 +2,8 @@
 // one right-hand side, solved in phases:
 //   11 analysis (ordering and symbolic factorisation)
 //   22 numerical factorisation
-//   33 solution with iterative refinement (at most IPARM(8) steps)
+//   33 solution with iterative refinement (at most IPARM(8) steps; none
+//      after a positive definite factorisation)
 //   -1 release of everything the engine holds
 // `error` is 0 when a phase succeeded and the engine's (negative) error
 // number otherwise; a numerically singular matrix is an error (-10), also
@@ -20,10 +21,15 @@
 // mode until its release. Errors are those of the general symmetric mode. The
 // engine reads the caller's columns and values in place and builds only the row
 // of every entry.
+// With threads allowed (OPENBLAS_NUM_THREADS or OMP_NUM_THREADS above 1),
+// a positive definite system of 50,000 equations or more with its blocks
+// given is solved by a tree of engines working in parallel
+// (sparse_tree.h); a part that fails leaves it to the one engine.
 // Built on MUMPS (sequential); its own printing is silenced and the
 // floating-point traps are masked while it runs. The factors are kept in
 // files of the working folder (named uniquely, removed when the engine is
-// released) and in memory only where those files cannot be written.
+// released) where they are large, else in memory, and in memory also where
+// those files cannot be written.
 #pragma once
 
 #include <array>
@@ -53,6 +59,11 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
 // leaving the ordering to the engine. Used by the next phase 11 only.
 void sparse_engine_blocks(SparseHandle& pt, EquationBlocks blocks);
 
+// The caller's word that the next phase 11 gets the pattern of the last
+// one, unchanged (arrays and values may have moved, the entries not): the
+// analysis held is used without comparing the patterns.
+void sparse_engine_pattern_kept(SparseHandle& pt);
+
 // What an error number of the engine means, in a few capital words
 // ("SINGULAR MATRIX", "OUT OF MEMORY", ...; at most 24 characters).
 const char* sparse_error_meaning(int error);
@@ -62,12 +73,29 @@ const char* sparse_error_meaning(int error);
 // runs at work stay.
 void remove_stale_factor_files();
 
-// What a handle holds: an engine, in general symmetric mode, and the
-// number of analyses that engine has run.
+// Factors whose size the analysis estimates at most `bytes` are kept in
+// memory, larger ones in files (default: kInCoreFactorBytes of
+// sparse_engine.cpp). For the engine of the handle until its release.
+void sparse_engine_in_core_limit(SparseHandle& pt, double bytes);
+
+// A positive definite system of at least min_equations with its blocks
+// given is solved by a tree of engines (sparse_tree.h) of `parts` parts
+// (2, 4, 8; 0: as many as the threads allow, one engine with one thread).
+// For the engine of the handle until its release; by default parts 0 and
+// min_equations kTreeMinEquations of sparse_engine.cpp.
+void sparse_engine_tree(SparseHandle& pt, int parts, int min_equations);
+
+// What a handle holds: an engine, in general symmetric mode, the number of
+// analyses that engine has run, whether its factors go to files; the
+// number of nested-dissection orders computed for the handle (kept over
+// its releases).
 struct SparseEngineState {
   bool started = false;
   bool general_symmetric = false;
   int analyses = 0;
+  bool factors_in_files = false;
+  int orderings = 0;
+  int tree_parts = 0;  // parts of the tree of engines that solves, 0 for one engine
 };
 SparseEngineState sparse_engine_state(const SparseHandle& pt);
 

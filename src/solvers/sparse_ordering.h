@@ -19,6 +19,7 @@ struct EquationBlocks {
   std::vector<int> eq_first{0}, eqs;
   std::vector<int> adj_first{0}, adj;
   int blocks() const { return static_cast<int>(eq_first.size()) - 1; }
+  bool operator==(const EquationBlocks&) const = default;
 };
 
 // The blocks of the nodes with free equations (IPERM over `dofs`), adjacent

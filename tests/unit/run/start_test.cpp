@@ -194,8 +194,8 @@ TEST(StartUpDeathTest, SubscriptFaultEndsTheProcessWithStatusOne) {
 // A floating-point trap ends the process at once; the stop goes to the
 // listing and the factor files of a factorisation the sparse engine holds
 // are removed.
-// Factorises [[4, 1], [1, 3]] (lower triangle) in folder `work`, keeps it
-// held, and traps a division by zero.
+// Factorises [[4, 1], [1, 3]] (lower triangle) in folder `work` with its
+// factors in files, keeps it held, and traps a division by zero.
 [[noreturn]] void trap_while_factors_held(const std::string& work, const std::string& listing) {
   std::filesystem::current_path(work);
   set_floating_point_mode();
@@ -205,6 +205,7 @@ TEST(StartUpDeathTest, SubscriptFaultEndsTheProcessWithStatusOne) {
   const double a[] = {4.0, 1.0, 3.0};
   const SparseControl control{};
   int error = 0;
+  sparse_engine_in_core_limit(A.SV.PARD.PT, 0.0);  // the factors go to files, however small
   for (int phase : {11, 22})
     sparse_engine(A.SV.PARD.PT, phase, kMatrixSymmetric, 2, a, ia, ja, 1, control, nullptr,
                   nullptr, error);

@@ -703,6 +703,57 @@ TEST(SparseSolve, BlocksOrderTheAnalysis) {
   for (int r = 0; r < 12; ++r) EXPECT_NEAR(x[1][r], x[0][r], 1e-13 * std::abs(x[0][r]) + 1e-15);
 }
 
+// The increments of a run: the pattern set up again with the same blocks,
+// solved, released. The nested-dissection order is computed once for the
+// run; small factors stay in memory, and factors sent to files (a limit of
+// 0) give the same bits. Each solution satisfies the strip's equations: the
+// residual b - A x of the symmetric matrix read from its lower triangle is
+// round-off.
+TEST(SparseSolve, IncrementsKeepTheOrderAndSmallFactorsStayInMemory) {
+  SparseModel m = strip();
+  m.lower = true;
+  m.build();
+  ElementArrays el(8, 16);
+  auto& [ESTIF, ELOAD, FIXED] = el;
+  for (int e = 1; e <= 3; ++e) {
+    for (int i = 1; i <= 8; ++i) {
+      ELOAD(i, 1) = e - 0.3 * i;
+      for (int j = 1; j <= 8; ++j) ESTIF(i, j) = i == j ? 10.0 + e : 1.0 / (i + j + e);
+    }
+    m.assemble(e, ESTIF, ELOAD, FIXED);
+  }
+  const std::vector<double> b = m.B_PARD.storage();
+  std::vector<double> x[2];
+  for (const bool in_files : {false, true}) {
+    SolverRun run;
+    run.A.C.ISIME = 0;
+    for (int increment = 1; increment <= 3; ++increment) {
+      sparse_engine_blocks(run.A.SV.PARD.PT, m.blocks());
+      if (in_files) sparse_engine_in_core_limit(run.A.SV.PARD.PT, 0.0);
+      for (int i = 1; i <= 12; ++i) m.B_PARD(i) = b[i - 1];
+      sparse_solve(run.A, 12, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
+      const SparseEngineState st = sparse_engine_state(run.A.SV.PARD.PT);
+      EXPECT_EQ(st.factors_in_files, in_files);
+      EXPECT_EQ(st.orderings, 1) << increment;
+      if (increment > 1) {
+        EXPECT_EQ(m.X_PARD.storage(), x[in_files]);
+      }
+      x[in_files] = m.X_PARD.storage();
+      release_engine(run.A);
+    }
+    EXPECT_EQ(run.console_text(), "");
+  }
+  EXPECT_EQ(x[0], x[1]);
+  std::vector<double> r = b;
+  for (int row = 1; row <= 12; ++row)
+    for (int k = m.IA_PARD(row); k < m.IA_PARD(row + 1); ++k) {
+      const int col = m.JA_PARD(k);
+      r[row - 1] -= m.A_PARD(k) * x[0][col - 1];
+      if (col != row) r[col - 1] -= m.A_PARD(k) * x[0][row - 1];
+    }
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(r[i], 0.0, 1e-12 * (1.0 + std::abs(b[i]))) << i;
+}
+
 // A symmetric system handed over with an entry above the diagonal stops the
 // run (the engine would add it to its mirror).
 TEST(SparseSolve, SymmetricPatternAboveTheDiagonalStops) {
@@ -735,9 +786,11 @@ TEST(SparseSolve, FactorFilesLeaveNothingBehind) {
     for (int k = 1; k <= 3; ++k) m.A_PARD(k) = values[k - 1];
     m.B_PARD(1) = 5.0;
     m.B_PARD(2) = 4.0;
+    sparse_engine_in_core_limit(run.A.SV.PARD.PT, 0.0);  // even these factors go to files
     sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
     EXPECT_NEAR(m.X_PARD(1), 1.0, 1e-13);
     EXPECT_NEAR(m.X_PARD(2), 1.0, 1e-13);
+    EXPECT_EQ(sparse_engine_state(run.A.SV.PARD.PT).factors_in_files, writable);
     release_engine(run.A);
     EXPECT_EQ(run.console_text(), "");
     fs::current_path(home);
