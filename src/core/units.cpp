@@ -460,7 +460,10 @@ void replace_file(const std::string& from, const std::string& to, const std::str
 #ifdef RENAME_EXCHANGE
   // Fails when `to` does not exist or the file system cannot exchange:
   // the plain rename then does the work.
-  if (!keep_old.empty())
+  // Only a plain file of one name is kept to be written over: a link
+  // would carry the next writes to the file it names.
+  struct stat st {};
+  if (!keep_old.empty() && lstat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
     exchanged = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0;
 #endif
   if (exchanged) {

@@ -455,8 +455,11 @@ RestartWrite::RestartWrite(Analysis& A, Family f) : A_(A), family_(f) {
   // The record of the save before the last one is written over in place
   // (see finish): its blocks serve again, and no file's are given up.
   const std::string old = old_path(A);
-  if (std::filesystem::exists(old)) std::rename(old.c_str(), fresh.c_str());
-  else std::remove(fresh.c_str());
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(old, ec)))
+    std::rename(old.c_str(), fresh.c_str());
+  else
+    std::remove(fresh.c_str());
   A.U.open(kRestartUnit, fresh, Position::Over);
   open_ = true;
   guarded([&] {

@@ -499,6 +499,32 @@ TEST(RestartRecord, EachSaveWritesOverTheRecordBeforeThePrevious) {
   EXPECT_TRUE(run.file("fort.7") == second);
 }
 
+// A record file that is also another name's (a hard link, or a symbolic
+// link to a file) is replaced, never written over: after three saves the
+// other file still holds the first record.
+TEST(RestartRecord, ALinkedRecordFileIsNeverWrittenOver) {
+  for (const bool symbolic : {false, true}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    SavedRun run(kShapes[1]);
+    const std::string first = run.file("fort.7");
+    const std::string copy = run.dir.file("kept.7");
+    if (symbolic) {
+      std::filesystem::rename(run.dir.file("fort.7"), copy);
+      std::filesystem::create_symlink(copy, run.dir.file("fort.7"));
+    } else {
+      std::filesystem::create_hard_link(run.dir.file("fort.7"), copy);
+    }
+    CompactStore& s = run.W.DB.BAS1_V3D;
+    for (int w : s.present()) s.set(2, w, s.get(1, w));
+    save_again(run);
+    save_again(run);
+    save_again(run);
+    EXPECT_TRUE(read_file(copy) == first);
+    EXPECT_EQ(std::filesystem::file_size(run.dir.file("fort.7")), first.size() - 7 * 8);
+    EXPECT_FALSE(std::filesystem::is_symlink(run.dir.file("fort.7")));
+  }
+}
+
 // The record written in two steps, with output, new output counters and
 // new interval copies between them, is byte for byte the record written in
 // one go after them; a resumed run finds the files, counters and copies as
