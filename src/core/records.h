@@ -65,6 +65,11 @@ class RecordPieces {
     if (a.size() > 0) pieces_.push_back({reinterpret_cast<const char*>(a.data()), a.size() * sizeof(T), -1});
     return *this;
   }
+  // Bytes referred to where they lie, as arrays are.
+  RecordPieces& put_bytes(const char* p, std::size_t n) {
+    if (n > 0) pieces_.push_back({p, n, -1});
+    return *this;
+  }
   std::vector<std::span<const char>> spans() const {
     std::vector<std::span<const char>> s;
     for (const Piece& p : pieces_)
@@ -122,6 +127,13 @@ class RecordReader {
     if (n) std::memcpy(reinterpret_cast<char*>(a.data()), bytes_.data() + pos_, n);
     pos_ += n;
     return *this;
+  }
+  // The next n bytes where they lie (valid while the record is), skipped.
+  const char* take(std::size_t n) {
+    need(n);
+    const char* p = bytes_.data() + pos_;
+    pos_ += n;
+    return p;
   }
   std::size_t remaining() const { return bytes_.size() - pos_; }
 

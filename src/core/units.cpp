@@ -58,7 +58,7 @@ void Units::open(int unit, const std::string& path, Position pos, Access access)
   if (pos == Position::Append) {
     std::fseek(f, 0, SEEK_END);
   } else {
-    u.cut_on_write = true;
+    u.cut_on_write = pos == Position::Start;
   }
   units_[unit] = std::move(u);
 }
@@ -312,6 +312,7 @@ void Units::write_record(int unit, const std::vector<std::span<const char>>& pie
   std::size_t total = 0;
   for (const auto& p : pieces) total += p.size();
   std::size_t done = 0, piece = 0, at = 0;  // next byte: pieces[piece][at]
+  std::size_t unsent = 0;  // bytes written since the last send_on
   do {
     const std::size_t n = std::min<std::size_t>(total - done, subrecord_limit_);
     const bool continued = done + n < total, first = done == 0;
@@ -321,13 +322,20 @@ void Units::write_record(int unit, const std::vector<std::span<const char>>& pie
       // A unit writing behind takes a large piece in steps, each sent on.
       const std::size_t k = std::min({left, pieces[piece].size() - at,
                                       u.write_behind ? kBehindStep : left});
-      std::fwrite(pieces[piece].data() + at, 1, k, u.f);
-      check(unit, u);
+      fwrite_unlocked(pieces[piece].data() + at, 1, k, u.f);
       left -= k;
       at += k;
+      unsent += k;
       if (at == pieces[piece].size()) ++piece, at = 0;
-      if (u.write_behind) send_on(u);
+      // Asking the stream its position costs a system call: only once a
+      // step's worth has been written (a record of many small pieces).
+      if (u.write_behind && unsent >= kBehindStep) {
+        check(unit, u);
+        send_on(u);
+        unsent = 0;
+      }
     }
+    if (u.write_behind) send_on(u);
     put_marker(u.f, first ? len : -len);
     check(unit, u);
     done += n;
@@ -447,9 +455,23 @@ void Units::send_on(Unit& u) {
   u.written_behind = here;
 }
 
-void replace_file(const std::string& from, const std::string& to) {
-  if (std::rename(from.c_str(), to.c_str()) != 0)
+void replace_file(const std::string& from, const std::string& to, const std::string& keep_old) {
+  bool exchanged = false;
+#ifdef RENAME_EXCHANGE
+  // Fails when `to` does not exist or the file system cannot exchange:
+  // the plain rename then does the work.
+  // Only a plain file of one name is kept to be written over: a link
+  // would carry the next writes to the file it names.
+  struct stat st {};
+  if (!keep_old.empty() && lstat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+    exchanged = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0;
+#endif
+  if (exchanged) {
+    if (std::rename(from.c_str(), keep_old.c_str()) != 0)
+      fatal("CANNOT RENAME " + from + " TO " + keep_old + ": " + std::strerror(errno));
+  } else if (std::rename(from.c_str(), to.c_str()) != 0) {
     fatal("CANNOT RENAME " + from + " TO " + to + ": " + std::strerror(errno));
+  }
   const std::size_t slash = to.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);

@@ -25,7 +25,10 @@
 
 namespace tavro {
 
-enum class Position { Start, Append };
+// Over: from the beginning, over the old contents, which stay behind the
+// last byte written until truncate_here cuts them (a file rewritten whole
+// keeps its blocks instead of giving them up and taking new ones).
+enum class Position { Start, Append, Over };
 // Update: read and written, created empty when missing. Read: only read (a
 // read-only file or medium will do); a missing file stops the run naming
 // it, and nothing is created.
@@ -174,7 +177,11 @@ class Units {
 
 // Renames `from` over `to` in one step and writes the folder's entry to the
 // disk: a reader sees the old file or the new one, never a part. A failure
-// stops the run.
-void replace_file(const std::string& from, const std::string& to);
+// stops the run. With a name `keep_old` the file that `to` named is kept
+// under that name where the file system can exchange two names in one
+// step (its blocks are not given up, and a later file can be written over
+// them); elsewhere, or when there is no such file, `to` is replaced.
+void replace_file(const std::string& from, const std::string& to,
+                  const std::string& keep_old = "");
 
 }  // namespace tavro

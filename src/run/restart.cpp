@@ -1,6 +1,9 @@
 #include "run/restart.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +23,7 @@ namespace {
 
 constexpr int kRestartUnit = 7;
 constexpr std::size_t kTagLength = 16;
-const char* const kTag = "TAVRO RESTART 05";  // layout version of the file
+const char* const kTag = "TAVRO RESTART 06";  // layout version of the file
 
 const char* const kMissing = "  >>>> RESTART RECORD MISSING OR EMPTY (fort.7)";
 const char* const kShort = "  >>>> RESTART RECORD CUT SHORT (fort.7)";
@@ -119,7 +122,12 @@ class Transfer {
 
   // A compact store: its record length and record count (64-bit), which
   // must be this run's, the count of present words and the words
-  // (ascending), then the data of the present words record after record.
+  // (ascending), then one kind byte per record and the data of the present
+  // words of the records of kind kStored, record after record. The
+  // converged and current states of a point are alike after a converged
+  // increment, and so are many a point's composite and component records:
+  // a record the same as the one before it (bit for bit) or all +0.0 is
+  // told by its kind alone.
   Transfer& store(CompactStore& s) {
     std::int64_t length = s.length(), records = s.records(), count = s.present_count();
     value(length).value(records);
@@ -138,14 +146,50 @@ class Transfer {
         restart_fault(A_, kForeign, "STORE " + s.name() + ": PRESENT WORDS", words[i],
                       static_cast<double>(i + 1));
     }
+    const auto nrec = static_cast<std::size_t>(records), width = static_cast<std::size_t>(count);
+    const std::size_t row = width * sizeof(double);
     if (w_) {
-      w_->put_array(s.compact());
+      const char* data = reinterpret_cast<const char*>(s.compact().data());
+      std::vector<char>& kinds = kinds_.emplace_back(record_kinds(data, nrec, row));
+      w_->put_bytes(kinds.data(), kinds.size());
+      // Runs of stored records go as one piece each.
+      for (std::size_t r = 0; r < nrec;) {
+        if (kinds[r] != kStored) {
+          ++r;
+          continue;
+        }
+        std::size_t end = r + 1;
+        while (end < nrec && kinds[end] == kStored) ++end;
+        w_->put_bytes(data + r * row, (end - r) * row);
+        r = end;
+      }
       return *this;
     }
-    const std::array<std::int64_t, 4> b{1, records, 1, count};
+    need(nrec);
+    const char* kinds = r_->take(nrec);
+    std::size_t stored = 0;
+    for (std::size_t r = 0; r < nrec; ++r) {
+      const char k = kinds[r];
+      if (k != kStored && k != kRepeat && k != kZero)
+        restart_fault(A_, kForeign, "STORE " + s.name() + ": RECORD KIND", k, static_cast<double>(r + 1));
+      if (r == 0 && k == kRepeat)
+        restart_fault(A_, kForeign, "STORE " + s.name() + ": RECORD KIND", k, 1);
+      if (k == kStored) ++stored;
+    }
+    const std::array<std::int64_t, 4> b{1, static_cast<std::int64_t>(stored), 1, count};
     need_elements(b, sizeof(double));
     s.adopt_present(words);
-    r_->get_array(s.compact());
+    char* data = reinterpret_cast<char*>(s.compact().data());
+    const char* from = r_->take(stored * row);
+    for (std::size_t r = 0; r < nrec && row > 0; ++r) {
+      char* to = data + r * row;
+      if (kinds[r] == kStored) {
+        std::memcpy(to, from, row);
+        from += row;
+      } else if (kinds[r] == kRepeat) {
+        std::memcpy(to, to - row, row);
+      }  // kZero: adopt_present left the record +0.0
+    }
     return *this;
   }
 
@@ -187,9 +231,23 @@ class Transfer {
     a.allocate(bounds(static_cast<long>(b[2 * I]), static_cast<long>(b[2 * I + 1]))...);
   }
 
+  // The kind of every record of a store: kStored, kRepeat (the same bytes
+  // as the record before) or kZero (every byte zero: +0.0 words).
+  static constexpr char kStored = 0, kRepeat = 1, kZero = 2;
+  static std::vector<char> record_kinds(const char* data, std::size_t records, std::size_t row) {
+    std::vector<char> kinds(records, kStored);
+    for (std::size_t r = 0; r < records; ++r) {
+      const char* p = data + r * row;
+      if (r > 0 && std::memcmp(p, p - row, row) == 0) kinds[r] = kRepeat;
+      else if (std::all_of(p, p + row, [](char c) { return c == 0; })) kinds[r] = kZero;
+    }
+    return kinds;
+  }
+
   Analysis& A_;
   RecordPieces* w_ = nullptr;
   RecordReader* r_ = nullptr;
+  std::deque<std::vector<char>> kinds_;  // the kind bytes written, until the record is
 };
 
 // --- Identity record: the problem the record belongs to.
@@ -365,6 +423,7 @@ std::string record_path(const Analysis& A) {
 namespace {
 
 std::string fresh_path(const Analysis& A) { return record_path(A) + ".new"; }
+std::string old_path(const Analysis& A) { return record_path(A) + ".old"; }
 
 const char* const kNotSaved = " RESTART RECORD NOT SAVED: THE PREVIOUS fort.7 IS KEPT";
 
@@ -393,8 +452,15 @@ RestartWrite::RestartWrite(Analysis& A, Family f) : A_(A), family_(f) {
   const double t0 = TIMUSE(A);
   const std::string fresh = fresh_path(A);
   A.U.close(kRestartUnit);
-  std::remove(fresh.c_str());
-  A.U.open(kRestartUnit, fresh, Position::Start);
+  // The record of the save before the last one is written over in place
+  // (see finish): its blocks serve again, and no file's are given up.
+  const std::string old = old_path(A);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(old, ec)))
+    std::rename(old.c_str(), fresh.c_str());
+  else
+    std::remove(fresh.c_str());
+  A.U.open(kRestartUnit, fresh, Position::Over);
   open_ = true;
   guarded([&] {
     A.U.write_behind(kRestartUnit);
@@ -423,6 +489,7 @@ void RestartWrite::finish(int& IFLAG) {
     Transfer t(A_, w);
     positions_record(t, A_, p);
     A_.U.rewrite_record(kRestartUnit, positions_at_, w.spans());
+    A_.U.truncate_here(kRestartUnit);  // the rest of an older record written over
     A_.U.flush_all();
     A_.U.sync(kRestartUnit);
     A_.U.close(kRestartUnit);
@@ -433,13 +500,17 @@ void RestartWrite::finish(int& IFLAG) {
       fatal("RESTART RECORD " + fresh + " HOLDS " + std::to_string(ec ? 0 : on_disk) + " OF " +
             std::to_string(length) + " BYTES");
     open_ = false;
-    replace_file(fresh, record);
+    // The previous record stays as "fort.7.old", to be written over by the
+    // next save (and removed at the end of the run).
+    replace_file(fresh, record, old_path(A_));
   });
   IFLAG = 0;
   charge(A_, TimeCat::Restart, t0, TIMUSE(A_));
 }
 
 RestartWrite::~RestartWrite() { abandon(); }
+
+void remove_restart_spare(const Analysis& A) { std::remove(old_path(A).c_str()); }
 
 namespace {
 

@@ -7,8 +7,9 @@
 // the file positions and output counters, the counters with the element,
 // node and point stores, the dynamics and boundary data of the load
 // interval, and the reactions and totals. Every array travels with its
-// bounds, a compact point store with its sizes and present words and only
-// their data; file positions are 64-bit byte offsets. The writer and the reader
+// bounds, a compact point store with its sizes and present words, a kind
+// byte per record and the data of the records that are neither the same
+// as the one before nor zero; file positions are 64-bit byte offsets. The writer and the reader
 // are one operation with a mode word, so the layout is stated once.
 #pragma once
 
@@ -36,7 +37,7 @@ void SAVE_START(Analysis& A, Family f, int& IFLAG);
 // them on the disk; finish() writes the
 // interval and totals records, then the positions record (the files'
 // positions at that moment) over its stand-in, puts the file on the disk,
-// renames it over "fort.7" and sets IFLAG := 0. The steps are charged to the
+// gives it the name "fort.7" and sets IFLAG := 0. The steps are charged to the
 // restart timer. Between them nothing the stores record holds may change.
 // A write left unfinished (a stop between the steps, a failed write) closes
 // and removes the new file and leaves the previous record in place.
@@ -59,6 +60,10 @@ class RestartWrite {
   std::int64_t positions_at_ = 0;  // byte offset of the positions record
   bool open_ = false;
 };
+
+// Removes the previous record, which each save keeps as "fort.7.old" for
+// the next one to write over: the run's end.
+void remove_restart_spare(const Analysis& A);
 
 inline void SAVE_START_V2D(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Solid2D, IFLAG); }
 inline void SAVE_START_V3D(Analysis& A, int& IFLAG) { SAVE_START(A, Family::Solid3D, IFLAG); }

@@ -12,6 +12,7 @@
 #include "core/stop.h"
 #include "run/family_mains.h"
 #include "run/head_input.h"
+#include "run/restart.h"
 #include "solvers/sparse_engine.h"
 
 namespace tavro {
@@ -117,6 +118,7 @@ int run_guarded(Analysis& A, const std::function<void()>& body) {
   // The last buffered output goes to the disk at the close: a failure there
   // fails the run (after a stop it has already been said).
   const int closed = status != 0 ? (A.U.discard_all(), 0) : guarded(A, [&] { A.U.close_all(); });
+  remove_restart_spare(A);
   return status != 0 ? status : closed;
 }
 

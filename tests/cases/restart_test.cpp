@@ -352,6 +352,7 @@ TEST(Restart, ARunStoppedDuringASaveResumesFromThePreviousRecord) {
     for (const char* f : {"case.post.res", "case.AA", "case.AB"})
       EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
     EXPECT_FALSE(std::filesystem::exists(parts.file("fort.7.new")));
+    EXPECT_FALSE(std::filesystem::exists(parts.file("fort.7.old")));  // removed at the end
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -422,6 +423,108 @@ TEST(RestartRecord, EachWriteReplacesTheWholeFile) {
   EXPECT_EQ(run.R.C.INCR, 2);  // resumes after the latest save (increment 1)
 }
 
+// The words of two stores, bit for bit (NaN and -0.0 included).
+void expect_same_bits(const CompactStore& got, const CompactStore& want) {
+  ASSERT_EQ(got.present(), want.present()) << got.name();
+  ASSERT_EQ(got.compact().size(), want.compact().size()) << got.name();
+  EXPECT_EQ(std::memcmp(got.compact().data(), want.compact().data(),
+                        got.compact().size() * sizeof(double)),
+            0)
+      << got.name();
+}
+
+// Saves the writer's state again, nothing else having moved.
+void save_again(SavedRun& run) {
+  Analysis& W = run.W;
+  open_files(W, run.dir);
+  for (int k = 0; k < 4; ++k) next_card(W);
+  int flag = 1;
+  SAVE_START(W, Family::Solid3D, flag);
+  W.U.close_all();
+}
+
+// A point record the same as the one before it, or all +0.0, travels as
+// its kind alone: of BAS1_V3D's 4 records of 7 words in use, record 2 is
+// record 1 again and record 4 is zero, so the record is 2 x 7 x 8 = 112
+// bytes shorter than with 4 distinct records; the reader gets every bit
+// back (the -0.0 of record 1 and a NaN of record 3 included), and a record
+// of -0.0 words is not taken for zero.
+TEST(RestartRecord, RepeatedAndZeroPointRecordsTravelAsTheirKind) {
+  SavedRun run(kShapes[1]);
+  const auto distinct = std::filesystem::file_size(run.dir.file("fort.7"));
+  CompactStore& s = run.W.DB.BAS1_V3D;
+  ASSERT_EQ(s.present_count(), 7);
+  for (int w : s.present()) {
+    s.set(2, w, s.get(1, w));
+    s.set(4, w, 0.0);
+  }
+  s.set(3, 2, std::nan(""));
+  save_again(run);
+  EXPECT_EQ(std::filesystem::file_size(run.dir.file("fort.7")), distinct - 112);
+  run.resume(Family::Solid3D);
+  expect_same_bits(run.R.DB.BAS1_V3D, s);
+  EXPECT_TRUE(std::signbit(run.R.DB.BAS1_V3D.get(2, 3)));  // record 1's -0.0, repeated
+  EXPECT_TRUE(std::isnan(run.R.DB.BAS1_V3D.get(3, 2)));
+  expect_same_bits(run.R.DB.BAS2_V3D, run.W.DB.BAS2_V3D);
+
+  // Every word -0.0: stored, not zero.
+  for (int w : s.present()) s.set(4, w, -0.0);
+  save_again(run);
+  EXPECT_EQ(std::filesystem::file_size(run.dir.file("fort.7")), distinct - 56);
+}
+
+// Each save keeps the record before it as fort.7.old and the next save
+// writes over that one: a longer old record is cut to the new length, and
+// the record read back is the one saved last. The end of the run removes
+// the old record.
+TEST(RestartRecord, EachSaveWritesOverTheRecordBeforeThePrevious) {
+  SavedRun run(kShapes[1]);
+  const std::string first = run.file("fort.7");
+  EXPECT_FALSE(std::filesystem::exists(run.dir.file("fort.7.old")));
+  CompactStore& s = run.W.DB.BAS1_V3D;
+  for (long r = 2; r <= 4; ++r)
+    for (int w : s.present()) s.set(r, w, s.get(1, w));
+  save_again(run);
+  const std::string second = run.file("fort.7");
+  EXPECT_EQ(second.size(), first.size() - 3 * 7 * 8);
+  EXPECT_TRUE(run.file("fort.7.old") == first);
+  save_again(run);  // over the first record's file, 168 bytes longer
+  EXPECT_TRUE(run.file("fort.7") == second);
+  EXPECT_TRUE(run.file("fort.7.old") == second);
+  EXPECT_FALSE(std::filesystem::exists(run.dir.file("fort.7.new")));
+  run.resume(Family::Solid3D);
+  expect_same_bits(run.R.DB.BAS1_V3D, s);
+  remove_restart_spare(run.W);
+  EXPECT_FALSE(std::filesystem::exists(run.dir.file("fort.7.old")));
+  EXPECT_TRUE(run.file("fort.7") == second);
+}
+
+// A record file that is also another name's (a hard link, or a symbolic
+// link to a file) is replaced, never written over: after three saves the
+// other file still holds the first record.
+TEST(RestartRecord, ALinkedRecordFileIsNeverWrittenOver) {
+  for (const bool symbolic : {false, true}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    SavedRun run(kShapes[1]);
+    const std::string first = run.file("fort.7");
+    const std::string copy = run.dir.file("kept.7");
+    if (symbolic) {
+      std::filesystem::rename(run.dir.file("fort.7"), copy);
+      std::filesystem::create_symlink(copy, run.dir.file("fort.7"));
+    } else {
+      std::filesystem::create_hard_link(run.dir.file("fort.7"), copy);
+    }
+    CompactStore& s = run.W.DB.BAS1_V3D;
+    for (int w : s.present()) s.set(2, w, s.get(1, w));
+    save_again(run);
+    save_again(run);
+    save_again(run);
+    EXPECT_TRUE(read_file(copy) == first);
+    EXPECT_EQ(std::filesystem::file_size(run.dir.file("fort.7")), first.size() - 7 * 8);
+    EXPECT_FALSE(std::filesystem::is_symlink(run.dir.file("fort.7")));
+  }
+}
+
 // The record written in two steps, with output, new output counters and
 // new interval copies between them, is byte for byte the record written in
 // one go after them; a resumed run finds the files, counters and copies as
@@ -553,12 +656,12 @@ TEST(RestartRecord, UnusableRecordsStopWithoutTouchingTheFiles) {
       {"a point store of another record count",
        [](SavedRun& run) { run.R.DB.BAS1_V3D.allocate(11, 5); },
        "RESTART RECORD OF ANOTHER PROBLEM (fort.7)"},
-      {"a record of an earlier layout, element records in full",
+      {"a record of an earlier layout, point records in full",
        [](SavedRun& run) {
          std::string b = read_file(run.dir.file("fort.7"));
-         const std::size_t at = b.find("TAVRO RESTART 05");
+         const std::size_t at = b.find("TAVRO RESTART 06");
          ASSERT_NE(at, std::string::npos);
-         b.replace(at, 16, "TAVRO RESTART 04");
+         b.replace(at, 16, "TAVRO RESTART 05");
          write_file(run.dir.file("fort.7"), b);
        },
        "RESTART RECORD OF ANOTHER PROBLEM (fort.7)"},
