@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+
+#include "core/stop.h"
 
 namespace tavro {
 
@@ -57,24 +60,64 @@ void numerical_second_derivatives(Analysis& A, const SurfaceSet& S, const YieldC
     for (int j = 1; j <= rows; ++j) DERVECTF(j, k) = (DERVAUX(j, k) + DERVAUX(k, j)) * 0.5;
 }
 
+namespace {
+
+// cq(j, i) := dlambda sum_k d(j, k) h(k, i) over m, each sum from 0 in k
+// order; the order fixed at compile time for M > 0.
+template <int M>
+void bracket_product(const double* d, const double* h, double dlambda, double* cq, int mrt,
+                     long ld, long lh, int dim) {
+  const int m = M > 0 ? M : mrt;
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < m; ++j) {
+      double s = 0.0;
+      for (int k = 0; k < m; ++k) s += d[j + k * (M > 0 ? M : ld)] * h[k + i * (M > 0 ? M : lh)];
+      cq[j + i * (M > 0 ? M : dim)] = dlambda * s;
+    }
+}
+
+// CQ := I + dlambda DMATX DERVECTF as a dim x dim column-major array: the
+// product over N (block) or NSTRE (2D), each entry summed from 0 in k
+// order, the unit diagonal over all dim entries, zeros elsewhere.
+int bracket(const SurfaceSet& S, CMat DERVECTF, CMat DMATX, double dlambda,
+            std::array<double, 36>& cq) {
+  const int dim = S.is2d() ? 4 : S.nvec, m = S.is2d() ? S.nsum : S.nvec;
+  if (dim < 1 || dim > 6) fatal("RETURN MATRIX OF ORDER " + std::to_string(dim));
+  std::fill_n(cq.data(), dim * dim, 0.0);
+  if (m >= 1) {
+    (void)DMATX(m, m), (void)DERVECTF(m, m);
+    const long ld = DMATX.rows(), lh = DERVECTF.rows();
+    if (m == dim && ld == m && lh == m && m == 6)
+      bracket_product<6>(DMATX.data(), DERVECTF.data(), dlambda, cq.data(), 6, 6, 6, 6);
+    else if (m == dim && ld == m && lh == m && m == 4)
+      bracket_product<4>(DMATX.data(), DERVECTF.data(), dlambda, cq.data(), 4, 4, 4, 4);
+    else
+      bracket_product<0>(DMATX.data(), DERVECTF.data(), dlambda, cq.data(), m, ld, lh, dim);
+  }
+  for (int l = 0; l < dim; ++l) cq[l + l * dim] = cq[l + l * dim] + 1.0;
+  return dim;
+}
+
+}  // namespace
+
 void return_matrix(Analysis& A, const SurfaceSet& S, CMat DERVECTF, CMat DMATX, double dlambda,
                    Mat QINV) {
-  const int dim = S.is2d() ? 4 : S.nvec, m = S.is2d() ? S.nsum : S.nvec;
-  std::array<double, 36> cq{};
+  std::array<double, 36> cq;
+  const int dim = bracket(S, DERVECTF, DMATX, dlambda, cq);
   const Mat CQ(cq.data(), dim, dim, "CQ");
   for (int j = 1; j <= dim; ++j)
     for (int i = 1; i <= dim; ++i) QINV(i, j) = 0.0;
-  for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= m; ++j) {
-      double s = 0.0;
-      for (int k = 1; k <= m; ++k) s += DMATX(j, k) * DERVECTF(k, i);
-      CQ(j, i) = dlambda * s;
-    }
-  for (int l = 1; l <= dim; ++l) CQ(l, l) = CQ(l, l) + 1.0;
   if (S.is2d())
     INGAUS_V2D(A, CQ, QINV, 4);
   else
     small_inverse(A, dim, CQ, QINV, S.stop);
+}
+
+void factor_return_matrix(Analysis& A, const SurfaceSet& S, CMat DERVECTF, CMat DMATX,
+                          double dlambda, SmallFactor& Q) {
+  std::array<double, 36> cq;
+  const int dim = bracket(S, DERVECTF, DMATX, dlambda, cq);
+  Q.factor(A, cq.data(), dim, dim, S.stop);
 }
 
 }  // namespace tavro

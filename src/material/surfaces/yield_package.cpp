@@ -38,8 +38,11 @@ double yield_and_flow(Analysis& A, const SurfaceSet& S, YieldCall& y, bool form,
   SurfaceSet F = S;
   F.fatfac = fatfac;
   flow_vector(F, yield_shape(S, iv(2)), y.I, y.FGRAD, y.VECTF, anorm);
-  const bool same = S.ncrit == S.ncrip && std::fabs(iv(2) - iv(3)) <= tol &&
-                    (!ratios || std::fabs(S.prop(20) - S.prop(26)) <= tol);
+  // Von Mises vectors (codes 2 and 7) read neither the angle nor the ratios.
+  auto von_mises = [](int code) { return code == 2 || code == 7; };
+  const bool same = (von_mises(S.ncrit) && von_mises(S.ncrip)) ||
+                    (S.ncrit == S.ncrip && std::fabs(iv(2) - iv(3)) <= tol &&
+                     (!ratios || std::fabs(S.prop(20) - S.prop(26)) <= tol));
   if (same)
     for (int i = 1; i <= S.nvec; ++i) y.VECTG(i) = y.VECTF(i);
   else
@@ -72,6 +75,10 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
 
 }  // namespace
 
+void yield_products(const SurfaceSet& S, YieldCall& y) {
+  flow_products(S, y.DMATX, y.VECTF, y.VECTG, y.ivars(5), y.ivars(11), y.ABETA, y.DVECT);
+}
+
 double MATTEMP1_V2D(Analysis&, double, double, int) { return 1.0; }
 
 void yield_package(Analysis& A, const SurfaceSet& S, YieldCall& y) {
@@ -92,7 +99,7 @@ void yield_package(Analysis& A, const SurfaceSet& S, YieldCall& y) {
   PlasticUpdate u{y.SIGMA, y.DP, vg, y.YIELD, y.DVOLU, y.DETF, y.IFLAG, y.CAPA0, y.implicit};
   PLVARI(A, S, u, y.ivars, y.I);
   y.ivars(12) = fatfac * y.ivars(4);
-  flow_products(S, y.DMATX, y.VECTF, y.VECTG, y.ivars(5), y.ivars(11), y.ABETA, y.DVECT);
+  if (y.products) yield_products(S, y);
 }
 
 void yield_package_reduced(Analysis& A, const SurfaceSet& S, YieldCall& y) {
