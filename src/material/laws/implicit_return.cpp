@@ -99,10 +99,10 @@ struct Newton {
   void form_q(double dlam) {
     if (road.numerical) {
       numerical_second_derivatives(A, S, y, L.SGTOT, y.VECTG, H);
-    } else if (!second_derivatives(S, y.YIELD, y.VECTG, H)) {
+      factor_return_matrix(A, S, H, L.DMATX, dlam, Q);
+    } else if (!factor_analytic_return_matrix(A, S, y.YIELD, y.VECTG, L.DMATX, dlam, Q)) {
       stop();
     }
-    factor_return_matrix(A, S, H, L.DMATX, dlam, Q);
   }
   // Threshold and slope of the return after a package call.
   double residual() {
@@ -144,7 +144,7 @@ void Newton::run() {
   yield_products(S, y);
   dv_of_vf = true;
   L.flag() = 0.0;
-  h.fill(0.0);
+  if (road.numerical) h.fill(0.0);
   const bool log = S.is2d() && pass_log_on(A);
   if (log) A.U.rewind(15);
   double* sg = L.SGTOT.data();

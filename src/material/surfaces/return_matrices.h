@@ -43,6 +43,11 @@ void return_matrix(Analysis& A, const SurfaceSet& S, CMat DERVECTF, CMat DMATX, 
 // through the set's inversion stop.
 void factor_return_matrix(Analysis& A, const SurfaceSet& S, CMat DERVECTF, CMat DMATX,
                           double dlambda, SmallFactor& Q);
+// The same factorisation for the analytic Von Mises H of second_derivatives
+// (F and VECTG), formed from D P and (D VECTG) VECTG^T without H itself
+// (H zero outside its block). Returns false at F = 0, as that routine does.
+bool factor_analytic_return_matrix(Analysis& A, const SurfaceSet& S, double F, CVec VECTG,
+                                   CMat DMATX, double dlambda, SmallFactor& Q);
 inline void CALCQ(Analysis& A, CMat DERVECTF, CMat DMATX, double dlambda, Mat QINV) {
   return_matrix(A, block_set(A), DERVECTF, DMATX, dlambda, QINV);
 }

@@ -37,9 +37,11 @@ double yield_and_flow(Analysis& A, const SurfaceSet& S, YieldCall& y, bool form,
   if (!form) return anorm;
   SurfaceSet F = S;
   F.fatfac = fatfac;
-  flow_vector(F, yield_shape(S, iv(2)), y.I, y.FGRAD, y.VECTF, anorm);
   // Von Mises vectors (codes 2 and 7) read neither the angle nor the ratios.
   auto von_mises = [](int code) { return code == 2 || code == 7; };
+  const SurfaceShape shape =
+      von_mises(S.ncrit) ? SurfaceShape{iv(2), 0, 0, 0, 0, S.ncrit} : yield_shape(S, iv(2));
+  flow_vector(F, shape, y.I, y.FGRAD, y.VECTF, anorm);
   const bool same = (von_mises(S.ncrit) && von_mises(S.ncrip)) ||
                     (S.ncrit == S.ncrip && std::fabs(iv(2) - iv(3)) <= tol &&
                      (!ratios || std::fabs(S.prop(20) - S.prop(26)) <= tol));

@@ -214,8 +214,10 @@ TEST(SurfacesReturn, ReturnMatrix) {
 
 // The factorised bracket against the inverse that return_matrix forms, on
 // a table of Von Mises states (H analytic at the stress, D isotropic):
-// Q v and, in 2D where the return applies Q^T, Q^T v agree to round-off;
-// and Q v solves (I + dlambda D H) x = v, the product formed here.
+// Q v and, in 2D where the return applies Q^T, Q^T v agree to round-off,
+// also when the bracket is formed from F and VECTG without H; and Q v
+// solves (I + dlambda D H) x = v, the product formed here. F = 0 has no
+// bracket.
 TEST(SurfacesReturn, FactorisedBracketSolvesAsTheInverse) {
   const V6 states[] = {{320, -40, 35, 60, -25, 18}, {-150, 210, -90, 5, 70, -30},
                        {260, 250, 1, 255, 0, 0}, {10, -5, 400, 3, 2, 1}};
@@ -241,13 +243,19 @@ TEST(SurfacesReturn, FactorisedBracketSolvesAsTheInverse) {
                                          Mat(h.data(), n, n, "H")));
           return_matrix(p.A, S, CMat(h.data(), n, n, "H"), CMat(d.data(), n, n, "D"), dl,
                         Mat(q.data(), n, n, "Q"));
-          SmallFactor f;
+          SmallFactor f, fa;
           factor_return_matrix(p.A, S, CMat(h.data(), n, n, "H"), CMat(d.data(), n, n, "D"), dl, f);
+          // The same bracket from F and VECTG without H.
+          ASSERT_TRUE(factor_analytic_return_matrix(p.A, S, von_mises(st), CVec(vg.data(), n, "G"),
+                                                    CMat(d.data(), n, n, "D"), dl, fa));
           ASSERT_EQ(f.order(), n);
+          ASSERT_EQ(fa.order(), n);
           const V6 v{0.3, -1.2, 0.7, 2.0, -0.4, 0.9};
           for (bool tr : {false, true}) {
-            V6 x = v;
+            V6 x = v, xa = v;
             f.solve(x.data(), tr);
+            fa.solve(xa.data(), tr);
+            for (int i = 0; i < n; ++i) EXPECT_NEAR(xa[i], x[i], 1e-13 * (1 + std::fabs(x[i])));
             double scale = 0;
             for (int i = 0; i < n; ++i) {
               double qv = 0;
@@ -257,6 +265,9 @@ TEST(SurfacesReturn, FactorisedBracketSolvesAsTheInverse) {
             }
             EXPECT_GT(scale, 0.0);
           }
+          SmallFactor none;
+          EXPECT_FALSE(factor_analytic_return_matrix(p.A, S, 0.0, CVec(vg.data(), n, "G"),
+                                                     CMat(d.data(), n, n, "D"), dl, none));
           // The bracket itself: unit diagonal, dl D H over the summed block.
           const int m = plane && type == 3 ? 3 : n;
           V6 x = v;
