@@ -62,6 +62,17 @@ void PROMATT(Mat A, CMat B, CMat C, int M, int N, int K) {
     }
 }
 
+bool identity_matrix(CMat M, int n) {
+  if (n < 1) return true;
+  (void)M(n, n);
+  const double* m = M.data();
+  const long ld = M.rows();
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      if (m[i + j * ld] != (i == j ? 1.0 : 0.0)) return false;
+  return true;
+}
+
 void PRODOT(double& S, CVec B, CVec C, int N) {
   S = 0.0;
   for (int i = 1; i <= N; ++i) S = S + B(i) * C(i);

@@ -31,6 +31,9 @@ inline void PROMATT_V3D(Mat A, CMat B, CMat C, int M, int N, int K) { PROMATT(A,
 void PRODOT(double& S, CVec B, CVec C, int N);
 inline void PRODOT_V3D(double& S, CVec B, CVec C, int N) { PRODOT(S, B, C, N); }
 
+// Whether the leading n x n block of M is exactly the identity.
+bool identity_matrix(CMat M, int n);
+
 // How an inversion ends the run: the routine that takes the diagnostic text
 // and two numbers (for a family: into ERRMSG, then the family stop routine;
 // for the constitutive block: ENDSERROR). It does not return.

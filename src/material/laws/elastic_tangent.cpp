@@ -7,6 +7,7 @@
 #include "core/stop.h"
 #include "kinematics/push_forward.h"
 #include "material/elastic/anisotropy_mapping.h"
+#include "numeric/products_inversion.h"
 
 namespace tavro {
 
@@ -28,14 +29,6 @@ std::span<const double> square(CMat M, int n) {
 }
 std::span<double> stretch(Vec v) { return {v.data(), static_cast<std::size_t>(v.size())}; }
 
-// Whether the order-n matrix m (held with n rows) is the identity.
-bool identity(std::span<const double> m, int n) {
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i)
-      if (m[i + j * n] != (i == j ? 1.0 : 0.0)) return false;
-  return true;
-}
-
 // An isotropic material's mappings are identities: the mapped matrix is
 // then DMATX itself, entry by entry as the mapping's sums from 0 leave it
 // (0 + D(i, j)), and its leading m x m block goes into DMATP row by row.
@@ -43,7 +36,9 @@ bool identity(std::span<const double> m, int n) {
 // an entry that is not finite, which the sums would spread.
 bool unmapped(std::span<const double> D, std::span<const double> E, std::span<const double> SI,
               int n, int m, Vec DMATP) {
-  if (m < 1 || m > n || !identity(E, n) || !identity(SI, n)) return false;
+  if (m < 1 || m > n || !identity_matrix(CMat(E.data(), n, n, "AEMX"), n) ||
+      !identity_matrix(CMat(SI.data(), n, n, "ASMTI"), n))
+    return false;
   for (int j = 0; j < m; ++j)
     for (int i = 0; i < m; ++i)
       if (!std::isfinite(D[i + j * n])) return false;

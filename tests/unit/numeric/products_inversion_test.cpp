@@ -287,5 +287,18 @@ TEST(SmallFactor, NudgesAndStopsAsTheInversion) {
       << listing;
 }
 
+// The identity test of the mapping shortcuts: exact ones and zeros (a
+// negative zero is a zero) over the leading block only.
+TEST(IdentityMatrix, ExactOnesAndZerosOfTheLeadingBlock) {
+  auto M = rows_matrix("M", {{1, -0.0, 7}, {0, 1, 7}, {7, 7, 7}});
+  EXPECT_TRUE(identity_matrix(M, 2));
+  EXPECT_FALSE(identity_matrix(M, 3));
+  M(2, 1) = 1e-300;
+  EXPECT_FALSE(identity_matrix(M, 2));
+  M(2, 1) = 0.0;
+  M(2, 2) = 1.0 + 1e-16 * 3;
+  EXPECT_FALSE(identity_matrix(M, 2));
+}
+
 }  // namespace
 }  // namespace tavro
