@@ -67,17 +67,24 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
   };
   if (S.is2d() && S.ncrip == 6) transform(y.GMAT3, 3);
   if (pushed) transform(y.FGRAD, 4);
-  // Identity mappings (an isotropic material) leave each finite component
-  // as the products' sums from 0 do: 0 + VECTG(i).
+  // An identity mapping leaves each finite component as the product's sums
+  // from 0 do: 0 + VECTG(i).
   const int n = S.nvec;
-  bool finite = true;
-  for (int i = 1; i <= n; ++i) finite = finite && std::isfinite(y.VECTG(i));
-  if (finite && identity_matrix(y.ASMT, n) && identity_matrix(y.AEMX, n)) {
-    for (int i = 1; i <= n; ++i) y.VECTG(i) = 0.0 + y.VECTG(i);
-  } else {
-    PROVEC(y.ASMT, y.VECTG, 2, n);
-    PROVEC(y.AEMX, y.VECTG, 1, n);
-  }
+  auto map = [&](CMat M, int mode) {
+    if (identity_matrix(M, n)) {
+      double* g = y.VECTG.data();
+      (void)y.VECTG(n);
+      bool finite = true;
+      for (int i = 0; i < n; ++i) finite = finite && std::isfinite(g[i]);
+      if (finite) {
+        for (int i = 0; i < n; ++i) g[i] = 0.0 + g[i];
+        return;
+      }
+    }
+    PROVEC(M, y.VECTG, mode, n);
+  };
+  map(y.ASMT, 2);
+  map(y.AEMX, 1);
   // The 2D set restores the length whenever KSTRM is not 3; the block only
   // under finite strain.
   if (S.large != 0 && pushed) transform(y.FGRAD, 3);
