@@ -132,6 +132,12 @@ bool factor_analytic_return_matrix(Analysis& A, const SurfaceSet& S, double F, C
   if (dim < 1 || dim > 6) fatal("RETURN MATRIX OF ORDER " + std::to_string(dim));
   // H's rows and columns that hold values, and those of them in the sums.
   const int mh = S.is2d() ? 4 : (S.ntype == 6 ? 6 : 4), lim = std::min(m, mh);
+  if (mh > dim) {
+    // A set with fewer components than the block of H has no such H: the
+    // fault second_derivatives meets at its first entry beyond the view.
+    const CMat H(nullptr, dim, dim, "DERVECTF");
+    (void)H(1, mh);
+  }
   std::array<double, 36> cq{};
   if (lim >= 1) {
     (void)DMATX(m, m), (void)VECTG(lim);
