@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "base/stops.h"
@@ -62,11 +63,27 @@ void PROMATT(Mat A, CMat B, CMat C, int M, int N, int K) {
     }
 }
 
+namespace {
+template <int N>
+constexpr std::array<double, N * N> unit() {
+  std::array<double, N * N> a{};
+  for (int i = 0; i < N; ++i) a[i + i * N] = 1.0;
+  return a;
+}
+constexpr std::array<double, 36> kUnit6 = unit<6>();
+constexpr std::array<double, 16> kUnit4 = unit<4>();
+}  // namespace
+
 bool identity_matrix(CMat M, int n) {
   if (n < 1) return true;
   (void)M(n, n);
   const double* m = M.data();
   const long ld = M.rows();
+  // The material orders held compactly: one comparison of the storage (a
+  // negative zero among the entries goes on to the entry test).
+  if (ld == n && (n == 6 || n == 4) &&
+      std::memcmp(m, n == 6 ? kUnit6.data() : kUnit4.data(), sizeof(double) * n * n) == 0)
+    return true;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i)
       if (m[i + j * ld] != (i == j ? 1.0 : 0.0)) return false;

@@ -1,5 +1,6 @@
 #include "material/surfaces/yield_package.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kinematics/push_forward.h"
@@ -71,13 +72,17 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
   // from 0 do: 0 + VECTG(i).
   const int n = S.nvec;
   auto map = [&](CMat M, int mode) {
-    if (identity_matrix(M, n)) {
-      double* g = y.VECTG.data();
+    if (n <= 6 && identity_matrix(M, n)) {
       (void)y.VECTG(n);
+      double* g = y.VECTG.data();
+      double r[6];
       bool finite = true;
-      for (int i = 0; i < n; ++i) finite = finite && std::isfinite(g[i]);
+      for (int i = 0; i < n; ++i) {
+        r[i] = 0.0 + g[i];
+        finite = finite && std::isfinite(r[i]);
+      }
       if (finite) {
-        for (int i = 0; i < n; ++i) g[i] = 0.0 + g[i];
+        std::copy_n(r, n, g);
         return;
       }
     }
