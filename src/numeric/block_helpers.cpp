@@ -41,24 +41,37 @@ void COMPON(Vec VECT, Mat DMAT, int NVECT, int IFULL, int MODE, int N) {
     }
 }
 
+namespace {
+// r := M e (mode 1) or r(i) := e(i) sum_j M(i, j) (mode 2), each entry
+// summed from 0 in j order, r apart from e; the order fixed at compile time
+// for K > 0 (6, the material code's).
+template <int K>
+void map_product(const double* m, long ld, const double* e, double* r, int mode, int nrt) {
+  const int n = K > 0 ? K : nrt;
+  for (int i = 0; i < n; ++i) {
+    double t = 0.0;
+    if (mode == 1)
+      for (int j = 0; j < n; ++j) t = t + m[i + j * ld] * e[j];
+    else
+      for (int j = 0; j < n; ++j) t = t + e[i] * m[i + j * ld];
+    r[i] = t;
+  }
+}
+void map_product(const double* m, long ld, const double* e, double* r, int mode, int n) {
+  if (n == 6 && ld == 6)
+    map_product<6>(m, 6, e, r, mode, 6);
+  else
+    map_product<0>(m, ld, e, r, mode, n);
+}
+}  // namespace
+
 void PROVEC1(CVec EVECT, CMat EMATR, Vec RVECT, int MODE, int N) {
   if (N >= 1 && (MODE == 1 || MODE == 2) && !storage_meets(RVECT.data(), N, EVECT.data(), N) &&
       !storage_meets(RVECT.data(), N, EMATR.data(), EMATR.rows() * N)) {
     // Result apart from its factors: extents checked at the far corners,
     // then each entry summed in j order on the storage, as below.
     (void)EVECT(N), (void)RVECT(N), (void)EMATR(N, N);
-    const long ld = EMATR.rows();
-    const double* e = EVECT.data();
-    const double* m = EMATR.data();
-    double* r = RVECT.data();
-    for (int i = 0; i < N; ++i) {
-      double t = 0.0;
-      if (MODE == 1)
-        for (int j = 0; j < N; ++j) t = t + m[i + j * ld] * e[j];
-      else
-        for (int j = 0; j < N; ++j) t = t + e[i] * m[i + j * ld];
-      r[i] = t;
-    }
+    map_product(EMATR.data(), EMATR.rows(), EVECT.data(), RVECT.data(), MODE, N);
     return;
   }
   for (int i = 1; i <= N; ++i) {
@@ -70,7 +83,18 @@ void PROVEC1(CVec EVECT, CMat EMATR, Vec RVECT, int MODE, int N) {
   }
 }
 
+
 void PROVEC(CMat EMATR, Vec EVECT, int MODE, int N) {
+  if (N >= 1 && N <= 6 && (MODE == 1 || MODE == 2) &&
+      !storage_meets(EVECT.data(), N, EMATR.data(), EMATR.rows() * N)) {
+    // The orders of the material code: the products of PROVEC1 on the
+    // storage, into a vector on the stack.
+    (void)EVECT(N), (void)EMATR(N, N);
+    double r[6];
+    map_product(EMATR.data(), EMATR.rows(), EVECT.data(), r, MODE, N);
+    std::copy_n(r, N, EVECT.data());
+    return;
+  }
   const long n = N > 0 ? N : 0;
   WorkBuffer work(n);
   const Vec RVECT(work.data(), n, "RVECT");

@@ -1,6 +1,9 @@
 #include "numeric/products_inversion.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "base/stops.h"
 #include "core/degrees.h"
@@ -60,6 +63,33 @@ void PROMATT(Mat A, CMat B, CMat C, int M, int N, int K) {
     }
 }
 
+namespace {
+template <int N>
+constexpr std::array<double, N * N> unit() {
+  std::array<double, N * N> a{};
+  for (int i = 0; i < N; ++i) a[i + i * N] = 1.0;
+  return a;
+}
+constexpr std::array<double, 36> kUnit6 = unit<6>();
+constexpr std::array<double, 16> kUnit4 = unit<4>();
+}  // namespace
+
+bool identity_matrix(CMat M, int n) {
+  if (n < 1) return true;
+  (void)M(n, n);
+  const double* m = M.data();
+  const long ld = M.rows();
+  // The material orders held compactly: one comparison of the storage (a
+  // negative zero among the entries goes on to the entry test).
+  if (ld == n && (n == 6 || n == 4) &&
+      std::memcmp(m, n == 6 ? kUnit6.data() : kUnit4.data(), sizeof(double) * n * n) == 0)
+    return true;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      if (m[i + j * ld] != (i == j ? 1.0 : 0.0)) return false;
+  return true;
+}
+
 void PRODOT(double& S, CVec B, CVec C, int N) {
   S = 0.0;
   for (int i = 1; i <= N; ++i) S = S + B(i) * C(i);
@@ -84,35 +114,122 @@ void inversion_stop_B3D(Analysis& A, const std::string& t, double v1, double v2)
 
 void gauss_jordan_inverse(Analysis& A, Mat a, Mat b, int N, InversionStop stop) {
   if (N < 1) return;
+  // Extents checked at the far corners; the elimination runs on the storage.
+  (void)a(N, N), (void)b(N, N);
+  const long la = a.rows(), lb = b.rows();
+  double* pa = a.data();
+  double* pb = b.data();
+  auto A_ = [&](int i, int j) -> double& { return pa[(i - 1) + (j - 1) * la]; };
+  auto B_ = [&](int i, int j) -> double& { return pb[(i - 1) + (j - 1) * lb]; };
   // A vanishing diagonal entry is nudged, not reported: only pivots that the
   // elimination itself brings to zero stop the run.
   for (int i = 1; i <= N; ++i)
-    if (std::abs(a(i, i)) < kPivotLimit) a(i, i) = sp(1.0e-15f);
+    if (std::abs(A_(i, i)) < kPivotLimit) A_(i, i) = sp(1.0e-15f);
   for (int i = 1; i <= N; ++i) {
-    for (int j = 1; j <= N; ++j) b(i, j) = 0.0;
+    for (int j = 1; j <= N; ++j) B_(i, j) = 0.0;
   }
-  for (int i = 1; i <= N; ++i) b(i, i) = 1.0;
+  for (int i = 1; i <= N; ++i) B_(i, i) = 1.0;
 
   for (int i = 1; i <= N; ++i) {
-    const double p = a(i, i);
+    const double p = A_(i, i);
     if (std::abs(p) < kPivotLimit) {
       stop(A, kInversionError, p, kPivotLimit);
       stop_returned();
     }
     const double r = 1.0 / p;
     for (int j = 1; j <= N; ++j) {
-      b(i, j) = b(i, j) * r;
-      a(i, j) = a(i, j) * r;
+      B_(i, j) = B_(i, j) * r;
+      A_(i, j) = A_(i, j) * r;
     }
     for (int j = 1; j <= N; ++j) {
       if (j == i) continue;
-      const double t = a(j, i);
+      const double t = A_(j, i);
       for (int k = 1; k <= N; ++k) {
-        a(j, k) = a(j, k) - a(i, k) * t;
-        b(j, k) = b(j, k) - b(i, k) * t;
+        A_(j, k) = A_(j, k) - A_(i, k) * t;
+        B_(j, k) = B_(j, k) - B_(i, k) * t;
       }
     }
   }
+}
+
+namespace {
+
+// The LU steps of SmallFactor on column-major storage f of order n: the
+// order fixed at compile time for N > 0 (6 and 4, the material orders),
+// else n. The factorisation returns the step whose pivot fails, or -1.
+template <int N>
+int lu_factor(double* f, double* rd, int nrt) {
+  const int n = N > 0 ? N : nrt;
+  for (int i = 0; i < n; ++i)
+    if (std::abs(f[i + i * n]) < kPivotLimit) f[i + i * n] = sp(1.0e-15f);
+  for (int k = 0; k < n; ++k) {
+    const double p = f[k + k * n];
+    if (std::abs(p) < kPivotLimit) return k;
+    const double r = 1.0 / p;
+    rd[k] = r;
+    for (int i = k + 1; i < n; ++i) f[i + k * n] = f[i + k * n] * r;
+    for (int j = k + 1; j < n; ++j) {
+      const double u = f[k + j * n];
+      for (int i = k + 1; i < n; ++i) f[i + j * n] = f[i + j * n] - f[i + k * n] * u;
+    }
+  }
+  return -1;
+}
+
+template <int N>
+void lu_solve(const double* f, const double* rd, int nrt, double* b, bool transposed) {
+  const int n = N > 0 ? N : nrt;
+  if (!transposed) {
+    // L y = b, then U x = y.
+    for (int i = 1; i < n; ++i) {
+      double s = b[i];
+      for (int j = 0; j < i; ++j) s = s - f[i + j * n] * b[j];
+      b[i] = s;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+      double s = b[i];
+      for (int j = i + 1; j < n; ++j) s = s - f[i + j * n] * b[j];
+      b[i] = s * rd[i];
+    }
+    return;
+  }
+  // U^T z = b, then L^T x = z.
+  for (int i = 0; i < n; ++i) {
+    double s = b[i];
+    for (int j = 0; j < i; ++j) s = s - f[j + i * n] * b[j];
+    b[i] = s * rd[i];
+  }
+  for (int i = n - 2; i >= 0; --i) {
+    double s = b[i];
+    for (int j = i + 1; j < n; ++j) s = s - f[j + i * n] * b[j];
+    b[i] = s;
+  }
+}
+
+}  // namespace
+
+void SmallFactor::factor(Analysis& A, const double* a, long lda, int n, InversionStop stop) {
+  if (n < 1 || n > kMax) fatal("SMALL FACTORISATION OF ORDER " + std::to_string(n));
+  n_ = n;
+  double* f = lu_.data();
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) f[i + j * n] = a[i + j * lda];
+  const int bad = n == 6   ? lu_factor<6>(f, rd_.data(), n)
+                  : n == 4 ? lu_factor<4>(f, rd_.data(), n)
+                           : lu_factor<0>(f, rd_.data(), n);
+  if (bad >= 0) {
+    stop(A, kInversionError, f[bad + bad * n], kPivotLimit);
+    stop_returned();
+  }
+}
+
+void SmallFactor::solve(double* b, bool transposed) const {
+  if (n_ == 6)
+    lu_solve<6>(lu_.data(), rd_.data(), n_, b, transposed);
+  else if (n_ == 4)
+    lu_solve<4>(lu_.data(), rd_.data(), n_, b, transposed);
+  else
+    lu_solve<0>(lu_.data(), rd_.data(), n_, b, transposed);
 }
 
 void small_inverse(Analysis& A, int N, Mat AD, Mat AINV, InversionStop stop) {
@@ -153,12 +270,22 @@ void small_inverse(Analysis& A, int N, Mat AD, Mat AINV, InversionStop stop) {
   }
   // Other orders: eliminate on AD itself and put it back afterwards.
   const long n = N > 0 ? N : 0;
-  WorkBuffer ADOLD(n * n);
-  for (long j = 1; j <= n; ++j)
-    for (long i = 1; i <= n; ++i) ADOLD.data()[(i - 1) + (j - 1) * n] = AD(i, j);
+  if (n == 0) return;
+  (void)AD(n, n);
+  const long ld = AD.rows();
+  std::array<double, 64> small;
+  std::vector<double> big;
+  double* old = small.data();
+  if (n * n > static_cast<long>(small.size())) {
+    big.resize(static_cast<std::size_t>(n * n));
+    old = big.data();
+  }
+  double* ad = AD.data();
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i) old[i + j * n] = ad[i + j * ld];
   gauss_jordan_inverse(A, AD, AINV, N, stop);
-  for (long j = 1; j <= n; ++j)
-    for (long i = 1; i <= n; ++i) AD(i, j) = ADOLD.data()[(i - 1) + (j - 1) * n];
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i) ad[i + j * ld] = old[i + j * n];
 }
 
 }  // namespace tavro

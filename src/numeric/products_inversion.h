@@ -8,6 +8,7 @@
 // below 1 leaves the result untouched.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "base/analysis.h"
@@ -30,6 +31,9 @@ inline void PROMATT_V3D(Mat A, CMat B, CMat C, int M, int N, int K) { PROMATT(A,
 void PRODOT(double& S, CVec B, CVec C, int N);
 inline void PRODOT_V3D(double& S, CVec B, CVec C, int N) { PRODOT(S, B, C, N); }
 
+// Whether the leading n x n block of M is exactly the identity.
+bool identity_matrix(CMat M, int n);
+
 // How an inversion ends the run: the routine that takes the diagnostic text
 // and two numbers (for a family: into ERRMSG, then the family stop routine;
 // for the constitutive block: ENDSERROR). It does not return.
@@ -46,6 +50,29 @@ extern const double kPivotLimit;
 // through `stop` with the pivot and the limit. A is destroyed (it ends as the
 // identity up to rounding). N below 1 does nothing.
 void gauss_jordan_inverse(Analysis& A, Mat a, Mat b, int N, InversionStop stop);
+
+// A square matrix of order 1 to 6 factorised once, A = L U (L unit lower,
+// no pivot search), and solved for as many right-hand sides as the caller
+// needs: where an inverse would only be multiplied by vectors or by another
+// matrix. The factorisation nudges and stops as gauss_jordan_inverse does
+// (diagonal entries below 1.0E-30 replaced by 1.0E-15 first, a pivot below
+// 1.0E-30 stops the run through `stop` with the pivot and the limit): its
+// pivots are those of that elimination.
+class SmallFactor {
+ public:
+  static constexpr int kMax = 6;
+  // Factorises the leading n x n block of the column-major a with leading
+  // dimension lda (n from 1 to kMax).
+  void factor(Analysis& A, const double* a, long lda, int n, InversionStop stop);
+  // b := A^-1 b, or A^-T b with `transposed`; b holds order() entries.
+  void solve(double* b, bool transposed = false) const;
+  int order() const { return n_; }
+
+ private:
+  int n_ = 0;
+  std::array<double, kMax * kMax> lu_;  // column-major n x n: L below the diagonal, U on and above
+  std::array<double, kMax> rd_;         // reciprocals of the pivots
+};
 
 // Family stop policies: ERRMSG := text, then RUNEND_V2D / _V3D / _SH / _B3D.
 [[noreturn]] void inversion_stop_V2D(Analysis& A, const std::string& text, double v1, double v2);

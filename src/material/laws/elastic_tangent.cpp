@@ -1,11 +1,13 @@
 #include "material/laws/elastic_tangent.h"
 
+#include <cmath>
 #include <span>
 #include <string>
 
 #include "core/stop.h"
 #include "kinematics/push_forward.h"
 #include "material/elastic/anisotropy_mapping.h"
+#include "numeric/products_inversion.h"
 
 namespace tavro {
 
@@ -27,6 +29,26 @@ std::span<const double> square(CMat M, int n) {
 }
 std::span<double> stretch(Vec v) { return {v.data(), static_cast<std::size_t>(v.size())}; }
 
+// An isotropic material's mappings are identities: the mapped matrix is
+// then DMATX itself, entry by entry as the mapping's sums from 0 leave it
+// (0 + D(i, j)), and its leading m x m block goes into DMATP row by row.
+// False (nothing written) when a mapping is not the identity or DMATX has
+// an entry that is not finite, which the sums would spread.
+bool unmapped(std::span<const double> D, std::span<const double> E, std::span<const double> SI,
+              int n, int m, Vec DMATP) {
+  if (m < 1 || m > n || !identity_matrix(CMat(E.data(), n, n, "AEMX"), n) ||
+      !identity_matrix(CMat(SI.data(), n, n, "ASMTI"), n))
+    return false;
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i < m; ++i)
+      if (!std::isfinite(D[i + j * n])) return false;
+  (void)DMATP(static_cast<long>(m) * m);
+  double* out = DMATP.data();
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < m; ++j) *out++ = 0.0 + D[i + j * n];
+  return true;
+}
+
 }  // namespace
 
 void ELRIGI(Analysis& A, Mat DMATX, CMat FGRAD, CMat AEMX, CMat AEMXI, CMat ASMT, CMat ASMTI,
@@ -37,8 +59,10 @@ void ELRIGI(Analysis& A, Mat DMATX, CMat FGRAD, CMat AEMX, CMat AEMXI, CMat ASMT
     if (pulls_back(B.KSTRM, B.KTMOD)) PFB_C(A, DMATX, FGRAD, 2, B.NTENS);
   }
   const int n = B.NTENS;
-  ANISOT(n, square(DMATX, n), square(AEMX, n), square(AEMXI, n), square(ASMT, n),
-         square(ASMTI, n), stretch(DMATP));
+  const auto D = square(DMATX, n), E = square(AEMX, n), EI = square(AEMXI, n),
+             SM = square(ASMT, n), SI = square(ASMTI, n);
+  if (unmapped(D, E, SI, n, n, DMATP)) return;
+  ANISOT(n, D, E, EI, SM, SI, stretch(DMATP));
 }
 
 void ELRIGI_V2D(Analysis& A, Mat DMATX, Vec DMATP, CMat AEMX, CMat AEMXI, CMat ASMT, CMat ASMTI,
@@ -48,8 +72,10 @@ void ELRIGI_V2D(Analysis& A, Mat DMATX, Vec DMATP, CMat AEMX, CMat AEMXI, CMat A
     flag = 0.0;
     if (pulls_back(C.KSTRM, C.KTMOD)) PFB_C(A, Family::Solid2D, DMATX, FGRAD, 2);
   }
-  ANISOT_V2D(C.NSTRE, square(DMATX, 4), square(AEMX, 4), square(AEMXI, 4), square(ASMT, 4),
-             square(ASMTI, 4), stretch(DMATP));
+  const auto D = square(DMATX, 4), E = square(AEMX, 4), EI = square(AEMXI, 4),
+             SM = square(ASMT, 4), SI = square(ASMTI, 4);
+  if (unmapped(D, E, SI, 4, C.NSTRE, DMATP)) return;
+  ANISOT_V2D(C.NSTRE, D, E, EI, SM, SI, stretch(DMATP));
 }
 
 }  // namespace tavro

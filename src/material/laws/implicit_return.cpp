@@ -19,7 +19,8 @@ constexpr int kBlockLimit = 60;
 constexpr double kSmallThreshold = static_cast<double>(1.0e-7f);
 constexpr double kFloorThreshold = static_cast<double>(0.1f);
 
-// The Newton return of one call: its arrays and the steps it repeats.
+// The Newton return of one call: its arrays and the steps it repeats. Q =
+// (I + dlambda D H)^-1 is kept factorised and applied by solves.
 struct Newton {
   Analysis& A;
   const SurfaceSet& S;
@@ -27,19 +28,26 @@ struct Newton {
   LawCall& L;
   PackageFn package;
   int n, dim;
-  std::array<double, 6> dp{}, vf{}, vg{}, dv{}, r{}, aq{}, qr{}, qca{}, deepp_local{};
-  std::array<double, 36> h{}, q{}, rqc{};
+  std::array<double, 6> dp{}, vf{}, vg{}, dv{}, deepp_local{};
+  std::array<double, 6> r, aq, qr, qca;
+  std::array<double, 36> h, rqc;
   Vec DEEPP;
-  Mat H, Q;
+  Mat H;
+  SmallFactor Q;
   YieldCall y;
+  const double* D;  // DMATX on its storage, leading dimension ld
+  long ld;
   double kappa = 0, slope = 0;
+  bool dv_of_vf = false;  // dv holds D VECTF of the package's last call
 
   Newton(Analysis& A_, const SurfaceSet& S_, const ImplicitRoad& road_, LawCall& L_, PackageFn p)
       : A(A_), S(S_), road(road_), L(L_), package(p), n(S_.nvec), dim(S_.is2d() ? 4 : S_.nvec),
         DEEPP(S_.is2d() ? L_.DEEPP : Vec(deepp_local.data(), S_.nvec, "DEEPP")),
-        H(h.data(), dim, dim, "DERVECTF"), Q(q.data(), dim, dim, "QINV"),
-        y(package_call(S_, L_, dp.data(), vf.data(), vg.data(), dv.data())) {
+        H(h.data(), dim, dim, "DERVECTF"),
+        y(package_call(S_, L_, dp.data(), vf.data(), vg.data(), dv.data())),
+        D(L_.DMATX.data()), ld(L_.DMATX.rows()) {
     y.implicit = true;
+    (void)L.DMATX(n, n), (void)L.SGTOT(n), (void)L.SIGMA(n);
   }
 
   double tolerance() const {
@@ -48,43 +56,53 @@ struct Newton {
   [[noreturn]] void stop() const {
     return_stop(A, S, {road.message, false, road.limit_2d, true}, y.YIELD, L.ivars(4));
   }
+  void call_package() {
+    package(A, S, y);
+    dv_of_vf = y.products;
+  }
 
-  // DVECT := DMATX VECTG (2D plane stress: component 4 cleared).
+  // DVECT := DMATX VECTG (2D plane stress: component 4 cleared). Under an
+  // associated flow the package's D VECTF is that product already.
   void d_times_g() {
-    for (int i = 1; i <= n; ++i) {
+    if (dv_of_vf && S.nsum == n && S.ntype != 3 && vf == vg) return;
+    for (int i = 0; i < n; ++i) {
       double s = 0.0;
-      for (int j = 1; j <= n; ++j) s += L.DMATX(i, j) * vg[j - 1];
-      dv[i - 1] = s;
+      for (int j = 0; j < n; ++j) s += D[i + j * ld] * vg[j];
+      dv[i] = s;
     }
     if (S.is2d() && S.ntype == 3) dv[3] = 0.0;
+    dv_of_vf = false;
   }
-  // out := M a in the block, M^T a in 2D (over 4 for types 4 and 5, else
+  // out := Q a in the block, Q^T a in 2D (over 4 for types 4 and 5, else
   // over 3 with out(4) = 0).
-  void apply(CMat M, const std::array<double, 6>& a, std::array<double, 6>& out) const {
+  void apply_q(const std::array<double, 6>& a, std::array<double, 6>& out) const {
     if (!S.is2d()) {
-      for (int i = 1; i <= n; ++i) {
-        double s = 0.0;
-        for (int j = 1; j <= n; ++j) s += M(i, j) * a[j - 1];
-        out[i - 1] = s;
-      }
+      out = a;
+      Q.solve(out.data());
       return;
     }
     const int m = S.ntype == 4 || S.ntype == 5 ? 4 : 3;
-    for (int i = 1; i <= m; ++i) {
-      double s = 0.0;
-      for (int j = 1; j <= m; ++j) s += a[j - 1] * M(j, i);
-      out[i - 1] = s;
-    }
+    out.fill(0.0);
+    for (int i = 0; i < m; ++i) out[i] = a[i];
+    Q.solve(out.data(), true);
     if (m == 3) out[3] = 0.0;
+  }
+  // out := Q a over the first m components (the rest of a left out, of out
+  // cleared).
+  void solve_leading(const std::array<double, 6>& a, int m, std::array<double, 6>& out) const {
+    out.fill(0.0);
+    for (int i = 0; i < m; ++i) out[i] = a[i];
+    Q.solve(out.data());
+    for (int i = m; i < 6; ++i) out[i] = 0.0;
   }
   // Q at the current stress and multiplier.
   void form_q(double dlam) {
     if (road.numerical) {
       numerical_second_derivatives(A, S, y, L.SGTOT, y.VECTG, H);
-    } else if (!second_derivatives(S, y.YIELD, y.VECTG, H)) {
+      factor_return_matrix(A, S, H, L.DMATX, dlam, Q);
+    } else if (!factor_analytic_return_matrix(A, S, y.YIELD, y.VECTG, L.DMATX, dlam, Q)) {
       stop();
     }
-    return_matrix(A, S, H, L.DMATX, dlam, Q);
   }
   // Threshold and slope of the return after a package call.
   double residual() {
@@ -97,9 +115,10 @@ struct Newton {
     return y.YIELD - kappa;
   }
   void plastic_strain(double dlam) {
-    for (int i = 1; i <= n; ++i) {
-      dp[i - 1] = dlam * vg[i - 1];
-      DEEPP(i) = dp[i - 1];
+    double* e = DEEPP.data();
+    for (int i = 0; i < n; ++i) {
+      dp[i] = dlam * vg[i];
+      e[i] = dp[i];
     }
   }
 
@@ -108,34 +127,43 @@ struct Newton {
 };
 
 void Newton::run() {
+  (void)DEEPP(n);
   for (int i = 1; i <= n; ++i) DEEPP(i) = 0.0;
   y.KFLUX = 2;
   y.IFLAG = 1;
-  package(A, S, y);
+  // The trial check needs the yield value and the state's update only.
+  y.products = false;
+  call_package();
   y.I.SIDE = four_parameter_side(y.I);  // the passes stay on the trial's side
   const double r0 = y.YIELD - std::fabs(L.ivars(4));
   if (tolerance() > r0) {
     elastic_end(A, S, 6, L);
     return;
   }
+  y.products = true;
+  yield_products(S, y);
+  dv_of_vf = true;
   L.flag() = 0.0;
+  if (road.numerical) h.fill(0.0);
   const bool log = S.is2d() && pass_log_on(A);
   if (log) A.U.rewind(15);
+  double* sg = L.SGTOT.data();
+  const double* s0 = L.SIGMA.data();
   double dlam = std::max(0.0, y.ABETA * r0);
   d_times_g();
-  for (int i = 1; i <= n; ++i) L.SGTOT(i) = L.SGTOT(i) - dlam * dv[i - 1];
+  for (int i = 0; i < n; ++i) sg[i] = sg[i] - dlam * dv[i];
   plastic_strain(dlam);
   y.SIGMA = L.SGTOT;
   y.KFLUX = S.nflug;
   y.IFLAG = 2;
-  package(A, S, y);
+  call_package();
   double res = residual();
   const int limit = S.is2d() ? road.limit_2d : kBlockLimit;
   for (int nkont = 2;; ++nkont) {
     d_times_g();
-    for (int i = 1; i <= n; ++i) r[i - 1] = L.SGTOT(i) - L.SIGMA(i) + dlam * dv[i - 1];
+    for (int i = 0; i < n; ++i) r[i] = sg[i] - s0[i] + dlam * dv[i];
     form_q(dlam);
-    apply(Q, vf, aq);
+    apply_q(vf, aq);
     double s1 = 0.0, s2 = 0.0;
     for (int i = 0; i < n; ++i) {
       s1 += aq[i] * r[i];
@@ -145,17 +173,12 @@ void Newton::run() {
     if (den == 0.0) stop();
     const double ddl = (res - s1) / den;
     const int m = S.is2d() ? S.nsum : n;
-    qr.fill(0.0);
-    qca.fill(0.0);
-    for (int i = 1; i <= m; ++i)
-      for (int j = 1; j <= m; ++j) {
-        qr[i - 1] += Q(i, j) * r[j - 1];
-        qca[i - 1] += Q(i, j) * dv[j - 1];
-      }
-    for (int i = 1; i <= n; ++i) L.SGTOT(i) = L.SGTOT(i) - qr[i - 1] - ddl * qca[i - 1];
+    solve_leading(r, m, qr);
+    solve_leading(dv, m, qca);
+    for (int i = 0; i < n; ++i) sg[i] = sg[i] - qr[i] - ddl * qca[i];
     dlam = dlam + ddl;
     plastic_strain(dlam);
-    package(A, S, y);
+    call_package();
     res = residual();
     const double coeco = tolerance();
     if (log) write_pass_record(A, nkont, coeco, res, y.YIELD, L.ivars(4));
@@ -166,27 +189,46 @@ void Newton::run() {
 }
 
 void Newton::tangent(double dlam) {
-  CMat D = L.DMATX;
+  CMat Dt = L.DMATX;
   double abeta = y.ABETA;
   if (S.nmatx != 1) {
+    // The algorithmic tangent's matrix Q D, column by column.
     form_q(dlam);
-    const Mat RQC(rqc.data(), dim, dim, "RQC");
-    for (int i = 1; i <= n; ++i)
-      for (int k = 1; k <= n; ++k) {
+    std::array<double, 6> col;
+    rqc.fill(0.0);
+    for (int k = 0; k < n; ++k) {
+      col.fill(0.0);
+      for (int j = 0; j < n; ++j) col[j] = D[j + k * ld];
+      Q.solve(col.data());
+      for (int i = 0; i < n; ++i) rqc[i + k * dim] = col[i];
+    }
+    const CMat RQC(rqc.data(), dim, dim, "RQC");
+    // dv := RQC vf in the block, RQC^T vf in 2D (over 4 for types 4 and 5,
+    // else over 3 with dv(4) = 0).
+    if (!S.is2d()) {
+      for (int i = 1; i <= n; ++i) {
         double s = 0.0;
-        for (int j = 1; j <= n; ++j) s += Q(i, j) * L.DMATX(j, k);
-        RQC(i, k) = s;
+        for (int j = 1; j <= n; ++j) s += RQC(i, j) * vf[j - 1];
+        dv[i - 1] = s;
       }
-    apply(RQC, vf, dv);
+    } else {
+      const int m = S.ntype == 4 || S.ntype == 5 ? 4 : 3;
+      for (int i = 1; i <= m; ++i) {
+        double s = 0.0;
+        for (int j = 1; j <= m; ++j) s += vf[j - 1] * RQC(j, i);
+        dv[i - 1] = s;
+      }
+      if (m == 3) dv[3] = 0.0;
+    }
     double s = 0.0;
     for (int i = 1; i <= (S.is2d() ? S.nsum : n); ++i) s += vg[i - 1] * dv[i - 1];
     if (slope + s == 0.0) stop();
     abeta = 1.0 / (slope + s);
-    D = RQC;
+    Dt = RQC;
   }
   TangentCall t{L.STRAT, L.STRAP, L.F,     L.DMATX, L.AEMX,  L.AEMXI, L.ASMT, L.ASMTI,
                 abeta,   y.VECTF, y.VECTG, y.DVECT, L.ivars, y.YIELD, L.SGTOT};
-  t.DMATX = D;
+  t.DMATX = Dt;
   if (S.is2d()) {
     std::array<double, 16> dplas{};
     PLRIGI_V2D(A, t, L.DMATP, Mat(dplas.data(), 4, 4, "DPLAS"));

@@ -1,5 +1,6 @@
 #include "material/laws/iterative_return.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -34,18 +35,26 @@ bool pass_log_on(const Analysis& A) {
 void elastic_end(Analysis& A, const SurfaceSet& S, int type_hi, LawCall& L) {
   L.flag() = 1.0;
   const int n = S.nvec;
-  std::array<double, 36> dml{};
+  std::array<double, 36> dml;
   const Mat DML(dml.data(), n, n, "DMATLARGE");
-  if (S.large != 0 && S.kstrm == 2 && S.ktmod == 2) large_strain_term(S, L.STRAT, DML);
-  for (int j = 1; j <= n; ++j)
-    for (int i = 1; i <= n; ++i) DML(i, j) = DML(i, j) + L.DMATX(i, j);
+  const bool large = S.large != 0 && S.kstrm == 2 && S.ktmod == 2;
+  if (large) large_strain_term(S, L.STRAT, DML);
+  (void)L.DMATX(n, n);
+  const double* d = L.DMATX.data();
+  const long ld = L.DMATX.rows();
+  // Without the large-strain term the sum starts from 0, as that term's would.
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) dml[i + j * n] = (large ? dml[i + j * n] : 0.0) + d[i + j * ld];
   if (S.ntype >= 3 && S.ntype <= type_hi) {
     if (S.is2d())
       ELRIGI_V2D(A, DML, L.DMATP, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.flag(), L.F);
     else
       ELRIGI(A, DML, L.F, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.DMATP, L.flag());
   }
-  for (int i = 1; i <= S.nsum; ++i) L.SGTOT(i) = L.SIGMA(i);
+  if (S.nsum >= 1) {
+    (void)L.SGTOT(S.nsum), (void)L.SIGMA(S.nsum);
+    std::copy_n(L.SIGMA.data(), S.nsum, L.SGTOT.data());
+  }
 }
 
 void return_stop(Analysis& A, const SurfaceSet& S, const ReturnStop& st, double f,
@@ -103,7 +112,10 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
   YieldCall y = package_call(S, L, dp.data(), vf.data(), vg.data(), dv.data());
   y.KFLUX = 2;
   y.IFLAG = 1;
+  // The trial check needs the yield value and the state's update only.
+  y.products = false;
   yield_package(A, S, y);
+  y.products = true;
   y.I.SIDE = four_parameter_side(y.I);  // the passes stay on the trial's side
   // The signed excess in both roads: a pressure-sensitive surface gives f
   // below zero under confinement, which is elastic.
@@ -114,6 +126,7 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
   if (r < c) {
     elastic_end(A, S, road.elastic_type_hi, L);
   } else {
+    yield_products(S, y);
     L.flag() = 0.0;
     const bool log = S.is2d() && pass_log_on(A);
     if (log) A.U.rewind(kLogUnit);
@@ -133,6 +146,9 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
     y.implicit = along_end_normal;
     double total = 0.0;
     std::array<double, 6> step{};  // the change of DEEPP in the pass
+    const double* D = L.DMATX.data();
+    const long ld = L.DMATX.rows();
+    double* sg = L.SGTOT.data();
     for (int k = 1;; ++k) {
       if (along_end_normal) {
         total = std::max(0.0, total + r * y.ABETA);
@@ -150,13 +166,16 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
         }
       }
       const int nc = S.is2d() && !road.full_correction ? ns : n;
-      for (int i = 1; i <= nc; ++i) {
+      (void)L.DMATX(nc, nc), (void)L.SGTOT(nc);
+      const bool stres = S.is2d() && road.correct_stres;
+      if (stres) (void)L.STRES(nc);
+      for (int i = 0; i < nc; ++i) {
         double s = 0.0;
-        for (int j = 1; j <= nc; ++j) s += L.DMATX(i, j) * step[j - 1];
-        if (S.is2d() && road.full_correction && S.ntype == 3 && i == 4) s = 0.0;
-        desig[i - 1] = s;
-        L.SGTOT(i) = L.SGTOT(i) - s;
-        if (S.is2d() && road.correct_stres) L.STRES(i) = L.STRES(i) - s;
+        for (int j = 0; j < nc; ++j) s += D[i + j * ld] * step[j];
+        if (S.is2d() && road.full_correction && S.ntype == 3 && i == 3) s = 0.0;
+        desig[i] = s;
+        sg[i] = sg[i] - s;
+        if (stres) L.STRES.data()[i] = L.STRES.data()[i] - s;
       }
       yield_package(A, S, y);
       r = distance(y.YIELD);

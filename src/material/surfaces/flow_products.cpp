@@ -4,17 +4,36 @@
 
 namespace tavro {
 
+namespace {
+// out := M v, each entry summed from 0 in j order; the order fixed at
+// compile time for K > 0.
+template <int K>
+void times_vector(const double* m, long ld, const double* v, double* out, int nrt) {
+  const int n = K > 0 ? K : nrt;
+  for (int i = 0; i < n; ++i) {
+    double sum = 0.0;
+    for (int j = 0; j < n; ++j) sum += m[i + j * ld] * v[j];
+    out[i] = sum;
+  }
+}
+}  // namespace
+
 void flow_products(const SurfaceSet& S, CMat DMATX, CVec VECTF, CVec VECTG, double AHARD,
                    double S11, double& ABETA, Vec DVECT) {
   const int n = S.nsum;
-  for (int i = 1; i <= n; ++i) {
-    double sum = 0.0;
-    for (int j = 1; j <= n; ++j) sum += DMATX(i, j) * VECTF(j);
-    DVECT(i) = sum;
+  if (n >= 1) {
+    (void)DMATX(n, n), (void)VECTF(n), (void)VECTG(n), (void)DVECT(n);
+    const long ld = DMATX.rows();
+    if (n == 6 && ld == 6)
+      times_vector<6>(DMATX.data(), 6, VECTF.data(), DVECT.data(), 6);
+    else
+      times_vector<0>(DMATX.data(), ld, VECTF.data(), DVECT.data(), n);
   }
   if (S.ntype == 3) DVECT(4) = 0.0;
   double x = AHARD / S11;
-  for (int i = 1; i <= n; ++i) x = x + VECTG(i) * DVECT(i);
+  const double* g = VECTG.data();
+  const double* dv = DVECT.data();
+  for (int i = 0; i < n; ++i) x = x + g[i] * dv[i];
   ABETA = x != 0.0 ? 1.0 / x : 0.0;
 }
 

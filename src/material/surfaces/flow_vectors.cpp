@@ -26,10 +26,16 @@ void flow_vector(const SurfaceSet& S, const SurfaceShape& sh, const PointInvaria
   const int n = S.nvec;
   const bool full = !S.is2d() && S.ntype == 6;
   const std::array<double, 6>& D = I.DEVIA;
-  const double j2 = I.VARJ2, th = I.THETA;
-  const double tt = std::tan(th), t3 = std::tan(3.0 * th), sth = std::sin(th),
-               cth = std::cos(th), c3 = std::cos(3.0 * th), j23 = j2 / 3.0;
+  const double j2 = I.VARJ2, th = I.THETA, j23 = j2 / 3.0;
   const double twopi = kPi + kPi;
+  // The Lode-angle functions and the shape's angle, for the codes that use
+  // them (the Von Mises vector needs neither).
+  struct Lode {
+    double tt, t3, sth, cth, c3;
+  };
+  auto lode = [th] {
+    return Lode{std::tan(th), std::tan(3.0 * th), std::sin(th), std::cos(th), std::cos(3.0 * th)};
+  };
 
   std::array<double, 6> v1{}, v2{}, v3{};
   v1[0] = v1[1] = v1[3] = 1.0;
@@ -53,13 +59,13 @@ void flow_vector(const SurfaceSet& S, const SurfaceShape& sh, const PointInvaria
 
   const double deg = th * kDegrees;
   const bool smooth = std::fabs(deg) < 29.0;
-  const double s = std::sin(sh.ANGLE), c = std::cos(sh.ANGLE);
   double c1 = 0.0, c2 = 0.0, c3c = 0.0;
   switch (sh.code) {
     case 1:
       if (smooth) {
-        c2 = 2.0 * (cth + sth * t3);
-        c3c = kSqrt3 * sth / (j2 * c3);
+        const Lode g = lode();
+        c2 = 2.0 * (g.cth + g.sth * g.t3);
+        c3c = kSqrt3 * g.sth / (j2 * g.c3);
       } else {
         c2 = kSqrt3;
       }
@@ -69,6 +75,8 @@ void flow_vector(const SurfaceSet& S, const SurfaceShape& sh, const PointInvaria
       c2 = kSqrt3;
       break;
     case 3: {
+      const Lode g = lode();
+      const double s = std::sin(sh.ANGLE), c = std::cos(sh.ANGLE);
       const double psi = kPi / 4.0 + sh.ANGLE / 2.0;
       const double tp = std::tan(psi);
       const double t = 2.0 * tp / c;
@@ -78,8 +86,8 @@ void flow_vector(const SurfaceSet& S, const SurfaceShape& sh, const PointInvaria
       const double cf = s != 0.0 ? (1.0 + m) / 2.0 + (m - 1.0) / (2.0 * s) : 1.0e23;
       c1 = t * b / 3.0;
       if (smooth) {
-        c2 = t * cth * ((1.0 + tt * t3) * a + (t3 - tt) * s * cf / kSqrt3);
-        c3c = t * (kSqrt3 * a * sth + s * cf * cth) / (2.0 * j2 * c3);
+        c2 = t * g.cth * ((1.0 + g.tt * g.t3) * a + (g.t3 - g.tt) * s * cf / kSqrt3);
+        c3c = t * (kSqrt3 * a * g.sth + s * cf * g.cth) / (2.0 * j2 * g.c3);
       } else {
         const double sg = th > 0.0 ? -1.0 : 1.0;
         c2 = (kSqrt3 * a + sg * s * cf / kSqrt3) * t / 2.0;
@@ -87,6 +95,7 @@ void flow_vector(const SurfaceSet& S, const SurfaceShape& sh, const PointInvaria
       break;
     }
     case 4: {
+      const double s = std::sin(sh.ANGLE);
       const double o = kSqrt3 * (3.0 - s), m = 3.0 * s - 3.0;
       c2 = -o / m;
       c1 = 2.0 * c2 * s / o;
@@ -99,8 +108,9 @@ void flow_vector(const SurfaceSet& S, const SurfaceShape& sh, const PointInvaria
       c1 = (k / 3.0 + sh.ALPHA) * k5;
       const double p3 = th + twopi / 3.0;
       if (smooth) {
-        c2 = k5 * (kSqrt3 + 2.0 * k * (std::sin(p3) - t3 * std::cos(p3)) / kSqrt3);
-        c3c = k5 * k * std::cos(p3) / (-j2 * c3);
+        const Lode g = lode();
+        c2 = k5 * (kSqrt3 + 2.0 * k * (std::sin(p3) - g.t3 * std::cos(p3)) / kSqrt3);
+        c3c = k5 * k * std::cos(p3) / (-j2 * g.c3);
       } else if (deg >= 29.0) {
         c2 = k5 * (kSqrt3 + 2.0 * k / (3.0 * kSqrt3));
         c3c = -k5 * k / (6.0 * j2);

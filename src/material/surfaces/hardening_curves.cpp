@@ -119,6 +119,15 @@ void PLEQUI(Analysis& A, const SurfaceSet& S, double CAPAP, double GFT, double G
 
 double strain_curve_length(const SurfaceSet& S, double DETF) { return S.band_length(DETF); }
 
+namespace {
+// x^q; the linear curve's exponent 1 (and 0) are exact without the call.
+double power(double x, double q) {
+  if (q == 1.0) return x;
+  if (q == 0.0) return 1.0;
+  return std::pow(x, q);
+}
+}  // namespace
+
 void PLEQS1(Analysis& A, const SurfaceSet& S, double DETF, double k, double& SIGTH, double& HMOD) {
   const double s0 = S.prop(7), q = S.prop(10) / S.prop(20), m = S.prop(9);
   const int iauto = static_cast<int>(S.prop(12));
@@ -127,14 +136,14 @@ void PLEQS1(Analysis& A, const SurfaceSet& S, double DETF, double k, double& SIG
     // slope at k = 0) it is taken at k = 1.0E-6.
     double kq;
     if (k != 0.0)
-      kq = std::pow(k, q - 1.0);
+      kq = power(k, q - 1.0);
     else if (q == 1.0)
       kq = 1.0;
     else if (q > 1.0)
       kq = 0.0;
     else
       kq = std::pow(1.0e-6, q - 1.0);
-    HMOD = S.prop(11) * std::pow(m, q) * q * kq;
+    HMOD = S.prop(11) * power(m, q) * q * kq;
   } else {
     const double g = S.prop(13) / strain_curve_length(S, DETF);
     HMOD = -s0 * s0 / (2.0 * g);
@@ -146,7 +155,7 @@ void PLEQS1(Analysis& A, const SurfaceSet& S, double DETF, double k, double& SIG
   if (q == 0.0)
     surface_data_stop(A, S, "  >>>> ERROR AT PLEQS1  *** Q RATIO MUST BE HIGHER THAN ZERO",
                       "  >>>> DETENIDO EN LA RUTINA PLEQS1", "*** EXPONENTE Q DEBE SER MAYOR A CERO");
-  SIGTH = s0 + HMOD * std::pow(m * k, q);
+  SIGTH = s0 + HMOD * power(m * k, q);
   if (SIGTH / s0 < kFloor) SIGTH = s0 * kFloor;
 }
 

@@ -1,5 +1,6 @@
 #include "material/surfaces/plastic_tangent.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -94,13 +95,18 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
   // Potential product: D VECTG, or DVECT when the flow is associated.
   const bool associated =
       S.ncrit == S.ncrip && std::fabs(t.ivars(2) - t.ivars(3)) <= 0.001;
-  for (int i = 1; i <= n; ++i) {
-    if (associated) {
-      dg[i - 1] = t.DVECT(i);
-    } else {
+  if (associated) {
+    (void)t.DVECT(n);
+    std::copy_n(t.DVECT.data(), n, dg.data());
+  } else {
+    (void)t.DMATX(n, n), (void)t.VECTG(n);
+    const double* d = t.DMATX.data();
+    const double* g = t.VECTG.data();
+    const long ld = t.DMATX.rows();
+    for (int i = 0; i < n; ++i) {
       double sum = 0.0;
-      for (int j = 1; j <= n; ++j) sum += t.DMATX(i, j) * t.VECTG(j);
-      dg[i - 1] = sum;
+      for (int j = 0; j < n; ++j) sum += d[i + j * ld] * g[j];
+      dg[i] = sum;
     }
   }
   if (!associated && S.ntype == 3) dg[3] = 0.0;
@@ -116,20 +122,29 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
       dvl[i - 1] = sum;
     }
   } else {
-    for (int i = 1; i <= n; ++i) {
-      dvl[i - 1] = t.DVECT(i);
-      for (int j = 1; j <= n; ++j) DML(i, j) = t.DMATX(i, j);
+    (void)t.DVECT(n), (void)t.DMATX(n, n);
+    const double* d = t.DMATX.data();
+    const long ld = t.DMATX.rows();
+    for (int i = 0; i < n; ++i) {
+      dvl[i] = t.DVECT.data()[i];
+      for (int j = 0; j < n; ++j) dml[i + j * n] = d[i + j * ld];
     }
   }
 
   if (S.is2d() && S.large != 0 && S.kstrm == 3 && S.ntype <= 5) metric_derivative(A, S, t, phi4);
 
-  for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= m; ++j) {
-      const double phi = S.is2d() ? 2.0 * phi4[j - 1] : 0.0;
-      DPLAS(i, j) = t.ABETA * dg[i - 1] * (phi + dvl[j - 1]);
-      AUXI(i, j) = DML(i, j) - DPLAS(i, j);
-    }
+  if (m >= 1) {
+    (void)DPLAS(m, m), (void)AUXI(m, m);
+    double* dp = DPLAS.data();
+    const long lp = DPLAS.rows();
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < m; ++j) {
+        const double phi = S.is2d() ? 2.0 * phi4[j] : 0.0;
+        const double p = t.ABETA * dg[i] * (phi + dvl[j]);
+        dp[i + j * lp] = p;
+        auxi[i + j * n] = dml[i + j * n] - p;
+      }
+  }
 
   if (S.ntype >= 3 && S.ntype <= hi) {
     if (S.is2d()) {

@@ -37,6 +37,17 @@ void numerical_second_derivatives(Analysis& A, const SurfaceSet& S, const YieldC
 // a singular bracket stops the run through the set's inversion.
 void return_matrix(Analysis& A, const SurfaceSet& S, CMat DERVECTF, CMat DMATX, double dlambda,
                    Mat QINV);
+// The bracket that return_matrix inverts, I + dlambda DMATX DERVECTF (the
+// same product and unit diagonal), factorised: for a return that applies Q
+// to a few vectors and solves instead. A singular bracket stops the run
+// through the set's inversion stop.
+void factor_return_matrix(Analysis& A, const SurfaceSet& S, CMat DERVECTF, CMat DMATX,
+                          double dlambda, SmallFactor& Q);
+// The same factorisation for the analytic Von Mises H of second_derivatives
+// (F and VECTG), formed from D P and (D VECTG) VECTG^T without H itself
+// (H zero outside its block). Returns false at F = 0, as that routine does.
+bool factor_analytic_return_matrix(Analysis& A, const SurfaceSet& S, double F, CVec VECTG,
+                                   CMat DMATX, double dlambda, SmallFactor& Q);
 inline void CALCQ(Analysis& A, CMat DERVECTF, CMat DMATX, double dlambda, Mat QINV) {
   return_matrix(A, block_set(A), DERVECTF, DMATX, dlambda, QINV);
 }

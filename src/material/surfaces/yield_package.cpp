@@ -1,5 +1,6 @@
 #include "material/surfaces/yield_package.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kinematics/push_forward.h"
@@ -37,9 +38,14 @@ double yield_and_flow(Analysis& A, const SurfaceSet& S, YieldCall& y, bool form,
   if (!form) return anorm;
   SurfaceSet F = S;
   F.fatfac = fatfac;
-  flow_vector(F, yield_shape(S, iv(2)), y.I, y.FGRAD, y.VECTF, anorm);
-  const bool same = S.ncrit == S.ncrip && std::fabs(iv(2) - iv(3)) <= tol &&
-                    (!ratios || std::fabs(S.prop(20) - S.prop(26)) <= tol);
+  // Von Mises vectors (codes 2 and 7) read neither the angle nor the ratios.
+  auto von_mises = [](int code) { return code == 2 || code == 7; };
+  const SurfaceShape shape =
+      von_mises(S.ncrit) ? SurfaceShape{iv(2), 0, 0, 0, 0, S.ncrit} : yield_shape(S, iv(2));
+  flow_vector(F, shape, y.I, y.FGRAD, y.VECTF, anorm);
+  const bool same = (von_mises(S.ncrit) && von_mises(S.ncrip)) ||
+                    (S.ncrit == S.ncrip && std::fabs(iv(2) - iv(3)) <= tol &&
+                     (!ratios || std::fabs(S.prop(20) - S.prop(26)) <= tol));
   if (same)
     for (int i = 1; i <= S.nvec; ++i) y.VECTG(i) = y.VECTF(i);
   else
@@ -62,8 +68,28 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
   };
   if (S.is2d() && S.ncrip == 6) transform(y.GMAT3, 3);
   if (pushed) transform(y.FGRAD, 4);
-  PROVEC(y.ASMT, y.VECTG, 2, S.nvec);
-  PROVEC(y.AEMX, y.VECTG, 1, S.nvec);
+  // An identity mapping leaves each finite component as the product's sums
+  // from 0 do: 0 + VECTG(i).
+  const int n = S.nvec;
+  auto map = [&](CMat M, int mode) {
+    if (n <= 6 && identity_matrix(M, n)) {
+      (void)y.VECTG(n);
+      double* g = y.VECTG.data();
+      double r[6];
+      bool finite = true;
+      for (int i = 0; i < n; ++i) {
+        r[i] = 0.0 + g[i];
+        finite = finite && std::isfinite(r[i]);
+      }
+      if (finite) {
+        std::copy_n(r, n, g);
+        return;
+      }
+    }
+    PROVEC(M, y.VECTG, mode, n);
+  };
+  map(y.ASMT, 2);
+  map(y.AEMX, 1);
   // The 2D set restores the length whenever KSTRM is not 3; the block only
   // under finite strain.
   if (S.large != 0 && pushed) transform(y.FGRAD, 3);
@@ -71,6 +97,10 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
 }
 
 }  // namespace
+
+void yield_products(const SurfaceSet& S, YieldCall& y) {
+  flow_products(S, y.DMATX, y.VECTF, y.VECTG, y.ivars(5), y.ivars(11), y.ABETA, y.DVECT);
+}
 
 double MATTEMP1_V2D(Analysis&, double, double, int) { return 1.0; }
 
@@ -92,7 +122,7 @@ void yield_package(Analysis& A, const SurfaceSet& S, YieldCall& y) {
   PlasticUpdate u{y.SIGMA, y.DP, vg, y.YIELD, y.DVOLU, y.DETF, y.IFLAG, y.CAPA0, y.implicit};
   PLVARI(A, S, u, y.ivars, y.I);
   y.ivars(12) = fatfac * y.ivars(4);
-  flow_products(S, y.DMATX, y.VECTF, y.VECTG, y.ivars(5), y.ivars(11), y.ABETA, y.DVECT);
+  if (y.products) yield_products(S, y);
 }
 
 void yield_package_reduced(Analysis& A, const SurfaceSet& S, YieldCall& y) {

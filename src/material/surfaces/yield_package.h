@@ -29,6 +29,9 @@ struct YieldCall {
   Vec ivars;
   double CAPA0 = 0;       // slot 1 at the entry of the law
   bool implicit = false;  // implicit return: every call restarts the variable from CAPA0
+  // false: the call leaves DVECT and ABETA alone (a law's trial check, which
+  // forms them itself when the trial state turns out plastic).
+  bool products = true;
   double HKINE = 0;  // 2D kinematic modulus (property 32)
   // 2D: the point's two local coordinates for the temperature step, in the
   // order it takes them (the second coordinate first; see package_call).
@@ -41,6 +44,9 @@ struct YieldCall {
 // One body for both sets.
 void yield_package(Analysis& A, const SurfaceSet& S, YieldCall& y);
 void yield_package_reduced(Analysis& A, const SurfaceSet& S, YieldCall& y);
+// The products DVECT and ABETA of the package's last call (with the slots
+// it wrote): what a call with `products` false left out.
+void yield_products(const SurfaceSet& S, YieldCall& y);
 
 inline void MODAUX(Analysis& A, YieldCall& y) { yield_package(A, block_set(A), y); }
 inline void MODAUX_V2D(Analysis& A, YieldCall& y) { yield_package(A, set_2d(A), y); }

@@ -2,6 +2,7 @@
 // function and the return-mapping matrix Q.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -208,6 +209,77 @@ TEST(SurfacesReturn, ReturnMatrix) {
       }
       return_matrix(p.A, S, CMat(ch.data(), n, n, "H"), CMat(eye.data(), n, n, "D"), 2.0, Q);
       for (int i = 1; i <= (plane && type == 3 ? 3 : n); ++i) EXPECT_NEAR(Q(i, i), 0.5, 1e-15);
+    }
+}
+
+// The factorised bracket against the inverse that return_matrix forms, on
+// a table of Von Mises states (H analytic at the stress, D isotropic):
+// Q v and, in 2D where the return applies Q^T, Q^T v agree to round-off,
+// also when the bracket is formed from F and VECTG without H; and Q v
+// solves (I + dlambda D H) x = v, the product formed here. F = 0 has no
+// bracket.
+TEST(SurfacesReturn, FactorisedBracketSolvesAsTheInverse) {
+  const V6 states[] = {{320, -40, 35, 60, -25, 18}, {-150, 210, -90, 5, 70, -30},
+                       {260, 250, 1, 255, 0, 0}, {10, -5, 400, 3, 2, 1}};
+  const double e = 200000, nu = 0.3, g = e / (2 * (1 + nu)), lam = e * nu / ((1 + nu) * (1 - 2 * nu));
+  for (bool plane : {false, true})
+    for (int type : {3, 5, 6}) {
+      if (plane && type == 6) continue;
+      Point p(plane, type);
+      const int n = p.n;
+      M6 d{};
+      const int normal[] = {0, 1, 3};
+      for (int a : normal)
+        for (int b : normal)
+          if (a < n && b < n) d[b * n + a] = lam + (a == b ? 2 * g : 0);
+      for (int a : {2, 4, 5})
+        if (a < n) d[a * n + a] = g;
+      const SurfaceSet S = p.set();
+      for (const V6& st : states)
+        for (double dl : {1e-6, 3e-4, 0.02}) {
+          const V6 vg = gradient(st);
+          M6 h{}, q{};
+          ASSERT_TRUE(second_derivatives(S, von_mises(st), CVec(vg.data(), n, "G"),
+                                         Mat(h.data(), n, n, "H")));
+          return_matrix(p.A, S, CMat(h.data(), n, n, "H"), CMat(d.data(), n, n, "D"), dl,
+                        Mat(q.data(), n, n, "Q"));
+          SmallFactor f, fa;
+          factor_return_matrix(p.A, S, CMat(h.data(), n, n, "H"), CMat(d.data(), n, n, "D"), dl, f);
+          // The same bracket from F and VECTG without H.
+          ASSERT_TRUE(factor_analytic_return_matrix(p.A, S, von_mises(st), CVec(vg.data(), n, "G"),
+                                                    CMat(d.data(), n, n, "D"), dl, fa));
+          ASSERT_EQ(f.order(), n);
+          ASSERT_EQ(fa.order(), n);
+          const V6 v{0.3, -1.2, 0.7, 2.0, -0.4, 0.9};
+          for (bool tr : {false, true}) {
+            V6 x = v, xa = v;
+            f.solve(x.data(), tr);
+            fa.solve(xa.data(), tr);
+            for (int i = 0; i < n; ++i) EXPECT_NEAR(xa[i], x[i], 1e-13 * (1 + std::fabs(x[i])));
+            double scale = 0;
+            for (int i = 0; i < n; ++i) {
+              double qv = 0;
+              for (int j = 0; j < n; ++j) qv += (tr ? q[i * n + j] : q[j * n + i]) * v[j];
+              scale = std::max(scale, std::fabs(qv));
+              EXPECT_NEAR(x[i], qv, 1e-13 * (1 + std::fabs(qv))) << plane << type << dl << tr << i;
+            }
+            EXPECT_GT(scale, 0.0);
+          }
+          SmallFactor none;
+          EXPECT_FALSE(factor_analytic_return_matrix(p.A, S, 0.0, CVec(vg.data(), n, "G"),
+                                                     CMat(d.data(), n, n, "D"), dl, none));
+          // The bracket itself: unit diagonal, dl D H over the summed block.
+          const int m = plane && type == 3 ? 3 : n;
+          V6 x = v;
+          f.solve(x.data());
+          for (int i = 0; i < n; ++i) {
+            double bx = x[i];
+            if (i < m)
+              for (int j = 0; j < m; ++j)
+                for (int k = 0; k < m; ++k) bx += dl * d[k * n + i] * h[j * n + k] * x[j];
+            EXPECT_NEAR(bx, v[i], 1e-12) << plane << type << dl << i;
+          }
+        }
     }
 }
 

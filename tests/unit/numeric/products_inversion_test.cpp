@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <random>
 
 #include "core/fixed.h"
@@ -220,6 +222,82 @@ TEST(SmallInverse, ZeroDeterminantStopsWithTheInversionDiagnostic) {
               std::string::npos)
         << err;
   }
+}
+
+// The factorised solve against the Gauss-Jordan inverse on random systems
+// of every order it takes, both ways: A x = b and A^T x = b hold to
+// round-off and x is the inverse's product.
+TEST(SmallFactor, SolvesAgreeWithTheInverse) {
+  std::mt19937 gen(49);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  Analysis An;
+  for (int n = 1; n <= SmallFactor::kMax; ++n)
+    for (int trial = 0; trial < 3; ++trial) {
+      auto A = test::well_conditioned(gen, n);
+      const auto keep = A;
+      SmallFactor f;
+      f.factor(An, keep.data(), n, n, inversion_stop_V3D);
+      ASSERT_EQ(f.order(), n);
+      auto B = square("B", n);
+      INGAUS_V3D(An, A, B, n);
+      std::array<double, 6> b{};
+      for (int i = 0; i < n; ++i) b[i] = u(gen);
+      for (bool tr : {false, true}) {
+        std::array<double, 6> x = b;
+        f.solve(x.data(), tr);
+        for (int i = 1; i <= n; ++i) {
+          double ax = 0.0, binv = 0.0;
+          for (int j = 1; j <= n; ++j) {
+            ax += (tr ? keep(j, i) : keep(i, j)) * x[j - 1];
+            binv += (tr ? B(j, i) : B(i, j)) * b[j - 1];
+          }
+          EXPECT_NEAR(ax, b[i - 1], 1e-13) << n << tr << i;
+          EXPECT_NEAR(x[i - 1], binv, 1e-13) << n << tr << i;
+        }
+      }
+    }
+}
+
+// The nudge and the stop of the Gauss-Jordan inversion: a zero diagonal
+// entry becomes 1.0E-15 (the solve is that of the nudged matrix, worked by
+// hand for [[2, 1], [1, e]] and b = (3, 5): x2 = 7 / (2e - 1), which the
+// matrix with its zero would give as -7); a pivot that the elimination
+// brings to zero stops with the inversion text, the pivot and the limit.
+TEST(SmallFactor, NudgesAndStopsAsTheInversion) {
+  Analysis An;
+  const auto Z = rows_matrix("Z", {{2, 1}, {1, 0}});
+  SmallFactor f;
+  f.factor(An, Z.data(), 2, 2, inversion_stop_V3D);
+  std::array<double, 2> x{3.0, 5.0};
+  f.solve(x.data());
+  const double e = static_cast<double>(1.0e-15f);
+  EXPECT_NEAR(x[1], 7.0 / (2.0 * e - 1.0), 2e-15);
+  EXPECT_GT(std::fabs(x[1] + 7.0), 1e-14);
+  EXPECT_NEAR(x[0], (3.0 * e - 5.0) / (2.0 * e - 1.0), 2e-15);
+
+  TempDir d;
+  An.U.set_workdir(d.path().string());
+  An.U.open(2, d.file("case.mec.sal"));
+  const auto S = rows_matrix("S", {{1, 2}, {2, 4}});
+  EXPECT_THROW(f.factor(An, S.data(), 2, 2, inversion_stop_V2D), RunStop);
+  EXPECT_EQ(An.C.ERRMSG, pad(kInversionError, 64));
+  const std::string listing = test::read_file(d.file("case.mec.sal"));
+  EXPECT_NE(listing.find("\n" + std::string(13, ' ') + "  0.0000E+00     0.1000E-29\n"),
+            std::string::npos)
+      << listing;
+}
+
+// The identity test of the mapping shortcuts: exact ones and zeros (a
+// negative zero is a zero) over the leading block only.
+TEST(IdentityMatrix, ExactOnesAndZerosOfTheLeadingBlock) {
+  auto M = rows_matrix("M", {{1, -0.0, 7}, {0, 1, 7}, {7, 7, 7}});
+  EXPECT_TRUE(identity_matrix(M, 2));
+  EXPECT_FALSE(identity_matrix(M, 3));
+  M(2, 1) = 1e-300;
+  EXPECT_FALSE(identity_matrix(M, 2));
+  M(2, 1) = 0.0;
+  M(2, 2) = 1.0 + 1e-16 * 3;
+  EXPECT_FALSE(identity_matrix(M, 2));
 }
 
 }  // namespace
