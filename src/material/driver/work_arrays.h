@@ -112,9 +112,10 @@ inline void fixed_product(const double* m, long ld, const double* e, double* p) 
 
 // v := M v for each v in turn, over n entries: PROVEC's product (each entry
 // summed from 0.0 over j ascending, then all stored), M and each v checked
-// once (orders up to K; PROVEC itself beyond).
+// once (orders up to K; PROVEC itself beyond). `identity_known`: the caller
+// has found M to be the identity, so it is not compared again.
 template <int K = 6>
-void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
+void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_known = false) {
   if (n > K) {
     for (Vec v : vs) PROVEC(M, v, 1, n);
     return;
@@ -127,7 +128,7 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
   // 0.0 + e_i between zeros, which is e_i with -0.0 turned into +0.0, as
   // long as no entry is infinite or NaN (0 * inf spreads NaN).
   bool identity = true;
-  for (int j = 0; j < n && identity; ++j)
+  for (int j = 0; j < n && identity && !identity_known; ++j)
     for (int i = 0; i < n; ++i)
       if (m[i + j * ld] != (i == j ? 1.0 : 0.0)) {
         identity = false;
@@ -139,7 +140,7 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
     double* const e = v.data();
     if (identity) {
       bool finite = true;
-      for (int i = 0; i < n; ++i) finite = finite && std::isfinite(e[i]);
+      for (int i = 0; i < n; ++i) finite = finite & std::isfinite(e[i]);
       if (finite) {
         for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
         continue;
