@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/degrees.h"
 #include "material/driver/finite_strain.h"
@@ -18,6 +19,12 @@ namespace {
 std::array<double, 3> material_angles(const GeneralBlock& B, int law) {
   return {B.MATAEULER(1, law), B.MATAEULER(2, law), B.MATAEULER(3, law)};
 }
+
+// How far from the identity the strain mappings of an isotropic material
+// may be: the round-off of their products and inversions of order 6 (about
+// 1e-16 each), far below any difference that an anisotropic material's
+// constants make.
+constexpr double kIdentityRoundOff = 1.0e-12;
 
 }  // namespace
 
@@ -58,8 +65,12 @@ bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
   COMPON(VDMATX, DMATX, a, 0, 1, N);
   read_rows(VB4, a + q + 1L, N, N, DMANX);
 
-  // Mapping tensors: AEMX and AEMXI row by row, ASMT and ASMTI diagonal;
-  // whether all four are the identity is noted as they move.
+  // Mapping tensors: AEMX and AEMXI row by row, ASMT and ASMTI diagonal.
+  // An isotropic material's own space is the reference space: its stress
+  // mappings are exactly the identity and its strain mappings, formed from
+  // the inverse of the reference stiffness times its own, the identity up
+  // to their round-off. Those are taken as the identity itself (the point
+  // then skips the mappings), which moves results by round-off only.
   bool same_space = true;
   if (N >= 1) {
     (void)ASMT(N, N), (void)ASMTI(N, N), (void)AEMX(N, N), (void)AEMXI(N, N);
@@ -80,9 +91,13 @@ bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
         aemx[i + j * le] = e;
         aemxi[i + j * lei] = ei;
         const double unit = i == j ? 1.0 : 0.0;
-        same_space = same_space & (e == unit) & (ei == unit);
+        same_space = same_space & (std::fabs(e - unit) <= kIdentityRoundOff) &
+                     (std::fabs(ei - unit) <= kIdentityRoundOff);
       }
     }
+    if (same_space)
+      for (int j = 0; j < N; ++j)
+        for (int i = 0; i < N; ++i) aemx[i + j * le] = aemxi[i + j * lei] = i == j ? 1.0 : 0.0;
   }
 
   if (N >= 1) {
