@@ -116,6 +116,21 @@ inline void fixed_product(const double* m, long ld, const double* e, double* p) 
 // has found M to be the identity, so it is not compared again.
 template <int K = 6>
 void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_known = false) {
+  // The identity known: each vector of finite entries only takes 0.0 + e_i
+  // (below); the others go the whole way.
+  if (identity_known && n >= 1 && n <= K) {
+    for (Vec v : vs) {
+      (void)v(n);
+      double* const e = v.data();
+      bool finite = true;
+      for (int i = 0; i < n; ++i) finite = finite & std::isfinite(e[i]);
+      if (finite)
+        for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
+      else
+        map_vectors<K>(M, {v}, n);
+    }
+    return;
+  }
   if (n > K) {
     for (Vec v : vs) PROVEC(M, v, 1, n);
     return;
@@ -128,7 +143,7 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_kno
   // 0.0 + e_i between zeros, which is e_i with -0.0 turned into +0.0, as
   // long as no entry is infinite or NaN (0 * inf spreads NaN).
   bool identity = true;
-  for (int j = 0; j < n && identity && !identity_known; ++j)
+  for (int j = 0; j < n && identity; ++j)
     for (int i = 0; i < n; ++i)
       if (m[i + j * ld] != (i == j ? 1.0 : 0.0)) {
         identity = false;

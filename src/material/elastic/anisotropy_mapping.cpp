@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/stop.h"
@@ -29,6 +30,16 @@ void mapped_sums(int n, const double* d, long ld, const double* e, long le, cons
 }
 
 bool is_identity(const double* m, long ld, int n) {
+  // Of order 6 held with 6 rows: one comparison of the storage with the
+  // identity's (a -0.0 or NaN entry differs, and takes the products).
+  if (ld == n && n == kMaxOrder) {
+    static constexpr Square6 kIdentity6 = [] {
+      Square6 u{};
+      for (int i = 0; i < kMaxOrder; ++i) u[i * (kMaxOrder + 1)] = 1.0;
+      return u;
+    }();
+    return std::memcmp(m, kIdentity6.data(), sizeof kIdentity6) == 0;
+  }
   bool same = true;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) same = same & (m[i + j * ld] == (i == j ? 1.0 : 0.0));
