@@ -49,8 +49,9 @@ void elastic_stress(Analysis& A, Pass3D& P) {
 
 // The composite point's two records (slot 0) of a state, between the store
 // and the pass's copies.
+// Both stores number a point's records alike: the record is found once.
 void move_point_records(Analysis& A, SolidPassWork& W, int I, int J, int K, int state, bool store) {
-  const int e = A.C.IELEM;
+  const int record = point_record(A, Family::Solid3D, A.C.IELEM, I, J, K, 0, state);
   const struct {
     PointRecord which;
     Array1<double>& copy;
@@ -60,10 +61,11 @@ void move_point_records(Analysis& A, SolidPassWork& W, int I, int J, int K, int 
   for (const auto& r : records) {
     if (r.n < 1) continue;
     (void)r.copy(r.n);
+    CompactStore& words = point_arrays(A, Family::Solid3D, r.which).store;
     if (store)
-      save_point_words(A, Family::Solid3D, r.which, e, I, J, K, 0, state, 1, r.n, &r.copy(1));
+      words.save_words(record, 1, r.n, &r.copy(1));
     else
-      load_point_words(A, Family::Solid3D, r.which, e, I, J, K, 0, state, 1, r.n, &r.copy(1));
+      words.load_words(record, 1, r.n, &r.copy(1));
   }
 }
 
