@@ -43,6 +43,7 @@ void CompactStore::deallocate() {
   index_.clear();
   absent_.clear();
   rank_.clear();
+  span_.clear();
   data_.deallocate();
 }
 
@@ -103,10 +104,20 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
     std::copy_n(row + lo, n, to);
     return;
   }
-  // Zero, then the present words of the run in place.
-  std::fill_n(to, n, 0.0);
+  // Each row of present words moves as a block, the absent words between
+  // them are zero.
   const int* word = present_.data();
-  for (int i = lo; i < hi; ++i) to[word[i] - first] = row[i];
+  const int* span = span_.data();
+  long gap = first;  // the first word after the last row moved
+  for (int i = lo; i < hi;) {
+    const long at = word[i];
+    const int len = std::min(span[i], hi - i);
+    std::fill(to + (gap - first), to + (at - first), 0.0);
+    std::copy_n(row + i, len, to + (at - first));
+    gap = at + len;
+    i += len;
+  }
+  std::fill(to + (gap - first), to + n, 0.0);
 }
 
 void CompactStore::save_words(long record, long first, long n, const double* from) {
@@ -120,9 +131,22 @@ void CompactStore::save_words(long record, long first, long n, const double* fro
     std::copy_n(from, n, row + lo);
     return;
   }
+  // Each row of present words takes its values as a block; the words
+  // between them (absent) must hold +0.0.
   const int* word = present_.data();
-  for (int i = lo; i < hi; ++i) row[i] = from[word[i] - first];
-  if (stray_bits(from, absent_.data() + first, n) == 0) return;
+  const int* span = span_.data();
+  std::uint64_t stray = 0;
+  long gap = first;  // the first word after the last row moved
+  for (int i = lo; i < hi;) {
+    const long at = word[i];
+    const int len = std::min(span[i], hi - i);
+    stray |= stray_bits(from + (gap - first), absent_.data() + gap, at - gap);
+    std::copy_n(from + (at - first), len, row + i);
+    gap = at + len;
+    i += len;
+  }
+  stray |= stray_bits(from + (gap - first), absent_.data() + gap, first + n - gap);
+  if (stray == 0) return;
 
   const int* at = index_.data() + first;
   std::vector<int> add;
@@ -182,6 +206,9 @@ void CompactStore::index_present() {
   }
   rank_.assign(words + 1, 0);
   for (std::size_t w = 1; w < words; ++w) rank_[w + 1] = rank_[w] + (index_[w] ? 1 : 0);
+  span_.assign(present_.size(), 1);
+  for (std::size_t i = present_.size(); i-- > 1;)
+    if (present_[i] == present_[i - 1] + 1) span_[i - 1] = span_[i] + 1;
 }
 
 void CompactStore::adopt_present(const std::vector<int>& words) {
