@@ -171,26 +171,44 @@ void CompactStore::grow(const std::vector<int>& add) {
   words.reserve(present_.size() + add.size());
   std::merge(present_.begin(), present_.end(), add.begin(), add.end(), std::back_inserter(words));
   const long old_n = present_count(), new_n = static_cast<long>(words.size());
-  // Where each old word sits in the new record.
-  std::vector<long> to(static_cast<std::size_t>(old_n));
-  for (std::size_t i = 0, j = 0; i < present_.size(); ++j)
-    if (words[j] == present_[i]) to[i++] = static_cast<long>(j);
-  // The new data zero in one sweep, then each record's old words in place.
+  // Where each old word sits in the new record, and where the new ones do.
+  std::vector<long> to(static_cast<std::size_t>(old_n)), added;
+  for (std::size_t i = 0, j = 0; j < words.size(); ++j)
+    if (i < present_.size() && words[j] == present_[i])
+      to[i++] = static_cast<long>(j);
+    else
+      added.push_back(static_cast<long>(j));
   const std::size_t total = static_cast<std::size_t>(records_ * new_n);
-  std::vector<double> grown;
-  try {
-    grown.assign(total, 0.0);
-  } catch (const std::bad_alloc&) {
-    detail::extent_fault(name_, static_cast<long>(total));
-  }
-  const double* from = data_.data();
-  const long* place = to.data();
-  for (long r = 0; r < records_; ++r) {
-    const double* row = from + r * old_n;
-    double* out = grown.data() + r * new_n;
-    for (long i = 0; i < old_n; ++i) out[place[i]] = row[i];
-  }
+  // The data grow in place: the storage has room for every word of every
+  // record, taken once (pages never written hold no memory), so a growth
+  // does not hold the old data and the new side by side. Where that room
+  // cannot be had, exactly the new size is.
+  std::vector<double> grown = std::move(data_.storage());
   data_.deallocate();
+  if (grown.capacity() < total) {
+    const std::size_t full = static_cast<std::size_t>(records_ * length_);
+    try {
+      grown.reserve(std::max(total, full));
+    } catch (const std::bad_alloc&) {
+      try {
+        grown.reserve(total);
+      } catch (const std::bad_alloc&) {
+        detail::extent_fault(name_, static_cast<long>(total));
+      }
+    }
+  }
+  grown.resize(total, 0.0);
+  // Record after record from the last, each word from its last: a word only
+  // moves up, onto words already moved or new, so none is overwritten
+  // before it is read.
+  double* d = grown.data();
+  const long* place = to.data();
+  for (long r = records_ - 1; r >= 0; --r) {
+    const double* row = d + r * old_n;
+    double* out = d + r * new_n;
+    for (long i = old_n - 1; i >= 0; --i) out[place[i]] = row[i];
+    for (long j : added) out[j] = 0.0;
+  }
   data_.adopt(std::move(grown));
   present_ = std::move(words);
   index_present();
