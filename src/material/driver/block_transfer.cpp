@@ -266,8 +266,12 @@ void move_layer_records(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3
     auto own2 = [&](int st) { return word_run(VB2_V3DL, n2, st, c); };
     double* fatigue = word_run(B.FATPT, 7);
     if (MODE == 1) {
+      // The fatigue words go with the record in one store when it holds
+      // them (the copy is not read again before the next load sets it).
+      const bool within = fat >= 0 && fat + 7 <= n1;
+      if (within) std::copy_n(fatigue, 7, own1(2) + fat);
       if (n1 > 0) D.BAS1_V3D.save_words(at, 1, n1, own1(2));
-      D.BAS1_V3D.save_words(at, fat + 1, 7, fatigue);
+      if (!within) D.BAS1_V3D.save_words(at, fat + 1, 7, fatigue);
       if (n2 > 0) D.BAS2_V3D.save_words(at, 1, n2, own2(2));
     } else {
       if (n1 > 0) D.BAS1_V3D.load_words(at, 1, n1, own1(1));
