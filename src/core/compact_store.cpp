@@ -23,6 +23,10 @@ std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n
   return s[0] | s[1] | s[2] | s[3];
 }
 
+// Rows of present words at least this long move as blocks; shorter ones
+// word by word, which costs less than a block move's call.
+constexpr int kBlockWords = 8;
+
 }  // namespace
 
 void CompactStore::allocate(long length, long records) {
@@ -104,20 +108,19 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
     std::copy_n(row + lo, n, to);
     return;
   }
-  // Each row of present words moves as a block, the absent words between
-  // them are zero.
+  // Zero, then the present words of the run in place: a long row of
+  // present words as one block, a short one word by word.
+  std::fill_n(to, n, 0.0);
   const int* word = present_.data();
   const int* span = span_.data();
-  long gap = first;  // the first word after the last row moved
   for (int i = lo; i < hi;) {
-    const long at = word[i];
     const int len = std::min(span[i], hi - i);
-    std::fill(to + (gap - first), to + (at - first), 0.0);
-    std::copy_n(row + i, len, to + (at - first));
-    gap = at + len;
+    if (len >= kBlockWords)
+      std::copy_n(row + i, len, to + (word[i] - first));
+    else
+      for (int k = i; k < i + len; ++k) to[word[k] - first] = row[k];
     i += len;
   }
-  std::fill(to + (gap - first), to + n, 0.0);
 }
 
 void CompactStore::save_words(long record, long first, long n, const double* from) {
@@ -131,22 +134,19 @@ void CompactStore::save_words(long record, long first, long n, const double* fro
     std::copy_n(from, n, row + lo);
     return;
   }
-  // Each row of present words takes its values as a block; the words
-  // between them (absent) must hold +0.0.
+  // The present words take their values (a long row of them as one
+  // block); any value in an absent word lays the store out again.
   const int* word = present_.data();
   const int* span = span_.data();
-  std::uint64_t stray = 0;
-  long gap = first;  // the first word after the last row moved
   for (int i = lo; i < hi;) {
-    const long at = word[i];
     const int len = std::min(span[i], hi - i);
-    stray |= stray_bits(from + (gap - first), absent_.data() + gap, at - gap);
-    std::copy_n(from + (at - first), len, row + i);
-    gap = at + len;
+    if (len >= kBlockWords)
+      std::copy_n(from + (word[i] - first), len, row + i);
+    else
+      for (int k = i; k < i + len; ++k) row[k] = from[word[k] - first];
     i += len;
   }
-  stray |= stray_bits(from + (gap - first), absent_.data() + gap, first + n - gap);
-  if (stray == 0) return;
+  if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
   const int* at = index_.data() + first;
   std::vector<int> add;
