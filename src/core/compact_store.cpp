@@ -23,6 +23,10 @@ std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n
   return s[0] | s[1] | s[2] | s[3];
 }
 
+// Rows of present words at least this long move as blocks; shorter ones
+// word by word, which costs less than a block move's call.
+constexpr int kBlockWords = 8;
+
 }  // namespace
 
 void CompactStore::allocate(long length, long records) {
@@ -43,6 +47,7 @@ void CompactStore::deallocate() {
   index_.clear();
   absent_.clear();
   rank_.clear();
+  span_.clear();
   data_.deallocate();
 }
 
@@ -103,10 +108,19 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
     std::copy_n(row + lo, n, to);
     return;
   }
-  // Zero, then the present words of the run in place.
+  // Zero, then the present words of the run in place: a long row of
+  // present words as one block, a short one word by word.
   std::fill_n(to, n, 0.0);
   const int* word = present_.data();
-  for (int i = lo; i < hi; ++i) to[word[i] - first] = row[i];
+  const int* span = span_.data();
+  for (int i = lo; i < hi;) {
+    const int len = std::min(span[i], hi - i);
+    if (len >= kBlockWords)
+      std::copy_n(row + i, len, to + (word[i] - first));
+    else
+      for (int k = i; k < i + len; ++k) to[word[k] - first] = row[k];
+    i += len;
+  }
 }
 
 void CompactStore::save_words(long record, long first, long n, const double* from) {
@@ -120,8 +134,18 @@ void CompactStore::save_words(long record, long first, long n, const double* fro
     std::copy_n(from, n, row + lo);
     return;
   }
+  // The present words take their values (a long row of them as one
+  // block); any value in an absent word lays the store out again.
   const int* word = present_.data();
-  for (int i = lo; i < hi; ++i) row[i] = from[word[i] - first];
+  const int* span = span_.data();
+  for (int i = lo; i < hi;) {
+    const int len = std::min(span[i], hi - i);
+    if (len >= kBlockWords)
+      std::copy_n(from + (word[i] - first), len, row + i);
+    else
+      for (int k = i; k < i + len; ++k) row[k] = from[word[k] - first];
+    i += len;
+  }
   if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
   const int* at = index_.data() + first;
@@ -147,26 +171,44 @@ void CompactStore::grow(const std::vector<int>& add) {
   words.reserve(present_.size() + add.size());
   std::merge(present_.begin(), present_.end(), add.begin(), add.end(), std::back_inserter(words));
   const long old_n = present_count(), new_n = static_cast<long>(words.size());
-  // Where each old word sits in the new record.
-  std::vector<long> to(static_cast<std::size_t>(old_n));
-  for (std::size_t i = 0, j = 0; i < present_.size(); ++j)
-    if (words[j] == present_[i]) to[i++] = static_cast<long>(j);
-  // The new data zero in one sweep, then each record's old words in place.
+  // Where each old word sits in the new record, and where the new ones do.
+  std::vector<long> to(static_cast<std::size_t>(old_n)), added;
+  for (std::size_t i = 0, j = 0; j < words.size(); ++j)
+    if (i < present_.size() && words[j] == present_[i])
+      to[i++] = static_cast<long>(j);
+    else
+      added.push_back(static_cast<long>(j));
   const std::size_t total = static_cast<std::size_t>(records_ * new_n);
-  std::vector<double> grown;
-  try {
-    grown.assign(total, 0.0);
-  } catch (const std::bad_alloc&) {
-    detail::extent_fault(name_, static_cast<long>(total));
-  }
-  const double* from = data_.data();
-  const long* place = to.data();
-  for (long r = 0; r < records_; ++r) {
-    const double* row = from + r * old_n;
-    double* out = grown.data() + r * new_n;
-    for (long i = 0; i < old_n; ++i) out[place[i]] = row[i];
-  }
+  // The data grow in place: the storage has room for every word of every
+  // record, taken once (pages never written hold no memory), so a growth
+  // does not hold the old data and the new side by side. Where that room
+  // cannot be had, exactly the new size is.
+  std::vector<double> grown = std::move(data_.storage());
   data_.deallocate();
+  if (grown.capacity() < total) {
+    const std::size_t full = static_cast<std::size_t>(records_ * length_);
+    try {
+      grown.reserve(std::max(total, full));
+    } catch (const std::bad_alloc&) {
+      try {
+        grown.reserve(total);
+      } catch (const std::bad_alloc&) {
+        detail::extent_fault(name_, static_cast<long>(total));
+      }
+    }
+  }
+  grown.resize(total, 0.0);
+  // Record after record from the last, each word from its last: a word only
+  // moves up, onto words already moved or new, so none is overwritten
+  // before it is read.
+  double* d = grown.data();
+  const long* place = to.data();
+  for (long r = records_ - 1; r >= 0; --r) {
+    const double* row = d + r * old_n;
+    double* out = d + r * new_n;
+    for (long i = old_n - 1; i >= 0; --i) out[place[i]] = row[i];
+    for (long j : added) out[j] = 0.0;
+  }
   data_.adopt(std::move(grown));
   present_ = std::move(words);
   index_present();
@@ -182,6 +224,9 @@ void CompactStore::index_present() {
   }
   rank_.assign(words + 1, 0);
   for (std::size_t w = 1; w < words; ++w) rank_[w + 1] = rank_[w] + (index_[w] ? 1 : 0);
+  span_.assign(present_.size(), 1);
+  for (std::size_t i = present_.size(); i-- > 1;)
+    if (present_[i] == present_[i - 1] + 1) span_[i - 1] = span_[i] + 1;
 }
 
 void CompactStore::adopt_present(const std::vector<int>& words) {

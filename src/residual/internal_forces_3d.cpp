@@ -47,6 +47,28 @@ void elastic_stress(Analysis& A, Pass3D& P) {
   MODULI_V3D(A, W.SIGEL, P.strain, P.elastic, W.FGRAD);
 }
 
+// The composite point's two records (slot 0) of a state, between the store
+// and the pass's copies.
+// Both stores number a point's records alike: the record is found once.
+void move_point_records(Analysis& A, SolidPassWork& W, int I, int J, int K, int state, bool store) {
+  const int record = point_record(A, Family::Solid3D, A.C.IELEM, I, J, K, 0, state);
+  const struct {
+    PointRecord which;
+    Array1<double>& copy;
+    int n;
+  } records[] = {{PointRecord::Results, W.record, A.L.LBAS1},
+                 {PointRecord::Variables, W.variables, A.L.LBAS2}};
+  for (const auto& r : records) {
+    if (r.n < 1) continue;
+    (void)r.copy(r.n);
+    CompactStore& words = point_arrays(A, Family::Solid3D, r.which).store;
+    if (store)
+      words.save_words(record, 1, r.n, &r.copy(1));
+    else
+      words.load_words(record, 1, r.n, &r.copy(1));
+  }
+}
+
 void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int K) {
   Control& C = A.C;
   ElementWork& E = A.E;
@@ -67,10 +89,9 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
 
   BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
 
-  BASE1_V3D(A, C.IELEM, I, J, K, 0, 1, 0);
-  copy_record(A.DB.VB1_V3D, W.record, A.L.LBAS1);
-  BASE2_V3D(A, C.IELEM, I, J, K, 0, 1, 0);
-  copy_record(A.DB.VB2_V3D, W.variables, A.L.LBAS2);
+  // The converged records of the composite point straight into the pass's
+  // copies (the family's work vectors are not used on this road).
+  move_point_records(A, W, I, J, K, 1, false);
   take_point_fields(A, W);
 
   if (C.NTYPE == kSolidType) DEFO3D(A, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
@@ -96,10 +117,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
 
   put_point_fields(A, W);
-  copy_record(W.record, A.DB.VB1_V3D, A.L.LBAS1);
-  BASE1_V3D(A, C.IELEM, I, J, K, 0, 2, 1);
-  copy_record(W.variables, A.DB.VB2_V3D, A.L.LBAS2);
-  BASE2_V3D(A, C.IELEM, I, J, K, 0, 2, 1);
+  move_point_records(A, W, I, J, K, 2, true);
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ void load_point_words(const Analysis& A, Family f, PointRecord which, int IELEM,
   point_store(A, f, which).load_words(record, first, n, to);
 }
 
+void save_point_words(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
+                      int ISLOT, int ISTATE, long first, long n, const double* from) {
+  const int record = record_of(A, stores_of(f), IELEM, I1, I2, I3, ISLOT, ISTATE);
+  point_arrays(A, f, which).store.save_words(record, first, n, from);
+}
+
 void WordsAhead::fetch(long record) const { store_.prefetch_words(record, first_, n_); }
 
 PointWordsAhead::PointWordsAhead(const Analysis& A, Family f, PointRecord which, long first, long n)

@@ -41,6 +41,10 @@ void point_transfer(Analysis& A, Family f, PointRecord which, int IELEM, int I1,
 void load_point_words(const Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2,
                       int I3, int ISLOT, int ISTATE, long first, long n, double* to);
 
+// The same words stored from from[0..n-1].
+void save_point_words(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
+                      int ISLOT, int ISTATE, long first, long n, const double* from);
+
 // Asks the memory for words first..first+n-1 of records ahead of their
 // load: a walk over the records of many elements or points then waits less
 // on each. Changes nothing; a record outside the store is left alone.

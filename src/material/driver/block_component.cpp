@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/degrees.h"
 #include "material/driver/finite_strain.h"
@@ -18,6 +19,12 @@ namespace {
 std::array<double, 3> material_angles(const GeneralBlock& B, int law) {
   return {B.MATAEULER(1, law), B.MATAEULER(2, law), B.MATAEULER(3, law)};
 }
+
+// How far from the identity the strain mappings of an isotropic material
+// may be: the round-off of their products and inversions of order 6 (about
+// 1e-16 each), far below any difference that an anisotropic material's
+// constants make.
+constexpr double kIdentityRoundOff = 1.0e-12;
 
 }  // namespace
 
@@ -40,7 +47,7 @@ void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) {
   PROVEC1(STRAIN, DMAT, SIGMA, 1, N);
 }
 
-void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
+bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
             Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL,
             CVec VSTRANL, Vec STRANT, double& IND2, double& IND1, Mat AEMX, Mat AEMXI, Mat ASMT,
             Mat ASMTI, CMat FGRAD, CMat VB1, CMat VB2, CVec VB4, int N) {
@@ -59,6 +66,12 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
   read_rows(VB4, a + q + 1L, N, N, DMANX);
 
   // Mapping tensors: AEMX and AEMXI row by row, ASMT and ASMTI diagonal.
+  // An isotropic material's own space is the reference space: its stress
+  // mappings are exactly the identity and its strain mappings, formed from
+  // the inverse of the reference stiffness times its own, the identity up
+  // to their round-off. Those are taken as the identity itself (the point
+  // then skips the mappings), which moves results by round-off only.
+  bool same_space = true;
   if (N >= 1) {
     (void)ASMT(N, N), (void)ASMTI(N, N), (void)AEMX(N, N), (void)AEMXI(N, N);
     double *asmt = ASMT.data(), *asmti = ASMTI.data(), *aemx = AEMX.data(), *aemxi = AEMXI.data();
@@ -68,14 +81,23 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
         asmt[i + j * ls] = i == j ? vb4[a + 2 * q + i] : 0.0;
         asmti[i + j * lsi] = i == j ? vb4[a + 3 * q + N + i] : 0.0;
       }
+    for (int i = 0; i < N; ++i)
+      same_space = same_space & (vb4[a + 2 * q + i] == 1.0) & (vb4[a + 3 * q + N + i] == 1.0);
     int k = 0;
     for (int i = 0; i < N; ++i) {
       for (int j = 0; j < N; ++j) {
         ++k;
-        aemx[i + j * le] = vb4[a + k - 1];
-        aemxi[i + j * lei] = vb4[a + 3 * q + 2 * N + k - 1];
+        const double e = vb4[a + k - 1], ei = vb4[a + 3 * q + 2 * N + k - 1];
+        aemx[i + j * le] = e;
+        aemxi[i + j * lei] = ei;
+        const double unit = i == j ? 1.0 : 0.0;
+        same_space = same_space & (std::fabs(e - unit) <= kIdentityRoundOff) &
+                     (std::fabs(ei - unit) <= kIdentityRoundOff);
       }
     }
+    if (same_space)
+      for (int j = 0; j < N; ++j)
+        for (int i = 0; i < N; ++i) aemx[i + j * le] = aemxi[i + j * lei] = i == j ? 1.0 : 0.0;
   }
 
   if (N >= 1) {
@@ -109,6 +131,7 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
     (void)VB2(nv, 1);
     std::copy_n(&VB2(1, 1), nv, &B.INTVAR(1));
   }
+  return same_space;
 }
 
 void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec STRATC,
@@ -161,9 +184,10 @@ void MODUCO(Analysis& A, const ComponentCall& c) {
   B.LAW = B.IDMATS(B.ICOMPL, B.ILAY);
   B.NTENS = c.N;
 
-  DECOMP(A, DMATX, DMANX, c.STRSGC, STRES, STRAT, STRAN, c.STRAPC, c.STRAT, c.STRAN, VSTRAT,
-         VSTRAN, c.VSTRAT, c.VSTRAN, STRANT, IND2, c.IND1, AEMX, AEMXI, ASMT, ASMTI, c.FGRAD,
-         c.VB1, c.VB2, c.VB4, N);
+  const bool same_space =
+      DECOMP(A, DMATX, DMANX, c.STRSGC, STRES, STRAT, STRAN, c.STRAPC, c.STRAT, c.STRAN, VSTRAT,
+             VSTRAN, c.VSTRAT, c.VSTRAN, STRANT, IND2, c.IND1, AEMX, AEMXI, ASMT, ASMTI, c.FGRAD,
+             c.VB1, c.VB2, c.VB4, N);
   // The decomposed matrices, for the perturbed runs of the numerical tangent
   // (the law does not change the component's law nor the tangent switch:
   // they tell before it whether the tangent may be formed after it).
@@ -181,7 +205,8 @@ void MODUCO(Analysis& A, const ComponentCall& c) {
   const bool rate_type = code == 6 || code == 7;
   if (rate_type) c.IND1 = B.INTVAR(1);
   MODULP(A, STRES, c.STRSGC, STRAT, STRAN, c.STRAPC, STRANT, VSTRAT, VSTRAN, IND2, DMANX, DMATX,
-         ASMT, AEMX, AEMXI, ASMTI, c.FGRAD, c.DVOLU, c.DETF, c.GTOT1, c.GTOT2, c.GTOT3);
+         ASMT, AEMX, AEMXI, ASMTI, c.FGRAD, c.DVOLU, c.DETF, c.GTOT1, c.GTOT2, c.GTOT3,
+         same_space);
   if (!rate_type) c.IND1 = B.INTVAR(1);
 
   // A flag that is not a number counts as non-zero.

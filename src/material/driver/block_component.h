@@ -57,7 +57,9 @@ void MODUCO(Analysis& A, const ComponentCall& c);
 // layer axes (STRATL, STRANL, VSTRATL, VSTRANL) into the material axes, the
 // elastic stress STRES = DMANX * STRAT, and the converged stress, plastic
 // strain, indicators, fatigue words and internal variables from state 1.
-void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
+// True when the material's space is the reference space itself (all four
+// mapping matrices the identity, as for an isotropic material).
+bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
             Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL,
             CVec VSTRANL, Vec STRANT, double& IND2, double& IND1, Mat AEMX, Mat AEMXI, Mat ASMT,
             Mat ASMTI, CMat FGRAD, CMat VB1, CMat VB2, CVec VB4, int N);
@@ -66,10 +68,13 @@ void DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
 // mapping into the isotropic reference space, the law of INTSCH(LAW), and
 // the mapping back. On return STRSG holds the new stress and STRES its
 // increment over the converged stress, both in the material axes.
+// `same_space`: the caller knows the four mapping matrices to be the
+// identity, so the vectors are not multiplied by them (the results are
+// those of the products).
 void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, CVec STRANT,
             Vec VSTRAT, Vec VSTRAN, double& IND2, Mat DMANX, Mat DMATX, CMat ASMT, CMat AEMX,
             CMat AEMXI, CMat ASMTI, CMat FGRAD, double DVOLU, double DETF, double& GTOT1,
-            double& GTOT2, double& GTOT3);
+            double& GTOT2, double& GTOT3, bool same_space = false);
 
 // The law of the component's code in `table`; a code without a row runs
 // none, a row without a law (or law 7 outside a dynamic interval) stops

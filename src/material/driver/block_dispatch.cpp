@@ -28,7 +28,7 @@ void run_block_law(Analysis& A, LawCall& L, const LawTable& table) {
 void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, CVec STRANT,
             Vec VSTRAT, Vec VSTRAN, double& IND2, Mat DMANX, Mat DMATX, CMat ASMT, CMat AEMX,
             CMat AEMXI, CMat ASMTI, CMat FGRAD, double DVOLU, double DETF, double& GTOT1,
-            double& GTOT2, double& GTOT3) {
+            double& GTOT2, double& GTOT3, bool same_space) {
   GeneralBlock& B = A.GB;
   const int N = B.NTENS;
   ScratchVector<kBlockMaxOrder> sigma, presg, sgtot;  // set whole by the trial state
@@ -43,7 +43,7 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   // increment over the converged stress.
   remove_inelastic_strains(STRES, DMANX, STRAP, STRANT, N);
   trial_state(STRSG, L, N);
-  to_reference_space(L);
+  to_reference_space(L, same_space);
   const bool finite = block_finite_strain(B);
   if (finite) to_current_configuration(A, TransportSet::Block, L, STRSG);
 
@@ -64,8 +64,8 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   for (int i = 1; i <= N; ++i) STRSG(i) = SGTOT(i);
 
   // Back to the material's own space.
-  map_vectors(ASMTI, {STRES, STRSG}, N);
-  map_vectors(AEMXI, {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N);
+  map_vectors(ASMTI, {STRES, STRSG}, N, same_space);
+  map_vectors(AEMXI, {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N, same_space);
 }
 
 }  // namespace tavro

@@ -112,9 +112,25 @@ inline void fixed_product(const double* m, long ld, const double* e, double* p) 
 
 // v := M v for each v in turn, over n entries: PROVEC's product (each entry
 // summed from 0.0 over j ascending, then all stored), M and each v checked
-// once (orders up to K; PROVEC itself beyond).
+// once (orders up to K; PROVEC itself beyond). `identity_known`: the caller
+// has found M to be the identity, so it is not compared again.
 template <int K = 6>
-void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
+void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_known = false) {
+  // The identity known: each vector of finite entries only takes 0.0 + e_i
+  // (below); the others go the whole way.
+  if (identity_known && n >= 1 && n <= K) {
+    for (Vec v : vs) {
+      (void)v(n);
+      double* const e = v.data();
+      bool finite = true;
+      for (int i = 0; i < n; ++i) finite = finite & std::isfinite(e[i]);
+      if (finite)
+        for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
+      else
+        map_vectors<K>(M, {v}, n);
+    }
+    return;
+  }
   if (n > K) {
     for (Vec v : vs) PROVEC(M, v, 1, n);
     return;
@@ -139,7 +155,7 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n) {
     double* const e = v.data();
     if (identity) {
       bool finite = true;
-      for (int i = 0; i < n; ++i) finite = finite && std::isfinite(e[i]);
+      for (int i = 0; i < n; ++i) finite = finite & std::isfinite(e[i]);
       if (finite) {
         for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
         continue;

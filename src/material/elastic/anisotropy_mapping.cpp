@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/stop.h"
@@ -27,6 +29,30 @@ void mapped_sums(int n, const double* d, long ld, const double* e, long le, cons
       for (int l = 0; l < n; ++l) auxi[l + k * n] = auxi[l + k * n] + aux1[l + g * n] * e[g + k * le];
 }
 
+bool is_identity(const double* m, long ld, int n) {
+  // Of order 6 held with 6 rows: one comparison of the storage with the
+  // identity's (a -0.0 or NaN entry differs, and takes the products).
+  if (ld == n && n == kMaxOrder) {
+    static constexpr Square6 kIdentity6 = [] {
+      Square6 u{};
+      for (int i = 0; i < kMaxOrder; ++i) u[i * (kMaxOrder + 1)] = 1.0;
+      return u;
+    }();
+    return std::memcmp(m, kIdentity6.data(), sizeof kIdentity6) == 0;
+  }
+  bool same = true;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) same = same & (m[i + j * ld] == (i == j ? 1.0 : 0.0));
+  return same;
+}
+
+bool all_finite(const double* m, long ld, int n) {
+  bool finite = true;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) finite = finite & std::isfinite(m[i + j * ld]);
+  return finite;
+}
+
 // ASMTI·DMATX·AEMX of order n into P, summed in the loop order of the
 // mapping: for each column g of the left factor, each column k, each row l.
 void mapped(int n, CMat DMATX, CMat AEMX, CMat ASMTI, Square6& p_store) {
@@ -40,6 +66,14 @@ void mapped(int n, CMat DMATX, CMat AEMX, CMat ASMTI, Square6& p_store) {
   const long ld = DMATX.rows(), le = AEMX.rows(), ls = ASMTI.rows();
   const double *d = DMATX.data(), *e = AEMX.data(), *s = ASMTI.data();
   double *aux1 = aux_store.data(), *auxi = p_store.data();
+  // Both mappings the identity (an isotropic material): each sum is 0.0 +
+  // d(l, k) between zeros, which is d(l, k) with -0.0 turned into +0.0, as
+  // long as no entry of DMATX is infinite or NaN.
+  if (is_identity(e, le, n) && is_identity(s, ls, n) && all_finite(d, ld, n)) {
+    for (int k = 0; k < n; ++k)
+      for (int l = 0; l < n; ++l) auxi[l + k * n] = 0.0 + d[l + k * ld];
+    return;
+  }
   if (n == 4) return mapped_sums<4>(n, d, ld, e, le, s, ls, aux1, auxi);
   if (n == 6) return mapped_sums<6>(n, d, ld, e, le, s, ls, aux1, auxi);
   mapped_sums<0>(n, d, ld, e, le, s, ls, aux1, auxi);
@@ -47,10 +81,12 @@ void mapped(int n, CMat DMATX, CMat AEMX, CMat ASMTI, Square6& p_store) {
 
 // Copies the leading m x m block of the order-n product row by row.
 void copy_rows(Square6& p_store, int n, int m, Vec DMATP) {
-  const CMat P(p_store, n, n, "AUXI");
-  long next = 0;
-  for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= m; ++j) DMATP(++next) = P(i, j);
+  if (m < 1) return;
+  (void)DMATP(static_cast<long>(m) * m);  // the last word written
+  const double* const p = p_store.data();
+  double* const to = DMATP.data();
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < m; ++j) to[i * m + j] = p[i + j * n];
 }
 
 }  // namespace

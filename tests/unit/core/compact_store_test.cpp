@@ -22,6 +22,49 @@ Array1<double> work_of(long n) {
   return w;
 }
 
+// Runs of words that cross rows of present words and the absent words
+// between them, checked against plain records of every word: loads give
+// the stored values and zeros, a run saved with values only in present
+// words leaves the layout alone, and one with a value in an absent word
+// between two rows adds exactly that word.
+TEST(CompactStore, RunsAcrossRowsOfPresentWordsMatchPlainRecords) {
+  constexpr long kLength = 12, kRecords = 3;
+  CompactStore s("BAS2");
+  s.allocate(kLength, kRecords);
+  std::vector<std::vector<double>> plain(kRecords + 1, std::vector<double>(kLength + 1, 0.0));
+  const auto save = [&](long r, long first, const std::vector<double>& v) {
+    s.save_words(r, first, static_cast<long>(v.size()), v.data());
+    std::copy(v.begin(), v.end(), plain[r].begin() + first);
+  };
+  // Present rows: words 2-4, 7, 9-10.
+  for (long r = 1; r <= kRecords; ++r) {
+    save(r, 2, {tag(r, 2), tag(r, 3), tag(r, 4)});
+    save(r, 7, {tag(r, 7)});
+    save(r, 9, {tag(r, 9), tag(r, 10)});
+  }
+  ASSERT_EQ(s.present(), (std::vector<int>{2, 3, 4, 7, 9, 10}));
+  const auto check_loads = [&](const char* when) {
+    for (long r = 1; r <= kRecords; ++r)
+      for (long first = 1; first <= kLength; ++first)
+        for (long n = 1; first + n - 1 <= kLength; ++n) {
+          std::vector<double> got(static_cast<std::size_t>(n), -1.0);
+          s.load_words(r, first, n, got.data());
+          for (long k = 0; k < n; ++k)
+            EXPECT_EQ(got[k], plain[r][first + k]) << when << " record " << r << " words " << first
+                                                   << "+" << n << " at " << k;
+        }
+  };
+  check_loads("three rows");
+  // Over words 3..10 of record 2 with zeros in the absent words 5, 6, 8.
+  save(2, 3, {-3.0, -4.0, 0.0, 0.0, -7.0, 0.0, -9.0, -10.0});
+  EXPECT_EQ(s.present_count(), 6);
+  check_loads("rewritten");
+  // A value in word 8, between the rows 7 and 9-10: only it joins them.
+  save(3, 6, {0.0, 5.5, 8.5, 9.5});
+  EXPECT_EQ(s.present(), (std::vector<int>{2, 3, 4, 7, 8, 9, 10}));
+  check_loads("grown");
+}
+
 TEST(CompactStore, StartsAllZeroWithNoWordPresent) {
   CompactStore s("BAS1");
   s.allocate(7, 4);

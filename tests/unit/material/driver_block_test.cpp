@@ -65,6 +65,37 @@ TEST(DriverBlock, ElasticLawStoresTheCurrentState) {
   for (int k = 1; k <= lay.L2; ++k) EXPECT_EQ(lay.VB2(k, 1, 1), state1_b2(k, 1, 1));
 }
 
+// Strain mappings within round-off of the identity (an isotropic material's,
+// formed as the inverse of the reference stiffness times its own) are the
+// identity: the strain goes through the law and back unchanged, bit for
+// bit. A mapping that differs by more is applied: with AEMX(1, 2) = 1e-3
+// and AEMXI the identity, the stored strain is AEMX eps.
+TEST(DriverBlock, StrainMappingsWithinRoundOffOfTheIdentityAreTheIdentity) {
+  const M6 D = isotropic6(210000.0, 0.3);
+  const double ulp = std::ldexp(1.0, -52);
+  struct Case {
+    double aemx11, aemx12, aemxi21;
+    bool mapped;
+  };
+  for (const Case& c : {Case{1.0 + 2 * ulp, 3.0e-17, -5.0e-17, false},
+                        Case{1.0, 1.0e-3, 0.0, true}}) {
+    Analysis A;
+    BlockLayer lay(A, 1);
+    std::array<double, 213> r = block_record(D, D);
+    r[21] = c.aemx11;   // AEMX(1, 1)
+    r[22] = c.aemx12;   // AEMX(1, 2)
+    r[147] = c.aemxi21; // AEMXI(2, 1)
+    lay.set_record(1, r);
+    lay.run(kStrain);
+    const double e1 = c.mapped ? kStrain[0] + c.aemx12 * kStrain[1] : kStrain[0];
+    EXPECT_EQ(lay.VB1(7, 2, 1), e1) << c.mapped;
+    for (int i = 2; i <= 6; ++i) EXPECT_EQ(lay.VB1(6 + i, 2, 1), kStrain[i - 1]) << i;
+    if (c.mapped) continue;
+    const V6 sigma = product(D, kStrain);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(lay.smstr[i - 1], sigma[i - 1]) << i;
+  }
+}
+
 // Two components sharing the strain with fractions 0.3 and 0.7: stress,
 // tangent, indicator and internal variables of the layer are the Voigt
 // averages of the components'.

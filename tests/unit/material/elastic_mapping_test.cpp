@@ -64,6 +64,27 @@ TEST(Anisot, IdentityMappingReturnsTheMatrixRowByRow) {
     for (int j = 1; j <= 6; ++j) EXPECT_EQ(dmatp[(i - 1) * 6 + j - 1], D[(j - 1) * 6 + i - 1]);
 }
 
+// Identity mappings give what the triple product gives: each entry 0.0 +
+// D(i, j), so a -0.0 of the matrix comes back as +0.0.
+TEST(Anisot, IdentityMappingTurnsNegativeZerosPositiveAsTheProductDoes) {
+  auto D = sample<6>();
+  D[1] = -0.0;
+  D[7 * 5] = -0.0;
+  const double ones[6] = {1, 1, 1, 1, 1, 1};
+  const auto I = diagonal<6>(ones);
+  std::array<double, 36> dmatp{};
+  ANISOT(6, M<6>(D), M<6>(I), M<6>(I), M<6>(I), M<6>(I), dmatp);
+  EXPECT_EQ(dmatp[6], 0.0);  // entry (2, 1), row by row
+  EXPECT_FALSE(std::signbit(dmatp[6]));
+  EXPECT_FALSE(std::signbit(dmatp[35]));
+  // The same through a diagonal map that only looks like the identity.
+  const double near[6] = {1, 1, 1, 1, 1, std::nextafter(1.0, 2.0)};
+  const auto N = diagonal<6>(near);
+  ANISOT(6, M<6>(D), M<6>(N), M<6>(N), M<6>(I), M<6>(I), dmatp);
+  EXPECT_FALSE(std::signbit(dmatp[6]));
+  EXPECT_EQ(dmatp[35], 0.0);
+}
+
 TEST(Anisot, DiagonalTensorsScaleRowsAndColumns) {
   const auto D = sample<6>();
   const double a[6] = {2, 3, 0.5, 4, 1.5, 5}, e[6] = {0.25, 2, 3, 1, 6, 0.5};
