@@ -12,6 +12,7 @@
 #include "material/driver/block_component.h"
 #include "numeric/index_functions.h"
 #include "residual/element_pass.h"
+#include "residual/elastic_points_3d.h"
 #include "setup/element_records.h"
 #include "setup/matrix_records.h"
 #include "setup/point_records.h"
@@ -31,7 +32,18 @@ struct Pass3D {
   LayerWork3D layers;
   Array1<double> strain{"STRAT COPY"};
   Array2<double> elastic{"DMANX COPY"};
+  ElasticPoints3D direct;
 };
+
+// A point of the pass whose strain is not zero, on an element whose
+// material needs no call of the block.
+bool direct_point(const Pass3D& P, const PointStrains3D& E, int n) {
+  if (!P.direct.applies) return false;
+  // The block's own test of a zero strain (its squares may underflow).
+  double norm = 0.0;
+  for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
+  return norm != 0.0;
+}
 
 // D eps of the total strain into W.SIGEL, on copies of the strain and of
 // the element's elastic matrix under finite strain (its transformations of
@@ -107,7 +119,10 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
       element_type_stop(A, {"ERROR      : NTYPE BAD DEFINED", "SUBROUTINE : ---->  RESIDU_V3D"});
     const PointStrains3D strains{W.STRAT, W.STRAN, W.VSTRAT, W.VSTRAN};
     const PointResults3D results{W.STRSG, W.STRAP, W.S19, W.variables};
-    RESI2D_V3D(A, S, P.layers, strains, results, I, J, K, xi2, xi1, DVOLU, W.DMANXI, W.FGRAD);
+    if (direct_point(P, strains, n))
+      elastic_point_3d(A, P.direct, strains, results, I, J, K, W.DMANXI);
+    else
+      RESI2D_V3D(A, S, P.layers, strains, results, I, J, K, xi2, xi1, DVOLU, W.DMANXI, W.FGRAD);
   } else {
     W.STRSG.fill(0.0);
     hold_elastic_tangent(A, W.DMANX, W.variables);
@@ -132,6 +147,7 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
   prepare_pass_work(A, Family::Solid3D, P.W);
   P.strain.allocate(C.NTENS);
   P.elastic.allocate(C.NTENS, C.NTENS);
+  prepare_elastic_points(A, P.direct);
 
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V3D(A, C.IELEM);
@@ -143,6 +159,7 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
     BASE4_V3D(A, C.MATNE, 0, 0);
     unpack_matrix(A, A.DB.VB4_V3D, A.L.LB4W04, P.W.DMANX);
     unpack_matrix(A, A.DB.VB4_V3D, A.L.LB4W07, P.W.DMANXI);
+    if (S.elastic_direct) choose_elastic_path(A, P.direct);
 
     C.IGAUS = 0;
     for (int I = 1; I <= C.NGAUL; ++I)

@@ -23,6 +23,9 @@ using PointMaterial2D = void (*)(Analysis& A, PointRecords2D& P, Vec STRSG, Vec 
 struct ResidualServices {
   // Temperature of the load interval (the last item of its header card).
   double TEMPL = 0.0;
+  // The 3D pass forms the points of linear elastic elements directly, not
+  // through the material block (off: every point takes the block's road).
+  bool elastic_direct = true;
   // Rule-of-mixtures value of property IPROP over the composite MATNE (PROCOM_V).
   void (*PROCOM_V)(Analysis& A, double& VALUE, int IPROP) = nullptr;
   // Elastic records of every simple and composite material at temperature
