@@ -6,7 +6,9 @@
 // column 1 (read by the convergence test and the reactions) and column 2
 // (read by the reports) the internal force, column 3 B-transpose times the
 // elastic stress D eps of the total strain. The new state of each point
-// goes to the current state (state 2) of its records, slot 0.
+// goes to the current state (state 2) of its records, slot 0. The points
+// of an element of one plain linear elastic material skip the block and
+// form the same stress and records directly (residual/elastic_points_3d.h).
 //
 // Work words written: IELEM, MATNE, MATNO2, IGAUS, KGAUS, KGAUT; the energy
 // sums of the pass (EPSVOL, PLWORK, PLVOL of A.FC) are cleared first and
