@@ -27,6 +27,11 @@
 namespace tavro {
 
 struct Analysis {
+  // Made and ended in analysis.cpp: the members' constructors and destructors
+  // are compiled there once, not in every source that holds an analysis.
+  Analysis();
+  ~Analysis();
+
   Control C;        // the family control area
   Units U;          // numbered units (files and console)
   WallClock clock;  // elapsed time of the run
