@@ -236,6 +236,7 @@ class Transfer {
   static constexpr char kStored = 0, kRepeat = 1, kZero = 2;
   static std::vector<char> record_kinds(const char* data, std::size_t records, std::size_t row) {
     std::vector<char> kinds(records, kStored);
+    if (row == 0) return kinds;  // a store of no words: nothing to compare (and no storage)
     for (std::size_t r = 0; r < records; ++r) {
       const char* p = data + r * row;
       if (r > 0 && std::memcmp(p, p - row, row) == 0) kinds[r] = kRepeat;
