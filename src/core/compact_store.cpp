@@ -215,6 +215,22 @@ void CompactStore::save_main(long record, long first, long n, const double* from
   for (int w : add) row[index_[static_cast<std::size_t>(w)] - 1] = from[w - first];
 }
 
+void CompactStore::copy_record(long source, long target) {
+  if (source < 1 || source > records_) fault(source, 1);
+  if (target < 1 || target > records_) fault(target, 1);
+  if (source == target) return;
+  const long n = present_count();
+  double* d = data_.data();
+  std::copy_n(d + (source - 1) * n, n, d + (target - 1) * n);
+  double* to = const_cast<double*>(tail_of(target));
+  if (!to) return;
+  const double* from = tail_of(source);
+  if (from)
+    std::copy_n(from, length_ - main_, to);
+  else
+    std::fill_n(to, length_ - main_, 0.0);
+}
+
 void CompactStore::prefetch_words(long record, long first, long n) const {
   if (n < 1 || record < 1 || record > records_ || first < 1 || n > length_ - first + 1) return;
   n = std::min(n, main_ - first + 1);

@@ -52,6 +52,9 @@ class CompactStore {
   // (n < 1 moves nothing).
   void load_words(long record, long first, long n, double* to) const;
   void save_words(long record, long first, long n, const double* from);
+  // Record `target` := record `source`, tail words included as far as the
+  // target holds them.
+  void copy_record(long source, long target);
   // Asks the memory for those words ahead of their load; changes nothing,
   // and a record or run outside the store is left alone.
   void prefetch_words(long record, long first, long n) const;

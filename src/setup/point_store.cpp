@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed.h"
 #include "setup/element_records.h"
 #include "setup/sizes.h"
 
@@ -232,6 +233,10 @@ void OTABR02_V3D(Analysis& A) {
   // The stiffness pass reads a point's tangent from its composite slot's
   // current record alone: only those records keep one.
   std::vector<long> tangent_holders;
+  std::vector<char> plain(static_cast<std::size_t>(std::max(A.C.NMATC, 0)) + 1, 1);
+  for (int m = 1; m <= A.C.NMATC; ++m)
+    for (int l = 1; l <= M.NULAY(m); ++l)
+      if (!text_equal(M.TYLAY(m, l), "P")) plain[m] = 0;
   int counter = 0;
   for (int e = 1; e <= A.C.NELEM; ++e) {
     const int slots = M.FER(keys[e].composite);
@@ -245,7 +250,10 @@ void OTABR02_V3D(Analysis& A) {
           int* run = &D.POS_12(1, 1, i3, i2, i1, e);
           (void)D.POS_12(2, slots, i3, i2, i1, e);
           for (int k = 0; k < 2 * slots; ++k) run[k] = ++counter;
-          tangent_holders.push_back(run[1]);
+          if (plain[keys[e].composite])
+            tangent_holders.push_back(run[1]);
+          else  // serial-parallel and fibre-matrix layers read the components' tangents
+            for (int k = 0; k < 2 * slots; ++k) tangent_holders.push_back(run[k]);
         }
   }
 
