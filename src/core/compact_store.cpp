@@ -37,12 +37,40 @@ void CompactStore::allocate(long length, long records) {
   const long extents[2] = {length_, records_};
   (void)detail::checked_size(name_, extents, 2, sizeof(double));
   allocated_ = true;
+  main_ = length_;
+  holder_.clear();
+  holder_count_ = 0;
+  tail_.clear();
   clear();
 }
 
+void CompactStore::hold_tail(long first, const std::vector<long>& holders) {
+  if (first < 1) fault(1, first);
+  if (first > length_) return;
+  for (std::size_t i = 0; i < holders.size(); ++i) {
+    if (holders[i] < 1 || holders[i] > records_) fault(holders[i], first);
+    if (i > 0 && holders[i] <= holders[i - 1]) fault(holders[i], first);
+  }
+  main_ = first - 1;
+  holder_.assign(static_cast<std::size_t>(records_), 0);
+  for (std::size_t i = 0; i < holders.size(); ++i) holder_[static_cast<std::size_t>(holders[i] - 1)] = static_cast<long>(i + 1);
+  holder_count_ = holders.size();
+  present_.clear();
+  clear();
+}
+
+const double* CompactStore::tail_of(long record) const {
+  if (main_ == length_) return nullptr;
+  const long h = holder_[static_cast<std::size_t>(record - 1)];
+  return h ? tail_.data() + (h - 1) * (length_ - main_) : nullptr;
+}
+
 void CompactStore::deallocate() {
-  length_ = records_ = 0;
+  length_ = records_ = main_ = 0;
   allocated_ = false;
+  holder_.clear();
+  holder_count_ = 0;
+  tail_.clear();
   present_.clear();
   index_.clear();
   absent_.clear();
@@ -56,11 +84,17 @@ void CompactStore::clear() {
   index_present();
   data_.deallocate();
   data_.allocate(0L);
+  tail_.assign(holder_count_ * static_cast<std::size_t>(length_ - main_), 0.0);
 }
 
 void CompactStore::fill_word(long word, double v) {
   if (word < 1 || word > length_) fault(1, word);
   if (records_ == 0) return;
+  if (word > main_) {
+    const long t = length_ - main_;
+    for (std::size_t h = 0; h < holder_count_; ++h) tail_[h * static_cast<std::size_t>(t) + static_cast<std::size_t>(word - main_ - 1)] = v;
+    return;
+  }
   set(1, word, v);
   const long at = index_[static_cast<std::size_t>(word)];
   if (at == 0) return;  // +0.0 in an absent word
@@ -82,6 +116,10 @@ void CompactStore::check(long record, long first, long n) const {
 
 double CompactStore::get(long record, long word) const {
   check(record, word, 1);
+  if (word > main_) {
+    const double* t = tail_of(record);
+    return t ? t[word - main_ - 1] : 0.0;
+  }
   const int at = index_[static_cast<std::size_t>(word)];
   return at ? data_.data()[(record - 1) * present_count() + at - 1] : 0.0;
 }
@@ -101,6 +139,28 @@ void CompactStore::save(long record, const Array1<double>& work) {
 void CompactStore::load_words(long record, long first, long n, double* to) const {
   if (n < 1) return;
   check(record, first, n);
+  if (first + n - 1 <= main_) return load_main(record, first, n, to);
+  const long below = std::max(0L, main_ - first + 1);
+  if (below > 0) load_main(record, first, below, to);
+  const double* t = tail_of(record);
+  const long from = first + below - main_ - 1;  // tail position of the first tail word
+  if (t)
+    std::copy_n(t + from, n - below, to + below);
+  else
+    std::fill_n(to + below, n - below, 0.0);
+}
+
+void CompactStore::save_words(long record, long first, long n, const double* from) {
+  if (n < 1) return;
+  check(record, first, n);
+  if (first + n - 1 <= main_) return save_main(record, first, n, from);
+  const long below = std::max(0L, main_ - first + 1);
+  if (below > 0) save_main(record, first, below, from);
+  const double* t = tail_of(record);
+  if (t) std::copy_n(from + below, n - below, const_cast<double*>(t) + (first + below - main_ - 1));
+}
+
+void CompactStore::load_main(long record, long first, long n, double* to) const {
   const double* row = data_.data() + (record - 1) * present_count();
   const int lo = rank_[static_cast<std::size_t>(first)], hi = rank_[static_cast<std::size_t>(first + n)];
   // A run of present words only lies in the row as it is.
@@ -123,9 +183,7 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
   }
 }
 
-void CompactStore::save_words(long record, long first, long n, const double* from) {
-  if (n < 1) return;
-  check(record, first, n);
+void CompactStore::save_main(long record, long first, long n, const double* from) {
   double* row = data_.data() + (record - 1) * present_count();
   const int lo = rank_[static_cast<std::size_t>(first)], hi = rank_[static_cast<std::size_t>(first + n)];
   // A run of present words only takes the values as they are: none can fall
@@ -157,8 +215,26 @@ void CompactStore::save_words(long record, long first, long n, const double* fro
   for (int w : add) row[index_[static_cast<std::size_t>(w)] - 1] = from[w - first];
 }
 
+void CompactStore::copy_record(long source, long target) {
+  if (source < 1 || source > records_) fault(source, 1);
+  if (target < 1 || target > records_) fault(target, 1);
+  if (source == target) return;
+  const long n = present_count();
+  double* d = data_.data();
+  std::copy_n(d + (source - 1) * n, n, d + (target - 1) * n);
+  double* to = const_cast<double*>(tail_of(target));
+  if (!to) return;
+  const double* from = tail_of(source);
+  if (from)
+    std::copy_n(from, length_ - main_, to);
+  else
+    std::fill_n(to, length_ - main_, 0.0);
+}
+
 void CompactStore::prefetch_words(long record, long first, long n) const {
   if (n < 1 || record < 1 || record > records_ || first < 1 || n > length_ - first + 1) return;
+  n = std::min(n, main_ - first + 1);
+  if (n < 1) return;
   const int lo = rank_[static_cast<std::size_t>(first)], hi = rank_[static_cast<std::size_t>(first + n)];
   if (lo == hi) return;
   const double* row = data_.data() + (record - 1) * present_count();
@@ -186,7 +262,7 @@ void CompactStore::grow(const std::vector<int>& add) {
   std::vector<double> grown = std::move(data_.storage());
   data_.deallocate();
   if (grown.capacity() < total) {
-    const std::size_t full = static_cast<std::size_t>(records_ * length_);
+    const std::size_t full = static_cast<std::size_t>(records_ * main_);
     try {
       grown.reserve(std::max(total, full));
     } catch (const std::bad_alloc&) {
@@ -215,7 +291,7 @@ void CompactStore::grow(const std::vector<int>& add) {
 }
 
 void CompactStore::index_present() {
-  const std::size_t words = static_cast<std::size_t>(length_) + 1;
+  const std::size_t words = static_cast<std::size_t>(main_) + 1;
   index_.assign(words, 0);
   absent_.assign(words, ~std::uint64_t{0});
   for (std::size_t i = 0; i < present_.size(); ++i) {
@@ -231,7 +307,7 @@ void CompactStore::index_present() {
 
 void CompactStore::adopt_present(const std::vector<int>& words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i] < 1 || words[i] > length_) fault(1, words[i]);
+    if (words[i] < 1 || words[i] > main_) fault(1, words[i]);
     if (i > 0 && words[i] <= words[i - 1]) fault(1, words[i]);
   }
   present_ = words;
@@ -247,6 +323,9 @@ std::vector<double> CompactStore::expanded() const {
     for (long i = 0; i < n; ++i)
       all[static_cast<std::size_t>(r * length_ + present_[static_cast<std::size_t>(i)] - 1)] =
           data_.data()[r * n + i];
+  for (long r = 0; r < records_; ++r)
+    if (const double* t = tail_of(r + 1))
+      std::copy_n(t, length_ - main_, all.data() + r * length_ + main_);
   return all;
 }
 

@@ -52,6 +52,9 @@ class CompactStore {
   // (n < 1 moves nothing).
   void load_words(long record, long first, long n, double* to) const;
   void save_words(long record, long first, long n, const double* from);
+  // Record `target` := record `source`, tail words included as far as the
+  // target holds them.
+  void copy_record(long source, long target);
   // Asks the memory for those words ahead of their load; changes nothing,
   // and a record or run outside the store is left alone.
   void prefetch_words(long record, long first, long n) const;
@@ -70,8 +73,27 @@ class CompactStore {
   // Every record in full, record after record (for comparisons).
   std::vector<double> expanded() const;
 
+  // Words `first`..length become the tail: held only by the records of
+  // `holders` (ascending, inside 1..records), densely, apart from the
+  // present words. The other records drop what they store there and read
+  // +0.0. Only one kind of record in a store reads its tail (the current
+  // tangent of a point), so the others need not keep one. Taken once,
+  // right after allocate; `first` beyond the length keeps no tail.
+  void hold_tail(long first, const std::vector<long>& holders);
+  long tail_first() const { return main_ + 1; }
+  long tail_length() const { return length_ - main_; }
+  long tail_holders() const { return static_cast<long>(holder_count_); }
+  // Holder after holder, tail_length() words each.
+  const std::vector<double>& tail() const { return tail_; }
+  std::vector<double>& tail() { return tail_; }
+
  private:
   [[noreturn]] void fault(long record, long word) const;
+  // The words below the tail.
+  void load_main(long record, long first, long n, double* to) const;
+  void save_main(long record, long first, long n, const double* from);
+  // The tail words of a record, or null when it holds none.
+  const double* tail_of(long record) const;
   void check(long record, long first, long n) const;
   // Adds the words of `add` (ascending, all absent) and lays the data out again.
   void grow(const std::vector<int>& add);
@@ -80,6 +102,10 @@ class CompactStore {
 
   std::string name_;
   long length_ = 0, records_ = 0;
+  long main_ = 0;                     // words before the tail (length_ without one)
+  std::vector<long> holder_;          // record -> 1 + holder position, 0 when none
+  std::size_t holder_count_ = 0;
+  std::vector<double> tail_;          // holder_count_ x (length_ - main_)
   bool allocated_ = false;
   std::vector<int> present_;  // ascending word numbers
   std::vector<int> index_;    // word -> 1 + position in present_, 0 when absent

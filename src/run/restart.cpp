@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kRestartUnit = 7;
 constexpr std::size_t kTagLength = 16;
-const char* const kTag = "TAVRO RESTART 06";  // layout version of the file
+const char* const kTag = "TAVRO RESTART 07";  // layout version of the file
 
 const char* const kMissing = "  >>>> RESTART RECORD MISSING OR EMPTY (fort.7)";
 const char* const kShort = "  >>>> RESTART RECORD CUT SHORT (fort.7)";
@@ -163,7 +163,7 @@ class Transfer {
         w_->put_bytes(data + r * row, (end - r) * row);
         r = end;
       }
-      return *this;
+      return tail(s);
     }
     need(nrec);
     const char* kinds = r_->take(nrec);
@@ -190,6 +190,27 @@ class Transfer {
         std::memcpy(to, to - row, row);
       }  // kZero: adopt_present left the record +0.0
     }
+    return tail(s);
+  }
+
+  // The tail of a compact store: its word and holder counts, which must be
+  // this run's, then the holders' words.
+  Transfer& tail(CompactStore& s) {
+    std::int64_t words = s.tail_length(), holders = s.tail_holders();
+    value(words).value(holders);
+    if (r_ && (words != s.tail_length() || holders != s.tail_holders()))
+      restart_fault(A_, kForeign, "STORE " + s.name() + ": SAVED TAIL DIFFERS",
+                    static_cast<double>(words), static_cast<double>(holders));
+    std::vector<double>& t = s.tail();
+    const std::size_t bytes = t.size() * sizeof(double);
+    if (bytes == 0) return *this;
+    if (w_) {
+      w_->put_bytes(reinterpret_cast<const char*>(t.data()), bytes);
+      return *this;
+    }
+    const std::array<std::int64_t, 4> b{1, holders, 1, words};
+    need_elements(b, sizeof(double));
+    std::memcpy(t.data(), r_->take(bytes), bytes);
     return *this;
   }
 

@@ -110,10 +110,7 @@ void copy_point_state(Analysis& A, Family f, PointRecord which, int IELEM, int I
   const PointArrays p = point_arrays(A, f, which);
   p.store.load(source, p.work);
   // The two records have the same present words: the row moves as it is.
-  const long n = p.store.present_count();
-  if (n < 1 || source == target) return;
-  double* data = p.store.compact().data();
-  std::copy_n(data + (source - 1) * n, n, data + (target - 1) * n);
+  p.store.copy_record(source, target);
 }
 
 }  // namespace tavro

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed.h"
 #include "setup/element_records.h"
 #include "setup/sizes.h"
 
@@ -118,15 +119,18 @@ constexpr Field kMatrixShell[] = {P, Q, P, Q, Q, Q, Q, Q, Q, Q, Q, P, Q, Q};
 
 // The point stores of a family with their work vectors, zeroed, and word 9
 // of every internal-variable record 1.0. Also the output flags of the
-// internal variables.
+// internal variables. With `tangent_holders`, only those records of the
+// internal-variable store keep the tangent words after the variables.
 void provide_point_stores(Analysis& A, Array1<double>& vb1, CompactStore& bas1,
-                          Array1<double>& vb2, CompactStore& bas2) {
+                          Array1<double>& vb2, CompactStore& bas2,
+                          const std::vector<long>* tangent_holders = nullptr) {
   const RecordLayout& L = A.L;
   const long np = L.point_records;
   provide(vb1, L.LBAS1);
   provide(vb2, L.LBAS2);
   bas1.allocate(L.LBAS1, np);
   bas2.allocate(L.LBAS2, np);
+  if (tangent_holders) bas2.hold_tail(L.NVARI + 1L, *tangent_holders);
   bas2.fill_word(9, 1.0);
   provide(A.C.IIFLAG, L.NVARI);
 }
@@ -226,6 +230,13 @@ void OTABR02_V3D(Analysis& A) {
   L.gauss_extent = 2;
 
   provide(D.POS_12, 2, fer_max, 2, 2, 2, A.C.NELEM);
+  // The stiffness pass reads a point's tangent from its composite slot's
+  // current record alone: only those records keep one.
+  std::vector<long> tangent_holders;
+  std::vector<char> plain(static_cast<std::size_t>(std::max(A.C.NMATC, 0)) + 1, 1);
+  for (int m = 1; m <= A.C.NMATC; ++m)
+    for (int l = 1; l <= M.NULAY(m); ++l)
+      if (!text_equal(M.TYLAY(m, l), "P")) plain[m] = 0;
   int counter = 0;
   for (int e = 1; e <= A.C.NELEM; ++e) {
     const int slots = M.FER(keys[e].composite);
@@ -239,11 +250,15 @@ void OTABR02_V3D(Analysis& A) {
           int* run = &D.POS_12(1, 1, i3, i2, i1, e);
           (void)D.POS_12(2, slots, i3, i2, i1, e);
           for (int k = 0; k < 2 * slots; ++k) run[k] = ++counter;
+          if (plain[keys[e].composite])
+            tangent_holders.push_back(run[1]);
+          else  // serial-parallel and fibre-matrix layers read the components' tangents
+            for (int k = 0; k < 2 * slots; ++k) tangent_holders.push_back(run[k]);
         }
   }
 
   set_point_words(L, ntens, 16);
-  provide_point_stores(A, D.VB1_V3D, D.BAS1_V3D, D.VB2_V3D, D.BAS2_V3D);
+  provide_point_stores(A, D.VB1_V3D, D.BAS1_V3D, D.VB2_V3D, D.BAS2_V3D, &tangent_holders);
   provide(A.C.IPOST3D, 4);
   provide_matrix_store(A, kMatrix3D, L.NSYMM3, L.NSQUA3, ntens, D.VB4_V3D, D.BAS4_V3D,
                        size_add("BAS4_V3D", A.C.NMATS, A.C.NMATC), false);

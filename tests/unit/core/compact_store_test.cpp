@@ -307,5 +307,65 @@ TEST(CompactStore, GrowthMatchesAFullCopyBitForBit) {
   EXPECT_EQ(s.present(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}));
 }
 
+// A tail of words 4..6 held by records 2 and 5 of 6 records of 6 words:
+// the holders keep what they store there, through every access, and the
+// others drop it and read +0.0, while the words below the tail behave as
+// before; filling a tail word fills the holders only.
+TEST(CompactStore, TailWordsAreKeptByTheirHoldersAlone) {
+  CompactStore s("T");
+  s.allocate(6, 6);
+  s.hold_tail(4, {2, 5});
+  EXPECT_EQ(s.tail_first(), 4);
+  EXPECT_EQ(s.tail_length(), 3);
+  EXPECT_EQ(s.tail_holders(), 2);
+  EXPECT_EQ(s.tail().size(), 6u);
+  for (long r = 1; r <= 6; ++r) {
+    double v[6];
+    for (long w = 1; w <= 6; ++w) v[w - 1] = tag(r, w);
+    s.save_words(r, 1, 6, v);
+  }
+  // Words 1..3 present, the tail apart from them.
+  EXPECT_EQ(s.present(), (std::vector<int>{1, 2, 3}));
+  for (long r = 1; r <= 6; ++r) {
+    const bool holds = r == 2 || r == 5;
+    double v[6];
+    s.load_words(r, 1, 6, v);
+    for (long w = 1; w <= 6; ++w) {
+      const double want = w <= 3 || holds ? tag(r, w) : 0.0;
+      EXPECT_EQ(v[w - 1], want) << r << " " << w;
+      EXPECT_EQ(s.get(r, w), want) << r << " " << w;
+    }
+    // A run inside the tail and one across its first word.
+    double t[2];
+    s.load_words(r, 5, 2, t);
+    EXPECT_EQ(t[0], holds ? tag(r, 5) : 0.0);
+    EXPECT_EQ(t[1], holds ? tag(r, 6) : 0.0);
+    s.load_words(r, 3, 2, t);
+    EXPECT_EQ(t[0], tag(r, 3));
+    EXPECT_EQ(t[1], holds ? tag(r, 4) : 0.0);
+  }
+  s.set(5, 6, -7.5);
+  s.fill_word(4, 2.5);
+  const std::vector<double> all = s.expanded();
+  ASSERT_EQ(all.size(), 36u);
+  EXPECT_EQ(all[1 * 6 + 3], 2.5);
+  EXPECT_EQ(all[4 * 6 + 3], 2.5);
+  EXPECT_EQ(all[4 * 6 + 5], -7.5);
+  EXPECT_EQ(all[4 * 6 + 4], tag(5, 5));
+  EXPECT_EQ(all[0 * 6 + 3], 0.0);
+  EXPECT_EQ(all[5 * 6 + 5], 0.0);
+  // The tail travels as holder after holder.
+  EXPECT_EQ(s.tail(), (std::vector<double>{2.5, tag(2, 5), tag(2, 6), 2.5, tag(5, 5), -7.5}));
+  // Clearing zeroes the tail too; a tail beyond the length keeps none.
+  s.clear();
+  EXPECT_EQ(s.get(2, 5), 0.0);
+  CompactStore none("N");
+  none.allocate(3, 2);
+  none.hold_tail(4, {1});
+  EXPECT_EQ(none.tail_length(), 0);
+  none.set(1, 3, 1.0);
+  EXPECT_EQ(none.get(1, 3), 1.0);
+}
+
 }  // namespace
 }  // namespace tavro

@@ -129,8 +129,18 @@ TEST(Commit, CommittingTwiceLeavesTheRecordsAsAfterOne) {
     for (int i = 1; i <= 2; ++i)
       for (int j = 1; j <= 2; ++j)
         for (int k = 1; k <= 2; ++k)
-          for (bool vars : {false, true})
-            EXPECT_EQ(b.point(e, i, j, k, 1, vars), b.point(e, i, j, k, 2, vars));
+          for (bool vars : {false, true}) {
+            auto converged = b.point(e, i, j, k, 1, vars), current = b.point(e, i, j, k, 2, vars);
+            if (vars) {
+              // Only the current record keeps the tangent after the variables.
+              const auto nv = static_cast<std::size_t>(b.A.L.NVARI);
+              ASSERT_GT(current.size(), nv);
+              for (std::size_t w = nv; w < converged.size(); ++w) EXPECT_EQ(converged[w], 0.0);
+              converged.resize(nv);
+              current.resize(nv);
+            }
+            EXPECT_EQ(converged, current);
+          }
   EXPECT_GT(b.point(2, 2, 2, 2, 1)[0], 0.0);
   FINISH_V3D(b.A, b.services);
   EXPECT_EQ(b.A.DB.BAS1_V3D.expanded(), bas1);
