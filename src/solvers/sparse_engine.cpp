@@ -42,11 +42,12 @@ constexpr int kWorkspace = -9, kWorkspaceInt = -8;  // factorisation workspace t
 constexpr int kFactorFile = -90;  // a file of the out-of-core factors could not be written
 // Factors estimated at most this large (bytes) are kept in memory: writing
 // them to files and reading them back in every solution costs a good part
-// of their arithmetic (the plastic plate of bench/, 9,407 equations, 21 MB
-// of factors, 7.8e8 operations: 54 factorisations 6.4 s in files, 4.4 s in
-// memory; their solutions 0.60 s and 0.39 s; peak memory 77 and 103 MB).
-// Larger ones go to files, where they do not count in the peak memory.
-constexpr double kInCoreFactorBytes = 32.0 * 1024 * 1024;
+// of their arithmetic, but in memory they add their whole size to the peak.
+// The plastic plate of bench/ (9,407 equations, 21 MB of factors, 7.8e8
+// operations, 54 factorisations): 22.2 s and 61 MB peak with its factors
+// in files, 21.0 s and 82 MB in memory; the peak weighs more there, so
+// factors of that size go to files. Files do not count in the peak.
+constexpr double kInCoreFactorBytes = 16.0 * 1024 * 1024;
 // Smallest system solved by a tree of engines where threads are allowed:
 // below it the separators' share of the work and the parts' set-up leave
 // little to gain for the memory they take (bench/ bricks, 8 threads: 21,780
