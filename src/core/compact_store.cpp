@@ -140,12 +140,10 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
   if (n < 1) return;
   check(record, first, n);
   if (first + n - 1 <= main_) return load_main(record, first, n, to);
-  const long below = std::max(0L, main_ - first + 1);
+  const long below = below_tail(first);
   if (below > 0) load_main(record, first, below, to);
-  const double* t = tail_of(record);
-  const long from = first + below - main_ - 1;  // tail position of the first tail word
-  if (t)
-    std::copy_n(t + from, n - below, to + below);
+  if (const double* t = tail_of(record))
+    std::copy_n(t + (first + below - main_ - 1), n - below, to + below);
   else
     std::fill_n(to + below, n - below, 0.0);
 }
@@ -154,10 +152,9 @@ void CompactStore::save_words(long record, long first, long n, const double* fro
   if (n < 1) return;
   check(record, first, n);
   if (first + n - 1 <= main_) return save_main(record, first, n, from);
-  const long below = std::max(0L, main_ - first + 1);
+  const long below = below_tail(first);
   if (below > 0) save_main(record, first, below, from);
-  const double* t = tail_of(record);
-  if (t) std::copy_n(from + below, n - below, const_cast<double*>(t) + (first + below - main_ - 1));
+  if (double* t = tail_of(record)) std::copy_n(from + below, n - below, t + (first + below - main_ - 1));
 }
 
 void CompactStore::load_main(long record, long first, long n, double* to) const {
@@ -222,7 +219,7 @@ void CompactStore::copy_record(long source, long target) {
   const long n = present_count();
   double* d = data_.data();
   std::copy_n(d + (source - 1) * n, n, d + (target - 1) * n);
-  double* to = const_cast<double*>(tail_of(target));
+  double* to = tail_of(target);
   if (!to) return;
   const double* from = tail_of(source);
   if (from)

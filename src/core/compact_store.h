@@ -14,6 +14,7 @@
 // naming the store.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -94,6 +95,9 @@ class CompactStore {
   void save_main(long record, long first, long n, const double* from);
   // The tail words of a record, or null when it holds none.
   const double* tail_of(long record) const;
+  double* tail_of(long record) { return const_cast<double*>(std::as_const(*this).tail_of(record)); }
+  // Of words first.., how many lie below the tail (at most the count asked).
+  long below_tail(long first) const { return std::max(0L, main_ - first + 1); }
   void check(long record, long first, long n) const;
   // Adds the words of `add` (ascending, all absent) and lays the data out again.
   void grow(const std::vector<int>& add);
