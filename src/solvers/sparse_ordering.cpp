@@ -34,7 +34,7 @@ EquationBlocks node_equation_blocks(int NPOIN, const NodeDofs& dofs, const Array
   return g;
 }
 
-std::vector<int> nested_dissection_order(int n, const EquationBlocks& g) {
+std::vector<int> nested_dissection_order(int n, const EquationBlocks& g, NodeNDCall nd) {
   std::vector<int> position(n, 0);
   int next = 0;
   auto place = [&](int b) {
@@ -55,7 +55,7 @@ std::vector<int> nested_dissection_order(int n, const EquationBlocks& g) {
     options[METIS_OPTION_SEED] = 1;  // the same graph, the same order
     TrapsMasked masked;
     const int status =
-        METIS_NodeND(&nv, const_cast<idx_t*>(g.adj_first.data()), const_cast<idx_t*>(g.adj.data()),
+        (nd != nullptr ? nd : &METIS_NodeND)(&nv, const_cast<idx_t*>(g.adj_first.data()), const_cast<idx_t*>(g.adj.data()),
                      weight.data(), options, perm.data(), iperm.data());
     if (status != METIS_OK)
       fatal("NESTED DISSECTION OF THE SPARSE SYSTEM FAILED: " + std::to_string(status));

@@ -33,6 +33,10 @@ EquationBlocks node_equation_blocks(int NPOIN, const NodeDofs& dofs, const Array
 // the order the block lists them. Equations in no block come last,
 // ascending. The same blocks always give the same order. An equation
 // outside 1..n, or in two blocks, stops the run.
-std::vector<int> nested_dissection_order(int n, const EquationBlocks& g);
+// `nd` is the ordering library's entry to call (METIS_NodeND's form), by
+// default the process's own: a copy of the library loaded apart has its
+// own random state, so that threads each with a copy can order at once.
+using NodeNDCall = int (*)(int*, int*, int*, int*, int*, int*, int*);
+std::vector<int> nested_dissection_order(int n, const EquationBlocks& g, NodeNDCall nd = nullptr);
 
 }  // namespace tavro

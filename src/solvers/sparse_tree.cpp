@@ -24,25 +24,33 @@ constexpr int kUseCommWorld = -987654;
 
 using EngineCall = void (*)(DMUMPS_STRUC_C*);
 
-// The entry of copy i (0-based) of the engine's library, each in a
-// namespace of its own with its own copies of the libraries it needs; null
-// where it cannot be loaded. A copy is loaded when first asked for and
-// kept to the end of the process: the loader does not give back the
-// thread-local space a copy takes, so copies loaded again for every
-// analysis would soon run out of it. The copies are code and the engine's
-// own state, the same for every run of the process.
-EngineCall engine_copy(int i) {
+// A copy of the engine's library: its entry and its own copy of the
+// ordering library's (null where that cannot be loaded).
+struct EngineCopy {
+  EngineCall call = nullptr;
+  NodeNDCall node_nd = nullptr;
+};
+
+// Copy i (0-based) of the engine's library, each in a namespace of its
+// own with its own copies of the libraries it needs and of the ordering
+// library; a null entry where it cannot be loaded. A copy is loaded when
+// first asked for and kept to the end of the process: the loader does not
+// give back the thread-local space a copy takes, so copies loaded again for
+// every analysis would soon run out of it. The copies are code and the
+// engine's own state, the same for every run of the process.
+EngineCopy engine_copy(int i) {
   static std::mutex mutex;
-  static std::vector<EngineCall> calls;
+  static std::vector<EngineCopy> copies;
   static bool failed = false;
   std::lock_guard<std::mutex> lock(mutex);
-  while (!failed && static_cast<int>(calls.size()) <= i) {
-    Dl_info info{};
+  while (!failed && static_cast<int>(copies.size()) <= i) {
+    Dl_info info{}, metis{};
     void* handle = nullptr;
     if (!kSanitizerAllocator && dladdr(reinterpret_cast<void*>(&dmumps_c), &info) != 0 && info.dli_fname)
       handle = dlmopen(LM_ID_NEWLM, info.dli_fname, RTLD_NOW | RTLD_LOCAL);
-    void* call = handle ? dlsym(handle, "dmumps_c") : nullptr;
-    if (call == nullptr) {
+    EngineCopy c;
+    c.call = handle ? reinterpret_cast<EngineCall>(dlsym(handle, "dmumps_c")) : nullptr;
+    if (c.call == nullptr) {
       failed = true;
       break;
     }
@@ -50,9 +58,14 @@ EngineCall engine_copy(int i) {
     // threaded OpenBLAS: the parts themselves take the cores.
     if (void* set = dlsym(handle, "openblas_set_num_threads"))
       reinterpret_cast<void (*)(int)>(set)(1);
-    calls.push_back(reinterpret_cast<EngineCall>(call));
+    Lmid_t space{};
+    if (dladdr(reinterpret_cast<void*>(&METIS_NodeND), &metis) != 0 && metis.dli_fname &&
+        dlinfo(handle, RTLD_DI_LMID, &space) == 0)
+      if (void* m = dlmopen(space, metis.dli_fname, RTLD_NOW | RTLD_LOCAL))
+        c.node_nd = reinterpret_cast<NodeNDCall>(dlsym(m, "METIS_NodeND"));
+    copies.push_back(c);
   }
-  return i < static_cast<int>(calls.size()) ? calls[static_cast<std::size_t>(i)] : nullptr;
+  return i < static_cast<int>(copies.size()) ? copies[static_cast<std::size_t>(i)] : EngineCopy{};
 }
 
 // One engine instance: a library copy's entry (or the process's own), its
@@ -136,26 +149,159 @@ bool in_parallel(int count, const std::function<bool(int)>& f,
   for (auto& t : threads) t.join();
   return here_ok && std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
 }
-}  // namespace
-
-// A part: its interior equations (local 1..ni) and the separator unknowns
-// it couples with (local ni + 1 .. ni + nb), its engine, its complement.
-struct TreePart {
-  Instance engine;
-  std::vector<int> eqs;       // caller's equation (0-based) of every interior unknown
-  std::vector<int> boundary;  // separator unknown (0-based) of every boundary unknown
-  std::vector<int> src;       // caller's entry (0-based) of every entry; -1 a boundary diagonal
-  std::vector<MUMPS_INT> schur_vars;
-  std::unique_ptr<double[]> schur;  // written by the factorisation
-  std::vector<double> rhs, reduced;
+// The dense kernels of the separators' systems: the process's BLAS and
+// LAPACK (which the engine's library brings), found when first needed;
+// null entries where one is missing. Fortran entries: every argument by
+// address, the lengths of the character arguments last.
+struct DenseKernels {
+  using Potrf = void (*)(const char*, const int*, double*, const int*, int*, std::size_t);
+  using Trsm = void (*)(const char*, const char*, const char*, const char*, const int*, const int*,
+                        const double*, const double*, const int*, double*, const int*, std::size_t,
+                        std::size_t, std::size_t, std::size_t);
+  using Syrk = void (*)(const char*, const char*, const int*, const int*, const double*, const double*,
+                        const int*, const double*, double*, const int*, std::size_t, std::size_t);
+  using Gemv = void (*)(const char*, const int*, const int*, const double*, const double*, const int*,
+                        const double*, const int*, const double*, double*, const int*, std::size_t);
+  using Trsv = void (*)(const char*, const char*, const char*, const int*, const double*, const int*,
+                        double*, const int*, std::size_t, std::size_t, std::size_t);
+  Potrf potrf = nullptr;
+  Trsm trsm = nullptr;
+  Syrk syrk = nullptr;
+  Gemv gemv = nullptr;
+  Trsv trsv = nullptr;
+  bool found() const { return potrf && trsm && syrk && gemv && trsv; }
 };
 
-struct SparseTree::Separators {
+const DenseKernels& dense_kernels() {
+  static const DenseKernels k = [] {
+    DenseKernels d;
+    if (kSanitizerAllocator) return d;
+    d.potrf = reinterpret_cast<DenseKernels::Potrf>(dlsym(RTLD_DEFAULT, "dpotrf_"));
+    d.trsm = reinterpret_cast<DenseKernels::Trsm>(dlsym(RTLD_DEFAULT, "dtrsm_"));
+    d.syrk = reinterpret_cast<DenseKernels::Syrk>(dlsym(RTLD_DEFAULT, "dsyrk_"));
+    d.gemv = reinterpret_cast<DenseKernels::Gemv>(dlsym(RTLD_DEFAULT, "dgemv_"));
+    d.trsv = reinterpret_cast<DenseKernels::Trsv>(dlsym(RTLD_DEFAULT, "dtrsv_"));
+    return d;
+  }();
+  return k;
+}
+}  // namespace
+
+// A node: its interior unknowns (local 1..ni) and the separator unknowns
+// above it that it couples with (local ni + 1 .. ni + nb), and the
+// complement on those. A part's interior is equations of the caller's
+// system, factorised by an engine of its own; a separator's is its own
+// separator unknowns, which the complements of the nodes below make a
+// dense block: its system is held and factorised dense (Cholesky), the
+// interior first.
+struct TreeNode {
+  std::vector<int> eqs;       // caller's equation (0-based) of every interior unknown
+  std::vector<int> inner;     // separator unknown of every interior unknown (a separator)
+  std::vector<int> boundary;  // separator unknown (0-based) of every boundary unknown
+  std::vector<int> above;     // the node above's local unknown (0-based) of every boundary unknown
+  std::vector<int> src;       // caller's entry (0-based) of every own entry; -1 a zero
+  std::vector<double> rhs, reduced;
+  // A part: its engine (a boundary diagonal of zero in its pattern) and
+  // the complement it writes, lower triangle by rows.
   Instance engine;
-  bool analysed = false;
-  // Entries: first the separators' own (values from sep_entry_src_), then
-  // the lower triangle of every part's complement, part by part.
-  std::vector<double> rhs;
+  std::vector<MUMPS_INT> schur_vars;
+  std::unique_ptr<double[]> schur;
+  // A separator: the position in F of every own entry; F, the system by
+  // columns (lower triangle), then its factors: L11 (interior), L21 and
+  // the complement in the boundary's block.
+  std::vector<std::size_t> at;
+  std::vector<double> F;
+
+  int interior() const { return static_cast<int>(eqs.size()); }
+  int unknowns() const { return static_cast<int>(eqs.size() + boundary.size()); }
+  bool dense() const { return !F.empty(); }
+  // Complement entry (r, q), q <= r, of the boundary unknowns.
+  double complement(std::size_t r, std::size_t q) const {
+    const std::size_t ni = eqs.size(), nbd = boundary.size();
+    return dense() ? F[(ni + r) + (ni + q) * (ni + nbd)] : schur[r * nbd + q];
+  }
+
+  // A part's analysis, with the complement on its boundary.
+  bool analyse() {
+    if (!engine.start(unknowns())) return false;
+    engine.icntl(19) = 1;  // the complement, centralised, lower triangle by rows
+    engine.id.size_schur = static_cast<MUMPS_INT>(boundary.size());
+    engine.id.listvar_schur = schur_vars.data();
+    engine.id.schur = schur.get();
+    engine.point();
+    return engine.run(kJobAnalyse) == 0;
+  }
+  // A part's factorisation with the caller's values a.
+  bool factorise_part(const double* a) {
+    for (std::size_t j = 0; j < src.size(); ++j) engine.a[j] = src[j] >= 0 ? a[src[j]] : 0.0;
+    return engine.factorise();
+  }
+  // A separator's: its own values from a and the complements of the two
+  // nodes below summed into F; the interior's Cholesky factor, L21 and
+  // the complement. False where the interior is not positive definite.
+  bool factorise_dense(const double* a, const TreeNode& below0, const TreeNode& below1,
+                       const DenseKernels& k) {
+    const int ni = interior(), nbd = static_cast<int>(boundary.size()), ld = ni + nbd;
+    std::fill(F.begin(), F.end(), 0.0);
+    for (std::size_t j = 0; j < src.size(); ++j) F[at[j]] += a[src[j]];
+    for (const TreeNode* c : {&below0, &below1})
+      for (std::size_t r = 0; r < c->above.size(); ++r)
+        for (std::size_t q = 0; q <= r; ++q) {
+          const std::size_t i = static_cast<std::size_t>(c->above[r]), j = static_cast<std::size_t>(c->above[q]);
+          F[std::max(i, j) + std::min(i, j) * static_cast<std::size_t>(ld)] += c->complement(r, q);
+        }
+    int info = 0;
+    const double one = 1.0, minus = -1.0;
+    {
+      TrapsMasked masked;
+      k.potrf("L", &ni, F.data(), &ld, &info, 1);
+      if (info != 0) return false;
+      if (nbd > 0) {
+        double* L21 = F.data() + ni;
+        k.trsm("R", "L", "T", "N", &nbd, &ni, &one, F.data(), &ld, L21, &ld, 1, 1, 1, 1);
+        k.syrk("L", "N", &nbd, &ni, &minus, L21, &ld, &one, L21 + static_cast<std::size_t>(ni) * ld, &ld, 1, 1);
+      }
+    }
+    return true;
+  }
+  // Condensation of rhs (the interior's right-hand side) onto the
+  // boundary: reduced := -A_bi A_ii^-1 rhs; rhs keeps what the expansion
+  // needs. Without a boundary rhs becomes the solution.
+  bool condense(const DenseKernels& k) {
+    if (!dense()) return solve_part(1);
+    const int ni = interior(), nbd = static_cast<int>(boundary.size()), ld = ni + nbd, inc = 1;
+    const double minus = -1.0, zero = 0.0;
+    TrapsMasked masked;
+    k.trsv("L", "N", "N", &ni, F.data(), &ld, rhs.data(), &inc, 1, 1, 1);
+    if (nbd > 0) {
+      k.gemv("N", &nbd, &ni, &minus, F.data() + ni, &ld, rhs.data(), &inc, &zero, reduced.data(), &inc, 1);
+    } else {
+      k.trsv("L", "T", "N", &ni, F.data(), &ld, rhs.data(), &inc, 1, 1, 1);
+    }
+    return true;
+  }
+  // Expansion from the boundary's solution in reduced: rhs becomes the
+  // interior's solution.
+  bool expand(const DenseKernels& k) {
+    if (!dense()) return solve_part(2);
+    const int ni = interior(), nbd = static_cast<int>(boundary.size()), ld = ni + nbd, inc = 1;
+    const double minus = -1.0, one = 1.0;
+    TrapsMasked masked;
+    k.gemv("T", &nbd, &ni, &minus, F.data() + ni, &ld, reduced.data(), &inc, &one, rhs.data(), &inc, 1);
+    k.trsv("L", "T", "N", &ni, F.data(), &ld, rhs.data(), &inc, 1, 1, 1);
+    return true;
+  }
+  // A part's solution step `mode`: 1 condensation, 2 expansion.
+  bool solve_part(int mode) {
+    engine.point();
+    engine.id.rhs = rhs.data();
+    engine.id.nrhs = 1;
+    engine.id.lrhs = static_cast<MUMPS_INT>(rhs.size());
+    engine.id.redrhs = reduced.data();
+    engine.id.lredrhs = static_cast<MUMPS_INT>(reduced.size());
+    engine.icntl(26) = mode;
+    return engine.run(kJobSolve) == 0;
+  }
 };
 
 SparseTree::SparseTree() = default;
@@ -177,14 +323,22 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
   if (parts != 2 && parts != 4 && parts != 8) return nullptr;
   int levels = 0;
   while ((1 << levels) < parts) ++levels;
+  // The library copies are loaded while the graph is split.
+  std::jthread copies([parts] {
+    try {
+      engine_copy(parts - 1);
+    } catch (...) {
+    }
+  });
   const int nb = g.blocks();
-  // Part of every block (-1: a separator) and the depth of its separator.
-  std::vector<int> part(nb, -1), depth(nb, 0);
+  // Node of every block: a part's (parts - 1 + p) or a separator's.
+  std::vector<int> node_of_block(nb, -1);
   std::function<bool(const std::vector<int>&, int, int)> split =
-      [&](const std::vector<int>& verts, int level, int first) -> bool {
+      [&](const std::vector<int>& verts, int level, int index) -> bool {
+    const int node = (1 << level) - 1 + index;
     if (level == levels) {
       if (verts.empty()) return false;
-      for (int v : verts) part[v] = first;
+      for (int v : verts) node_of_block[v] = node;
       return true;
     }
     if (verts.size() < 3) return false;
@@ -213,13 +367,12 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
     std::vector<int> side[2];
     for (std::size_t i = 0; i < verts.size(); ++i) {
       if (where[i] == 2) {
-        depth[verts[i]] = level;
+        node_of_block[verts[i]] = node;
       } else {
         side[where[i]].push_back(verts[i]);
       }
     }
-    const int half = 1 << (levels - level - 1);
-    return split(side[0], level + 1, first) && split(side[1], level + 1, first + half);
+    return split(side[0], level + 1, 2 * index) && split(side[1], level + 1, 2 * index + 1);
   };
   std::vector<int> all(nb);
   for (int b = 0; b < nb; ++b) all[b] = b;
@@ -227,219 +380,237 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
 
   std::unique_ptr<SparseTree> t(new SparseTree);
   t->n_ = n;
-  // Every equation's part and local number (interior) or separator unknown.
-  std::vector<int> part_of(n, -2), local_of(n, -1);
-  for (int p = 0; p < parts; ++p) t->parts_.push_back(std::make_unique<TreePart>());
+  t->parts_ = parts;
+  const int nodes = 2 * parts - 1;
+  auto level_of = [](int node) {
+    int l = 0;
+    while (node >= (2 << l) - 1) ++l;
+    return l;
+  };
+  for (int i = 0; i < nodes; ++i) t->nodes_.push_back(std::make_unique<TreeNode>());
+  // Every equation's node, its interior unknown there and its separator
+  // unknown (-1 in a part). Separator unknowns: deeper separators first
+  // (the parts' neighbours before the separators above them), each in
+  // block order.
+  std::vector<int> node_of(n, -1), local_of(n, -1), sep_of(n, -1);
+  auto take = [&](int b) {
+    TreeNode& N = *t->nodes_[node_of_block[b]];
+    for (int k = g.eq_first[b]; k < g.eq_first[b + 1]; ++k) {
+      const int e = g.eqs[k] - 1;
+      if (e < 0 || e >= n || node_of[e] != -1) return false;
+      node_of[e] = node_of_block[b];
+      local_of[e] = N.interior();
+      N.eqs.push_back(e);
+    }
+    return true;
+  };
   for (int b = 0; b < nb; ++b)
-    if (part[b] >= 0)
-      for (int k = g.eq_first[b]; k < g.eq_first[b + 1]; ++k) {
-        const int e = g.eqs[k] - 1;
-        if (e < 0 || e >= n || part_of[e] != -2) return nullptr;
-        TreePart& P = *t->parts_[part[b]];
-        part_of[e] = part[b];
-        local_of[e] = static_cast<int>(P.eqs.size());
-        P.eqs.push_back(e);
-      }
-  // Separator unknowns: deeper separators first (the parts' neighbours
-  // before the separators above them), each in block order.
+    if (node_of_block[b] >= parts - 1 && !take(b)) return nullptr;
   for (int level = levels - 1; level >= 0; --level)
     for (int b = 0; b < nb; ++b)
-      if (part[b] < 0 && depth[b] == level)
-        for (int k = g.eq_first[b]; k < g.eq_first[b + 1]; ++k) {
-          const int e = g.eqs[k] - 1;
-          if (e < 0 || e >= n || part_of[e] != -2) return nullptr;
-          part_of[e] = -1;
-          local_of[e] = static_cast<int>(t->sep_eqs_.size());
-          t->sep_eqs_.push_back(e);
+      if (node_of_block[b] < parts - 1 && level_of(node_of_block[b]) == level) {
+        if (!take(b)) return nullptr;
+        TreeNode& N = *t->nodes_[node_of_block[b]];
+        for (std::size_t i = N.inner.size(); i < N.eqs.size(); ++i) {
+          sep_of[N.eqs[i]] = t->separator_equations();
+          N.inner.push_back(t->separator_equations());
+          t->sep_eqs_.push_back(N.eqs[i]);
         }
-  if (std::find(part_of.begin(), part_of.end(), -2) != part_of.end()) return nullptr;
-  const int ns = static_cast<int>(t->sep_eqs_.size());
+      }
+  if (std::find(node_of.begin(), node_of.end(), -1) != node_of.end()) return nullptr;
+  const int ns = t->separator_equations();
+  for (int i = 0; i < parts - 1; ++i)
+    if (t->nodes_[i]->eqs.empty()) return nullptr;
 
-  // Boundary unknowns of every part: the separator unknowns its interior
-  // couples with, in separator order.
-  std::vector<std::vector<int>> boundary_of(parts, std::vector<int>(ns, -1));
+  // The node of every entry: the deeper of its two equations' nodes,
+  // where the other is that node or one above it (else the separators do
+  // not separate); -1 for a pair that is not.
+  auto owner = [&](int r, int c) {
+    int o = node_of[r], x = node_of[c];
+    if (level_of(o) < level_of(x)) std::swap(o, x);
+    int up = o;
+    while (level_of(up) > level_of(x)) up = (up - 1) / 2;
+    return up == x ? o : -1;
+  };
+  // Boundary unknowns of every node: the separator unknowns above it its
+  // own entries couple with and those of the nodes below it not its own,
+  // in separator order (which numbers a node's interior before its
+  // boundary).
+  std::vector<std::vector<char>> coupled(static_cast<std::size_t>(nodes),
+                                         std::vector<char>(static_cast<std::size_t>(ns), 0));
   for (int r = 0; r < n; ++r)
     for (int k = ia[r] - 1; k < ia[r + 1] - 1; ++k) {
       const int c = ja[k] - 1;
-      const int pr = part_of[r], pc = part_of[c];
-      if (pr >= 0 && pc >= 0 && pr != pc) return nullptr;  // no separator between them
-      if (pr >= 0 && pc < 0) boundary_of[pr][local_of[c]] = 0;
-      if (pr < 0 && pc >= 0) boundary_of[pc][local_of[r]] = 0;
+      const int o = owner(r, c);
+      if (o < 0) return nullptr;
+      for (int e : {r, c})
+        if (node_of[e] != o) coupled[o][sep_of[e]] = 1;
     }
-  for (int p = 0; p < parts; ++p) {
-    TreePart& P = *t->parts_[p];
+  // The local unknown (1-based) in every node of the separator unknowns.
+  std::vector<std::vector<int>> position(static_cast<std::size_t>(nodes));
+  for (int i = nodes - 1; i >= 0; --i) {
+    TreeNode& N = *t->nodes_[i];
+    std::vector<char>& mark = coupled[i];
+    if (i < parts - 1) {
+      for (int c : {2 * i + 1, 2 * i + 2})
+        for (int s : t->nodes_[c]->boundary) mark[s] = 1;
+      for (int s : N.inner) mark[s] = 0;
+    }
+    std::vector<int>& pos = position[i];
+    pos.assign(static_cast<std::size_t>(ns), 0);
+    for (std::size_t j = 0; j < N.inner.size(); ++j) pos[N.inner[j]] = static_cast<int>(j) + 1;
     for (int s = 0; s < ns; ++s)
-      if (boundary_of[p][s] == 0) {
-        boundary_of[p][s] = static_cast<int>(P.boundary.size());
-        P.boundary.push_back(s);
+      if (mark[s] != 0) {
+        N.boundary.push_back(s);
+        pos[s] = N.unknowns();
       }
+    mark = std::vector<char>();
   }
-  // The entries of every part and of the separators' own system.
-  Instance& S = (t->sep_ = std::make_unique<Separators>())->engine;
+  if (!t->nodes_[0]->boundary.empty()) return nullptr;
+  for (int i = 1; i < nodes; ++i) {
+    TreeNode& N = *t->nodes_[i];
+    for (int s : N.boundary) N.above.push_back(position[(i - 1) / 2][s] - 1);
+  }
+  // The entries of every node: a part's in its engine's pattern, a
+  // separator's at their place in its dense system.
+  auto local = [&](int o, int e) { return sep_of[e] < 0 ? local_of[e] + 1 : position[o][sep_of[e]]; };
   for (int r = 0; r < n; ++r)
     for (int k = ia[r] - 1; k < ia[r + 1] - 1; ++k) {
       const int c = ja[k] - 1;
-      const int pr = part_of[r], pc = part_of[c];
-      if (pr < 0 && pc < 0) {
-        S.irn.push_back(local_of[r] + 1);
-        S.jcn.push_back(local_of[c] + 1);
-        t->sep_entry_src_.push_back(k);
-        continue;
+      const int o = owner(r, c);
+      TreeNode& N = *t->nodes_[o];
+      const int lr = local(o, r), lc = local(o, c);
+      N.src.push_back(k);
+      if (o >= parts - 1) {
+        N.engine.irn.push_back(lr);
+        N.engine.jcn.push_back(lc);
+      } else {
+        const std::size_t hi = static_cast<std::size_t>(std::max(lr, lc) - 1), lo = static_cast<std::size_t>(std::min(lr, lc) - 1);
+        N.at.push_back(hi + lo * static_cast<std::size_t>(N.unknowns()));
       }
-      const int p = pr >= 0 ? pr : pc;
-      TreePart& P = *t->parts_[p];
-      const int ni = static_cast<int>(P.eqs.size());
-      auto local = [&](int e, int pe) { return pe >= 0 ? local_of[e] + 1 : ni + boundary_of[p][local_of[e]] + 1; };
-      P.engine.irn.push_back(local(r, pr));
-      P.engine.jcn.push_back(local(c, pc));
-      P.src.push_back(k);
     }
-  for (int p = 0; p < parts; ++p) {
-    TreePart& P = *t->parts_[p];
-    const int ni = static_cast<int>(P.eqs.size()), nbd = static_cast<int>(P.boundary.size());
-    for (int i = 1; i <= nbd; ++i) {  // the complement's diagonal in the pattern
-      P.engine.irn.push_back(ni + i);
-      P.engine.jcn.push_back(ni + i);
-      P.src.push_back(-1);
-      P.schur_vars.push_back(ni + i);
+  for (int i = 0; i < nodes; ++i) {
+    TreeNode& N = *t->nodes_[i];
+    const int ni = N.interior(), nbd = static_cast<int>(N.boundary.size());
+    N.reduced.assign(static_cast<std::size_t>(nbd), 0.0);
+    if (i < parts - 1) {
+      N.F.assign(static_cast<std::size_t>(ni + nbd) * static_cast<std::size_t>(ni + nbd), 0.0);
+      N.rhs.assign(static_cast<std::size_t>(ni), 0.0);
+      continue;
     }
-    P.engine.a.assign(P.src.size(), 0.0);
-    P.schur = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(nbd) * nbd);
-    P.rhs.assign(static_cast<std::size_t>(ni + nbd), 0.0);
-    P.reduced.assign(static_cast<std::size_t>(nbd), 0.0);
+    Instance& E = N.engine;
+    for (int j = 1; j <= nbd; ++j) {  // the complement's diagonal in the pattern
+      E.irn.push_back(ni + j);
+      E.jcn.push_back(ni + j);
+      N.src.push_back(-1);
+      N.schur_vars.push_back(ni + j);
+    }
+    E.a.assign(E.irn.size(), 0.0);
+    N.schur = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(nbd) * nbd);
+    N.rhs.assign(static_cast<std::size_t>(ni + nbd), 0.0);
   }
+  t->xs_.assign(static_cast<std::size_t>(ns), 0.0);
 
   // Every part: the nested-dissection order of its blocks (the boundary
-  // unknowns last), its library copy, its analysis; in parallel.
+  // unknowns last).
   std::vector<EquationBlocks> part_blocks(parts);
   {
     std::vector<int> block_local(nb, -1);
     for (int b = 0; b < nb; ++b) {
-      if (part[b] < 0) continue;
-      EquationBlocks& pb = part_blocks[part[b]];
+      const int p = node_of_block[b] - (parts - 1);
+      if (p < 0) continue;
+      EquationBlocks& pb = part_blocks[p];
       block_local[b] = pb.blocks();
       for (int k = g.eq_first[b]; k < g.eq_first[b + 1]; ++k) pb.eqs.push_back(local_of[g.eqs[k] - 1] + 1);
       pb.eq_first.push_back(static_cast<int>(pb.eqs.size()));
     }
     for (int b = 0; b < nb; ++b) {
-      if (part[b] < 0) continue;
-      EquationBlocks& pb = part_blocks[part[b]];
+      const int p = node_of_block[b] - (parts - 1);
+      if (p < 0) continue;
+      EquationBlocks& pb = part_blocks[p];
       for (int k = g.adj_first[b]; k < g.adj_first[b + 1]; ++k)
-        if (part[g.adj[k]] == part[b]) pb.adj.push_back(block_local[g.adj[k]]);
+        if (node_of_block[g.adj[k]] == node_of_block[b]) pb.adj.push_back(block_local[g.adj[k]]);
       pb.adj_first.push_back(static_cast<int>(pb.adj.size()));
     }
   }
-  // The orders one after the other: the ordering library's random numbers
-  // come from one state of its own, which threads would share.
+  // Every part in a thread with its library copy: its order (by the
+  // copy's own ordering library, whose random numbers threads must not
+  // share; else one after another by the process's), its analysis.
+  copies.join();
+  if (!dense_kernels().found()) return nullptr;
+  std::vector<EngineCopy> copy(static_cast<std::size_t>(parts));
   for (int p = 0; p < parts; ++p) {
-    TreePart& P = *t->parts_[p];
-    if ((P.engine.call = engine_copy(p)) == nullptr) return nullptr;
-    P.engine.order =
-        nested_dissection_order(static_cast<int>(P.eqs.size() + P.boundary.size()), part_blocks[p]);
+    if ((copy[static_cast<std::size_t>(p)] = engine_copy(p)).call == nullptr) return nullptr;
+    t->nodes_[parts - 1 + p]->engine.call = copy[static_cast<std::size_t>(p)].call;
   }
+  const bool own_orders =
+      std::all_of(copy.begin(), copy.end(), [](const EngineCopy& c) { return c.node_nd != nullptr; });
+  auto order = [&](int p) {
+    TreeNode& P = *t->nodes_[parts - 1 + p];
+    P.engine.order = nested_dissection_order(P.unknowns(), part_blocks[p], copy[static_cast<std::size_t>(p)].node_nd);
+  };
+  if (!own_orders)
+    for (int p = 0; p < parts; ++p) order(p);
   const bool analysed = in_parallel(parts, [&](int p) {
-    TreePart& P = *t->parts_[p];
-    const int m = static_cast<int>(P.eqs.size() + P.boundary.size());
-    if (!P.engine.start(m)) return false;
-    P.engine.icntl(19) = 1;  // the complement, centralised, lower triangle by rows
-    P.engine.id.size_schur = static_cast<MUMPS_INT>(P.boundary.size());
-    P.engine.id.listvar_schur = P.schur_vars.data();
-    P.engine.id.schur = P.schur.get();
-    P.engine.point();
-    return P.engine.run(kJobAnalyse) == 0;
+    if (own_orders) order(p);
+    return t->nodes_[parts - 1 + p]->analyse();
   });
   if (!analysed) return nullptr;
   return t;
 }
 
-bool SparseTree::analyse_separators() {
-  // Every complement's lower triangle enters the separators' system
-  // after their own entries (the engine sums the entries of one position).
-  Instance& S = sep_->engine;
-  const int ns = separator_equations();
-  std::size_t entries = S.irn.size();
-  for (const auto& P : parts_) entries += P->boundary.size() * (P->boundary.size() + 1) / 2;
-  S.irn.reserve(entries);
-  S.jcn.reserve(entries);
-  for (const auto& P : parts_)
-    for (std::size_t i = 0; i < P->boundary.size(); ++i)
-      for (std::size_t j = 0; j <= i; ++j) {
-        S.irn.push_back(P->boundary[i] + 1);
-        S.jcn.push_back(P->boundary[j] + 1);
-      }
-  S.a.assign(S.irn.size(), 0.0);
-  // The separators' system in its numbering (deeper separators first).
-  S.order.resize(static_cast<std::size_t>(ns));
-  for (int s = 0; s < ns; ++s) S.order[static_cast<std::size_t>(s)] = s + 1;
-  sep_->rhs.assign(static_cast<std::size_t>(ns), 0.0);
-  if (!S.start(ns)) return false;
-  S.point();
-  return (sep_->analysed = S.run(kJobAnalyse) == 0);
+bool SparseTree::factorise(const double* a) {
+  // The parts side by side, then the separators level by level upwards,
+  // each by the BLAS on all the threads.
+  if (!in_parallel(parts_, [&](int p) { return nodes_[parts_ - 1 + p]->factorise_part(a); })) return false;
+  for (int i = parts_ - 2; i >= 0; --i)
+    if (!nodes_[i]->factorise_dense(a, *nodes_[2 * i + 1], *nodes_[2 * i + 2], dense_kernels())) return false;
+  return true;
 }
 
-bool SparseTree::factorise(const double* a) {
-  // The separators' system is analysed (once) while the parts factorise.
-  const bool parts_ok = in_parallel(
-      parts(),
-      [&](int p) {
-        TreePart& P = *parts_[p];
-        for (std::size_t j = 0; j < P.src.size(); ++j) P.engine.a[j] = P.src[j] >= 0 ? a[P.src[j]] : 0.0;
-        return P.engine.factorise();
-      },
-      [&] { return sep_->analysed || analyse_separators(); });
-  if (!parts_ok) return false;
-  Instance& S = sep_->engine;
-  std::size_t j = 0;
-  for (int k : sep_entry_src_) S.a[j++] = a[k];
-  // A complement comes as its lower triangle by rows.
-  for (const auto& P : parts_) {
-    const std::size_t nbd = P->boundary.size();
-    for (std::size_t r = 0; r < nbd; ++r)
-      for (std::size_t c = 0; c <= r; ++c) S.a[j++] = P->schur[r * nbd + c];
-  }
-  return S.factorise();
+// Every reduced right-hand side of node i added to those of the
+// separators above it.
+void SparseTree::lift(int i) {
+  const TreeNode& N = *nodes_[i];
+  for (std::size_t j = 0; j < N.boundary.size(); ++j) xs_[N.boundary[j]] += N.reduced[j];
 }
 
 bool SparseTree::solve(const double* b, double* x) {
-  // Condensation of every part onto its boundary.
-  const bool condensed = in_parallel(parts(), [&](int p) {
-    TreePart& P = *parts_[p];
+  const DenseKernels& k = dense_kernels();
+  // Condensation: the parts side by side onto the separators, then every
+  // separator onto those above it, up to the top's solution.
+  const bool condensed = in_parallel(parts_, [&](int p) {
+    TreeNode& P = *nodes_[parts_ - 1 + p];
     const std::size_t ni = P.eqs.size();
     for (std::size_t i = 0; i < ni; ++i) P.rhs[i] = b[P.eqs[i]];
     std::fill(P.rhs.begin() + static_cast<std::ptrdiff_t>(ni), P.rhs.end(), 0.0);
-    Instance& E = P.engine;
-    E.point();
-    E.id.rhs = P.rhs.data();
-    E.id.nrhs = 1;
-    E.id.lrhs = static_cast<MUMPS_INT>(P.rhs.size());
-    E.id.redrhs = P.reduced.data();
-    E.id.lredrhs = static_cast<MUMPS_INT>(P.reduced.size());
-    E.icntl(26) = 1;
-    return E.run(kJobSolve) == 0;
+    return P.condense(k);
   });
   if (!condensed) return false;
-  std::vector<double>& xs = sep_->rhs;
-  for (std::size_t s = 0; s < sep_eqs_.size(); ++s) xs[s] = b[sep_eqs_[s]];
-  for (const auto& P : parts_)
-    for (std::size_t i = 0; i < P->boundary.size(); ++i) xs[P->boundary[i]] += P->reduced[i];
-  Instance& S = sep_->engine;
-  S.point();
-  S.id.rhs = xs.data();
-  S.id.nrhs = 1;
-  S.id.lrhs = static_cast<MUMPS_INT>(xs.size());
-  if (S.run(kJobSolve) != 0) return false;
-  // Expansion of every part from the separators' solution.
-  const bool expanded = in_parallel(parts(), [&](int p) {
-    TreePart& P = *parts_[p];
-    for (std::size_t i = 0; i < P.boundary.size(); ++i) P.reduced[i] = xs[P.boundary[i]];
-    Instance& E = P.engine;
-    E.icntl(26) = 2;
-    if (E.run(kJobSolve) != 0) return false;
+  for (std::size_t s = 0; s < sep_eqs_.size(); ++s) xs_[s] = b[sep_eqs_[s]];
+  for (int p = 0; p < parts_; ++p) lift(parts_ - 1 + p);
+  for (int i = parts_ - 2; i >= 0; --i) {
+    TreeNode& N = *nodes_[i];
+    for (std::size_t j = 0; j < N.inner.size(); ++j) N.rhs[j] = xs_[N.inner[j]];
+    if (!N.condense(k)) return false;
+    lift(i);
+  }
+  // Expansion: every separator from those above it, down to the parts.
+  for (int i = 0; i < parts_ - 1; ++i) {
+    TreeNode& N = *nodes_[i];
+    for (std::size_t j = 0; j < N.boundary.size(); ++j) N.reduced[j] = xs_[N.boundary[j]];
+    if (i > 0 && !N.expand(k)) return false;
+    for (std::size_t j = 0; j < N.inner.size(); ++j) xs_[N.inner[j]] = N.rhs[j];
+  }
+  const bool expanded = in_parallel(parts_, [&](int p) {
+    TreeNode& P = *nodes_[parts_ - 1 + p];
+    for (std::size_t i = 0; i < P.boundary.size(); ++i) P.reduced[i] = xs_[P.boundary[i]];
+    if (!P.expand(k)) return false;
     for (std::size_t i = 0; i < P.eqs.size(); ++i) x[P.eqs[i]] = P.rhs[i];
     return true;
   });
   if (!expanded) return false;
-  for (std::size_t s = 0; s < sep_eqs_.size(); ++s) x[sep_eqs_[s]] = xs[s];
+  for (std::size_t s = 0; s < sep_eqs_.size(); ++s) x[sep_eqs_[s]] = xs_[s];
   return true;
 }
 

@@ -2,15 +2,18 @@
 // cores. The node graph is split by nested dissection into 2^k parts and
 // the separators above them. Each part is factorised by an engine of its
 // own, in a thread of its own, with the Schur complement on the separator
-// equations it couples with; the complements and the separators' own
-// entries make the separators' system, factorised by one more engine. A
-// solution condenses the right-hand side of every part onto the
-// separators, solves the separators' system and expands every part; the
-// parts work in parallel in both steps.
+// equations it couples with. Every separator is a node of the tree too:
+// its own equations with the complements of the two nodes below it make a
+// dense system, factorised by Cholesky (with the complement on the
+// separators above it) by the BLAS on all the threads, the deepest
+// separators first, up to the top one. A solution condenses the
+// right-hand side from the parts up to the top, solves the top and expands
+// back down, the parts in parallel.
 //
 // The sequential engine keeps state of its own beside its handle, so two of
 // them in one library copy cannot run at once: each part's engine is a copy
-// of the library loaded in a namespace of its own.
+// of the library loaded in a namespace of its own, with its own copy of the
+// ordering library, so that the parts' orders are computed side by side.
 #pragma once
 
 #include <memory>
@@ -20,7 +23,7 @@
 
 namespace tavro {
 
-struct TreePart;  // a part's engine and its equations (sparse_tree.cpp)
+struct TreeNode;  // a part's or a separator's engine and its unknowns (sparse_tree.cpp)
 
 class SparseTree {
  public:
@@ -36,23 +39,24 @@ class SparseTree {
   SparseTree& operator=(const SparseTree&) = delete;
 
   // Factorises the values a (the pattern of the analysis); false where a
-  // part or the separators' system is not positive definite or fails.
+  // part or a separator's system is not positive definite or fails.
   bool factorise(const double* a);
   // x := the solution for b (n values each); false on a failure.
   bool solve(const double* b, double* x);
 
-  int parts() const { return static_cast<int>(parts_.size()); }
+  int parts() const { return parts_; }
   int separator_equations() const { return static_cast<int>(sep_eqs_.size()); }
 
  private:
   SparseTree();
-  bool analyse_separators();
-  struct Separators;  // the separators' engine (sparse_tree.cpp)
+  void lift(int node);
   int n_ = 0;
-  std::vector<std::unique_ptr<TreePart>> parts_;
-  std::vector<int> sep_eqs_;       // equation of every separator unknown (0-based order)
-  std::vector<int> sep_entry_src_; // entry of the caller's values of every own separator entry
-  std::unique_ptr<Separators> sep_;
+  int parts_ = 0;
+  // Nodes by levels: the top separator 0, the separators of level l
+  // 2^l - 1 .. 2^(l+1) - 2, the parts last; node i above 2i + 1, 2i + 2.
+  std::vector<std::unique_ptr<TreeNode>> nodes_;
+  std::vector<int> sep_eqs_;  // equation of every separator unknown (0-based order)
+  std::vector<double> xs_;    // the separators' right-hand sides, then solution
 };
 
 // Parts for a system of n equations with `threads` threads allowed: 0

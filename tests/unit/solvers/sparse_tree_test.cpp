@@ -22,14 +22,14 @@ constexpr bool kTreeAvailable = !kSanitizerAllocator;
 // like brick stiffness: node i with every node of the bricks around it
 // (the 26 neighbours), block -(I + 0.2 J) / 4 (J all ones); the diagonal
 // block makes every row dominant by `margin` (positive definite for margin
-// > 0), minus `shift` on the first unknown of the first node. Held as its
+// > 0), minus `shift` on equation `shifted` (1-based). Held as its
 // lower triangle in compressed rows, with the node blocks.
 struct BrickSystem {
   int n = 0;
   Array1<int> IA{"IA"}, JA{"JA"};
   Array1<double> AV{"AV"}, B{"B"}, X{"X"};
   EquationBlocks blocks;
-  BrickSystem(int m, double margin, double shift) {
+  BrickSystem(int m, double margin, double shift, int shifted = 1) {
     const int nodes = m * m * m;
     n = 3 * nodes;
     auto node = [m](int i, int j, int k) { return (i * m + j) * m + k; };
@@ -60,7 +60,7 @@ struct BrickSystem {
             }
         for (int e = 0; e <= d; ++e) {
           ja.push_back(3 * p + e + 1);
-          av.push_back(e == d ? off + margin - (row == 1 ? shift : 0.0) : 0.2);
+          av.push_back(e == d ? off + margin - (row == shifted ? shift : 0.0) : 0.2);
         }
         ia.push_back(static_cast<int>(ja.size()) + 1);
       }
@@ -154,6 +154,17 @@ TEST(SparseTree, IndefiniteOrSmallSystemsKeepTheOneEngine) {
   EXPECT_EQ(st.tree_parts, 0);
   EXPECT_TRUE(st.general_symmetric);
   EXPECT_LT(s.residual(), 1e-12);
+
+  // The centre node of a 7 x 7 x 7 block lies in the top separator: every
+  // part is positive definite and the separators' dense factorisation
+  // meets the negative pivot.
+  for (const int parts : {2, 8}) {
+    BrickSystem c(7, 0.05, 30.0, 3 * ((3 * 7 + 3) * 7 + 3) + 1);
+    st = c.solve(parts, x);
+    EXPECT_EQ(st.tree_parts, 0) << parts;
+    EXPECT_TRUE(st.general_symmetric) << parts;
+    EXPECT_LT(c.residual(), 1e-12) << parts;
+  }
 
   SolverRun run;
   run.A.C.ISIME = 0;
