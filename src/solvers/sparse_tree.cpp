@@ -24,11 +24,59 @@ constexpr int kUseCommWorld = -987654;
 
 using EngineCall = void (*)(DMUMPS_STRUC_C*);
 
-// A copy of the engine's library: its entry and its own copy of the
-// ordering library's (null where that cannot be loaded).
+// The dense kernels of the separators' systems: a BLAS and LAPACK (the
+// process's, or those a copy of the engine's library brought), and the
+// BLAS's thread count setting; null entries where one is missing.
+// Fortran entries: every argument by address, the lengths of the
+// character arguments last.
+struct DenseKernels {
+  using Potrf = void (*)(const char*, const int*, double*, const int*, int*, std::size_t);
+  using Trsm = void (*)(const char*, const char*, const char*, const char*, const int*, const int*,
+                        const double*, const double*, const int*, double*, const int*, std::size_t,
+                        std::size_t, std::size_t, std::size_t);
+  using Syrk = void (*)(const char*, const char*, const int*, const int*, const double*, const double*,
+                        const int*, const double*, double*, const int*, std::size_t, std::size_t);
+  using Gemv = void (*)(const char*, const int*, const int*, const double*, const double*, const int*,
+                        const double*, const int*, const double*, double*, const int*, std::size_t);
+  using Trsv = void (*)(const char*, const char*, const char*, const int*, const double*, const int*,
+                        double*, const int*, std::size_t, std::size_t, std::size_t);
+  Potrf potrf = nullptr;
+  Trsm trsm = nullptr;
+  Syrk syrk = nullptr;
+  Gemv gemv = nullptr;
+  Trsv trsv = nullptr;
+  void (*threads)(int) = nullptr;
+  bool found() const { return potrf && trsm && syrk && gemv && trsv; }
+  // The BLAS on n threads, where it can be told.
+  void use_threads(int n) const {
+    if (threads) threads(n);
+  }
+};
+
+// The kernels that `handle` (dlsym's) finds.
+DenseKernels dense_kernels_of(void* handle) {
+  DenseKernels d;
+  d.potrf = reinterpret_cast<DenseKernels::Potrf>(dlsym(handle, "dpotrf_"));
+  d.trsm = reinterpret_cast<DenseKernels::Trsm>(dlsym(handle, "dtrsm_"));
+  d.syrk = reinterpret_cast<DenseKernels::Syrk>(dlsym(handle, "dsyrk_"));
+  d.gemv = reinterpret_cast<DenseKernels::Gemv>(dlsym(handle, "dgemv_"));
+  d.trsv = reinterpret_cast<DenseKernels::Trsv>(dlsym(handle, "dtrsv_"));
+  d.threads = reinterpret_cast<void (*)(int)>(dlsym(handle, "openblas_set_num_threads"));
+  return d;
+}
+
+// The process's own.
+const DenseKernels& dense_kernels() {
+  static const DenseKernels k = kSanitizerAllocator ? DenseKernels{} : dense_kernels_of(RTLD_DEFAULT);
+  return k;
+}
+
+// A copy of the engine's library: its entry, its own copy of the ordering
+// library's (null where that cannot be loaded), its BLAS and LAPACK.
 struct EngineCopy {
   EngineCall call = nullptr;
   NodeNDCall node_nd = nullptr;
+  DenseKernels dense;
 };
 
 // Copy i (0-based) of the engine's library, each in a namespace of its
@@ -56,8 +104,8 @@ EngineCopy engine_copy(int i) {
     }
     // A part's BLAS keeps to its thread, also where the copy found a
     // threaded OpenBLAS: the parts themselves take the cores.
-    if (void* set = dlsym(handle, "openblas_set_num_threads"))
-      reinterpret_cast<void (*)(int)>(set)(1);
+    c.dense = dense_kernels_of(handle);
+    c.dense.use_threads(1);
     Lmid_t space{};
     if (dladdr(reinterpret_cast<void*>(&METIS_NodeND), &metis) != 0 && metis.dli_fname &&
         dlinfo(handle, RTLD_DI_LMID, &space) == 0)
@@ -149,42 +197,6 @@ bool in_parallel(int count, const std::function<bool(int)>& f,
   for (auto& t : threads) t.join();
   return here_ok && std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
 }
-// The dense kernels of the separators' systems: the process's BLAS and
-// LAPACK (which the engine's library brings), found when first needed;
-// null entries where one is missing. Fortran entries: every argument by
-// address, the lengths of the character arguments last.
-struct DenseKernels {
-  using Potrf = void (*)(const char*, const int*, double*, const int*, int*, std::size_t);
-  using Trsm = void (*)(const char*, const char*, const char*, const char*, const int*, const int*,
-                        const double*, const double*, const int*, double*, const int*, std::size_t,
-                        std::size_t, std::size_t, std::size_t);
-  using Syrk = void (*)(const char*, const char*, const int*, const int*, const double*, const double*,
-                        const int*, const double*, double*, const int*, std::size_t, std::size_t);
-  using Gemv = void (*)(const char*, const int*, const int*, const double*, const double*, const int*,
-                        const double*, const int*, const double*, double*, const int*, std::size_t);
-  using Trsv = void (*)(const char*, const char*, const char*, const int*, const double*, const int*,
-                        double*, const int*, std::size_t, std::size_t, std::size_t);
-  Potrf potrf = nullptr;
-  Trsm trsm = nullptr;
-  Syrk syrk = nullptr;
-  Gemv gemv = nullptr;
-  Trsv trsv = nullptr;
-  bool found() const { return potrf && trsm && syrk && gemv && trsv; }
-};
-
-const DenseKernels& dense_kernels() {
-  static const DenseKernels k = [] {
-    DenseKernels d;
-    if (kSanitizerAllocator) return d;
-    d.potrf = reinterpret_cast<DenseKernels::Potrf>(dlsym(RTLD_DEFAULT, "dpotrf_"));
-    d.trsm = reinterpret_cast<DenseKernels::Trsm>(dlsym(RTLD_DEFAULT, "dtrsm_"));
-    d.syrk = reinterpret_cast<DenseKernels::Syrk>(dlsym(RTLD_DEFAULT, "dsyrk_"));
-    d.gemv = reinterpret_cast<DenseKernels::Gemv>(dlsym(RTLD_DEFAULT, "dgemv_"));
-    d.trsv = reinterpret_cast<DenseKernels::Trsv>(dlsym(RTLD_DEFAULT, "dtrsv_"));
-    return d;
-  }();
-  return k;
-}
 }  // namespace
 
 // A node: its interior unknowns (local 1..ni) and the separator unknowns
@@ -204,6 +216,7 @@ struct TreeNode {
   // A part: its engine (a boundary diagonal of zero in its pattern) and
   // the complement it writes, lower triangle by rows.
   Instance engine;
+  DenseKernels kernels;  // those of the engine's library copy
   std::vector<MUMPS_INT> schur_vars;
   std::unique_ptr<double[]> schur;
   // A separator: the position in F of every own entry; F, the system by
@@ -540,8 +553,10 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
   if (!dense_kernels().found()) return nullptr;
   std::vector<EngineCopy> copy(static_cast<std::size_t>(parts));
   for (int p = 0; p < parts; ++p) {
-    if ((copy[static_cast<std::size_t>(p)] = engine_copy(p)).call == nullptr) return nullptr;
-    t->nodes_[parts - 1 + p]->engine.call = copy[static_cast<std::size_t>(p)].call;
+    const EngineCopy& c = copy[static_cast<std::size_t>(p)] = engine_copy(p);
+    if (c.call == nullptr || !c.dense.found()) return nullptr;
+    t->nodes_[parts - 1 + p]->engine.call = c.call;
+    t->nodes_[parts - 1 + p]->kernels = c.dense;
   }
   const bool own_orders =
       std::all_of(copy.begin(), copy.end(), [](const EngineCopy& c) { return c.node_nd != nullptr; });
@@ -560,12 +575,38 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
 }
 
 bool SparseTree::factorise(const double* a) {
-  // The parts side by side, then the separators level by level upwards,
-  // each by the BLAS on all the threads.
-  if (!in_parallel(parts_, [&](int p) { return nodes_[parts_ - 1 + p]->factorise_part(a); })) return false;
-  for (int i = parts_ - 2; i >= 0; --i)
-    if (!nodes_[i]->factorise_dense(a, *nodes_[2 * i + 1], *nodes_[2 * i + 2], dense_kernels())) return false;
-  return true;
+  // The parts side by side; then the thread of the second part of two to
+  // finish factorises the separator above them, by its library copy's BLAS
+  // on the threads of the parts below that separator, and goes up so on.
+  // A node's threads are fixed, so its sums are the same whichever copy
+  // works for it.
+  std::mutex mutex;
+  std::vector<char> half_done(static_cast<std::size_t>(parts_), 0);
+  bool failed = false;
+  const int threads = solver_threads();
+  return in_parallel(parts_, [&](int p) {
+    int node = parts_ - 1 + p, below = 1;
+    const DenseKernels& k = nodes_[node]->kernels;
+    bool ok = nodes_[node]->factorise_part(a);
+    while (node > 0) {
+      const int up = (node - 1) / 2;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        failed = failed || !ok;
+        if (failed) return false;
+        if (half_done[static_cast<std::size_t>(up)] == 0) {
+          half_done[static_cast<std::size_t>(up)] = 1;
+          return true;
+        }
+      }
+      below *= 2;
+      k.use_threads(std::min(below, threads));
+      ok = nodes_[up]->factorise_dense(a, *nodes_[2 * up + 1], *nodes_[2 * up + 2], k);
+      k.use_threads(1);
+      node = up;
+    }
+    return ok;
+  });
 }
 
 // Every reduced right-hand side of node i added to those of the
