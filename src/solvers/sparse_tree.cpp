@@ -223,11 +223,11 @@ struct TreeNode {
   // columns (lower triangle), then its factors: L11 (interior), L21 and
   // the complement in the boundary's block.
   std::vector<std::size_t> at;
-  std::vector<double> F;
+  std::unique_ptr<double[]> F;  // its upper triangle never written (nor its pages touched)
 
   int interior() const { return static_cast<int>(eqs.size()); }
   int unknowns() const { return static_cast<int>(eqs.size() + boundary.size()); }
-  bool dense() const { return !F.empty(); }
+  bool dense() const { return F != nullptr; }
   // Complement entry (r, q), q <= r, of the boundary unknowns.
   double complement(std::size_t r, std::size_t q) const {
     const std::size_t ni = eqs.size(), nbd = boundary.size();
@@ -255,7 +255,8 @@ struct TreeNode {
   bool factorise_dense(const double* a, const TreeNode& below0, const TreeNode& below1,
                        const DenseKernels& k) {
     const int ni = interior(), nbd = static_cast<int>(boundary.size()), ld = ni + nbd;
-    std::fill(F.begin(), F.end(), 0.0);
+    const std::size_t n = static_cast<std::size_t>(ld);
+    for (std::size_t c = 0; c < n; ++c) std::fill(F.get() + c + c * n, F.get() + (c + 1) * n, 0.0);
     for (std::size_t j = 0; j < src.size(); ++j) F[at[j]] += a[src[j]];
     for (const TreeNode* c : {&below0, &below1})
       for (std::size_t r = 0; r < c->above.size(); ++r)
@@ -267,11 +268,11 @@ struct TreeNode {
     const double one = 1.0, minus = -1.0;
     {
       TrapsMasked masked;
-      k.potrf("L", &ni, F.data(), &ld, &info, 1);
+      k.potrf("L", &ni, F.get(), &ld, &info, 1);
       if (info != 0) return false;
       if (nbd > 0) {
-        double* L21 = F.data() + ni;
-        k.trsm("R", "L", "T", "N", &nbd, &ni, &one, F.data(), &ld, L21, &ld, 1, 1, 1, 1);
+        double* L21 = F.get() + ni;
+        k.trsm("R", "L", "T", "N", &nbd, &ni, &one, F.get(), &ld, L21, &ld, 1, 1, 1, 1);
         k.syrk("L", "N", &nbd, &ni, &minus, L21, &ld, &one, L21 + static_cast<std::size_t>(ni) * ld, &ld, 1, 1);
       }
     }
@@ -285,11 +286,11 @@ struct TreeNode {
     const int ni = interior(), nbd = static_cast<int>(boundary.size()), ld = ni + nbd, inc = 1;
     const double minus = -1.0, zero = 0.0;
     TrapsMasked masked;
-    k.trsv("L", "N", "N", &ni, F.data(), &ld, rhs.data(), &inc, 1, 1, 1);
+    k.trsv("L", "N", "N", &ni, F.get(), &ld, rhs.data(), &inc, 1, 1, 1);
     if (nbd > 0) {
-      k.gemv("N", &nbd, &ni, &minus, F.data() + ni, &ld, rhs.data(), &inc, &zero, reduced.data(), &inc, 1);
+      k.gemv("N", &nbd, &ni, &minus, F.get() + ni, &ld, rhs.data(), &inc, &zero, reduced.data(), &inc, 1);
     } else {
-      k.trsv("L", "T", "N", &ni, F.data(), &ld, rhs.data(), &inc, 1, 1, 1);
+      k.trsv("L", "T", "N", &ni, F.get(), &ld, rhs.data(), &inc, 1, 1, 1);
     }
     return true;
   }
@@ -300,8 +301,8 @@ struct TreeNode {
     const int ni = interior(), nbd = static_cast<int>(boundary.size()), ld = ni + nbd, inc = 1;
     const double minus = -1.0, one = 1.0;
     TrapsMasked masked;
-    k.gemv("T", &nbd, &ni, &minus, F.data() + ni, &ld, reduced.data(), &inc, &one, rhs.data(), &inc, 1);
-    k.trsv("L", "T", "N", &ni, F.data(), &ld, rhs.data(), &inc, 1, 1, 1);
+    k.gemv("T", &nbd, &ni, &minus, F.get() + ni, &ld, reduced.data(), &inc, &one, rhs.data(), &inc, 1);
+    k.trsv("L", "T", "N", &ni, F.get(), &ld, rhs.data(), &inc, 1, 1, 1);
     return true;
   }
   // A part's solution step `mode`: 1 condensation, 2 expansion.
@@ -440,6 +441,7 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
   // not separate); -1 for a pair that is not.
   auto owner = [&](int r, int c) {
     int o = node_of[r], x = node_of[c];
+    if (o == x) return o;
     if (level_of(o) < level_of(x)) std::swap(o, x);
     int up = o;
     while (level_of(up) > level_of(x)) up = (up - 1) / 2;
@@ -507,7 +509,7 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
     const int ni = N.interior(), nbd = static_cast<int>(N.boundary.size());
     N.reduced.assign(static_cast<std::size_t>(nbd), 0.0);
     if (i < parts - 1) {
-      N.F.assign(static_cast<std::size_t>(ni + nbd) * static_cast<std::size_t>(ni + nbd), 0.0);
+      N.F = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(ni + nbd) * static_cast<std::size_t>(ni + nbd));
       N.rhs.assign(static_cast<std::size_t>(ni), 0.0);
       continue;
     }
