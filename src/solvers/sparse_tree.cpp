@@ -453,11 +453,15 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
   // boundary).
   std::vector<std::vector<char>> coupled(static_cast<std::size_t>(nodes),
                                          std::vector<char>(static_cast<std::size_t>(ns), 0));
+  std::vector<signed char> owner_of(static_cast<std::size_t>(ia[n] - 1));  // of every entry
+  std::vector<std::size_t> entries(static_cast<std::size_t>(nodes), 0);
   for (int r = 0; r < n; ++r)
     for (int k = ia[r] - 1; k < ia[r + 1] - 1; ++k) {
       const int c = ja[k] - 1;
       const int o = owner(r, c);
       if (o < 0) return nullptr;
+      owner_of[static_cast<std::size_t>(k)] = static_cast<signed char>(o);
+      ++entries[static_cast<std::size_t>(o)];
       for (int e : {r, c})
         if (node_of[e] != o) coupled[o][sep_of[e]] = 1;
     }
@@ -489,10 +493,21 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
   // The entries of every node: a part's in its engine's pattern, a
   // separator's at their place in its dense system.
   auto local = [&](int o, int e) { return sep_of[e] < 0 ? local_of[e] + 1 : position[o][sep_of[e]]; };
+  for (int i = 0; i < nodes; ++i) {
+    TreeNode& N = *t->nodes_[i];
+    const std::size_t m = entries[static_cast<std::size_t>(i)] + N.boundary.size();
+    N.src.reserve(m);
+    if (i < parts - 1) {
+      N.at.reserve(m);
+    } else {
+      N.engine.irn.reserve(m);
+      N.engine.jcn.reserve(m);
+    }
+  }
   for (int r = 0; r < n; ++r)
     for (int k = ia[r] - 1; k < ia[r + 1] - 1; ++k) {
       const int c = ja[k] - 1;
-      const int o = owner(r, c);
+      const int o = owner_of[static_cast<std::size_t>(k)];
       TreeNode& N = *t->nodes_[o];
       const int lr = local(o, r), lc = local(o, c);
       N.src.push_back(k);
