@@ -20,8 +20,9 @@
 # and OpenBLAS are single-threaded (OPENBLAS_NUM_THREADS=1,
 # OMP_NUM_THREADS=1). A threaded run sets both to its thread count: the
 # sparse solver splits a large positive definite system into parts solved
-# in parallel (2, 4 or 8 parts) and a separators' system, whose BLAS (if
-# threaded) takes the threads; its sums end in other last bits.
+# in parallel (2, 4 or 8 parts) and the separators above them, each
+# factorised dense by a threaded BLAS (if there is one) on the threads of
+# the parts below it; its sums end in other last bits.
 # Prints per run: wall time, peak resident memory, the summary of computing
 # times of the log; for CalculiX its wall time and memory and the ratios.
 set -euo pipefail
@@ -39,6 +40,9 @@ source "$root/bench/timed.sh"
 build_tavro
 mkdir -p "$work"
 export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
+if [ "$threads" != 1 ] && [ ! -d "$blas_dir" ]; then
+  echo "no threaded OpenBLAS in $blas_dir (BENCH_BLAS_DIR): the separators get one thread each" >&2
+fi
 
 mesh_of() {
   case "$1" in
