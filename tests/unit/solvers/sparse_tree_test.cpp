@@ -122,7 +122,7 @@ struct BrickSystem {
 };
 
 // A brick block of 7 x 7 x 7 nodes (1,029 equations) solved by trees of 2,
-// 4 and 8 parts: each solution that of the one engine within 1e-10
+// 4 and 8 parts: each solution that of the one engine within 1e-12
 // relative, its residual round-off, the same bits when solved again.
 TEST(SparseTree, PartsSolveAsTheOneEngine) {
   if (!kTreeAvailable) GTEST_SKIP() << "no library copies under the address sanitizer";
@@ -140,7 +140,7 @@ TEST(SparseTree, PartsSolveAsTheOneEngine) {
     EXPECT_LT(s.residual(), 1e-13) << parts;
     double diff = 0.0;
     for (std::size_t i = 0; i < x.size(); ++i) diff = std::max(diff, std::abs(x[i] - one[i]));
-    EXPECT_LT(diff, 1e-10 * size) << parts;
+    EXPECT_LT(diff, 1e-12 * size) << parts;
   }
 }
 
