@@ -220,18 +220,20 @@ struct TreeNode {
   std::vector<MUMPS_INT> schur_vars;
   std::unique_ptr<double[]> schur;
   // A separator: the position in F of every own entry; F, the system by
-  // columns (lower triangle), then its factors: L11 (interior), L21 and
-  // the complement in the boundary's block.
+  // columns (upper triangle: a complement by rows of its lower triangle
+  // is read and added in order), then its factors: U11 (interior, A11 =
+  // U11' U11), U12 and the complement in the boundary's block.
   std::vector<std::size_t> at;
-  std::unique_ptr<double[]> F;  // its upper triangle never written (nor its pages touched)
+  std::unique_ptr<double[]> F;  // its lower triangle never written
 
   int interior() const { return static_cast<int>(eqs.size()); }
   int unknowns() const { return static_cast<int>(eqs.size() + boundary.size()); }
   bool dense() const { return F != nullptr; }
-  // Complement entry (r, q), q <= r, of the boundary unknowns.
-  double complement(std::size_t r, std::size_t q) const {
+  // The complement's entries (r, q), q = 0 .. r, of the boundary
+  // unknowns, one after another.
+  const double* complement_row(std::size_t r) const {
     const std::size_t ni = eqs.size(), nbd = boundary.size();
-    return dense() ? F[(ni + r) + (ni + q) * (ni + nbd)] : schur[r * nbd + q];
+    return dense() ? F.get() + ni + (ni + r) * (ni + nbd) : schur.get() + r * nbd;
   }
 
   // A part's analysis, with the complement on its boundary.
@@ -250,30 +252,32 @@ struct TreeNode {
     return engine.factorise();
   }
   // A separator's: its own values from a and the complements of the two
-  // nodes below summed into F; the interior's Cholesky factor, L21 and
+  // nodes below summed into F; the interior's Cholesky factor, U12 and
   // the complement. False where the interior is not positive definite.
   bool factorise_dense(const double* a, const TreeNode& below0, const TreeNode& below1,
                        const DenseKernels& k) {
     const int ni = interior(), nbd = static_cast<int>(boundary.size()), ld = ni + nbd;
     const std::size_t n = static_cast<std::size_t>(ld);
-    for (std::size_t c = 0; c < n; ++c) std::fill(F.get() + c + c * n, F.get() + (c + 1) * n, 0.0);
+    for (std::size_t c = 0; c < n; ++c) std::fill(F.get() + c * n, F.get() + c * n + c + 1, 0.0);
     for (std::size_t j = 0; j < src.size(); ++j) F[at[j]] += a[src[j]];
+    // A complement's row r (its entries q <= r) into column above[r]:
+    // above ascends, so every entry lands in the upper triangle.
     for (const TreeNode* c : {&below0, &below1})
-      for (std::size_t r = 0; r < c->above.size(); ++r)
-        for (std::size_t q = 0; q <= r; ++q) {
-          const std::size_t i = static_cast<std::size_t>(c->above[r]), j = static_cast<std::size_t>(c->above[q]);
-          F[std::max(i, j) + std::min(i, j) * static_cast<std::size_t>(ld)] += c->complement(r, q);
-        }
+      for (std::size_t r = 0; r < c->above.size(); ++r) {
+        const double* row = c->complement_row(r);
+        double* column = F.get() + static_cast<std::size_t>(c->above[r]) * n;
+        for (std::size_t q = 0; q <= r; ++q) column[c->above[q]] += row[q];
+      }
     int info = 0;
     const double one = 1.0, minus = -1.0;
     {
       TrapsMasked masked;
-      k.potrf("L", &ni, F.get(), &ld, &info, 1);
+      k.potrf("U", &ni, F.get(), &ld, &info, 1);
       if (info != 0) return false;
       if (nbd > 0) {
-        double* L21 = F.get() + ni;
-        k.trsm("R", "L", "T", "N", &nbd, &ni, &one, F.get(), &ld, L21, &ld, 1, 1, 1, 1);
-        k.syrk("L", "N", &nbd, &ni, &minus, L21, &ld, &one, L21 + static_cast<std::size_t>(ni) * ld, &ld, 1, 1);
+        double* U12 = F.get() + static_cast<std::size_t>(ni) * n;
+        k.trsm("L", "U", "T", "N", &ni, &nbd, &one, F.get(), &ld, U12, &ld, 1, 1, 1, 1);
+        k.syrk("U", "T", &nbd, &ni, &minus, U12, &ld, &one, U12 + ni, &ld, 1, 1);
       }
     }
     return true;
@@ -286,11 +290,12 @@ struct TreeNode {
     const int ni = interior(), nbd = static_cast<int>(boundary.size()), ld = ni + nbd, inc = 1;
     const double minus = -1.0, zero = 0.0;
     TrapsMasked masked;
-    k.trsv("L", "N", "N", &ni, F.get(), &ld, rhs.data(), &inc, 1, 1, 1);
+    k.trsv("U", "T", "N", &ni, F.get(), &ld, rhs.data(), &inc, 1, 1, 1);
     if (nbd > 0) {
-      k.gemv("N", &nbd, &ni, &minus, F.get() + ni, &ld, rhs.data(), &inc, &zero, reduced.data(), &inc, 1);
+      k.gemv("T", &ni, &nbd, &minus, F.get() + static_cast<std::size_t>(ni) * ld, &ld, rhs.data(), &inc, &zero,
+             reduced.data(), &inc, 1);
     } else {
-      k.trsv("L", "T", "N", &ni, F.get(), &ld, rhs.data(), &inc, 1, 1, 1);
+      k.trsv("U", "N", "N", &ni, F.get(), &ld, rhs.data(), &inc, 1, 1, 1);
     }
     return true;
   }
@@ -301,8 +306,9 @@ struct TreeNode {
     const int ni = interior(), nbd = static_cast<int>(boundary.size()), ld = ni + nbd, inc = 1;
     const double minus = -1.0, one = 1.0;
     TrapsMasked masked;
-    k.gemv("T", &nbd, &ni, &minus, F.get() + ni, &ld, reduced.data(), &inc, &one, rhs.data(), &inc, 1);
-    k.trsv("L", "T", "N", &ni, F.get(), &ld, rhs.data(), &inc, 1, 1, 1);
+    k.gemv("N", &ni, &nbd, &minus, F.get() + static_cast<std::size_t>(ni) * ld, &ld, reduced.data(), &inc, &one,
+           rhs.data(), &inc, 1);
+    k.trsv("U", "N", "N", &ni, F.get(), &ld, rhs.data(), &inc, 1, 1, 1);
     return true;
   }
   // A part's solution step `mode`: 1 condensation, 2 expansion.
@@ -489,6 +495,7 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
   for (int i = 1; i < nodes; ++i) {
     TreeNode& N = *t->nodes_[i];
     for (int s : N.boundary) N.above.push_back(position[(i - 1) / 2][s] - 1);
+    if (!std::is_sorted(N.above.begin(), N.above.end())) return nullptr;
   }
   // The entries of every node: a part's in its engine's pattern, a
   // separator's at their place in its dense system.
@@ -516,7 +523,7 @@ std::unique_ptr<SparseTree> SparseTree::analyse(int n, const int* ia, const int*
         N.engine.jcn.push_back(lc);
       } else {
         const std::size_t hi = static_cast<std::size_t>(std::max(lr, lc) - 1), lo = static_cast<std::size_t>(std::min(lr, lc) - 1);
-        N.at.push_back(hi + lo * static_cast<std::size_t>(N.unknowns()));
+        N.at.push_back(lo + hi * static_cast<std::size_t>(N.unknowns()));
       }
     }
   for (int i = 0; i < nodes; ++i) {
