@@ -64,6 +64,14 @@ constexpr int kTreeMinEquations = 50000;
 //   3d 87k     0.37 + 3.05   0.71 + 3.24   0.28 + 3.43   (6.4, 7.0, 7.7e10 flops)
 //   2d 22k     0.05 + 0.05   0.07 + 0.05   0.07 + 0.06
 //   2d 87k     0.23 + 0.20   0.27 + 0.21   0.27 + 0.23
+// Operations the analysis estimates, node METIS / SCOTCH / PORD / AMF /
+// AMD: plastic plate of bench/ (9,407 eq.) 7.78 / 8.38 / 7.37 / 11.6 /
+// 17.2e8, 3d 22k 4.39 / 4.60 / 4.18 / 5.94 / 9.43e9. PORD's few per cent
+// there do not carry over (3d 87k: 20 % more), and PORD ends the process
+// on some small graphs ("no valid number of stages in multisector"). The
+// options of METIS's nested dissection (separators per bisection, balance,
+// seed, component ordering) move the estimate by -4 to +2 % from mesh to
+// mesh, none lower on all of twelve bench meshes: its defaults stay.
 constexpr int kOrdering = 3;
 // Folder and name prefix of the out-of-core factor files. Each run's
 // files carry its process number, "tavro_factors_<pid>_", so that a later
