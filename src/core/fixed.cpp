@@ -108,7 +108,7 @@ int lead_estimate(std::uint64_t bits) {
 // `whole` to the sig rounded digits as an integer (10^(sig-1) <= whole <
 // 10^sig) and e as sig_digits does. Returns false where the integers would
 // not fit.
-bool exact_whole(double x, int sig, std::uint64_t& whole, int& e) {
+[[gnu::noinline]] bool exact_whole(double x, int sig, std::uint64_t& whole, int& e) {
   __extension__ typedef unsigned __int128 u128;
   constexpr int kMaxPower = 27;  // 5^27 < 2^63
   static constexpr std::array<std::uint64_t, kMaxPower + 1> kPow5 = [] {
@@ -190,7 +190,8 @@ bool exact_whole(double x, int sig, std::uint64_t& whole, int& e) {
 // 2^52) that y does not fall on; a y with a fraction of one half exactly
 // (a tie, or a value beside one) and a power out of reach return false,
 // and exact_whole settles them.
-bool product_whole(double ax, std::uint64_t bits, int sig, std::uint64_t& whole, int& e) {
+[[gnu::always_inline]] inline bool product_whole(double ax, std::uint64_t bits, int sig, std::uint64_t& whole,
+                                                 int& e) {
   static constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -399,6 +400,25 @@ void exp_field(std::string& out, int w, int d, double x, char letter, bool scien
   fit(out, body, n, w);
 }
 
+// The E w.d fields of a row; the precisions of the tables (kSig > 0) get
+// code of their own, with the digit count known.
+template <int kSig>
+void e_row(std::string& out, int w, int d, std::span<const double> xs) {
+  const int sig = kSig > 0 ? kSig : d;
+  // One run of blanks for the whole row; a field out of the quick way's
+  // reach is written on its own and put in its place.
+  const std::size_t at = out.size(), width = static_cast<std::size_t>(w);
+  out.resize(at + width * xs.size(), ' ');
+  char* const row = out.data() + at;
+  std::string slow;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    char* field = row + i * width;
+    if (quick_exp_at(field, w, xs[i], sig, 'E', false)) continue;
+    slow.clear();
+    exp_field(slow, w, d, xs[i], 'E', false);
+    std::memcpy(field, slow.data(), width);
+  }
+}
 // Calls the appending form of a field and returns the field as a text.
 template <typename... Args>
 std::string field(void (*form)(std::string&, Args...), Args... args) {
@@ -477,17 +497,10 @@ void E(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', 
 
 void E(std::string& out, int w, int d, std::span<const double> xs) {
   if (w < 0) return;
-  // One run of blanks for the whole row; a field out of the quick way's
-  // reach is written on its own and put in its place.
-  const std::size_t at = out.size(), width = static_cast<std::size_t>(w);
-  out.resize(at + width * xs.size(), ' ');
-  std::string slow;
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    char* field = out.data() + at + i * width;
-    if (quick_exp_at(field, w, xs[i], d, 'E', false)) continue;
-    slow.clear();
-    exp_field(slow, w, d, xs[i], 'E', false);
-    std::memcpy(field, slow.data(), width);
+  switch (d) {
+    case 6: return e_row<6>(out, w, d, xs);
+    case 15: return e_row<15>(out, w, d, xs);
+    default: return e_row<0>(out, w, d, xs);
   }
 }
 void ERows::append(std::string& out, std::span<const double> xs) {
