@@ -437,28 +437,21 @@ std::string rep(std::string_view s, int n) {
   return r;
 }
 
-namespace {
-// The common integer field: a count or a number below 10^8 that fits;
-// false (nothing written) for any other.
-[[gnu::always_inline]] inline bool quick_integer(std::string& out, int w, long long v) {
-  if (v < 0 || v >= 100000000 || w <= 0) return false;
-  const auto u = static_cast<std::uint32_t>(v);
-  const int nd = 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000) + (u >= 100000) + (u >= 1000000) +
-                 (u >= 10000000);
-  if (nd > w) return false;
-  const std::size_t end = out.size() + static_cast<std::size_t>(w);
-  out.resize(end, ' ');
-  put_digits(out.data() + (end - static_cast<std::size_t>(nd)), u, nd);
-  return true;
-}
-}  // namespace
-
-void I(std::string& out, int w, long long v) {
-  if (!quick_integer(out, w, v)) I(out, w, v, 1);
-}
+void I(std::string& out, int w, long long v) { I(out, w, v, 1); }
 
 void I(std::string& out, int w, long long v, int m) {
-  if (m == 1 && quick_integer(out, w, v)) return;
+  // The common field: a count or a number below 10^8 that fits.
+  if (v >= 0 && v < 100000000 && m == 1 && w > 0) {
+    const auto u = static_cast<std::uint64_t>(v);
+    int nd = 1;
+    for (std::uint64_t t = u; t >= 10; t /= 10) ++nd;
+    if (nd <= w) {
+      const std::size_t end = out.size() + static_cast<std::size_t>(w);
+      out.resize(end, ' ');
+      put_digits(out.data() + (end - static_cast<std::size_t>(nd)), u, nd);
+      return;
+    }
+  }
   // The magnitude as unsigned, so the most negative value has its digits too.
   const unsigned long long magnitude =
       v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
