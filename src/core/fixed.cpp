@@ -59,7 +59,7 @@ constexpr std::array<char, 200> kPairs = [] {
 }();
 
 // The four digits of g < 10^4 at p.
-void put_four(char* p, std::uint32_t g) {
+[[gnu::always_inline]] inline void put_four(char* p, std::uint32_t g) {
   std::memcpy(p, &kPairs[2 * (g / 100)], 2);
   std::memcpy(p + 2, &kPairs[2 * (g % 100)], 2);
 }
@@ -67,7 +67,7 @@ void put_four(char* p, std::uint32_t g) {
 // Writes the n decimal digits of v < 10^n (leading zeros included) to p,
 // in groups of four from the right; a group of eight splits into its two
 // fours at once, so the divisions do not wait on each other.
-void put_digits(char* p, std::uint64_t v, int n) {
+[[gnu::always_inline]] inline void put_digits(char* p, std::uint64_t v, int n) {
   for (; n >= 8; n -= 8) {
     const auto low = static_cast<std::uint32_t>(v % 100000000);
     v /= 100000000;
@@ -88,14 +88,27 @@ void put_digits(char* p, std::uint64_t v, int n) {
   if (n == 1) p[0] = static_cast<char>('0' + u);
 }
 
-// The quickest way to the digits of a normal number |x|, at most 18 of
+// The decimal exponent of the leading digit of a normal |x| from its bits:
+// log2 |x| >= q + 52 + f (f the fraction bits as a number in [0, 1)) times
+// a fixed-point log10 2 from below, both with 20 fraction bits (the shift
+// rounds toward minus infinity): one too small at most, and only for |x|
+// near a power of ten.
+int lead_estimate(std::uint64_t bits) {
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  const std::int64_t log2_estimate = static_cast<std::int64_t>(biased - 1023) * (std::int64_t{1} << 20) +
+                                     static_cast<std::int64_t>((bits & ((std::uint64_t{1} << 52) - 1)) >> 32);
+  constexpr std::int64_t kLog10Of2 = 315652;  // floor(log10(2) 2^20)
+  return static_cast<int>((log2_estimate * kLog10Of2) >> 40);
+}
+
+// The exact way to the digits of a normal number |x|, at most 18 of
 // them and a decimal exponent within reach: |x| = M 2^q exactly, so |x| 10^k
 // is the fraction num / den of 128-bit integers, whose quotient gives the
 // digits and whose remainder rounds them (ties to even) without error. Sets
 // `whole` to the sig rounded digits as an integer (10^(sig-1) <= whole <
 // 10^sig) and e as sig_digits does. Returns false where the integers would
 // not fit.
-bool exact_whole(double x, int sig, std::uint64_t& whole, int& e) {
+[[gnu::noinline]] bool exact_whole(double x, int sig, std::uint64_t& whole, int& e) {
   __extension__ typedef unsigned __int128 u128;
   constexpr int kMaxPower = 27;  // 5^27 < 2^63
   static constexpr std::array<std::uint64_t, kMaxPower + 1> kPow5 = [] {
@@ -115,16 +128,8 @@ bool exact_whole(double x, int sig, std::uint64_t& whole, int& e) {
   const int biased = static_cast<int>(bits >> 52 & 0x7FF);
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int q = biased - 1075;  // |x| = mantissa 2^q
-  // Decimal exponent of the leading digit, from log2 |x| >= q + 52 + f
-  // (f the fraction bits as a number in [0, 1)) times a fixed-point
-  // log10 2 from below, both with 20 fraction bits (the shift rounds toward
-  // minus infinity): one too small at most, and only for |x| near a power
-  // of ten; the range test below corrects it.
-  const std::int64_t log2_estimate =
-      static_cast<std::int64_t>(biased - 1023) * (std::int64_t{1} << 20) +
-      static_cast<std::int64_t>((mantissa - (std::uint64_t{1} << 52)) >> 32);
-  constexpr std::int64_t kLog10Of2 = 315652;  // floor(log10(2) 2^20)
-  int lead = static_cast<int>((log2_estimate * kLog10Of2) >> 40);
+  // The range test below corrects the estimate.
+  int lead = lead_estimate(bits);
   for (int tries = 0; tries < 3; ++tries) {
     const int k = sig - 1 - lead;  // |x| 10^k has sig digits before the point
     if (k > kMaxPower || k < -kMaxPower) return false;
@@ -170,6 +175,43 @@ bool exact_whole(double x, int sig, std::uint64_t& whole, int& e) {
     whole += static_cast<std::uint64_t>(twice > den) | (static_cast<std::uint64_t>(twice == den) & whole & 1);
     e = lead + 1;
     if (whole == kPow10[static_cast<std::size_t>(sig)]) {  // 99.. rounded up into the next decade
+      whole /= 10;
+      ++e;
+    }
+    return true;
+  }
+  return false;
+}
+
+// The digits of exact_whole for most numbers of a results table, from one
+// product y = |x| 10^k with an exact power of ten (|k| <= 22): y is |x| 10^k
+// rounded once, and rounding keeps order, so |x| 10^k lies on the same side
+// of every whole number and every half-way point n + 1/2 (a double below
+// 2^52) that y does not fall on; a y with a fraction of one half exactly
+// (a tie, or a value beside one) and a power out of reach return false,
+// and exact_whole settles them.
+[[gnu::always_inline]] inline bool product_whole(double ax, std::uint64_t bits, int sig, std::uint64_t& whole,
+                                                 int& e) {
+  static constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (sig < 1 || sig > 15) return false;
+  int lead = lead_estimate(bits);
+  for (int tries = 0; tries < 2; ++tries) {
+    const int k = sig - 1 - lead;  // y has sig digits before the point
+    if (k > 22 || k < -22) return false;
+    const double y = k >= 0 ? ax * kPow10[static_cast<std::size_t>(k)] : ax / kPow10[static_cast<std::size_t>(-k)];
+    if (y >= kPow10[static_cast<std::size_t>(sig)]) {  // the estimate was one too small
+      ++lead;
+      continue;
+    }
+    if (y < kPow10[static_cast<std::size_t>(sig - 1)]) return false;
+    const auto whole_part = static_cast<std::uint64_t>(static_cast<std::int64_t>(y));  // y < 10^15
+    const double fraction = y - static_cast<double>(whole_part);  // exact
+    if (fraction == 0.5) return false;
+    whole = whole_part + (fraction > 0.5 ? 1 : 0);
+    e = lead + 1;
+    if (whole == static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(sig)])) {  // 99.. rounded up
       whole /= 10;
       ++e;
     }
@@ -278,8 +320,11 @@ char* put_exponent(char* p, int shown_exp, char letter) {
     if (sig < 1 || sig > 18) return false;
     e = scientific ? 1 : 0;
     negative = false;
-  } else if (biased == 0 || biased == 0x7FF || !exact_whole(std::fabs(x), sig, whole, e)) {
+  } else if (biased == 0 || biased == 0x7FF) {
     return false;
+  } else {
+    const double ax = std::fabs(x);
+    if (!product_whole(ax, bits, sig, whole, e) && !exact_whole(ax, sig, whole, e)) return false;
   }
   // Sign, point, digits, exponent; the optional leading zero of the E form
   // where the field has room for it.
@@ -355,6 +400,25 @@ void exp_field(std::string& out, int w, int d, double x, char letter, bool scien
   fit(out, body, n, w);
 }
 
+// The E w.d fields of a row; the precisions of the tables (kSig > 0) get
+// code of their own, with the digit count known.
+template <int kSig>
+void e_row(std::string& out, int w, int d, std::span<const double> xs) {
+  const int sig = kSig > 0 ? kSig : d;
+  // One run of blanks for the whole row; a field out of the quick way's
+  // reach is written on its own and put in its place.
+  const std::size_t at = out.size(), width = static_cast<std::size_t>(w);
+  out.resize(at + width * xs.size(), ' ');
+  char* const row = out.data() + at;
+  std::string slow;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    char* field = row + i * width;
+    if (quick_exp_at(field, w, xs[i], sig, 'E', false)) continue;
+    slow.clear();
+    exp_field(slow, w, d, xs[i], 'E', false);
+    std::memcpy(field, slow.data(), width);
+  }
+}
 // Calls the appending form of a field and returns the field as a text.
 template <typename... Args>
 std::string field(void (*form)(std::string&, Args...), Args... args) {
@@ -433,17 +497,10 @@ void E(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', 
 
 void E(std::string& out, int w, int d, std::span<const double> xs) {
   if (w < 0) return;
-  // One run of blanks for the whole row; a field out of the quick way's
-  // reach is written on its own and put in its place.
-  const std::size_t at = out.size(), width = static_cast<std::size_t>(w);
-  out.resize(at + width * xs.size(), ' ');
-  std::string slow;
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    char* field = out.data() + at + i * width;
-    if (quick_exp_at(field, w, xs[i], d, 'E', false)) continue;
-    slow.clear();
-    exp_field(slow, w, d, xs[i], 'E', false);
-    std::memcpy(field, slow.data(), width);
+  switch (d) {
+    case 6: return e_row<6>(out, w, d, xs);
+    case 15: return e_row<15>(out, w, d, xs);
+    default: return e_row<0>(out, w, d, xs);
   }
 }
 void ERows::append(std::string& out, std::span<const double> xs) {

@@ -405,6 +405,14 @@ TEST(FixedLayout, ExtremeValuesInBothForms) {
 namespace tavro {
 namespace {
 
+// The next value of a xorshift sequence of 64-bit words.
+std::uint64_t xorshift(std::uint64_t& state) {
+  state ^= state << 13;
+  state ^= state >> 7;
+  state ^= state << 17;
+  return state;
+}
+
 // The text of an E w.d or ES w.d field built from the digits std::to_chars
 // gives at that precision (correctly rounded from the exact binary value,
 // ties to even), by the layout rules of the fields: sign, the optional
@@ -457,12 +465,7 @@ TEST(FixedLayout, ExponentFieldsMatchCorrectlyRoundedDigits) {
                    2.2250738585072014e-308, 1.7976931348623157e308, 1.0e-300, 1.0e300})
     structured.push_back(v);
   std::uint64_t state = 88172645463325252ULL;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  auto next = [&state] { return xorshift(state); };
   for (int k = 0; k < 1000; ++k)  // integers ending in 5: a tie one digit short of their length
     structured.push_back(static_cast<double>((next() % 900000000000000ULL) * 10 + 5));
   std::vector<double> random;
@@ -503,6 +506,64 @@ TEST(FixedLayout, ExponentFieldsMatchCorrectlyRoundedDigits) {
       check(x, d, w, false);
       check(x, d, w + 1, true);
     }
+  EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// The values whose digits are hardest to round: those on or a few units in
+// the last place beside a half-way point between two neighbours of sig
+// digits ((n + 1/2) 10^p for a whole n of sig digits), in every decade the
+// results span and beyond the exact powers of ten, at the precisions of
+// the tables (6) and of long fields (15); the E fields of a row, written
+// in one call, and of each value alone agree with the correctly rounded
+// reference.
+TEST(FixedLayout, FieldsBesideHalfWayPoints) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  auto next = [&state] { return xorshift(state); };
+  int mismatches = 0;
+  std::string row, want, one;
+  for (int sig : {6, 15}) {
+    const double low = std::pow(10.0, sig - 1);
+    for (int p = -40; p <= 40; ++p) {
+      std::vector<double> values;
+      for (int k = 0; k < 40; ++k) {
+        const double n = low + static_cast<double>(next() % static_cast<std::uint64_t>(9 * low));
+        const double half = (n + 0.5) * std::pow(10.0, p - sig + 1);
+        double up = half, down = half;
+        values.push_back(k % 2 ? -half : half);
+        for (int u = 0; u < 3; ++u) {
+          up = std::nextafter(up, HUGE_VAL);
+          down = std::nextafter(down, 0.0);
+          values.push_back(up);
+          values.push_back(-down);
+        }
+      }
+      const int w = sig + 8;
+      row.clear();
+      E(row, w, sig, values);
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        reference_exp(want, w, sig, values[i], false);
+        one.clear();
+        E(one, w, sig, values[i]);
+        const std::string got = row.substr(i * static_cast<std::size_t>(w), static_cast<std::size_t>(w));
+        if ((got != want || one != want) && ++mismatches <= 20)
+          ADD_FAILURE() << "E" << w << "." << sig << " of " << values[i] << ": " << got << " / " << one
+                        << " instead of " << want;
+      }
+    }
+  }
+  // Exact binary ties at six digits (the tie itself is a double), which
+  // round to an even last digit, and a value just below a tie.
+  const std::pair<double, const char*> ties[] = {
+      {123456.5, "  0.123456E+06"}, {123457.5, "  0.123458E+06"}, {100000.5, "  0.100000E+06"},
+      {999999.5, "  0.100000E+07"}, {-654321.5, " -0.654322E+06"}, {0.1953125, "  0.195312E+00"},
+      {0.5078125, "  0.507812E+00"}, {0.1234565, "  0.123456E+00"}};
+  for (const auto& [x, text] : ties) EXPECT_EQ(E(14, 6, x), text) << x;
   EXPECT_EQ(mismatches, 0);
 }
 
