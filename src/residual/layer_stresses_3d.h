@@ -29,6 +29,13 @@ struct LayerWork3D {
   // The element whose data the block still holds from its previous point
   // (0: none); the points of one element share it.
   int held_element = 0;
+  // The held element's composite is one parallel layer of one component
+  // whose axes are the element's: its points skip the layer copies.
+  bool single = false;
+  // That component's records (both states) and its layer's mixed internal
+  // variables.
+  Array3<double> one1{"VB1_V3DL"}, one2{"VB2_V3DL"};
+  Array1<double> mixed{"LAYER VARIABLES"};
 };
 
 // Ends the transfer W holds, if any (after an element's last point).
