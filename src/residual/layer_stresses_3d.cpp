@@ -66,6 +66,7 @@ void initialisation_mode(Analysis& A, const ResidualServices& S, LayerWork3D& W)
   if (W.records_formed) return;
   calcin(A, S.TEMPL);
   W.records_formed = true;
+  W.decomposed.material = 0;  // the records are formed anew
 }
 
 // Whether the held element's points may take the road of one component:
@@ -120,7 +121,8 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
   B.ICOMPL = 1;
   MODUCO(A, ComponentCall{SG, SP, AP, E.STRAT, E.STRAN, ind1, DVOLU, E.VSTRAT, E.VSTRAN, FGRAD,
                           XI1, XI2, Mat(r1, n1, 2, "VB1_V3DL"), Mat(r2, n2, 2, "VB2_V3DL"), VB4,
-                          n, C.DETF, A.FC.EPSVOL, A.FC.PLWORK, A.FC.PLVOL});
+                          n, C.DETF, A.FC.EPSVOL, A.FC.PLWORK, A.FC.PLVOL},
+         &W.decomposed);
 
   // The layer: stress, plastic stress and indicator by the component's
   // fraction; its internal variables and its tangent in its own slot.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "material/driver/block_component.h"
 #include "numeric/dense_ref.h"
 #include "residual/residual_services.h"
 
@@ -36,6 +37,8 @@ struct LayerWork3D {
   // variables.
   Array3<double> one1{"VB1_V3DL"}, one2{"VB2_V3DL"};
   Array1<double> mixed{"LAYER VARIABLES"};
+  // Its material's matrices, unpacked once per pass.
+  DecomposedMatrices decomposed;
 };
 
 // Ends the transfer W holds, if any (after an element's last point).
