@@ -103,10 +103,11 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
   if (W.one1.extent(1) != n1) W.one1.allocate(n1, 2, 1);
   if (W.one2.extent(1) != n2) W.one2.allocate(n2, 2, 1);
   fit(W.mixed, n2);
-  double* const r1 = word_run(W.one1, n1, 1, 1);
-  double* const s1 = word_run(W.one1, n1, 2, 1);
-  double* const r2 = word_run(W.one2, n2, 1, 1);
-  double* const s2 = word_run(W.one2, n2, 2, 1);
+  // Both states of a record pair lie together, each n words long.
+  double* const r1 = W.one1.data();
+  double* const s1 = r1 + n1;
+  double* const r2 = W.one2.data();
+  double* const s2 = r2 + n2;
 
   B.ILAY = 1;
   load_component_state(A, C.MATNE, 1, I, J, K, r1, r2);
