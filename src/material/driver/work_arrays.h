@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -124,14 +123,9 @@ inline bool identity_product(double* e, int n) {
 }
 template <int N>
 inline bool identity_product(double* e) {
-  // Finite: the exponent bits are not all set (read as integers, so that no
-  // floating-point operation meets an infinity or a NaN).
-  constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL;
-  std::uint64_t bits[N];
-  std::memcpy(bits, e, sizeof bits);
-  std::uint64_t infinite = 0;
-  for (int i = 0; i < N; ++i) infinite |= static_cast<std::uint64_t>((bits[i] & kExponent) == kExponent);
-  if (infinite != 0) return false;
+  bool finite = true;
+  for (int i = 0; i < N; ++i) finite = finite & std::isfinite(e[i]);
+  if (!finite) return false;
   for (int i = 0; i < N; ++i) e[i] = 0.0 + e[i];
   return true;
 }
