@@ -169,9 +169,10 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J)
         for (int K = 1; K <= C.NGAU3; ++K) point(A, S, P, I, J, K);
-    release_transfer(A, P.layers);
     BASE5I_V3D(A, C.IELEM);
   }
+  // The block holds the last element's data until the pass ends.
+  release_transfer(A, P.layers);
 }
 
 }  // namespace tavro

@@ -184,8 +184,12 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   if (W.held_element == C.IELEM) {
     next_point_data(A, C.IGAUS);
   } else {
-    release_transfer(A, W);
-    IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+    // Another element: its words replace the held ones in the arrays the
+    // block already has, or a transfer starts.
+    if (W.held_element != 0)
+      refresh_element_data(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+    else
+      IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
     W.held_element = C.IELEM;
     W.single = single_component(A, n, R.VARS.size());
   }

@@ -27,8 +27,8 @@ struct LayerWork3D {
   // The elastic records are formed at the first point of zero strain of the
   // pass; later such points of the same pass would form the same records.
   bool records_formed = false;
-  // The element whose data the block still holds from its previous point
-  // (0: none); the points of one element share it.
+  // The element whose data the block still holds (0: none); the points of
+  // one element share it, and the next element's data replace it in place.
   int held_element = 0;
   // The held element's composite is one parallel layer of one component
   // whose axes are the element's: its points skip the layer copies.
@@ -41,7 +41,7 @@ struct LayerWork3D {
   DecomposedMatrices decomposed;
 };
 
-// Ends the transfer W holds, if any (after an element's last point).
+// Ends the transfer W holds, if any (at the end of a pass).
 void release_transfer(Analysis& A, LayerWork3D& W);
 
 // The values of the point, all NTENS long, in global axes.
