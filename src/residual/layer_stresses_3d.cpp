@@ -134,15 +134,23 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
     auxv[i] = 0.0 + vf * SP.data()[i];
   }
   const double auxs = 0.0 + vf * ind1;
-  ScratchMatrix<kBlockMaxOrder> cmat_s;
-  const Mat CMAT = cmat_s.view(n, "CMAT");
-  OBCTAN(A, CMAT, 1, n, CVec(s2, n2, "VB2_V3DL"));
   double* const lay = W.mixed.data();
   std::fill_n(lay, n2, 0.0);
   lay[8] = 1.0;
   if (nv >= 1) mix_variables(lay, s2, vf, nv);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) lay[nv + i * n + j] = 0.0 + vf * CMAT.data()[i + j * n];
+  // The component's tangent, row by row after its internal variables, in
+  // the layer's axes: as held unless the material's axes turn.
+  const int law = B.IDMATS(1, 1);
+  if (turns_axes(B.MATAEULER(1, law), B.MATAEULER(2, law), B.MATAEULER(3, law))) {
+    ScratchMatrix<kBlockMaxOrder> cmat_s;
+    const Mat CMAT = cmat_s.view(n, "CMAT");
+    OBCTAN(A, CMAT, 1, n, CVec(s2, n2, "VB2_V3DL"));
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) lay[nv + i * n + j] = 0.0 + vf * CMAT.data()[i + j * n];
+  } else {
+    B.LAW = law;
+    for (int k = nv; k < nv + n * n; ++k) lay[k] = 0.0 + vf * s2[k];
+  }
   B.ICOMPL = 2;
 
   // The point: the layer's sums by its fraction.
