@@ -62,7 +62,10 @@ struct DecomposedMatrices {
   int material = 0;
   int N = 0;
   bool same_space = false;
-  std::array<double, kBlockMaxOrder * kBlockMaxOrder> DMATX{}, DMANX{}, ASMT{}, ASMTI{}, AEMX{}, AEMXI{};
+  // Aligned as the block's own work matrices, so that the laws' whole-block
+  // comparisons of them run alike.
+  alignas(32) std::array<double, kBlockMaxOrder * kBlockMaxOrder> DMATX{}, DMANX{}, ASMT{}, ASMTI{},
+      AEMX{}, AEMXI{};
   void hold(int law, int n, bool same, CMat dmatx, CMat dmanx, CMat asmt, CMat asmti, CMat aemx,
             CMat aemxi);
 };
