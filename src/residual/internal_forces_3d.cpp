@@ -35,14 +35,12 @@ struct Pass3D {
   ElasticPoints3D direct;
 };
 
-// A point of the pass whose strain is not zero, on an element whose
-// material needs no call of the block.
-bool direct_point(const Pass3D& P, const PointStrains3D& E, int n) {
-  if (!P.direct.applies) return false;
-  // The block's own test of a zero strain (its squares may underflow).
+// The block's own test of a zero strain (its squares may underflow): a
+// point of zero strain takes the initialisation mode.
+bool zero_strain(CVec STRAT, int n) {
   double norm = 0.0;
-  for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
-  return norm != 0.0;
+  for (int i = 1; i <= n; ++i) norm += STRAT(i) * STRAT(i);
+  return norm == 0.0;
 }
 
 // D eps of the total strain into W.SIGEL, on copies of the strain and of
@@ -59,17 +57,19 @@ void elastic_stress(Analysis& A, Pass3D& P) {
   MODULI_V3D(A, W.SIGEL, P.strain, P.elastic, W.FGRAD);
 }
 
-// The composite point's two records (slot 0) of a state, between the store
-// and the pass's copies.
+// The composite point's records (slot 0) of a state, between the store and
+// the pass's copies: both, or the one named.
 // Both stores number a point's records alike: the record is found once.
-void move_point_records(Analysis& A, SolidPassWork& W, int I, int J, int K, int state, bool store) {
+enum class Moved { Both, Results, Variables };
+void move_point_records(Analysis& A, SolidPassWork& W, int I, int J, int K, int state, bool store,
+                        Moved moved = Moved::Both) {
   const int record = point_record(A, Family::Solid3D, A.C.IELEM, I, J, K, 0, state);
   const struct {
     PointRecord which;
     Array1<double>& copy;
     int n;
-  } records[] = {{PointRecord::Results, W.record, A.L.LBAS1},
-                 {PointRecord::Variables, W.variables, A.L.LBAS2}};
+  } records[] = {{PointRecord::Results, W.record, moved == Moved::Variables ? 0 : A.L.LBAS1},
+                 {PointRecord::Variables, W.variables, moved == Moved::Results ? 0 : A.L.LBAS2}};
   for (const auto& r : records) {
     if (r.n < 1) continue;
     (void)r.copy(r.n);
@@ -101,9 +101,9 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
 
   BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
 
-  // The converged records of the composite point straight into the pass's
-  // copies (the family's work vectors are not used on this road).
-  move_point_records(A, W, I, J, K, 1, false);
+  // The converged point-result record of the composite point straight into
+  // the pass's copy (the family's work vectors are not used on this road).
+  move_point_records(A, W, I, J, K, 1, false, Moved::Results);
   take_point_fields(A, W);
 
   if (C.NTYPE == kSolidType) DEFO3D(A, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
@@ -114,12 +114,16 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   // point of zero strain keeps it.
   for (int i = 1; i <= n; ++i) W.STRSG(i) = W.SIGEL(i);
   const bool active = A.M.active(C.IELEM);
+  // The converged internal variables, unless the material sets every one of
+  // them anew (an active point of non-zero strain).
+  const bool fresh = active && !zero_strain(W.STRAT, n);
+  if (!fresh) move_point_records(A, W, I, J, K, 1, false, Moved::Variables);
   if (active) {
     if (C.NTYPE != kSolidType)
       element_type_stop(A, {"ERROR      : NTYPE BAD DEFINED", "SUBROUTINE : ---->  RESIDU_V3D"});
     const PointStrains3D strains{W.STRAT, W.STRAN, W.VSTRAT, W.VSTRAN};
     const PointResults3D results{W.STRSG, W.STRAP, W.S19, W.variables};
-    if (direct_point(P, strains, n))
+    if (P.direct.applies && fresh)
       elastic_point_3d(A, P.direct, strains, results, I, J, K, W.DMANXI);
     else
       RESI2D_V3D(A, S, P.layers, strains, results, I, J, K, xi2, xi1, DVOLU, W.DMANXI, W.FGRAD);
@@ -165,9 +169,10 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J)
         for (int K = 1; K <= C.NGAU3; ++K) point(A, S, P, I, J, K);
-    release_transfer(A, P.layers);
     BASE5I_V3D(A, C.IELEM);
   }
+  // The block holds the last element's data until the pass ends.
+  release_transfer(A, P.layers);
 }
 
 }  // namespace tavro

@@ -1,11 +1,14 @@
 #include "residual/layer_stresses_3d.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/stops.h"
+#include "core/fixed.h"
 #include "material/driver/block_component.h"
 #include "material/driver/block_entry.h"
 #include "material/driver/block_transfer.h"
+#include "material/driver/work_arrays.h"
 #include "numeric/block_helpers.h"
 #include "numeric/euler_rotations.h"
 
@@ -63,6 +66,105 @@ void initialisation_mode(Analysis& A, const ResidualServices& S, LayerWork3D& W)
   if (W.records_formed) return;
   calcin(A, S.TEMPL);
   W.records_formed = true;
+  W.decomposed.material = 0;  // the records are formed anew
+}
+
+// Whether the held element's points may take the road of one component:
+// one parallel layer of one component, the layer's axes the element's, and
+// the block's record lengths those of the point store (so that the records
+// move whole and the constitutive record is read in place).
+bool single_component(const Analysis& A, int n, long nvars) {
+  const GeneralBlock& B = A.GB;
+  const RecordLayout& L = A.L;
+  if (n < 1 || n > kBlockMaxOrder || B.NLAY != 1 || B.NUMATS(1) != 1) return false;
+  if (!text_equal(B.TYPELAY(1), "P")) return false;
+  if (turns(CVec(A.E.EAEULER)) || turns(CVec(&B.LAYAEULER(1, 1), 3, B.LAYAEULER.name())))
+    return false;
+  if (B.NVB1 != L.LBAS1 || B.NVB2 != L.LBAS2 || B.NVB4 != L.LBAS4 || B.NVB1 < 1 || B.NVB4 < 1)
+    return false;
+  if (B.NVB2 < 9 || B.NINTV < 0 || B.NINTV + static_cast<long>(n) * n > B.NVB2 || nvars > B.NVB2)
+    return false;
+  const int mat = B.IDMATS(1, 1);
+  return mat >= 1 && mat <= A.DB.BAS4_V3D.extent(2) && A.DB.BAS4_V3D.extent(1) >= B.NVB4;
+}
+
+// The point on that road: the component step on the point's own strains,
+// then the layer's sums (the manager's) and the point's (over its one
+// layer), each a sum from zero of one term, as the general road forms them.
+// The records move between the store and one pair of copies; the
+// constitutive record is read where it is kept.
+void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E,
+                            const PointResults3D& R, int I, int J, int K, double XI2,
+                            double XI1, double DVOLU, CMat DMANXI, CMat FGRAD) {
+  Control& C = A.C;
+  GeneralBlock& B = A.GB;
+  const int n = C.NTENS;
+  const int n1 = B.NVB1, n2 = B.NVB2, nv = B.NINTV;
+  if (W.one1.extent(1) != n1) W.one1.allocate(n1, 2, 1);
+  if (W.one2.extent(1) != n2) W.one2.allocate(n2, 2, 1);
+  fit(W.mixed, n2);
+  // Both states of a record pair lie together, each n words long.
+  double* const r1 = W.one1.data();
+  double* const s1 = r1 + n1;
+  double* const r2 = W.one2.data();
+  double* const s2 = r2 + n2;
+
+  B.ILAY = 1;
+  load_component_state(A, C.MATNE, 1, I, J, K, r1, r2);
+  std::fill_n(s1, n1, 0.0);
+  std::fill_n(s2, n2, 0.0);
+  const int mat = B.IDMATS(1, 1);
+  const CVec VB4(word_run(A.DB.BAS4_V3D, B.NVB4, mat), B.NVB4, "VB4_V3DL");
+
+  WorkVector<kBlockMaxOrder> sg_s, sp_s, ap_s;
+  const Vec SG = sg_s.view(n, "STRSGC"), SP = sp_s.view(n, "STRSPC"), AP = ap_s.view(n, "STRAPC");
+  double ind1 = 0.0;
+  B.ICOMPL = 1;
+  MODUCO(A, ComponentCall{SG, SP, AP, E.STRAT, E.STRAN, ind1, DVOLU, E.VSTRAT, E.VSTRAN, FGRAD,
+                          XI1, XI2, Mat(r1, n1, 2, "VB1_V3DL"), Mat(r2, n2, 2, "VB2_V3DL"), VB4,
+                          n, C.DETF, A.FC.EPSVOL, A.FC.PLWORK, A.FC.PLVOL},
+         &W.decomposed);
+
+  // The layer: stress, plastic stress and indicator by the component's
+  // fraction; its internal variables and its tangent in its own slot.
+  const double vf = B.VOLFMAT(1, 1);
+  std::array<double, kBlockMaxOrder> sig, auxv;
+  for (int i = 0; i < n; ++i) {
+    sig[i] = 0.0 + vf * SG.data()[i];
+    auxv[i] = 0.0 + vf * SP.data()[i];
+  }
+  const double auxs = 0.0 + vf * ind1;
+  double* const lay = W.mixed.data();
+  std::fill_n(lay, n2, 0.0);
+  lay[8] = 1.0;
+  if (nv >= 1) mix_variables(lay, s2, vf, nv);
+  // The component's tangent, row by row after its internal variables, in
+  // the layer's axes: as held unless the material's axes turn.
+  const int law = B.IDMATS(1, 1);
+  if (turns_axes(B.MATAEULER(1, law), B.MATAEULER(2, law), B.MATAEULER(3, law))) {
+    ScratchMatrix<kBlockMaxOrder> cmat_s;
+    const Mat CMAT = cmat_s.view(n, "CMAT");
+    OBCTAN(A, CMAT, 1, n, CVec(s2, n2, "VB2_V3DL"));
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) lay[nv + i * n + j] = 0.0 + vf * CMAT.data()[i + j * n];
+  } else {
+    B.LAW = law;
+    for (int k = nv; k < nv + n * n; ++k) lay[k] = 0.0 + vf * s2[k];
+  }
+  B.ICOMPL = 2;
+
+  // The point: the layer's sums by its fraction.
+  const double v = B.VOLFLAY(1);
+  if (R.VARS.size() >= 1) mix_variables(R.VARS.data(), lay, v, R.VARS.size());
+  store_component_state(A, C.MATNE, 1, I, J, K, s1, s2);
+  (void)R.STRSG(n), (void)W.ASUM(n);
+  for (int i = 0; i < n; ++i) {
+    R.STRSG.data()[i] = R.STRSG.data()[i] + v * sig[i];
+    W.ASUM.data()[i] = W.ASUM.data()[i] + v * auxv[i];
+  }
+  R.S19 = R.S19 + v * auxs;
+  B.ILAY = 2;
+  PROVEC1(CVec(W.ASUM), DMANXI, R.STRAP, 1, n);
 }
 
 }  // namespace
@@ -90,9 +192,14 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   if (W.held_element == C.IELEM) {
     next_point_data(A, C.IGAUS);
   } else {
-    release_transfer(A, W);
-    IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+    // Another element: its words replace the held ones in the arrays the
+    // block already has, or a transfer starts.
+    if (W.held_element != 0)
+      refresh_element_data(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+    else
+      IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
     W.held_element = C.IELEM;
+    W.single = single_component(A, n, R.VARS.size());
   }
 
   for (int i = 1; i <= n; ++i) R.STRSG(i) = 0.0;
@@ -103,6 +210,8 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   W.ASUM.fill(0.0);
   std::fill_n(R.VARS.data(), R.VARS.size(), 0.0);
   R.VARS(9) = 1.0;
+  if (W.single)
+    return single_component_point(A, W, E, R, I, J, K, XI2, XI1, DVOLU, DMANXI, FGRAD);
 
   // Strain, increment, rate and rate increment in the element axes.
   if (W.element_axes.extent(1) != n) {

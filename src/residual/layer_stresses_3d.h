@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "material/driver/block_component.h"
 #include "numeric/dense_ref.h"
 #include "residual/residual_services.h"
 
@@ -26,12 +27,21 @@ struct LayerWork3D {
   // The elastic records are formed at the first point of zero strain of the
   // pass; later such points of the same pass would form the same records.
   bool records_formed = false;
-  // The element whose data the block still holds from its previous point
-  // (0: none); the points of one element share it.
+  // The element whose data the block still holds (0: none); the points of
+  // one element share it, and the next element's data replace it in place.
   int held_element = 0;
+  // The held element's composite is one parallel layer of one component
+  // whose axes are the element's: its points skip the layer copies.
+  bool single = false;
+  // That component's records (both states) and its layer's mixed internal
+  // variables.
+  Array3<double> one1{"VB1_V3DL"}, one2{"VB2_V3DL"};
+  Array1<double> mixed{"LAYER VARIABLES"};
+  // Its material's matrices, unpacked once per pass.
+  DecomposedMatrices decomposed;
 };
 
-// Ends the transfer W holds, if any (after an element's last point).
+// Ends the transfer W holds, if any (at the end of a pass).
 void release_transfer(Analysis& A, LayerWork3D& W);
 
 // The values of the point, all NTENS long, in global axes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "core/degrees.h"
 #include "material/driver/finite_strain.h"
@@ -28,6 +29,17 @@ constexpr double kIdentityRoundOff = 1.0e-12;
 
 }  // namespace
 
+void DecomposedMatrices::hold(int law, int n, bool same, CMat dmatx, CMat dmanx, CMat asmt,
+                              CMat asmti, CMat aemx, CMat aemxi) {
+  material = law;
+  N = n;
+  same_space = same;
+  const std::pair<CMat, std::array<double, 36>*> kept[] = {{dmatx, &DMATX}, {dmanx, &DMANX},
+                                                          {asmt, &ASMT},   {asmti, &ASMTI},
+                                                          {aemx, &AEMX},   {aemxi, &AEMXI}};
+  for (const auto& [from, to] : kept) copy_matrix(from, Mat(to->data(), n, n, from.name()), n);
+}
+
 bool turns_axes(double a1, double a2, double a3) {
   return a1 * a1 + a2 * a2 + a3 * a3 > sp(1.0e-9f);
 }
@@ -47,11 +59,8 @@ void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) {
   PROVEC1(STRAIN, DMAT, SIGMA, 1, N);
 }
 
-bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
-            Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL,
-            CVec VSTRANL, Vec STRANT, double& IND2, double& IND1, Mat AEMX, Mat AEMXI, Mat ASMT,
-            Mat ASMTI, CMat FGRAD, CMat VB1, CMat VB2, CVec VB4, int N) {
-  GeneralBlock& B = A.GB;
+bool decompose_matrices(CVec VB4, Mat DMATX, Mat DMANX, Mat AEMX, Mat AEMXI, Mat ASMT, Mat ASMTI,
+                        int N) {
   const int a = N * (N + 1) / 2, q = N * N;
 
   // The record's blocks move as runs: its last word read is checked first.
@@ -99,7 +108,14 @@ bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
       for (int j = 0; j < N; ++j)
         for (int i = 0; i < N; ++i) aemx[i + j * le] = aemxi[i + j * lei] = i == j ? 1.0 : 0.0;
   }
+  return same_space;
+}
 
+void decompose_state(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
+                     Vec STRAN, Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN,
+                     CVec VSTRATL, CVec VSTRANL, Vec STRANT, double& IND2, double& IND1,
+                     CMat FGRAD, CMat VB1, CMat VB2, int N) {
+  GeneralBlock& B = A.GB;
   if (N >= 1) {
     (void)STRANT(N), (void)STRAT(N), (void)STRATL(N), (void)STRAN(N), (void)STRANL(N);
     (void)VSTRAT(N), (void)VSTRATL(N), (void)VSTRAN(N), (void)VSTRANL(N);
@@ -131,6 +147,15 @@ bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
     (void)VB2(nv, 1);
     std::copy_n(&VB2(1, 1), nv, &B.INTVAR(1));
   }
+}
+
+bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
+            Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL,
+            CVec VSTRANL, Vec STRANT, double& IND2, double& IND1, Mat AEMX, Mat AEMXI, Mat ASMT,
+            Mat ASMTI, CMat FGRAD, CMat VB1, CMat VB2, CVec VB4, int N) {
+  const bool same_space = decompose_matrices(VB4, DMATX, DMANX, AEMX, AEMXI, ASMT, ASMTI, N);
+  decompose_state(A, DMATX, DMANX, STRSGC, STRES, STRAT, STRAN, STRAPC, STRATL, STRANL, VSTRAT,
+                  VSTRAN, VSTRATL, VSTRANL, STRANT, IND2, IND1, FGRAD, VB1, VB2, N);
   return same_space;
 }
 
@@ -164,30 +189,48 @@ void OBCTAN(Analysis& A, Mat CTANG, int ICOMP, int N, CVec VB2) {
   if (turns_axes(ang[0], ang[1], ang[2])) ROTM(CTANG, CVec(ang), N, 2);
 }
 
-void MODUCO(Analysis& A, const ComponentCall& c) {
+void MODUCO(Analysis& A, const ComponentCall& c, DecomposedMatrices* held) {
   GeneralBlock& B = A.GB;
   const int N = c.N > 0 ? c.N : 0;
   WorkMatrix<kBlockMaxOrder>::check(N);
+  B.LAW = B.IDMATS(B.ICOMPL, B.ILAY);
+  B.NTENS = c.N;
+  // The material's matrices as held, when they are this material's: the
+  // mappings are only read, the elastic matrices copied (a law may change
+  // them).
+  const bool hit = held != nullptr && N >= 1 && held->material == B.LAW && held->N == N;
+
   // Every entry of these is set before it is read: the matrices by DECOMP
-  // (ASMT and ASMTI cleared there) and the copies below, the strains by
-  // DECOMP, STRES by its elastic stress.
+  // (ASMT and ASMTI cleared there) or from those held and the copies below,
+  // the strains by DECOMP, STRES by its elastic stress.
   ScratchMatrix<kBlockMaxOrder> dmatx, dmanx, asmt, asmti, aemx, aemxi, dmatx0, dmanx0;
   ScratchVector<kBlockMaxOrder> strat, stran, vstrat, vstran, stres, strant;
   const Mat DMATX = dmatx.view(N, "DMATX"), DMANX = dmanx.view(N, "DMANX");
-  const Mat ASMT = asmt.view(N, "ASMT"), ASMTI = asmti.view(N, "ASMTI");
-  const Mat AEMX = aemx.view(N, "AEMX"), AEMXI = aemxi.view(N, "AEMXI");
+  using Kept = std::array<double, kBlockMaxOrder * kBlockMaxOrder> DecomposedMatrices::*;
+  const auto mapping = [&](ScratchMatrix<kBlockMaxOrder>& own, Kept kept, const char* name) {
+    return hit ? Mat((held->*kept).data(), N, N, name) : own.view(N, name);
+  };
+  const Mat ASMT = mapping(asmt, &DecomposedMatrices::ASMT, "ASMT");
+  const Mat ASMTI = mapping(asmti, &DecomposedMatrices::ASMTI, "ASMTI");
+  const Mat AEMX = mapping(aemx, &DecomposedMatrices::AEMX, "AEMX");
+  const Mat AEMXI = mapping(aemxi, &DecomposedMatrices::AEMXI, "AEMXI");
   const Vec STRAT = strat.view(N, "STRAT"), STRAN = stran.view(N, "STRAN");
   const Vec VSTRAT = vstrat.view(N, "VSTRAT"), VSTRAN = vstran.view(N, "VSTRAN");
   const Vec STRES = stres.view(N, "STRES"), STRANT = strant.view(N, "STRANT");
   double IND2 = 0.0;
 
-  B.LAW = B.IDMATS(B.ICOMPL, B.ILAY);
-  B.NTENS = c.N;
-
-  const bool same_space =
-      DECOMP(A, DMATX, DMANX, c.STRSGC, STRES, STRAT, STRAN, c.STRAPC, c.STRAT, c.STRAN, VSTRAT,
-             VSTRAN, c.VSTRAT, c.VSTRAN, STRANT, IND2, c.IND1, AEMX, AEMXI, ASMT, ASMTI, c.FGRAD,
-             c.VB1, c.VB2, c.VB4, N);
+  bool same_space;
+  if (hit) {
+    copy_matrix(Mat(held->DMATX.data(), N, N, "DMATX"), DMATX, N);
+    copy_matrix(Mat(held->DMANX.data(), N, N, "DMANX"), DMANX, N);
+    same_space = held->same_space;
+  } else {
+    same_space = decompose_matrices(c.VB4, DMATX, DMANX, AEMX, AEMXI, ASMT, ASMTI, N);
+    if (held != nullptr && N >= 1) held->hold(B.LAW, N, same_space, DMATX, DMANX, ASMT, ASMTI, AEMX, AEMXI);
+  }
+  decompose_state(A, DMATX, DMANX, c.STRSGC, STRES, STRAT, STRAN, c.STRAPC, c.STRAT, c.STRAN,
+                  VSTRAT, VSTRAN, c.VSTRAT, c.VSTRAN, STRANT, IND2, c.IND1, c.FGRAD, c.VB1, c.VB2,
+                  N);
   // The decomposed matrices, for the perturbed runs of the numerical tangent
   // (the law does not change the component's law nor the tangent switch:
   // they tell before it whether the tangent may be formed after it).

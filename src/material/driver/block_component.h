@@ -21,6 +21,8 @@
 // engineering shears. Matrices are stored by columns. N is at most 6.
 #pragma once
 
+#include <array>
+
 #include "base/analysis.h"
 #include "material/laws/law_call.h"
 #include "numeric/dense_ref.h"
@@ -51,7 +53,26 @@ struct ComponentCall {
   double &GTOT1, &GTOT2, &GTOT3;  // run accumulators the laws add to
 };
 
-void MODUCO(Analysis& A, const ComponentCall& c);
+// A component material's matrices as its constitutive record gives them
+// (DECOMP's unpacking, before any transformation), held for the points of
+// one pass that meet the material again: the record does not change while
+// the pass runs, but for the initialisation mode, which forms it anew (the
+// holder then forgets them: material 0).
+struct DecomposedMatrices {
+  int material = 0;
+  int N = 0;
+  bool same_space = false;
+  // Aligned as the block's own work matrices, so that the laws' whole-block
+  // comparisons of them run alike.
+  alignas(32) std::array<double, kBlockMaxOrder * kBlockMaxOrder> DMATX{}, DMANX{}, ASMT{}, ASMTI{},
+      AEMX{}, AEMXI{};
+  void hold(int law, int n, bool same, CMat dmatx, CMat dmanx, CMat asmt, CMat asmti, CMat aemx,
+            CMat aemxi);
+};
+
+// `held`, when given, keeps the matrices of the last material unpacked and
+// hands them back for that material instead of unpacking its record again.
+void MODUCO(Analysis& A, const ComponentCall& c, DecomposedMatrices* held = nullptr);
 
 // Prepares the component: its matrices from VB4, its strains turned from the
 // layer axes (STRATL, STRANL, VSTRATL, VSTRANL) into the material axes, the
@@ -63,6 +84,16 @@ bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
             Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL,
             CVec VSTRANL, Vec STRANT, double& IND2, double& IND1, Mat AEMX, Mat AEMXI, Mat ASMT,
             Mat ASMTI, CMat FGRAD, CMat VB1, CMat VB2, CVec VB4, int N);
+
+// DECOMP in two steps: the matrices from VB4 (returns whether the space is
+// the reference space), then the strains, the elastic stress and the
+// converged state.
+bool decompose_matrices(CVec VB4, Mat DMATX, Mat DMANX, Mat AEMX, Mat AEMXI, Mat ASMT, Mat ASMTI,
+                        int N);
+void decompose_state(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
+                     Vec STRAN, Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN,
+                     CVec VSTRATL, CVec VSTRANL, Vec STRANT, double& IND2, double& IND1,
+                     CMat FGRAD, CMat VB1, CMat VB2, int N);
 
 // Law dispatch of the component LAW (N = the block's NTENS): trial stress,
 // mapping into the isotropic reference space, the law of INTSCH(LAW), and

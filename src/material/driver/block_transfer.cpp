@@ -253,34 +253,17 @@ void move_layer_records(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3
   GeneralBlock& B = A.GB;
   Database& D = A.DB;
   const int nc = B.NUMATS(B.ILAY);
-  const int fat = B.IPB1(10);
+  const int n1 = B.NVB1, n2 = B.NVB2, n4 = B.NVB4;
   for (int c = 1; c <= nc; ++c) {
-    const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
-    // The record of the state that moves: the current one stored, the
-    // converged one loaded.
-    const int at = D.POS_12(MODE == 1 ? 2 : 1, slot + 1, I3, I2, I1, B.IELEM);
     // Each field moves as one run of words; both ends of the block's run
     // are checked before it moves.
-    const int n1 = B.NVB1, n2 = B.NVB2, n4 = B.NVB4;
-    auto own1 = [&](int st) { return word_run(VB1_V3DL, n1, st, c); };
-    auto own2 = [&](int st) { return word_run(VB2_V3DL, n2, st, c); };
-    double* fatigue = word_run(B.FATPT, 7);
+    const int st = MODE == 1 ? 2 : 1;
+    double* const own1 = n1 > 0 ? word_run(VB1_V3DL, n1, st, c) : nullptr;
+    double* const own2 = n2 > 0 ? word_run(VB2_V3DL, n2, st, c) : nullptr;
     if (MODE == 1) {
-      // The fatigue words go with the record in one store when it holds
-      // them (the copy is not read again before the next load sets it).
-      const bool within = fat >= 0 && fat + 7 <= n1;
-      if (within) std::copy_n(fatigue, 7, own1(2) + fat);
-      if (n1 > 0) D.BAS1_V3D.save_words(at, 1, n1, own1(2));
-      if (!within) D.BAS1_V3D.save_words(at, fat + 1, 7, fatigue);
-      if (n2 > 0) D.BAS2_V3D.save_words(at, 1, n2, own2(2));
+      store_component_state(A, MATNE, c, I1, I2, I3, own1, own2);
     } else {
-      if (n1 > 0) D.BAS1_V3D.load_words(at, 1, n1, own1(1));
-      // The fatigue words from the copy just loaded when it holds them.
-      if (fat >= 0 && fat + 7 <= n1)
-        std::copy_n(own1(1) + fat, 7, fatigue);
-      else
-        D.BAS1_V3D.load_words(at, fat + 1, 7, fatigue);
-      if (n2 > 0) D.BAS2_V3D.load_words(at, 1, n2, own2(1));
+      load_component_state(A, MATNE, c, I1, I2, I3, own1, own2);
       const int mat = B.IDMATS(c, B.ILAY);
       if (n4 > 0)
         setup::copy_words(&D.BAS4_V3D(1, mat), &D.BAS4_V3D(n4, mat), &VB4_V3DL(1, c), &VB4_V3DL(n4, c), n4);
@@ -289,6 +272,39 @@ void move_layer_records(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3
 }
 
 }  // namespace
+
+void load_component_state(Analysis& A, int MATNE, int c, int I1, int I2, int I3, double* VB1,
+                          double* VB2) {
+  GeneralBlock& B = A.GB;
+  Database& D = A.DB;
+  const int n1 = B.NVB1, n2 = B.NVB2, fat = B.IPB1(10);
+  const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
+  const int at = D.POS_12(1, slot + 1, I3, I2, I1, B.IELEM);
+  double* fatigue = word_run(B.FATPT, 7);
+  if (n1 > 0) D.BAS1_V3D.load_words(at, 1, n1, VB1);
+  // The fatigue words from the copy just loaded when it holds them.
+  if (fat >= 0 && fat + 7 <= n1)
+    std::copy_n(VB1 + fat, 7, fatigue);
+  else
+    D.BAS1_V3D.load_words(at, fat + 1, 7, fatigue);
+  if (n2 > 0) D.BAS2_V3D.load_words(at, 1, n2, VB2);
+}
+
+void store_component_state(Analysis& A, int MATNE, int c, int I1, int I2, int I3, double* VB1,
+                           const double* VB2) {
+  GeneralBlock& B = A.GB;
+  Database& D = A.DB;
+  const int n1 = B.NVB1, n2 = B.NVB2, fat = B.IPB1(10);
+  const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
+  const int at = D.POS_12(2, slot + 1, I3, I2, I1, B.IELEM);
+  const double* fatigue = word_run(B.FATPT, 7);
+  // The fatigue words go with the record in one store when it holds them.
+  const bool within = fat >= 0 && fat + 7 <= n1;
+  if (within) std::copy_n(fatigue, 7, VB1 + fat);
+  if (n1 > 0) D.BAS1_V3D.save_words(at, 1, n1, VB1);
+  if (!within) D.BAS1_V3D.save_words(at, fat + 1, 7, fatigue);
+  if (n2 > 0) D.BAS2_V3D.save_words(at, 1, n2, VB2);
+}
 
 void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
                   Array3<double>& VB1_V3DL, Array3<double>& VB2_V3DL, Array2<double>& VB4_V3DL) {

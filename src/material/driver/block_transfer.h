@@ -67,6 +67,15 @@ void IMPORTINFON3(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3,
 void IMPORTINFON4(Analysis& A, int MATNE, int MODE, int I1, int I2, double TEMPL,
                   Array3<double>& VB1_SHL, Array3<double>& VB2_SHL, Array2<double>& VB4_SHL);
 
+// One component c of layer ILAY at point (I1, I2, I3) of the 3D point
+// store: its converged records (NVB1 and NVB2 words) into VB1 and VB2 with
+// the point's fatigue words into FATPT, or its current records stored from
+// VB1 (which takes the fatigue words when it holds them) and VB2.
+void load_component_state(Analysis& A, int MATNE, int c, int I1, int I2, int I3, double* VB1,
+                          double* VB2);
+void store_component_state(Analysis& A, int MATNE, int c, int I1, int I2, int I3, double* VB1,
+                           const double* VB2);
+
 // MODE 1 of IMPORTINFON3 without the reset of the layer's own slot: for a
 // caller that sets every word of its copies anew before it reads them again
 // (the next layer's or point's load clears or loads each of them).

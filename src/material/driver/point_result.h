@@ -5,6 +5,8 @@
 // Entries 1..n of each vector move (n <= N); an empty view is not moved.
 #pragma once
 
+#include <algorithm>
+
 #include "numeric/dense_ref.h"
 
 namespace tavro {
@@ -31,26 +33,30 @@ struct ResultFields {
   }
 };
 
+// The record and the vectors are separate storage (a record and the work
+// vectors of a step): each field moves as one run.
 inline void put_result(Vec rec, int N, int n, CVec stress, CVec strat, CVec strap, CVec vstrat,
                        double ind1, double ind2, CVec fatigue) {
   const ResultFields<double, const double> F(rec, N, n, stress, strat, strap, vstrat);
-  for (int i = 0; i < n; ++i)
-    for (int f = 0; f < F.count; ++f) F.rec[F.offset[f] + i] = F.vec[f][i];
+  for (int f = 0; f < F.count; ++f) std::copy_n(F.vec[f], n > 0 ? n : 0, F.rec + F.offset[f]);
   rec(3 * N + 1) = ind1;
   rec(3 * N + 2) = ind2;
-  if (fatigue.size() > 0)
-    for (int k = 1; k <= 7; ++k) rec(7 * N + 4 + k) = fatigue(k);
+  if (fatigue.size() > 0) {
+    (void)fatigue(7), (void)rec(7 * N + 11);
+    std::copy_n(fatigue.data(), 7, &rec(7 * N + 5));
+  }
 }
 
 inline void get_result(CVec rec, int N, int n, Vec stress, Vec strat, Vec strap, Vec vstrat,
                        double& ind1, double& ind2, Vec fatigue) {
   const ResultFields<const double, double> F(rec, N, n, stress, strat, strap, vstrat);
-  for (int i = 0; i < n; ++i)
-    for (int f = 0; f < F.count; ++f) F.vec[f][i] = F.rec[F.offset[f] + i];
+  for (int f = 0; f < F.count; ++f) std::copy_n(F.rec + F.offset[f], n > 0 ? n : 0, F.vec[f]);
   ind1 = rec(3 * N + 1);
   ind2 = rec(3 * N + 2);
-  if (fatigue.size() > 0)
-    for (int k = 1; k <= 7; ++k) fatigue(k) = rec(7 * N + 4 + k);
+  if (fatigue.size() > 0) {
+    (void)fatigue(7), (void)rec(7 * N + 11);
+    std::copy_n(&rec(7 * N + 5), 7, fatigue.data());
+  }
 }
 
 // Stands for a field that is not moved.

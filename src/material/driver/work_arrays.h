@@ -110,6 +110,26 @@ inline void fixed_product(const double* m, long ld, const double* e, double* p) 
   }
 }
 
+// e := I e over n entries as the product sums it (0.0 + e_i between zeros,
+// e_i with -0.0 turned into +0.0) when every entry is finite; false, with e
+// untouched, when one is not (0 * inf spreads NaN: the whole product is
+// due). The fixed orders unroll.
+inline bool identity_product(double* e, int n) {
+  bool finite = true;
+  for (int i = 0; i < n; ++i) finite = finite & std::isfinite(e[i]);
+  if (!finite) return false;
+  for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
+  return true;
+}
+template <int N>
+inline bool identity_product(double* e) {
+  bool finite = true;
+  for (int i = 0; i < N; ++i) finite = finite & std::isfinite(e[i]);
+  if (!finite) return false;
+  for (int i = 0; i < N; ++i) e[i] = 0.0 + e[i];
+  return true;
+}
+
 // v := M v for each v in turn, over n entries: PROVEC's product (each entry
 // summed from 0.0 over j ascending, then all stored), M and each v checked
 // once (orders up to K; PROVEC itself beyond). `identity_known`: the caller
@@ -122,12 +142,10 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_kno
     for (Vec v : vs) {
       (void)v(n);
       double* const e = v.data();
-      bool finite = true;
-      for (int i = 0; i < n; ++i) finite = finite & std::isfinite(e[i]);
-      if (finite)
-        for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
-      else
-        map_vectors<K>(M, {v}, n);
+      const bool done = n == 6   ? identity_product<6>(e)
+                        : n == 4 ? identity_product<4>(e)
+                                 : identity_product(e, n);
+      if (!done) map_vectors<K>(M, {v}, n);
     }
     return;
   }

@@ -88,6 +88,38 @@ TEST(DriverWorkArrays, ZeroEntriesKeepTheBitsOfTheSums) {
       PROVEC(CMat(m.data(), 4, 4, "M"), Vec(b.data(), 4, "v"), 1, 4);
       EXPECT_EQ(bits(a), bits(b)) << "variant " << variant << " first " << v[0];
       EXPECT_EQ(bits(c), bits(b)) << "variant " << variant << " first " << v[0];
+      if (variant != 0) continue;
+      // The identity known to the caller: the same bits.
+      std::array<double, 4> d = v;
+      map_vectors<6>(CMat(m.data(), 4, 4, "M"), {Vec(d.data(), 4, "v")}, 4, true);
+      EXPECT_EQ(bits(d), bits(b)) << "identity known, first " << v[0];
+    }
+  }
+}
+
+// The identity known at order 6 (and 5, which takes no fixed order): each
+// vector of signed zeros, denormals, extremes, an infinity or a NaN (in any
+// place) comes out as PROVEC leaves it.
+TEST(DriverWorkArrays, KnownIdentityKeepsTheBitsOfTheProduct) {
+  constexpr double big = std::numeric_limits<double>::max();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::array<std::array<double, 6>, 5> vectors{{{-0.0, 0.0, 1.5, -2.25, -0.0, 7.0},
+                                                     {-0.0, -0.0, -5e-324, 5e-320, -0.0, -0.0},
+                                                     {1.0, -big, -0.0, 3.0, big, -1e-300},
+                                                     {-0.0, 2.0, -1.0, 4.0, 1.0, -inf},
+                                                     {1.0, -0.0, 4.0, -nan, 2.0, -0.0}}};
+  TrapsMasked masked;  // PROVEC's products of the infinite and NaN entries
+  for (int n : {6, 5}) {
+    std::array<double, 36> m{};
+    for (int i = 0; i < n; ++i) m[i * (n + 1)] = 1.0;
+    for (const auto& v : vectors) {
+      std::array<double, 6> a = v, b = v;
+      map_vectors<6>(CMat(m.data(), n, n, "M"), {Vec(a.data(), n, "v")}, n, true);
+      PROVEC(CMat(m.data(), n, n, "M"), Vec(b.data(), n, "v"), 1, n);
+      for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a[i]), std::bit_cast<std::uint64_t>(b[i]))
+            << "order " << n << " entry " << i << " first " << v[0];
     }
   }
 }
