@@ -1,6 +1,8 @@
 #include "material/laws/elastic_tangent.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -39,9 +41,16 @@ bool unmapped(std::span<const double> D, std::span<const double> E, std::span<co
   if (m < 1 || m > n || !identity_matrix(CMat(E.data(), n, n, "AEMX"), n) ||
       !identity_matrix(CMat(SI.data(), n, n, "ASMTI"), n))
     return false;
+  // Finite: the exponent field not all ones (one pass without branches).
+  constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL;
+  std::uint64_t spread = 0;
   for (int j = 0; j < m; ++j)
-    for (int i = 0; i < m; ++i)
-      if (!std::isfinite(D[i + j * n])) return false;
+    for (int i = 0; i < m; ++i) {
+      std::uint64_t u;
+      std::memcpy(&u, &D[i + j * n], sizeof u);
+      spread |= static_cast<std::uint64_t>((u & kExponent) == kExponent);
+    }
+  if (spread != 0) return false;
   (void)DMATP(static_cast<long>(m) * m);
   double* out = DMATP.data();
   for (int i = 0; i < m; ++i)

@@ -194,14 +194,13 @@ void Newton::tangent(double dlam) {
   if (S.nmatx != 1) {
     // The algorithmic tangent's matrix Q D, column by column.
     form_q(dlam);
-    std::array<double, 6> col;
     rqc.fill(0.0);
-    for (int k = 0; k < n; ++k) {
-      col.fill(0.0);
-      for (int j = 0; j < n; ++j) col[j] = D[j + k * ld];
-      Q.solve(col.data());
-      for (int i = 0; i < n; ++i) rqc[i + k * dim] = col[i];
-    }
+    for (int k = 0; k < n; ++k)
+      for (int j = 0; j < n; ++j) rqc[j + k * dim] = D[j + k * ld];
+    Q.solve_columns(rqc.data(), dim, n);
+    // Only the first n rows of each solved column are kept.
+    for (int k = 0; k < n; ++k)
+      for (int i = n; i < dim; ++i) rqc[i + k * dim] = 0.0;
     const CMat RQC(rqc.data(), dim, dim, "RQC");
     // dv := RQC vf in the block, RQC^T vf in 2D (over 4 for types 4 and 5,
     // else over 3 with dv(4) = 0).
