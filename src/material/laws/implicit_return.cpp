@@ -19,8 +19,97 @@ constexpr int kBlockLimit = 60;
 constexpr double kSmallThreshold = static_cast<double>(1.0e-7f);
 constexpr double kFloorThreshold = static_cast<double>(0.1f);
 
+// Whether the six-component elastic matrix has the isotropic form: equal
+// normal diagonal entries, equal couplings between normal components, a
+// diagonal shear block and no normal-shear coupling (normal components are
+// 1, 2 and 4 of the order 11, 22, 12, 33, 13, 23).
+bool isotropic_six(const double* d, long ld) {
+  auto at = [&](int i, int j) { return d[i + j * ld]; };
+  constexpr int kNormal[3] = {0, 1, 3}, kShear[3] = {2, 4, 5};
+  const double diag = at(0, 0), off = at(0, 1);
+  for (int i : kNormal)
+    for (int j : kNormal)
+      if (at(i, j) != (i == j ? diag : off)) return false;
+  for (int i : kShear) {
+    for (int j : kNormal)
+      if (at(i, j) != 0.0 || at(j, i) != 0.0) return false;
+    for (int j : kShear)
+      if (i != j && at(i, j) != 0.0) return false;
+  }
+  return true;
+}
+
+// The bracket I + dlambda D H of the analytic Von Mises H = (P - g g^T) / F
+// for an isotropic elastic matrix of six components, applied in closed form.
+// D P is then 3/2 (D11 - D12) times the deviatoric projection on the normal
+// components and 3 D_kk on each shear, so the bracket is A - u g^T with A
+// diagonal in the volumetric / deviatoric split and u = (dlambda / F) D g;
+// its inverse follows from A's by the Sherman-Morrison formula. A bracket
+// near singular is left to the factorisation (false), which nudges and
+// stops as it does for every other matrix.
+class IsotropicBracket {
+ public:
+  bool form(const double* d, long ld, double F, const std::array<double, 6>& g, double dlam) {
+    const double c = dlam / F;
+    const double an = 1.5 * (d[0] - d[ld]) * c;  // D11 - D12
+    if (std::fabs(1.0 + an) < kNear) return false;
+    pn_ = 1.0 / (1.0 + an);
+    const double as[3] = {3.0 * d[2 + 2 * ld] * c, 3.0 * d[4 + 4 * ld] * c,
+                          3.0 * d[5 + 5 * ld] * c};
+    for (int k = 0; k < 3; ++k) {
+      if (std::fabs(1.0 + as[k]) < kNear) return false;
+      ps_[k] = 1.0 / (1.0 + as[k]);
+    }
+    std::array<double, 6> u;
+    for (int j = 0; j < 6; ++j) {
+      double s = 0.0;
+      for (int k = 0; k < 6; ++k) s += d[j + k * ld] * g[k];
+      u[j] = c * s;
+    }
+    // The bracket's diagonal, which the factorisation would nudge when tiny.
+    for (int i = 0; i < 6; ++i) {
+      const bool normal = i == 0 || i == 1 || i == 3;
+      const double a = normal ? an * (2.0 / 3.0) : as[i == 2 ? 0 : i - 3];
+      if (std::fabs(1.0 + a - u[i] * g[i]) < kPivotLimit) return false;
+    }
+    base(u.data(), w_.data());
+    double gw = 0.0;
+    for (int i = 0; i < 6; ++i) gw += g[i] * w_[i];
+    const double den = 1.0 - gw;
+    if (std::fabs(den) < kNear) return false;
+    scale_ = 1.0 / den;
+    g_ = g;
+    return true;
+  }
+  // x := bracket^-1 x.
+  void solve(double* x) const {
+    std::array<double, 6> t;
+    base(x, t.data());
+    double s = 0.0;
+    for (int i = 0; i < 6; ++i) s += g_[i] * t[i];
+    s *= scale_;
+    for (int i = 0; i < 6; ++i) x[i] = t[i] + w_[i] * s;
+  }
+
+ private:
+  static constexpr double kNear = 1.0e-8;
+  // out := A^-1 x.
+  void base(const double* x, double* out) const {
+    const double m = (x[0] + x[1] + x[3]) / 3.0;
+    out[0] = m + (x[0] - m) * pn_;
+    out[1] = m + (x[1] - m) * pn_;
+    out[3] = m + (x[3] - m) * pn_;
+    out[2] = x[2] * ps_[0];
+    out[4] = x[4] * ps_[1];
+    out[5] = x[5] * ps_[2];
+  }
+  double pn_ = 1.0, ps_[3] = {1.0, 1.0, 1.0}, scale_ = 1.0;
+  std::array<double, 6> w_{}, g_{};
+};
+
 // The Newton return of one call: its arrays and the steps it repeats. Q =
-// (I + dlambda D H)^-1 is kept factorised and applied by solves.
+// (I + dlambda D H)^-1 is kept factorised and applied by solves (in closed
+// form for the analytic H and an isotropic elastic matrix).
 struct Newton {
   Analysis& A;
   const SurfaceSet& S;
@@ -39,13 +128,19 @@ struct Newton {
   long ld;
   double kappa = 0, slope = 0;
   bool dv_of_vf = false;  // dv holds D VECTF of the package's last call
+  const bool isotropic;   // the closed-form bracket applies to this call
+  bool closed = false;    // Q is held by `iso`, not by the factorisation
+  IsotropicBracket iso;
 
   Newton(Analysis& A_, const SurfaceSet& S_, const ImplicitRoad& road_, LawCall& L_, PackageFn p)
       : A(A_), S(S_), road(road_), L(L_), package(p), n(S_.nvec), dim(S_.is2d() ? 4 : S_.nvec),
         DEEPP(S_.is2d() ? L_.DEEPP : Vec(deepp_local.data(), S_.nvec, "DEEPP")),
         H(h.data(), dim, dim, "DERVECTF"),
         y(package_call(S_, L_, dp.data(), vf.data(), vg.data(), dv.data())),
-        D(L_.DMATX.data()), ld(L_.DMATX.rows()) {
+        D(L_.DMATX.data()), ld(L_.DMATX.rows()),
+        isotropic(!road_.numerical && !S_.is2d() && S_.nvec == 6 && S_.ntype == 6 &&
+                  L_.DMATX.rows() >= 6 && L_.DMATX.cols() >= 6 &&
+                  isotropic_six(L_.DMATX.data(), L_.DMATX.rows())) {
     y.implicit = true;
     (void)L.DMATX(n, n), (void)L.SGTOT(n), (void)L.SIGMA(n);
   }
@@ -78,7 +173,7 @@ struct Newton {
   void apply_q(const std::array<double, 6>& a, std::array<double, 6>& out) const {
     if (!S.is2d()) {
       out = a;
-      Q.solve(out.data());
+      q_solve(out.data());
       return;
     }
     const int m = S.ntype == 4 || S.ntype == 5 ? 4 : 3;
@@ -92,11 +187,23 @@ struct Newton {
   void solve_leading(const std::array<double, 6>& a, int m, std::array<double, 6>& out) const {
     out.fill(0.0);
     for (int i = 0; i < m; ++i) out[i] = a[i];
-    Q.solve(out.data());
+    q_solve(out.data());
     for (int i = m; i < 6; ++i) out[i] = 0.0;
+  }
+  void q_solve(double* x) const {
+    if (closed)
+      iso.solve(x);
+    else
+      Q.solve(x);
   }
   // Q at the current stress and multiplier.
   void form_q(double dlam) {
+    closed = false;
+    if (isotropic) {
+      if (y.YIELD == 0.0) stop();  // H has no value at F = 0
+      closed = iso.form(D, ld, y.YIELD, vg, dlam);
+      if (closed) return;
+    }
     if (road.numerical) {
       numerical_second_derivatives(A, S, y, L.SGTOT, y.VECTG, H);
       factor_return_matrix(A, S, H, L.DMATX, dlam, Q);
@@ -197,7 +304,10 @@ void Newton::tangent(double dlam) {
     rqc.fill(0.0);
     for (int k = 0; k < n; ++k)
       for (int j = 0; j < n; ++j) rqc[j + k * dim] = D[j + k * ld];
-    Q.solve_columns(rqc.data(), dim, n);
+    if (closed)
+      for (int k = 0; k < n; ++k) iso.solve(rqc.data() + k * dim);
+    else
+      Q.solve_columns(rqc.data(), dim, n);
     // Only the first n rows of each solved column are kept.
     for (int k = 0; k < n; ++k)
       for (int i = n; i < dim; ++i) rqc[i + k * dim] = 0.0;
