@@ -1,5 +1,7 @@
 #include "material/laws/elastic_tangent.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -36,25 +38,38 @@ std::span<double> stretch(Vec v) { return {v.data(), static_cast<std::size_t>(v.
 // (0 + D(i, j)), and its leading m x m block goes into DMATP row by row.
 // False (nothing written) when a mapping is not the identity or DMATX has
 // an entry that is not finite, which the sums would spread.
-bool unmapped(std::span<const double> D, std::span<const double> E, std::span<const double> SI,
-              int n, int m, Vec DMATP) {
-  if (m < 1 || m > n || !identity_matrix(CMat(E.data(), n, n, "AEMX"), n) ||
-      !identity_matrix(CMat(SI.data(), n, n, "ASMTI"), n))
-    return false;
-  // Finite: the exponent field not all ones (one pass without branches).
+// The leading m x m block of the column-major D (leading dimension n) into
+// t row by row as 0 + D(i, j); false when an entry is not finite (exponent
+// field all ones), tested in the same pass without branches. The order is
+// fixed at compile time for M > 0.
+template <int M>
+bool finite_rows(const double* D, int n, int m, double* t) {
+  if constexpr (M > 0) n = m = M;
   constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL;
   std::uint64_t spread = 0;
-  for (int j = 0; j < m; ++j)
-    for (int i = 0; i < m; ++i) {
-      std::uint64_t u;
-      std::memcpy(&u, &D[i + j * n], sizeof u);
-      spread |= static_cast<std::uint64_t>((u & kExponent) == kExponent);
-    }
-  if (spread != 0) return false;
-  (void)DMATP(static_cast<long>(m) * m);
-  double* out = DMATP.data();
   for (int i = 0; i < m; ++i)
-    for (int j = 0; j < m; ++j) *out++ = 0.0 + D[i + j * n];
+    for (int j = 0; j < m; ++j) {
+      const double v = D[i + j * n];
+      std::uint64_t u;
+      std::memcpy(&u, &v, sizeof u);
+      spread |= static_cast<std::uint64_t>((u & kExponent) == kExponent);
+      t[i * m + j] = 0.0 + v;
+    }
+  return spread == 0;
+}
+
+bool unmapped(std::span<const double> D, std::span<const double> E, std::span<const double> SI,
+              int n, int m, Vec DMATP) {
+  if (m < 1 || m > n || n > 6 || !identity_matrix(CMat(E.data(), n, n, "AEMX"), n) ||
+      !identity_matrix(CMat(SI.data(), n, n, "ASMTI"), n))
+    return false;
+  std::array<double, 36> t;
+  const bool finite = n == 6 && m == 6   ? finite_rows<6>(D.data(), n, m, t.data())
+                      : n == 4 && m == 4 ? finite_rows<4>(D.data(), n, m, t.data())
+                                         : finite_rows<0>(D.data(), n, m, t.data());
+  if (!finite) return false;
+  (void)DMATP(static_cast<long>(m) * m);
+  std::copy_n(t.data(), m * m, DMATP.data());
   return true;
 }
 
