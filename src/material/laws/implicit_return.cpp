@@ -27,16 +27,16 @@ bool isotropic_six(const double* d, long ld) {
   auto at = [&](int i, int j) { return d[i + j * ld]; };
   constexpr int kNormal[3] = {0, 1, 3}, kShear[3] = {2, 4, 5};
   const double diag = at(0, 0), off = at(0, 1);
+  // One pass without early exits: the 36 entries are all read anyway.
+  bool ok = true;
   for (int i : kNormal)
-    for (int j : kNormal)
-      if (at(i, j) != (i == j ? diag : off)) return false;
+    for (int j : kNormal) ok &= at(i, j) == (i == j ? diag : off);
   for (int i : kShear) {
-    for (int j : kNormal)
-      if (at(i, j) != 0.0 || at(j, i) != 0.0) return false;
+    for (int j : kNormal) ok &= (at(i, j) == 0.0) & (at(j, i) == 0.0);
     for (int j : kShear)
-      if (i != j && at(i, j) != 0.0) return false;
+      if (i != j) ok &= at(i, j) == 0.0;
   }
-  return true;
+  return ok;
 }
 
 // The bracket I + dlambda D H of the analytic Von Mises H = (P - g g^T) / F
@@ -128,7 +128,7 @@ struct Newton {
   long ld;
   double kappa = 0, slope = 0;
   bool dv_of_vf = false;  // dv holds D VECTF of the package's last call
-  const bool isotropic;   // the closed-form bracket applies to this call
+  int isotropic = -1;     // the closed-form bracket applies (-1: not tested yet)
   bool closed = false;    // Q is held by `iso`, not by the factorisation
   IsotropicBracket iso;
 
@@ -137,10 +137,7 @@ struct Newton {
         DEEPP(S_.is2d() ? L_.DEEPP : Vec(deepp_local.data(), S_.nvec, "DEEPP")),
         H(h.data(), dim, dim, "DERVECTF"),
         y(package_call(S_, L_, dp.data(), vf.data(), vg.data(), dv.data())),
-        D(L_.DMATX.data()), ld(L_.DMATX.rows()),
-        isotropic(!road_.numerical && !S_.is2d() && S_.nvec == 6 && S_.ntype == 6 &&
-                  L_.DMATX.rows() >= 6 && L_.DMATX.cols() >= 6 &&
-                  isotropic_six(L_.DMATX.data(), L_.DMATX.rows())) {
+        D(L_.DMATX.data()), ld(L_.DMATX.rows()) {
     y.implicit = true;
     (void)L.DMATX(n, n), (void)L.SGTOT(n), (void)L.SIGMA(n);
   }
@@ -199,7 +196,10 @@ struct Newton {
   // Q at the current stress and multiplier.
   void form_q(double dlam) {
     closed = false;
-    if (isotropic) {
+    if (isotropic < 0)
+      isotropic = !road.numerical && !S.is2d() && n == 6 && S.ntype == 6 && ld >= 6 &&
+                  L.DMATX.cols() >= 6 && isotropic_six(D, ld);
+    if (isotropic == 1) {
       if (y.YIELD == 0.0) stop();  // H has no value at F = 0
       closed = iso.form(D, ld, y.YIELD, vg, dlam);
       if (closed) return;
