@@ -79,10 +79,16 @@ void return_stop(Analysis& A, const SurfaceSet& S, const ReturnStop& st, double 
 void close_call(const SurfaceSet& S, CVec DEEPP, bool count_plvol, LawCall& L) {
   const int n = S.nvec;
   const double w = L.DETF * L.GPVOL;
-  for (int i = 1; i <= n; ++i) L.PLWORK = L.PLWORK + w * L.SGTOT(i) * DEEPP(i);
+  if (n >= 1) (void)L.SGTOT(n), (void)DEEPP(n), (void)L.STRAP(n);
+  const double* sg = L.SGTOT.data();
+  const double* de = DEEPP.data();
+  double* strap = L.STRAP.data();
+  double work = L.PLWORK;
+  for (int i = 0; i < n; ++i) work = work + w * sg[i] * de[i];
+  L.PLWORK = work;
   L.EPSVOL = L.EPSVOL + w * L.ivars(1);
   if (count_plvol && L.ivars(1) > 0.0) L.PLVOL = L.PLVOL + w;
-  for (int i = 1; i <= n; ++i) L.STRAP(i) = L.STRAP(i) + DEEPP(i);
+  for (int i = 0; i < n; ++i) strap[i] = strap[i] + de[i];
 }
 
 void write_pass_record(Analysis& A, int NKONT, double COECO, double distance, double f,
