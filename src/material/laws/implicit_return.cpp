@@ -49,7 +49,9 @@ bool isotropic_six(const double* d, long ld) {
 // stops as it does for every other matrix.
 class IsotropicBracket {
  public:
-  bool form(const double* d, long ld, double F, const std::array<double, 6>& g, double dlam) {
+  // dg: D g, as the return holds it.
+  bool form(const double* d, long ld, double F, const std::array<double, 6>& g,
+            const std::array<double, 6>& dg, double dlam) {
     const double c = dlam / F;
     const double an = 1.5 * (d[0] - d[ld]) * c;  // D11 - D12
     if (std::fabs(1.0 + an) < kNear) return false;
@@ -61,11 +63,7 @@ class IsotropicBracket {
       ps_[k] = 1.0 / (1.0 + as[k]);
     }
     std::array<double, 6> u;
-    for (int j = 0; j < 6; ++j) {
-      double s = 0.0;
-      for (int k = 0; k < 6; ++k) s += d[j + k * ld] * g[k];
-      u[j] = c * s;
-    }
+    for (int j = 0; j < 6; ++j) u[j] = c * dg[j];
     // The bracket's diagonal, which the factorisation would nudge when tiny.
     for (int i = 0; i < 6; ++i) {
       const bool normal = i == 0 || i == 1 || i == 3;
@@ -128,6 +126,7 @@ struct Newton {
   long ld;
   double kappa = 0, slope = 0;
   bool dv_of_vf = false;  // dv holds D VECTF of the package's last call
+  bool dv_of_vg = false;  // dv holds D VECTG of the package's last call
   int isotropic = -1;     // the closed-form bracket applies (-1: not tested yet)
   bool closed = false;    // Q is held by `iso`, not by the factorisation
   IsotropicBracket iso;
@@ -151,12 +150,13 @@ struct Newton {
   void call_package() {
     package(A, S, y);
     dv_of_vf = y.products;
+    dv_of_vg = false;
   }
 
   // DVECT := DMATX VECTG (2D plane stress: component 4 cleared). Under an
   // associated flow the package's D VECTF is that product already.
   void d_times_g() {
-    if (dv_of_vf && S.nsum == n && S.ntype != 3 && vf == vg) return;
+    if (dv_of_vg || (dv_of_vf && S.nsum == n && S.ntype != 3 && vf == vg)) return;
     for (int i = 0; i < n; ++i) {
       double s = 0.0;
       for (int j = 0; j < n; ++j) s += D[i + j * ld] * vg[j];
@@ -164,6 +164,7 @@ struct Newton {
     }
     if (S.is2d() && S.ntype == 3) dv[3] = 0.0;
     dv_of_vf = false;
+    dv_of_vg = true;
   }
   // out := Q a in the block, Q^T a in 2D (over 4 for types 4 and 5, else
   // over 3 with out(4) = 0).
@@ -201,7 +202,8 @@ struct Newton {
                   L.DMATX.cols() >= 6 && isotropic_six(D, ld);
     if (isotropic == 1) {
       if (y.YIELD == 0.0) stop();  // H has no value at F = 0
-      closed = iso.form(D, ld, y.YIELD, vg, dlam);
+      d_times_g();
+      closed = iso.form(D, ld, y.YIELD, vg, dv, dlam);
       if (closed) return;
     }
     if (road.numerical) {
@@ -314,6 +316,7 @@ void Newton::tangent(double dlam) {
     const CMat RQC(rqc.data(), dim, dim, "RQC");
     // dv := RQC vf in the block, RQC^T vf in 2D (over 4 for types 4 and 5,
     // else over 3 with dv(4) = 0).
+    dv_of_vg = false;
     if (!S.is2d()) {
       for (int i = 1; i <= n; ++i) {
         double s = 0.0;
