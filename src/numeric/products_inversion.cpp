@@ -206,6 +206,28 @@ void lu_solve(const double* f, const double* rd, int nrt, double* b, bool transp
   }
 }
 
+// lu_solve (not transposed) for several columns at once: each column sees
+// the same operations in the same order, the columns run side by side.
+template <int N>
+void lu_solve_columns(const double* f, const double* rd, int nrt, double* b, long ldb,
+                      int ncols) {
+  const int n = N > 0 ? N : nrt;
+  for (int i = 1; i < n; ++i)
+    for (int k = 0; k < ncols; ++k) {
+      double* c = b + k * ldb;
+      double s = c[i];
+      for (int j = 0; j < i; ++j) s = s - f[i + j * n] * c[j];
+      c[i] = s;
+    }
+  for (int i = n - 1; i >= 0; --i)
+    for (int k = 0; k < ncols; ++k) {
+      double* c = b + k * ldb;
+      double s = c[i];
+      for (int j = i + 1; j < n; ++j) s = s - f[i + j * n] * c[j];
+      c[i] = s * rd[i];
+    }
+}
+
 }  // namespace
 
 void SmallFactor::factor(Analysis& A, const double* a, long lda, int n, InversionStop stop) {
@@ -230,6 +252,15 @@ void SmallFactor::solve(double* b, bool transposed) const {
     lu_solve<4>(lu_.data(), rd_.data(), n_, b, transposed);
   else
     lu_solve<0>(lu_.data(), rd_.data(), n_, b, transposed);
+}
+
+void SmallFactor::solve_columns(double* b, long ldb, int ncols) const {
+  if (n_ == 6)
+    lu_solve_columns<6>(lu_.data(), rd_.data(), n_, b, ldb, ncols);
+  else if (n_ == 4)
+    lu_solve_columns<4>(lu_.data(), rd_.data(), n_, b, ldb, ncols);
+  else
+    lu_solve_columns<0>(lu_.data(), rd_.data(), n_, b, ldb, ncols);
 }
 
 void small_inverse(Analysis& A, int N, Mat AD, Mat AINV, InversionStop stop) {

@@ -66,6 +66,9 @@ class SmallFactor {
   void factor(Analysis& A, const double* a, long lda, int n, InversionStop stop);
   // b := A^-1 b, or A^-T b with `transposed`; b holds order() entries.
   void solve(double* b, bool transposed = false) const;
+  // B := A^-1 B for the `ncols` columns of the column-major B (leading
+  // dimension ldb): each column as solve leaves it.
+  void solve_columns(double* b, long ldb, int ncols) const;
   int order() const { return n_; }
 
  private:

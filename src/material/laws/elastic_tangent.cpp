@@ -1,6 +1,10 @@
 #include "material/laws/elastic_tangent.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -29,6 +33,39 @@ std::span<const double> square(CMat M, int n) {
 }
 std::span<double> stretch(Vec v) { return {v.data(), static_cast<std::size_t>(v.size())}; }
 
+// Whether none of the k doubles at p is infinite or NaN (exponent field all
+// ones), in one pass without branches.
+bool all_finite(const double* p, int k) {
+  constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL;
+  std::uint64_t spread = 0;
+  for (int i = 0; i < k; ++i) {
+    std::uint64_t u;
+    std::memcpy(&u, p + i, sizeof u);
+    spread |= static_cast<std::uint64_t>((u & kExponent) == kExponent);
+  }
+  return spread == 0;
+}
+
+// The leading m x m block of the column-major D (leading dimension n) into
+// t row by row as 0 + D(i, j); false when an entry is not finite. The order
+// is fixed at compile time for M > 0 (then n = m = M and the block is the
+// whole contiguous matrix).
+template <int M>
+bool finite_rows(const double* D, int n, int m, double* t) {
+  if constexpr (M > 0) {
+    if (!all_finite(D, M * M)) return false;
+    for (int i = 0; i < M; ++i)
+      for (int j = 0; j < M; ++j) t[i * M + j] = 0.0 + D[i + j * M];
+    return true;
+  } else {
+    for (int j = 0; j < m; ++j)
+      if (!all_finite(D + static_cast<long>(j) * n, m)) return false;
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < m; ++j) t[i * m + j] = 0.0 + D[i + j * n];
+    return true;
+  }
+}
+
 // An isotropic material's mappings are identities: the mapped matrix is
 // then DMATX itself, entry by entry as the mapping's sums from 0 leave it
 // (0 + D(i, j)), and its leading m x m block goes into DMATP row by row.
@@ -36,16 +73,16 @@ std::span<double> stretch(Vec v) { return {v.data(), static_cast<std::size_t>(v.
 // an entry that is not finite, which the sums would spread.
 bool unmapped(std::span<const double> D, std::span<const double> E, std::span<const double> SI,
               int n, int m, Vec DMATP) {
-  if (m < 1 || m > n || !identity_matrix(CMat(E.data(), n, n, "AEMX"), n) ||
+  if (m < 1 || m > n || n > 6 || !identity_matrix(CMat(E.data(), n, n, "AEMX"), n) ||
       !identity_matrix(CMat(SI.data(), n, n, "ASMTI"), n))
     return false;
-  for (int j = 0; j < m; ++j)
-    for (int i = 0; i < m; ++i)
-      if (!std::isfinite(D[i + j * n])) return false;
+  std::array<double, 36> t;
+  const bool finite = n == 6 && m == 6   ? finite_rows<6>(D.data(), n, m, t.data())
+                      : n == 4 && m == 4 ? finite_rows<4>(D.data(), n, m, t.data())
+                                         : finite_rows<0>(D.data(), n, m, t.data());
+  if (!finite) return false;
   (void)DMATP(static_cast<long>(m) * m);
-  double* out = DMATP.data();
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < m; ++j) *out++ = 0.0 + D[i + j * n];
+  std::copy_n(t.data(), m * m, DMATP.data());
   return true;
 }
 

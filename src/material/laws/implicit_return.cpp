@@ -19,8 +19,95 @@ constexpr int kBlockLimit = 60;
 constexpr double kSmallThreshold = static_cast<double>(1.0e-7f);
 constexpr double kFloorThreshold = static_cast<double>(0.1f);
 
+// Whether the six-component elastic matrix has the isotropic form: equal
+// normal diagonal entries, equal couplings between normal components, a
+// diagonal shear block and no normal-shear coupling (normal components are
+// 1, 2 and 4 of the order 11, 22, 12, 33, 13, 23).
+bool isotropic_six(const double* d, long ld) {
+  auto at = [&](int i, int j) { return d[i + j * ld]; };
+  constexpr int kNormal[3] = {0, 1, 3}, kShear[3] = {2, 4, 5};
+  const double diag = at(0, 0), off = at(0, 1);
+  // One pass without early exits: the 36 entries are all read anyway.
+  bool ok = true;
+  for (int i : kNormal)
+    for (int j : kNormal) ok &= at(i, j) == (i == j ? diag : off);
+  for (int i : kShear) {
+    for (int j : kNormal) ok &= (at(i, j) == 0.0) & (at(j, i) == 0.0);
+    for (int j : kShear)
+      if (i != j) ok &= at(i, j) == 0.0;
+  }
+  return ok;
+}
+
+// The bracket I + dlambda D H of the analytic Von Mises H = (P - g g^T) / F
+// for an isotropic elastic matrix of six components, applied in closed form.
+// D P is then 3/2 (D11 - D12) times the deviatoric projection on the normal
+// components and 3 D_kk on each shear, so the bracket is A - u g^T with A
+// diagonal in the volumetric / deviatoric split and u = (dlambda / F) D g;
+// its inverse follows from A's by the Sherman-Morrison formula. A bracket
+// near singular is left to the factorisation (false), which nudges and
+// stops as it does for every other matrix.
+class IsotropicBracket {
+ public:
+  // dg: D g, as the return holds it.
+  bool form(const double* d, long ld, double F, const std::array<double, 6>& g,
+            const std::array<double, 6>& dg, double dlam) {
+    const double c = dlam / F;
+    const double an = 1.5 * (d[0] - d[ld]) * c;  // D11 - D12
+    if (std::fabs(1.0 + an) < kNear) return false;
+    pn_ = 1.0 / (1.0 + an);
+    const double as[3] = {3.0 * d[2 + 2 * ld] * c, 3.0 * d[4 + 4 * ld] * c,
+                          3.0 * d[5 + 5 * ld] * c};
+    for (int k = 0; k < 3; ++k) {
+      if (std::fabs(1.0 + as[k]) < kNear) return false;
+      ps_[k] = 1.0 / (1.0 + as[k]);
+    }
+    std::array<double, 6> u;
+    for (int j = 0; j < 6; ++j) u[j] = c * dg[j];
+    // The bracket's diagonal, which the factorisation would nudge when tiny.
+    for (int i = 0; i < 6; ++i) {
+      const bool normal = i == 0 || i == 1 || i == 3;
+      const double a = normal ? an * (2.0 / 3.0) : as[i == 2 ? 0 : i - 3];
+      if (std::fabs(1.0 + a - u[i] * g[i]) < kPivotLimit) return false;
+    }
+    base(u.data(), w_.data());
+    double gw = 0.0;
+    for (int i = 0; i < 6; ++i) gw += g[i] * w_[i];
+    const double den = 1.0 - gw;
+    if (std::fabs(den) < kNear) return false;
+    scale_ = 1.0 / den;
+    g_ = g;
+    return true;
+  }
+  // x := bracket^-1 x.
+  void solve(double* x) const {
+    std::array<double, 6> t;
+    base(x, t.data());
+    double s = 0.0;
+    for (int i = 0; i < 6; ++i) s += g_[i] * t[i];
+    s *= scale_;
+    for (int i = 0; i < 6; ++i) x[i] = t[i] + w_[i] * s;
+  }
+
+ private:
+  static constexpr double kNear = 1.0e-8;
+  // out := A^-1 x.
+  void base(const double* x, double* out) const {
+    const double m = (x[0] + x[1] + x[3]) / 3.0;
+    out[0] = m + (x[0] - m) * pn_;
+    out[1] = m + (x[1] - m) * pn_;
+    out[3] = m + (x[3] - m) * pn_;
+    out[2] = x[2] * ps_[0];
+    out[4] = x[4] * ps_[1];
+    out[5] = x[5] * ps_[2];
+  }
+  double pn_ = 1.0, ps_[3] = {1.0, 1.0, 1.0}, scale_ = 1.0;
+  std::array<double, 6> w_{}, g_{};
+};
+
 // The Newton return of one call: its arrays and the steps it repeats. Q =
-// (I + dlambda D H)^-1 is kept factorised and applied by solves.
+// (I + dlambda D H)^-1 is kept factorised and applied by solves (in closed
+// form for the analytic H and an isotropic elastic matrix).
 struct Newton {
   Analysis& A;
   const SurfaceSet& S;
@@ -39,6 +126,10 @@ struct Newton {
   long ld;
   double kappa = 0, slope = 0;
   bool dv_of_vf = false;  // dv holds D VECTF of the package's last call
+  bool dv_of_vg = false;  // dv holds D VECTG of the package's last call
+  int isotropic = -1;     // the closed-form bracket applies (-1: not tested yet)
+  bool closed = false;    // Q is held by `iso`, not by the factorisation
+  IsotropicBracket iso;
 
   Newton(Analysis& A_, const SurfaceSet& S_, const ImplicitRoad& road_, LawCall& L_, PackageFn p)
       : A(A_), S(S_), road(road_), L(L_), package(p), n(S_.nvec), dim(S_.is2d() ? 4 : S_.nvec),
@@ -59,12 +150,13 @@ struct Newton {
   void call_package() {
     package(A, S, y);
     dv_of_vf = y.products;
+    dv_of_vg = false;
   }
 
   // DVECT := DMATX VECTG (2D plane stress: component 4 cleared). Under an
   // associated flow the package's D VECTF is that product already.
   void d_times_g() {
-    if (dv_of_vf && S.nsum == n && S.ntype != 3 && vf == vg) return;
+    if (dv_of_vg || (dv_of_vf && S.nsum == n && S.ntype != 3 && vf == vg)) return;
     for (int i = 0; i < n; ++i) {
       double s = 0.0;
       for (int j = 0; j < n; ++j) s += D[i + j * ld] * vg[j];
@@ -72,13 +164,14 @@ struct Newton {
     }
     if (S.is2d() && S.ntype == 3) dv[3] = 0.0;
     dv_of_vf = false;
+    dv_of_vg = true;
   }
   // out := Q a in the block, Q^T a in 2D (over 4 for types 4 and 5, else
   // over 3 with out(4) = 0).
   void apply_q(const std::array<double, 6>& a, std::array<double, 6>& out) const {
     if (!S.is2d()) {
       out = a;
-      Q.solve(out.data());
+      q_solve(out.data());
       return;
     }
     const int m = S.ntype == 4 || S.ntype == 5 ? 4 : 3;
@@ -92,11 +185,27 @@ struct Newton {
   void solve_leading(const std::array<double, 6>& a, int m, std::array<double, 6>& out) const {
     out.fill(0.0);
     for (int i = 0; i < m; ++i) out[i] = a[i];
-    Q.solve(out.data());
+    q_solve(out.data());
     for (int i = m; i < 6; ++i) out[i] = 0.0;
+  }
+  void q_solve(double* x) const {
+    if (closed)
+      iso.solve(x);
+    else
+      Q.solve(x);
   }
   // Q at the current stress and multiplier.
   void form_q(double dlam) {
+    closed = false;
+    if (isotropic < 0)
+      isotropic = !road.numerical && !S.is2d() && n == 6 && S.ntype == 6 && ld >= 6 &&
+                  L.DMATX.cols() >= 6 && isotropic_six(D, ld);
+    if (isotropic == 1) {
+      if (y.YIELD == 0.0) stop();  // H has no value at F = 0
+      d_times_g();
+      closed = iso.form(D, ld, y.YIELD, vg, dv, dlam);
+      if (closed) return;
+    }
     if (road.numerical) {
       numerical_second_derivatives(A, S, y, L.SGTOT, y.VECTG, H);
       factor_return_matrix(A, S, H, L.DMATX, dlam, Q);
@@ -194,17 +303,20 @@ void Newton::tangent(double dlam) {
   if (S.nmatx != 1) {
     // The algorithmic tangent's matrix Q D, column by column.
     form_q(dlam);
-    std::array<double, 6> col;
     rqc.fill(0.0);
-    for (int k = 0; k < n; ++k) {
-      col.fill(0.0);
-      for (int j = 0; j < n; ++j) col[j] = D[j + k * ld];
-      Q.solve(col.data());
-      for (int i = 0; i < n; ++i) rqc[i + k * dim] = col[i];
-    }
+    for (int k = 0; k < n; ++k)
+      for (int j = 0; j < n; ++j) rqc[j + k * dim] = D[j + k * ld];
+    if (closed)
+      for (int k = 0; k < n; ++k) iso.solve(rqc.data() + k * dim);
+    else
+      Q.solve_columns(rqc.data(), dim, n);
+    // Only the first n rows of each solved column are kept.
+    for (int k = 0; k < n; ++k)
+      for (int i = n; i < dim; ++i) rqc[i + k * dim] = 0.0;
     const CMat RQC(rqc.data(), dim, dim, "RQC");
     // dv := RQC vf in the block, RQC^T vf in 2D (over 4 for types 4 and 5,
     // else over 3 with dv(4) = 0).
+    dv_of_vg = false;
     if (!S.is2d()) {
       for (int i = 1; i <= n; ++i) {
         double s = 0.0;

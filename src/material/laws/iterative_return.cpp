@@ -35,17 +35,24 @@ bool pass_log_on(const Analysis& A) {
 void elastic_end(Analysis& A, const SurfaceSet& S, int type_hi, LawCall& L) {
   L.flag() = 1.0;
   const int n = S.nvec;
-  std::array<double, 36> dml;
-  const Mat DML(dml.data(), n, n, "DMATLARGE");
-  const bool large = S.large != 0 && S.kstrm == 2 && S.ktmod == 2;
-  if (large) large_strain_term(S, L.STRAT, DML);
   (void)L.DMATX(n, n);
-  const double* d = L.DMATX.data();
-  const long ld = L.DMATX.rows();
-  // Without the large-strain term the sum starts from 0, as that term's would.
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) dml[i + j * n] = (large ? dml[i + j * n] : 0.0) + d[i + j * ld];
   if (S.ntype >= 3 && S.ntype <= type_hi) {
+    // Under small strain the tangent routine only reads the elastic matrix,
+    // and its sums from 0 leave each entry as a copy 0 + D(i, j) would:
+    // it takes DMATX itself when that is held n x n.
+    const bool direct = S.large == 0 && L.DMATX.rows() == n;
+    std::array<double, 36> dml;
+    const Mat DML = direct ? L.DMATX : Mat(dml.data(), n, n, "DMATLARGE");
+    if (!direct) {
+      const bool large = S.large != 0 && S.kstrm == 2 && S.ktmod == 2;
+      if (large) large_strain_term(S, L.STRAT, DML);
+      const double* d = L.DMATX.data();
+      const long ld = L.DMATX.rows();
+      // Without the large-strain term the sum starts from 0, as that term's would.
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+          dml[i + j * n] = (large ? dml[i + j * n] : 0.0) + d[i + j * ld];
+    }
     if (S.is2d())
       ELRIGI_V2D(A, DML, L.DMATP, L.AEMX, L.AEMXI, L.ASMT, L.ASMTI, L.flag(), L.F);
     else
@@ -72,10 +79,16 @@ void return_stop(Analysis& A, const SurfaceSet& S, const ReturnStop& st, double 
 void close_call(const SurfaceSet& S, CVec DEEPP, bool count_plvol, LawCall& L) {
   const int n = S.nvec;
   const double w = L.DETF * L.GPVOL;
-  for (int i = 1; i <= n; ++i) L.PLWORK = L.PLWORK + w * L.SGTOT(i) * DEEPP(i);
+  if (n >= 1) (void)L.SGTOT(n), (void)DEEPP(n), (void)L.STRAP(n);
+  const double* sg = L.SGTOT.data();
+  const double* de = DEEPP.data();
+  double* strap = L.STRAP.data();
+  double work = L.PLWORK;
+  for (int i = 0; i < n; ++i) work = work + w * sg[i] * de[i];
+  L.PLWORK = work;
   L.EPSVOL = L.EPSVOL + w * L.ivars(1);
   if (count_plvol && L.ivars(1) > 0.0) L.PLVOL = L.PLVOL + w;
-  for (int i = 1; i <= n; ++i) L.STRAP(i) = L.STRAP(i) + DEEPP(i);
+  for (int i = 0; i < n; ++i) strap[i] = strap[i] + de[i];
 }
 
 void write_pass_record(Analysis& A, int NKONT, double COECO, double distance, double f,

@@ -152,22 +152,39 @@ bool factor_analytic_return_matrix(Analysis& A, const SurfaceSet& S, double F, C
       for (int k = 0; k < lim; ++k) s += d[j + k * ld] * g[k];
       dg[j] = s;
     }
-    auto normal0 = [](int k) { return k == 0 || k == 1 || k == 3; };
-    for (int i = 0; i < lim; ++i)
-      for (int j = 0; j < m; ++j) {
-        // (D P)(j, i): P has 1/F on the normal diagonal, -1/(2F) between
-        // two normal components and 3/F on the shear diagonal.
-        double dp;
-        if (normal0(i)) {
+    // The normal components among the summed ones, in order.
+    std::array<int, 3> nk{};
+    int nn = 0;
+    for (int k : {0, 1, 3})
+      if (k < lim) nk[nn++] = k;
+    for (int i = 0; i < lim; ++i) {
+      // Column i of dlambda (D P - (D g) g^T / F). (D P)(j, i): P has 1/F on
+      // the normal diagonal, -1/(2F) between two normal components and 3/F
+      // on the shear diagonal; the other normal columns of D are summed from
+      // 0 in k order.
+      const double gi = g[i];
+      const double* di = d + i * ld;
+      double* out = cq.data() + i * dim;
+      const bool is_normal = i == 0 || i == 1 || i == 3;
+      const double* o[2] = {nullptr, nullptr};
+      int no = 0;
+      if (is_normal)
+        for (int t = 0; t < nn; ++t)
+          if (nk[t] != i) o[no++] = d + nk[t] * ld;
+      if (!is_normal) {
+        for (int j = 0; j < m; ++j) out[j] = dlambda * (3.0 * c * di[j] - dg[j] * gi / F);
+      } else if (no == 2) {
+        const double *a = o[0], *b = o[1];
+        for (int j = 0; j < m; ++j)
+          out[j] = dlambda * ((c * di[j] - h * ((0.0 + a[j]) + b[j])) - dg[j] * gi / F);
+      } else {
+        for (int j = 0; j < m; ++j) {
           double others = 0.0;
-          for (int k = 0; k < lim; ++k)
-            if (k != i && normal0(k)) others += d[j + k * ld];
-          dp = c * d[j + i * ld] - h * others;
-        } else {
-          dp = 3.0 * c * d[j + i * ld];
+          for (int t = 0; t < no; ++t) others += o[t][j];
+          out[j] = dlambda * ((c * di[j] - h * others) - dg[j] * gi / F);
         }
-        cq[j + i * dim] = dlambda * (dp - dg[j] * g[i] / F);
       }
+    }
   }
   for (int l = 0; l < dim; ++l) cq[l + l * dim] = cq[l + l * dim] + 1.0;
   Q.factor(A, cq.data(), dim, dim, S.stop);

@@ -71,8 +71,9 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
   // An identity mapping leaves each finite component as the product's sums
   // from 0 do: 0 + VECTG(i).
   const int n = S.nvec;
-  auto map = [&](CMat M, int mode) {
-    if (n <= 6 && identity_matrix(M, n)) {
+  auto map = [&](CMat M, int mode, int& identity) {
+    if (identity < 0) identity = n <= 6 && identity_matrix(M, n) ? 1 : 0;
+    if (identity == 1) {
       (void)y.VECTG(n);
       double* g = y.VECTG.data();
       double r[6];
@@ -88,8 +89,8 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
     }
     PROVEC(M, y.VECTG, mode, n);
   };
-  map(y.ASMT, 2);
-  map(y.AEMX, 1);
+  map(y.ASMT, 2, y.asmt_identity);
+  map(y.AEMX, 1, y.aemx_identity);
   // The 2D set restores the length whenever KSTRM is not 3; the block only
   // under finite strain.
   if (S.large != 0 && pushed) transform(y.FGRAD, 3);

@@ -1,6 +1,7 @@
 // Laws 8 and 10 at one integration point: the implicit return of both roads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "law_point_fixture.h"
@@ -112,6 +113,49 @@ TEST(LawsImplicit, AlgorithmicTangentIsTheDifferenceTangent) {
           }
         }
       }
+}
+
+// An isotropic elastic matrix has its bracket applied in closed form; a
+// coupling of 1e-300 between a normal and a shear component takes the
+// factorised road instead at no visible change of the matrix. Both roads
+// give the same stress, plastic strain, internal variables and algorithmic
+// tangent to round-off, for states with all six components and returns
+// from just past the surface to far beyond it (the radial return's
+// multiplier (q - k) / (3G + H) checks the stress of each).
+double von_mises6(const V6& s) {
+  const double m = (s[0] + s[1] + s[3]) / 3.0;
+  const double a = s[0] - m, b = s[1] - m, d = s[3] - m;
+  return std::sqrt(1.5 * (a * a + b * b + d * d) + 3.0 * (s[2] * s[2] + s[4] * s[4] + s[5] * s[5]));
+}
+
+TEST(LawsImplicit, IsotropicBracketMatchesTheFactorisation) {
+  test::Codes c;
+  c.nmatx = 2;
+  const V6 dirs[] = {{1.0, -0.2, 0.15, -0.3, 0.1, -0.05}, {-0.4, 0.9, -0.6, 0.2, 0.7, 0.3}};
+  for (const V6& dir : dirs)
+    for (double beyond : {1.001, 1.5, 20.0}) {
+      LawPoint probe(false, c, kHardening);
+      probe.strain(dir);
+      V6 e;
+      for (int i = 0; i < 6; ++i) e[i] = 250.0 / von_mises6(probe.sigma) * beyond * dir[i];
+      LawPoint iso(false, c, kHardening), lu(false, c, kHardening);
+      iso.strain(e);
+      lu.strain(e);
+      lu.D[4 * 6 + 0] = 1e-300;  // D(1, 5): after the trial stress is formed
+      const double q = von_mises6(iso.sigma);
+      iso.run(8);
+      lu.run(8);
+      ASSERT_EQ(iso.rec[8], 0.0);
+      const double dl = (q - 250.0) / (3 * kG + kH);
+      EXPECT_NEAR(iso.rec[0], dl, 1e-12 * (1 + dl)) << beyond;
+      EXPECT_NEAR(von_mises6(iso.sgtot), 250.0 + kH * dl, 1e-9 * q) << beyond;
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(iso.sgtot[i], lu.sgtot[i], 1e-12 * q) << beyond << i;
+        EXPECT_NEAR(iso.strap[i], lu.strap[i], 1e-15 + 1e-12 * std::fabs(lu.strap[i]));
+      }
+      for (int k = 0; k < 16; ++k) EXPECT_NEAR(iso.rec[k], lu.rec[k], 1e-12 * (1 + std::fabs(lu.rec[k])));
+      for (int k = 16; k < 52; ++k) EXPECT_NEAR(iso.rec[k], lu.rec[k], 1e-11 * test::kE) << beyond << k;
+    }
 }
 
 // A package double that keeps the yield value above the threshold.

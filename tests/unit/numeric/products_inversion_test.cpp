@@ -255,6 +255,28 @@ TEST(SmallFactor, SolvesAgreeWithTheInverse) {
           EXPECT_NEAR(x[i - 1], binv, 1e-13) << n << tr << i;
         }
       }
+      // Several right-hand sides at once, held with a leading dimension
+      // above the order: A X = B to round-off, each column exactly the
+      // one-column solve, the rows beyond the order untouched.
+      constexpr long ldb = 7;
+      const int ncols = n + 1;
+      std::array<double, ldb * 7> X{};
+      for (int k = 0; k < ncols; ++k)
+        for (int i = 0; i < ldb; ++i) X[i + k * ldb] = i < n ? u(gen) : 99.0 + k;
+      const auto Bcols = X;
+      f.solve_columns(X.data(), ldb, ncols);
+      for (int k = 0; k < ncols; ++k) {
+        std::array<double, 6> x{};
+        for (int i = 0; i < n; ++i) x[i] = Bcols[i + k * ldb];
+        f.solve(x.data());
+        for (int i = 1; i <= n; ++i) {
+          double ax = 0.0;
+          for (int j = 1; j <= n; ++j) ax += keep(i, j) * X[(j - 1) + k * ldb];
+          EXPECT_NEAR(ax, Bcols[(i - 1) + k * ldb], 1e-13) << n << k << i;
+          EXPECT_EQ(X[(i - 1) + k * ldb], x[i - 1]) << n << k << i;
+        }
+        for (int i = n; i < ldb; ++i) EXPECT_EQ(X[i + k * ldb], 99.0 + k);
+      }
     }
 }
 
