@@ -73,6 +73,10 @@ constexpr int kTreeMinEquations = 50000;
 // seed, component ordering) move the estimate by -4 to +2 % from mesh to
 // mesh, none lower on all of twelve bench meshes: its defaults stay.
 constexpr int kOrdering = 3;
+// The engine's setting of how factor files are written (KEEP(99)), and its
+// value for writes made by the thread that factorises.
+constexpr int kKeepWriter = 99;
+constexpr int kWriterOwnThread = 0;
 // Folder and name prefix of the out-of-core factor files. Each run's
 // files carry its process number, "tavro_factors_<pid>_", so that a later
 // run tells the files of a run that was killed from those of one at work.
@@ -166,6 +170,13 @@ struct SparseEngine {
     // memory, and reading them back in the solution costs little. The
     // engine names its files uniquely and removes them when it ends.
     icntl(22) = 1;
+    // The engine writes its factors from the calling thread. Its own
+    // writer thread, where a write fails (a full disc), ends without a word
+    // and leaves the factorisation waiting for it for ever; written from
+    // here, the failure comes back as an error and the factors stay in
+    // memory. On one core it is also the cheaper (the 10k plastic plate of
+    // bench/: 0.5 s less of 7 s of factorisation).
+    id.keep[kKeepWriter - 1] = kWriterOwnThread;
     std::snprintf(id.ooc_tmpdir, sizeof id.ooc_tmpdir, "%s", kFactorFolder);
     std::snprintf(id.ooc_prefix, sizeof id.ooc_prefix, "%s", factor_prefix().c_str());
     return err;

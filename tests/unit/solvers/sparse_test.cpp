@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -799,6 +801,51 @@ TEST(SparseSolve, FactorFilesLeaveNothingBehind) {
     }
   }
   fs::remove_all(folder);
+}
+
+// A disc that fills while the factors are written (here a file size limit
+// of 2 KB, the factors of a chain of 400 equations taking about 6 KB) keeps
+// them in memory with the right solution, instead of leaving the
+// factorisation waiting for a writer that gave up. The solve runs in a
+// child process with an alarm, so that a hang fails the test.
+TEST(SparseSolveDeathTest, AFullDiscKeepsTheFactorsInMemory) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto solve_in_a_full_folder = [] {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tavro_full_disc_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    ::alarm(60);
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    const rlimit limit{2048, 2048};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    // A chain of springs: 1 between neighbours and 0.05 to the ground at
+    // each end of each; loads of 0.05 at the ends of each spring give x = 1.
+    constexpr int n = 400;
+    std::vector<std::vector<int>> springs;
+    std::vector<int> iperm;
+    for (int i = 1; i <= n; ++i) iperm.push_back(i);
+    for (int i = 1; i < n; ++i) springs.push_back({i, i + 1});
+    SolverRun run;
+    SparseModel m(n, 2, 1, springs, iperm);
+    m.lower = true;
+    m.build();
+    ElementArrays el(2, 2);
+    auto& [ESTIF, ELOAD, FIXED] = el;
+    ESTIF(1, 1) = ESTIF(2, 2) = 1.05;
+    ESTIF(1, 2) = ESTIF(2, 1) = -1.0;
+    ELOAD(1, 1) = ELOAD(2, 1) = 0.05;
+    for (int e = 1; e < n; ++e) m.assemble(e, ESTIF, ELOAD, FIXED);
+    sparse_engine_in_core_limit(run.A.SV.PARD.PT, 0.0);  // the factors go to files
+    sparse_solve(run.A, n, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
+    bool right = !sparse_engine_state(run.A.SV.PARD.PT).factors_in_files;
+    for (int i = 1; i <= n; ++i) right = right && std::abs(m.X_PARD(i) - 1.0) < 1e-10;
+    release_engine(run.A);
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(folder);
+    std::_Exit(right ? 0 : 3);
+  };
+  EXPECT_EXIT(solve_in_a_full_folder(), ::testing::ExitedWithCode(0), "");
 }
 
 // A singular matrix is an error of the engine: its number on the console,
