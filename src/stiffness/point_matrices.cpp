@@ -207,6 +207,56 @@ SolidStiffnessSum::SolidStiffnessSum(Analysis& A) : A_(A), nnode_(A.C.NNODE), su
 
 namespace {
 
+// Block (i, j) of the sum of an element of NN nodes (NN even): rows of
+// direction i, columns of direction j, each entry taking its three terms in
+// row order, as add_btdb adds them; V a vector of lanes worked one by one
+// (each lane's products and sums the scalar ones), its width dividing NN.
+// w and db as add_structured forms them.
+template <int NN, class V>
+[[gnu::always_inline]] inline void brick_blocks(double* sum, const double* w, const double* db) {
+  constexpr int L = sizeof(V) / sizeof(double), H = NN / L, N = 3 * NN;
+  static_assert(NN % L == 0);
+  for (int i = 0; i < 3; ++i) {
+    const int* r = kRows[i];
+    // The rows' weights stay in registers.
+    V wv[3][H];
+    for (int k = 0; k < 3; ++k)
+      for (int h = 0; h < H; ++h) std::memcpy(&wv[k][h], w + (3 * i + k) * NN + L * h, sizeof(V));
+    for (int j = 0; j < 3; ++j)
+      for (int c = 0; c < NN; ++c) {
+        const double* x = db + (3 * c + j) * 6;
+        V p0{}, p1{}, p2{};
+        for (int l = 0; l < L; ++l) p0[l] = x[r[0]], p1[l] = x[r[1]], p2[l] = x[r[2]];
+        double* s = sum + N * (j * NN + c) + i * NN;
+#pragma GCC unroll 16
+        for (int h = 0; h < H; ++h) {
+          V v;
+          std::memcpy(&v, s + L * h, sizeof(V));
+          v = v + wv[0][h] * p0;
+          v = v + wv[1][h] * p1;
+          v = v + wv[2][h] * p2;
+          std::memcpy(s + L * h, &v, sizeof(V));
+        }
+      }
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four lanes where the processor has them (the same operations, so the
+// same bits; no fused multiply-add).
+using Quad = double __attribute__((vector_size(32)));
+[[gnu::target("avx")]] void brick_blocks_wide(double* sum, const double* w, const double* db) {
+  brick_blocks<8, Quad>(sum, w, db);
+}
+bool wide_lanes() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+}
+#else
+void brick_blocks_wide(double* sum, const double* w, const double* db) { brick_blocks<8, Pair>(sum, w, db); }
+bool wide_lanes() { return false; }
+#endif
+
 // The point's terms for an element of n nodes (NN: n known at compile time,
 // 0: n = nodes); sum, b, d as SolidStiffnessSum::add reads them.
 template <int NN>
@@ -239,43 +289,35 @@ void add_structured(double* sum, int nodes, const double* b, long ldb, const dou
       }
     }
   }
-  // Block (i, j) of the sum: rows of direction i, columns of direction j;
-  // each entry takes its three terms in row order, as add_btdb adds them.
-  for (int i = 0; i < 3; ++i) {
-    const int* r = kRows[i];
-    const double *w0 = &w[(3 * i + 0) * n], *w1 = &w[(3 * i + 1) * n], *w2 = &w[(3 * i + 2) * n];
-    [[maybe_unused]] Pair wv[3][NN > 0 ? (NN + 1) / 2 : 1];
-    if constexpr (NN > 0 && NN % 2 == 0)
-      for (int h = 0; h < NN / 2; ++h)
-        wv[0][h] = load_pair(w0 + 2 * h), wv[1][h] = load_pair(w1 + 2 * h), wv[2][h] = load_pair(w2 + 2 * h);
-    for (int j = 0; j < 3; ++j)
-      for (int c = 0; c < n; ++c) {
-        const double* x = &db[static_cast<std::size_t>((3 * c + j) * 6)];
-        const double x0 = x[r[0]], x1 = x[r[1]], x2 = x[r[2]];
-        double* s = sum + static_cast<long>(N) * (j * n + c) + i * n;
-        const Pair p0 = both(x0), p1 = both(x1), p2 = both(x2);
-        if constexpr (NN > 0 && NN % 2 == 0) {
-          // A known even size: the rows' weights stay in registers.
-#pragma GCC unroll 16
-          for (int h = 0; h < NN / 2; ++h) {
-            Pair v = load_pair(s + 2 * h);
-            v = v + wv[0][h] * p0;
-            v = v + wv[1][h] * p1;
-            v = v + wv[2][h] * p2;
-            store_pair(s + 2 * h, v);
+  if constexpr (NN == 8) {
+    if (wide_lanes()) {
+      brick_blocks_wide(sum, w.data(), db.data());
+    } else {
+      brick_blocks<8, Pair>(sum, w.data(), db.data());
+    }
+  } else {
+    // Block (i, j) of the sum: rows of direction i, columns of direction j;
+    // each entry takes its three terms in row order, as add_btdb adds them.
+    for (int i = 0; i < 3; ++i) {
+      const int* r = kRows[i];
+      const double *w0 = &w[(3 * i + 0) * n], *w1 = &w[(3 * i + 1) * n], *w2 = &w[(3 * i + 2) * n];
+      for (int j = 0; j < 3; ++j)
+        for (int c = 0; c < n; ++c) {
+          const double* x = &db[static_cast<std::size_t>((3 * c + j) * 6)];
+          const double x0 = x[r[0]], x1 = x[r[1]], x2 = x[r[2]];
+          double* s = sum + static_cast<long>(N) * (j * n + c) + i * n;
+          const Pair p0 = both(x0), p1 = both(x1), p2 = both(x2);
+          int a = 0;
+          for (; a + 1 < n; a += 2) {
+            Pair v = load_pair(s + a);
+            v = v + load_pair(w0 + a) * p0;
+            v = v + load_pair(w1 + a) * p1;
+            v = v + load_pair(w2 + a) * p2;
+            store_pair(s + a, v);
           }
-          continue;
+          if (a < n) s[a] = ((s[a] + w0[a] * x0) + w1[a] * x1) + w2[a] * x2;
         }
-        int a = 0;
-        for (; a + 1 < n; a += 2) {
-          Pair v = load_pair(s + a);
-          v = v + load_pair(w0 + a) * p0;
-          v = v + load_pair(w1 + a) * p1;
-          v = v + load_pair(w2 + a) * p2;
-          store_pair(s + a, v);
-        }
-        if (a < n) s[a] = ((s[a] + w0[a] * x0) + w1[a] * x1) + w2[a] * x2;
-      }
+    }
   }
 }
 
