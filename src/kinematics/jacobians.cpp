@@ -178,22 +178,23 @@ namespace {
 // rows 1 and 2 of each column as a pair.
 void jacobian_sums(double* xj, long lx, const double* deriv, long ld, const double* elcod, long le,
                    int n) {
-  Pair top[3] = {both(0.0), both(0.0), both(0.0)};
-  double low[3] = {0.0, 0.0, 0.0};
+  // Each sum in its own register.
+  Pair t0 = both(0.0), t1 = both(0.0), t2 = both(0.0);
+  double l0 = 0.0, l1 = 0.0, l2 = 0.0;
   for (int k = 0; k < n; ++k) {
     const Pair d = load_pair(deriv + k * ld);
     const double d2 = deriv[2 + k * ld];
     const double* e = elcod + k * le;
-    for (int j = 0; j < 3; ++j) {
-      top[j] = top[j] + d * both(e[j]);
-      low[j] = low[j] + d2 * e[j];
-    }
+    t0 = t0 + d * both(e[0]);
+    l0 = l0 + d2 * e[0];
+    t1 = t1 + d * both(e[1]);
+    l1 = l1 + d2 * e[1];
+    t2 = t2 + d * both(e[2]);
+    l2 = l2 + d2 * e[2];
   }
-  for (int j = 0; j < 3; ++j) {
-    xj[j * lx] = top[j][0];
-    xj[1 + j * lx] = top[j][1];
-    xj[2 + j * lx] = low[j];
-  }
+  xj[0] = t0[0], xj[1] = t0[1], xj[2] = l0;
+  xj[lx] = t1[0], xj[1 + lx] = t1[1], xj[2 + lx] = l1;
+  xj[2 * lx] = t2[0], xj[1 + 2 * lx] = t2[1], xj[2 + 2 * lx] = l2;
 }
 
 // CARTD(i, k) := sum over j = 1..3 of XJACI(i, j) DERIV(j, k), rows 1 and 2

@@ -241,32 +241,19 @@ template <int NN, class V>
   }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// Four lanes where the processor has them (the same operations, so the
-// same bits; no fused multiply-add).
-using Quad = double __attribute__((vector_size(32)));
-[[gnu::target("avx")]] void brick_blocks_wide(double* sum, const double* w, const double* db) {
-  brick_blocks<8, Quad>(sum, w, db);
-}
-bool wide_lanes() {
-  static const bool has = __builtin_cpu_supports("avx");
-  return has;
-}
-#else
-void brick_blocks_wide(double* sum, const double* w, const double* db) { brick_blocks<8, Pair>(sum, w, db); }
-bool wide_lanes() { return false; }
-#endif
-
 // The point's terms for an element of n nodes (NN: n known at compile time,
-// 0: n = nodes); sum, b, d as SolidStiffnessSum::add reads them.
-template <int NN>
-void add_structured(double* sum, int nodes, const double* b, long ldb, const double* d, long ldd,
-                    double DVOLU) {
+// 0: n = nodes); sum, b, d as SolidStiffnessSum::add reads them. V: the
+// lanes of the products of D (its rows beyond the last whole V taken as a
+// pair) and of the blocks of a known node count.
+template <int NN, class V>
+[[gnu::always_inline]] inline void add_structured(double* sum, int nodes, const double* b, long ldb,
+                                                  const double* d, long ldd, double DVOLU) {
+  constexpr int L = sizeof(V) / sizeof(double);
   const int n = NN > 0 ? NN : nodes, N = 3 * n;
   // w[(3 i + k) n + a]: DVOLU times entry k of the column of direction i of
   // node a; db[(3 a + j) 6 + m]: row m of D times the column of direction j
   // of node a, summed from zero in row order as db_product sums it (the
-  // columns of D are taken two rows at a time).
+  // columns of D are taken L rows at a time).
   std::array<double, 9 * kMaxNodes> w;
   std::array<double, 18 * kMaxNodes> db;
   for (int i = 0; i < 3; ++i) {
@@ -278,23 +265,30 @@ void add_structured(double* sum, int nodes, const double* b, long ldb, const dou
       w[(3 * i + 0) * n + a] = DVOLU * b0;
       w[(3 * i + 1) * n + a] = DVOLU * b1;
       w[(3 * i + 2) * n + a] = DVOLU * b2;
-      const Pair x0 = both(b0), x1 = both(b1), x2 = both(b2);
       double* out = &db[static_cast<std::size_t>((3 * a + i) * 6)];
-      for (int m = 0; m < 6; m += 2) {
+      int m = 0;
+      for (; m + L <= 6; m += L) {
+        V v{}, e0, e1, e2, x0{}, x1{}, x2{};
+        for (int l = 0; l < L; ++l) x0[l] = b0, x1[l] = b1, x2[l] = b2;
+        std::memcpy(&e0, d0 + m, sizeof(V));
+        std::memcpy(&e1, d1 + m, sizeof(V));
+        std::memcpy(&e2, d2 + m, sizeof(V));
+        v = v + e0 * x0;
+        v = v + e1 * x1;
+        v = v + e2 * x2;
+        std::memcpy(out + m, &v, sizeof(V));
+      }
+      for (; m < 6; m += 2) {
         Pair v = both(0.0);
-        v = v + load_pair(d0 + m) * x0;
-        v = v + load_pair(d1 + m) * x1;
-        v = v + load_pair(d2 + m) * x2;
+        v = v + load_pair(d0 + m) * both(b0);
+        v = v + load_pair(d1 + m) * both(b1);
+        v = v + load_pair(d2 + m) * both(b2);
         store_pair(out + m, v);
       }
     }
   }
-  if constexpr (NN == 8) {
-    if (wide_lanes()) {
-      brick_blocks_wide(sum, w.data(), db.data());
-    } else {
-      brick_blocks<8, Pair>(sum, w.data(), db.data());
-    }
+  if constexpr (NN > 0) {
+    brick_blocks<NN, V>(sum, w.data(), db.data());
   } else {
     // Block (i, j) of the sum: rows of direction i, columns of direction j;
     // each entry takes its three terms in row order, as add_btdb adds them.
@@ -321,15 +315,39 @@ void add_structured(double* sum, int nodes, const double* b, long ldb, const dou
   }
 }
 
+void add_brick(double* sum, const double* b, long ldb, const double* d, long ldd, double DVOLU) {
+  add_structured<8, Pair>(sum, 8, b, ldb, d, ldd, DVOLU);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four lanes where the processor has them: the same operations lane by
+// lane (no fused multiply-add), so the same bits.
+using Quad = double __attribute__((vector_size(32)));
+[[gnu::target("avx")]] void add_brick_wide(double* sum, const double* b, long ldb, const double* d,
+                                           long ldd, double DVOLU) {
+  add_structured<8, Quad>(sum, 8, b, ldb, d, ldd, DVOLU);
+}
+bool wide_lanes() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+}
+#else
+void add_brick_wide(double* sum, const double* b, long ldb, const double* d, long ldd, double DVOLU) {
+  add_brick(sum, b, ldb, d, ldd, DVOLU);
+}
+bool wide_lanes() { return false; }
+#endif
+
 }  // namespace
 
 void SolidStiffnessSum::add(CMat BMATX, CMat D, double DVOLU) {
   const int n = nnode_;
   (void)BMATX(6, 3 * n), (void)D(6, 6);
   if (n == 8) {
-    add_structured<8>(sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
+    (wide_lanes() ? add_brick_wide : add_brick)(sum_, BMATX.data(), BMATX.rows(), D.data(), D.rows(),
+                                                 DVOLU);
   } else {
-    add_structured<0>(sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
+    add_structured<0, Pair>(sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
   }
 }
 
