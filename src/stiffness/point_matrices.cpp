@@ -340,12 +340,12 @@ bool wide_lanes() { return false; }
 
 }  // namespace
 
-void SolidStiffnessSum::add(CMat BMATX, CMat D, double DVOLU) {
+void SolidStiffnessSum::add(CMat BMATX, CMat D, double DVOLU, Lanes lanes) {
   const int n = nnode_;
   (void)BMATX(6, 3 * n), (void)D(6, 6);
   if (n == 8) {
-    (wide_lanes() ? add_brick_wide : add_brick)(sum_, BMATX.data(), BMATX.rows(), D.data(), D.rows(),
-                                                 DVOLU);
+    const bool wide = lanes == Lanes::Widest && wide_lanes();
+    (wide ? add_brick_wide : add_brick)(sum_, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
   } else {
     add_structured<0, Pair>(sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
   }
