@@ -53,11 +53,12 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     }
   }
 
-  // Each element row walks its pattern row once along the free columns by
-  // ascending equation (ties by freedom: the order their coefficients add
-  // in). The row of the next equation of the same node has the same
-  // columns, shifted by the row start (a lower row gains its diagonal): the
-  // shifted positions are taken where the pattern confirms them.
+  // Each element row takes its free columns by ascending equation (ties by
+  // freedom: the order their coefficients add in), a lower pattern those up
+  // to its own equation. The row of the next equation of the same node has
+  // the columns of the row before, shifted by the row start: the shifted
+  // positions are taken when the pattern confirms every one of them, and
+  // the columns left are found by a walk along the pattern row.
   std::sort(cols, cols + nfree,
             [eq](int a, int b) { return eq[a] < eq[b] || (eq[a] == eq[b] && a < b); });
   for (int s = 0; s < nfree; ++s) ceq[s] = eq[cols[s]];
@@ -73,25 +74,29 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
       (void)T.JA_PARD(hi - 1);
       (void)T.A_PARD(hi - 1);
     }
-    const int shift = lo - prev_start;
-    int p = lo, n = 0;
-    for (; n < nfree; ++n) {
-      const int c = ceq[n];
-      if (T.lower && c > r) break;
-      if (n < nprev) {
-        const int q = prev[n] + shift;
-        if (q >= p && q < hi && ja[q - 1] == c) {
-          pos[n] = p = q;
-          continue;
-        }
+    const int m = T.lower ? static_cast<int>(std::upper_bound(ceq, ceq + nfree, r) - ceq) : nfree;
+    const int shift = lo - prev_start, shared = std::min(nprev, m);
+    int n = 0, p = lo;
+    // The shared positions ascend: the first and the last in the row put
+    // every one in it.
+    if (shared > 0 && prev[0] + shift >= lo && prev[shared - 1] + shift < hi) {
+      bool same = true;
+      for (int k = 0; k < shared; ++k) {
+        const int q = prev[k] + shift;
+        pos[k] = q;
+        same &= ja[q - 1] == ceq[k];
       }
+      if (same) n = shared, p = pos[shared - 1];
+    }
+    for (; n < m; ++n) {
+      const int c = ceq[n];
       while (p < hi && ja[p - 1] < c) ++p;
       if (p == hi || ja[p - 1] != c) pattern_position(T.IA_PARD, T.JA_PARD, r, c);  // stops
       pos[n] = p;
     }
-    for (int s = 0; s < n; ++s) av[pos[s] - 1] += est[f + cols[s] * lde];
+    for (int k = 0; k < m; ++k) av[pos[k] - 1] += est[f + cols[k] * lde];
     std::swap(pos, prev);
-    nprev = n;
+    nprev = m;
     prev_start = lo;
   }
 }

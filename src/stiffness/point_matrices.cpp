@@ -26,6 +26,8 @@ inline Pair load_pair(const double* p) {
 }
 inline void store_pair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 inline Pair both(double x) { return Pair{x, x}; }
+// Lane picks of a shuffle of two pairs (0, 1: the first; 2, 3: the second).
+using Lane = long long __attribute__((vector_size(16)));
 
 // M(r, c) += (DVOLU B(k, r)) DB(k, c), added one k at a time, k = 1..n,
 // for every r, c = 1..nevab.
@@ -207,16 +209,53 @@ SolidStiffnessSum::SolidStiffnessSum(Analysis& A) : A_(A), nnode_(A.C.NNODE), su
 
 namespace {
 
+// Block (i, j) of the sum of an element of NN nodes (NN even): rows of
+// direction i, columns of direction j, each entry taking its three terms in
+// row order, as add_btdb adds them; V a vector of lanes worked one by one
+// (each lane's products and sums the scalar ones), its width dividing NN.
+// w and db as add_structured forms them.
+template <int NN, class V>
+[[gnu::always_inline]] inline void brick_blocks(double* sum, const double* w, const double* db) {
+  constexpr int L = sizeof(V) / sizeof(double), H = NN / L, N = 3 * NN;
+  static_assert(NN % L == 0);
+  for (int i = 0; i < 3; ++i) {
+    const int* r = kRows[i];
+    // The rows' weights stay in registers.
+    V wv[3][H];
+    for (int k = 0; k < 3; ++k)
+      for (int h = 0; h < H; ++h) std::memcpy(&wv[k][h], w + (3 * i + k) * NN + L * h, sizeof(V));
+    for (int j = 0; j < 3; ++j)
+      for (int c = 0; c < NN; ++c) {
+        const double* x = db + (3 * c + j) * 6;
+        V p0{}, p1{}, p2{};
+        for (int l = 0; l < L; ++l) p0[l] = x[r[0]], p1[l] = x[r[1]], p2[l] = x[r[2]];
+        double* s = sum + N * (j * NN + c) + i * NN;
+#pragma GCC unroll 16
+        for (int h = 0; h < H; ++h) {
+          V v;
+          std::memcpy(&v, s + L * h, sizeof(V));
+          v = v + wv[0][h] * p0;
+          v = v + wv[1][h] * p1;
+          v = v + wv[2][h] * p2;
+          std::memcpy(s + L * h, &v, sizeof(V));
+        }
+      }
+  }
+}
+
 // The point's terms for an element of n nodes (NN: n known at compile time,
-// 0: n = nodes); sum, b, d as SolidStiffnessSum::add reads them.
-template <int NN>
-void add_structured(double* sum, int nodes, const double* b, long ldb, const double* d, long ldd,
-                    double DVOLU) {
+// 0: n = nodes); sum, b, d as SolidStiffnessSum::add reads them. V: the
+// lanes of the products of D (its rows beyond the last whole V taken as a
+// pair) and of the blocks of a known node count.
+template <int NN, class V>
+[[gnu::always_inline]] inline void add_structured(double* sum, int nodes, const double* b, long ldb,
+                                                  const double* d, long ldd, double DVOLU) {
+  constexpr int L = sizeof(V) / sizeof(double);
   const int n = NN > 0 ? NN : nodes, N = 3 * n;
   // w[(3 i + k) n + a]: DVOLU times entry k of the column of direction i of
   // node a; db[(3 a + j) 6 + m]: row m of D times the column of direction j
   // of node a, summed from zero in row order as db_product sums it (the
-  // columns of D are taken two rows at a time).
+  // columns of D are taken L rows at a time).
   std::array<double, 9 * kMaxNodes> w;
   std::array<double, 18 * kMaxNodes> db;
   for (int i = 0; i < 3; ++i) {
@@ -228,66 +267,89 @@ void add_structured(double* sum, int nodes, const double* b, long ldb, const dou
       w[(3 * i + 0) * n + a] = DVOLU * b0;
       w[(3 * i + 1) * n + a] = DVOLU * b1;
       w[(3 * i + 2) * n + a] = DVOLU * b2;
-      const Pair x0 = both(b0), x1 = both(b1), x2 = both(b2);
       double* out = &db[static_cast<std::size_t>((3 * a + i) * 6)];
-      for (int m = 0; m < 6; m += 2) {
+      int m = 0;
+      for (; m + L <= 6; m += L) {
+        V v{}, e0, e1, e2, x0{}, x1{}, x2{};
+        for (int l = 0; l < L; ++l) x0[l] = b0, x1[l] = b1, x2[l] = b2;
+        std::memcpy(&e0, d0 + m, sizeof(V));
+        std::memcpy(&e1, d1 + m, sizeof(V));
+        std::memcpy(&e2, d2 + m, sizeof(V));
+        v = v + e0 * x0;
+        v = v + e1 * x1;
+        v = v + e2 * x2;
+        std::memcpy(out + m, &v, sizeof(V));
+      }
+      for (; m < 6; m += 2) {
         Pair v = both(0.0);
-        v = v + load_pair(d0 + m) * x0;
-        v = v + load_pair(d1 + m) * x1;
-        v = v + load_pair(d2 + m) * x2;
+        v = v + load_pair(d0 + m) * both(b0);
+        v = v + load_pair(d1 + m) * both(b1);
+        v = v + load_pair(d2 + m) * both(b2);
         store_pair(out + m, v);
       }
     }
   }
-  // Block (i, j) of the sum: rows of direction i, columns of direction j;
-  // each entry takes its three terms in row order, as add_btdb adds them.
-  for (int i = 0; i < 3; ++i) {
-    const int* r = kRows[i];
-    const double *w0 = &w[(3 * i + 0) * n], *w1 = &w[(3 * i + 1) * n], *w2 = &w[(3 * i + 2) * n];
-    [[maybe_unused]] Pair wv[3][NN > 0 ? (NN + 1) / 2 : 1];
-    if constexpr (NN > 0 && NN % 2 == 0)
-      for (int h = 0; h < NN / 2; ++h)
-        wv[0][h] = load_pair(w0 + 2 * h), wv[1][h] = load_pair(w1 + 2 * h), wv[2][h] = load_pair(w2 + 2 * h);
-    for (int j = 0; j < 3; ++j)
-      for (int c = 0; c < n; ++c) {
-        const double* x = &db[static_cast<std::size_t>((3 * c + j) * 6)];
-        const double x0 = x[r[0]], x1 = x[r[1]], x2 = x[r[2]];
-        double* s = sum + static_cast<long>(N) * (j * n + c) + i * n;
-        const Pair p0 = both(x0), p1 = both(x1), p2 = both(x2);
-        if constexpr (NN > 0 && NN % 2 == 0) {
-          // A known even size: the rows' weights stay in registers.
-#pragma GCC unroll 16
-          for (int h = 0; h < NN / 2; ++h) {
-            Pair v = load_pair(s + 2 * h);
-            v = v + wv[0][h] * p0;
-            v = v + wv[1][h] * p1;
-            v = v + wv[2][h] * p2;
-            store_pair(s + 2 * h, v);
+  if constexpr (NN > 0) {
+    brick_blocks<NN, V>(sum, w.data(), db.data());
+  } else {
+    // Block (i, j) of the sum: rows of direction i, columns of direction j;
+    // each entry takes its three terms in row order, as add_btdb adds them.
+    for (int i = 0; i < 3; ++i) {
+      const int* r = kRows[i];
+      const double *w0 = &w[(3 * i + 0) * n], *w1 = &w[(3 * i + 1) * n], *w2 = &w[(3 * i + 2) * n];
+      for (int j = 0; j < 3; ++j)
+        for (int c = 0; c < n; ++c) {
+          const double* x = &db[static_cast<std::size_t>((3 * c + j) * 6)];
+          const double x0 = x[r[0]], x1 = x[r[1]], x2 = x[r[2]];
+          double* s = sum + static_cast<long>(N) * (j * n + c) + i * n;
+          const Pair p0 = both(x0), p1 = both(x1), p2 = both(x2);
+          int a = 0;
+          for (; a + 1 < n; a += 2) {
+            Pair v = load_pair(s + a);
+            v = v + load_pair(w0 + a) * p0;
+            v = v + load_pair(w1 + a) * p1;
+            v = v + load_pair(w2 + a) * p2;
+            store_pair(s + a, v);
           }
-          continue;
+          if (a < n) s[a] = ((s[a] + w0[a] * x0) + w1[a] * x1) + w2[a] * x2;
         }
-        int a = 0;
-        for (; a + 1 < n; a += 2) {
-          Pair v = load_pair(s + a);
-          v = v + load_pair(w0 + a) * p0;
-          v = v + load_pair(w1 + a) * p1;
-          v = v + load_pair(w2 + a) * p2;
-          store_pair(s + a, v);
-        }
-        if (a < n) s[a] = ((s[a] + w0[a] * x0) + w1[a] * x1) + w2[a] * x2;
-      }
+    }
   }
 }
 
+void add_brick(double* sum, const double* b, long ldb, const double* d, long ldd, double DVOLU) {
+  add_structured<8, Pair>(sum, 8, b, ldb, d, ldd, DVOLU);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four lanes where the processor has them: the same operations lane by
+// lane (no fused multiply-add), so the same bits.
+using Quad = double __attribute__((vector_size(32)));
+[[gnu::target("avx")]] void add_brick_wide(double* sum, const double* b, long ldb, const double* d,
+                                           long ldd, double DVOLU) {
+  add_structured<8, Quad>(sum, 8, b, ldb, d, ldd, DVOLU);
+}
+bool wide_lanes() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+}
+#else
+void add_brick_wide(double* sum, const double* b, long ldb, const double* d, long ldd, double DVOLU) {
+  add_brick(sum, b, ldb, d, ldd, DVOLU);
+}
+bool wide_lanes() { return false; }
+#endif
+
 }  // namespace
 
-void SolidStiffnessSum::add(CMat BMATX, CMat D, double DVOLU) {
+void SolidStiffnessSum::add(CMat BMATX, CMat D, double DVOLU, Lanes lanes) {
   const int n = nnode_;
   (void)BMATX(6, 3 * n), (void)D(6, 6);
   if (n == 8) {
-    add_structured<8>(sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
+    const bool wide = lanes == Lanes::Widest && wide_lanes();
+    (wide ? add_brick_wide : add_brick)(sum_, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
   } else {
-    add_structured<0>(sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
+    add_structured<0, Pair>(sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
   }
 }
 
@@ -301,8 +363,18 @@ void SolidStiffnessSum::finish() {
     for (int c = 0; c < n; ++c) {
       const double* from = sum_ + static_cast<long>(N) * (j * n + c);
       double* to = e + (3 * c + j) * lde;
-      for (int i = 0; i < 3; ++i)
-        for (int a = 0; a < n; ++a) to[3 * a + i] = to[3 * a + i] + from[i * n + a];
+      const double *x = from, *y = from + n, *z = from + 2 * n;
+      // Two nodes at a time: their six rows, x y z x y z, as three pairs.
+      int a = 0;
+      for (; a + 1 < n; a += 2) {
+        const Pair px = load_pair(x + a), py = load_pair(y + a), pz = load_pair(z + a);
+        double* t = to + 3 * a;
+        store_pair(t, load_pair(t) + __builtin_shuffle(px, py, Lane{0, 2}));
+        store_pair(t + 2, load_pair(t + 2) + __builtin_shuffle(pz, px, Lane{0, 3}));
+        store_pair(t + 4, load_pair(t + 4) + __builtin_shuffle(py, pz, Lane{1, 3}));
+      }
+      for (; a < n; ++a)
+        for (int i = 0; i < 3; ++i) to[3 * a + i] = to[3 * a + i] + from[i * n + a];
     }
 }
 

@@ -39,9 +39,12 @@ class SolidStiffnessSum {
   static bool applies(const Control& C);
   // Clears the sum of an element of NNODE nodes (A.SK.KSUM).
   explicit SolidStiffnessSum(Analysis& A);
+  // The vector width of the eight-node sums: the widest the processor has,
+  // or pairs. Either gives the same bits.
+  enum class Lanes { Widest, Pairs };
   // Adds a point: BMATX as BMATSOL_V3D writes it, D its tangent (NTENS x
   // NTENS), DVOLU its volume.
-  void add(CMat BMATX, CMat D, double DVOLU);
+  void add(CMat BMATX, CMat D, double DVOLU, Lanes lanes = Lanes::Widest);
   // ESTIF(1..NEVAB, 1..NEVAB) += the sum.
   void finish();
 

@@ -56,6 +56,9 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   const bool rotate = turns_axes(angles[0], angles[1], angles[2]);
   double DVOLU = 0.0;
   const bool structured = SolidStiffnessSum::applies(C);
+  // Types without a formulation have no B matrix: they add no damping. The
+  // viscous matrix is read only where damping is formed.
+  const bool damping = C.IDINA == 1 && C.NTYPE == 6;
   std::optional<SolidStiffnessSum> sum;
   if (structured) sum.emplace(A);
 
@@ -93,19 +96,18 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
         }
 
         aux1 = composite1;
-        aux3 = composite3;
+        if (damping) aux3 = composite3;
         point_tangent_V3D(A, AUX1, IELEM, I, J, K);
         if (rotate) {  // from the element's axes to the global axes
           ROTM(AUX1, CVec(angles), C.NTENS, 2);
-          ROTM(AUX3, CVec(angles), C.NTENS, 2);
+          if (damping) ROTM(AUX3, CVec(angles), C.NTENS, 2);
         }
         if (structured) {
           sum->add(BMATX, AUX1, DVOLU);
         } else {
           KMATRI_V3D(A, BMATX, DVOLU, AUX1, STRSG);
         }
-        // Types without a formulation have no B matrix: they add no damping.
-        if (C.IDINA == 1 && C.NTYPE == 6) DMATRI_V3D(A, BMATX, DVOLU, AUX3);
+        if (damping) DMATRI_V3D(A, BMATX, DVOLU, AUX3);
       }
   if (structured) sum->finish();
 

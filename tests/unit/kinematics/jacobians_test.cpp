@@ -334,25 +334,41 @@ TEST(Jacobian3D, DistortedSolidsReproduceLinearFieldsAndVolume) {
   }
 }
 
-// The Jacobian and the Cartesian derivatives carry the bits of the general
-// products (XJACM = DERIV ELCOD^T, CARTD = XJACM^-1 DERIV) on a distorted
-// brick whose derivative array holds exactly its nodes.
+// The Jacobian, the Cartesian derivatives and the point's coordinates carry
+// the bits of the general products (XJACM = DERIV ELCOD^T, CARTD = XJACM^-1
+// DERIV, GPCOD = ELCOD SHAPEN, each sum from zero in node order) on a
+// distorted brick and a tetrahedron whose derivative arrays hold exactly
+// their nodes.
 TEST(Jacobian3D, SumsAreThoseOfTheGeneralProducts) {
-  Solid f;
-  f.set_nodes({{0, 0, 0}, {2, 0.2, 0.1}, {2.3, 1.8, -0.1}, {-0.1, 1.5, 0.2},
-               {0.1, -0.2, 1.2}, {2.1, 0.1, 1.5}, {2.2, 2.0, 1.4}, {0.2, 1.7, 1.1}});
-  f.CARTD.fill(-7.0);
-  f.at(0.31, -0.57, 0.77);
-  std::array<double, 9> xj{}, xi{};
-  const Mat XJ(xj.data(), 3, 3, "XJ"), XI(xi.data(), 3, 3, "XI");
-  PROMAT(XJ, f.DERIV, f.ELCOD, 3, 3, 8);
-  INVERT3D(f.A, 3, XJ, XI);
-  std::array<double, 24> cd{};
-  PROMA1(Mat(cd.data(), 3, 8, "CD"), XI, f.DERIV, 3, 8, 3);
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) EXPECT_EQ(f.XJACM(i, j), XJ(i, j)) << i << j;
-  for (int i = 1; i <= 3; ++i)
-    for (int k = 1; k <= 8; ++k) EXPECT_EQ(f.CARTD(i, k), cd[(i - 1) + 3 * (k - 1)]) << i << k;
+  const std::vector<std::vector<std::vector<double>>> meshes = {
+      {{0, 0, 0}, {2, 0.2, 0.1}, {2.3, 1.8, -0.1}, {-0.1, 1.5, 0.2},
+       {0.1, -0.2, 1.2}, {2.1, 0.1, 1.5}, {2.2, 2.0, 1.4}, {0.2, 1.7, 1.1}},
+      {{0.3, -0.1, 0.2}, {2.1, 0.4, -0.3}, {0.2, 2.9, 0.1}, {-0.2, 0.3, 3.7}},
+  };
+  for (const auto& m : meshes) {
+    const int n = static_cast<int>(m.size());
+    SCOPED_TRACE(n);
+    Solid f(n);
+    f.set_nodes(m);
+    f.CARTD.fill(-7.0);
+    f.A.C.IGAUS = 3;
+    f.at(0.31, -0.57, 0.77);
+    std::array<double, 9> xj{}, xi{};
+    const Mat XJ(xj.data(), 3, 3, "XJ"), XI(xi.data(), 3, 3, "XI");
+    PROMAT(XJ, f.DERIV, f.ELCOD, 3, 3, n);
+    INVERT3D(f.A, 3, XJ, XI);
+    std::array<double, 24> cd{};
+    PROMA1(Mat(cd.data(), 3, 8, "CD"), XI, f.DERIV, 3, n, 3);
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) EXPECT_EQ(f.XJACM(i, j), XJ(i, j)) << i << j;
+    for (int i = 1; i <= 3; ++i)
+      for (int k = 1; k <= n; ++k) EXPECT_EQ(f.CARTD(i, k), cd[(i - 1) + 3 * (k - 1)]) << i << k;
+    for (int j = 1; j <= 3; ++j) {
+      double x = 0.0;
+      for (int k = 1; k <= n; ++k) x = x + f.SHAPEN(k) * f.ELCOD(j, k);
+      EXPECT_EQ(f.GPCOD(j, 3), x) << j;
+    }
+  }
 }
 
 TEST(Jacobian3D, ColumnsBeyondTheNodesAreZero) {

@@ -77,15 +77,24 @@ TEST(PointProducts, SolidProductsKeepTheOrderOfEveryTerm) {
 // KMATRI_V3D point after point, for B matrices as BMAT3D writes them (three
 // entries per column, released columns left zero, signed zeros among the
 // derivatives) and a tangent that is not symmetric; for the eight-node brick
-// (its own unrolled path), an odd and a larger node count.
+// (its own unrolled path, in the processor's widest lanes and in pairs), an
+// odd and a larger node count.
 TEST(PointProducts, SmallStrainSolidSumKeepsTheBitsOfTheGeneralProduct) {
   constexpr int kMax = 96;
   constexpr int rows[3][3] = {{0, 2, 4}, {1, 2, 5}, {3, 4, 5}};
-  std::mt19937_64 gen(11);
-  std::uniform_real_distribution<double> u(-2.0, 2.0);
+  using Lanes = SolidStiffnessSum::Lanes;
+  struct Case {
+    int nnode;
+    Lanes lanes;
+  };
   auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-  for (int nnode : {8, 5, 20}) {
+  for (const Case& c : {Case{8, Lanes::Widest}, Case{8, Lanes::Pairs}, Case{5, Lanes::Widest},
+                        Case{20, Lanes::Widest}}) {
+    const int nnode = c.nnode;
     SCOPED_TRACE(nnode);
+    SCOPED_TRACE(c.lanes == Lanes::Pairs ? "pairs" : "widest");
+    std::mt19937_64 gen(11 + nnode);
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
     Analysis A;
     Control& C = A.C;
     C.NTYPE = 6, C.NTENS = 6, C.NSTRE = 6, C.MDOFN = 3, C.MNODE = 32, C.NNODE = nnode;
@@ -109,7 +118,7 @@ TEST(PointProducts, SmallStrainSolidSumKeepsTheBitsOfTheGeneralProduct) {
       for (double& v : D) v = u(gen);
       const double dv = 0.1 + 0.2 * point;
       const CMat Bm(B.data(), 6, kMax, "BMATX"), Dm(D.data(), 6, 6, "AUX1");
-      sum.add(Bm, Dm, dv);
+      sum.add(Bm, Dm, dv, c.lanes);
       K = reference(K, kMax, B, D, dv, 3 * nnode);
     }
     sum.finish();
