@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "core/sanitizers.h"
+
 namespace tavro {
 
 namespace {
@@ -12,15 +18,36 @@ namespace {
 // A value that must be kept: anything whose bits are not those of +0.0.
 bool holds_value(double v) { return std::bit_cast<std::uint64_t>(v) != 0; }
 
-// Any bit of a value in an absent word (`absent` has all bits set there, 0
-// elsewhere); four independent chains, as the or of bits has no order.
-std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n) {
+// Any bit of a value in `n` words (+0.0 has none); four independent
+// chains, as the or of bits has no order.
+std::uint64_t value_bits(const double* from, long n) {
   std::uint64_t s[4] = {0, 0, 0, 0};
   long k = 0;
   for (; k + 4 <= n; k += 4)
-    for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]) & absent[k + c];
-  for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
+    for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]);
+  for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]);
   return s[0] | s[1] | s[2] | s[3];
+}
+
+// The room of a block beyond its first `used` words, from the start of the
+// huge page that holds its last used word, is faulted in small pages: with
+// huge pages on (run/huge_pages.h) the room's first touch would otherwise
+// bring in the whole huge page around it, memory the block never uses.
+// The used words keep their huge pages up to there. Only for blocks
+// large enough to have a mapping of their own; a hint, whose failure
+// changes nothing.
+void small_pages_beyond(const double* data, std::size_t used, std::size_t capacity) {
+#if defined(__linux__)
+  constexpr std::uintptr_t kPage = 4096, kHuge = std::uintptr_t{2} << 20;
+  if (kSanitizerAllocator || capacity * sizeof(double) < 2 * kHuge) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t used_end = start + used * sizeof(double), end = start + capacity * sizeof(double);
+  const std::uintptr_t from = std::max((start + kPage - 1) & ~(kPage - 1), used_end & ~(kHuge - 1));
+  const std::uintptr_t to = end & ~(kPage - 1);
+  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_NOHUGEPAGE);
+#else
+  (void)data, (void)used, (void)capacity;
+#endif
 }
 
 // Rows of present words at least this long move as blocks; shorter ones
@@ -52,16 +79,31 @@ void CompactStore::hold_tail(long first, const std::vector<long>& holders) {
     if (i > 0 && holders[i] <= holders[i - 1]) fault(holders[i], first);
   }
   main_ = first - 1;
-  holder_.assign(static_cast<std::size_t>(records_), 0);
-  for (std::size_t i = 0; i < holders.size(); ++i) holder_[static_cast<std::size_t>(holders[i] - 1)] = static_cast<long>(i + 1);
   holder_count_ = holders.size();
+  // Holders evenly spaced (one record of each point, the usual case) need
+  // no map: the first and the spacing tell them.
+  holder_first_ = holders.empty() ? 1 : holders[0];
+  holder_step_ = holders.size() > 1 ? holders[1] - holders[0] : 1;
+  bool even = true;
+  for (std::size_t i = 1; i < holders.size() && even; ++i) even = holders[i] - holders[i - 1] == holder_step_;
+  holder_.clear();
+  if (!even) {
+    holder_.assign(static_cast<std::size_t>(records_), 0);
+    for (std::size_t i = 0; i < holders.size(); ++i) holder_[static_cast<std::size_t>(holders[i] - 1)] = static_cast<int>(i + 1);
+  }
   present_.clear();
   clear();
 }
 
 const double* CompactStore::tail_of(long record) const {
   if (main_ == length_) return nullptr;
-  const long h = holder_[static_cast<std::size_t>(record - 1)];
+  long h;  // 1 + holder position, 0 when none
+  if (!holder_.empty()) {
+    h = holder_[static_cast<std::size_t>(record - 1)];
+  } else {
+    const long d = record - holder_first_;
+    h = d >= 0 && d % holder_step_ == 0 && d / holder_step_ < static_cast<long>(holder_count_) ? d / holder_step_ + 1 : 0;
+  }
   return h ? tail_.data() + (h - 1) * (length_ - main_) : nullptr;
 }
 
@@ -73,7 +115,6 @@ void CompactStore::deallocate() {
   tail_.clear();
   present_.clear();
   index_.clear();
-  absent_.clear();
   rank_.clear();
   span_.clear();
   data_.deallocate();
@@ -165,19 +206,24 @@ void CompactStore::load_main(long record, long first, long n, double* to) const 
     std::copy_n(row + lo, n, to);
     return;
   }
-  // Zero, then the present words of the run in place: a long row of
-  // present words as one block, a short one word by word.
-  std::fill_n(to, n, 0.0);
+  // Each word written once: the present words of the run from the row (a
+  // long row of them as one block, a short one word by word), the absent
+  // ones between them +0.0.
   const int* word = present_.data();
   const int* span = span_.data();
+  long at = 0;  // the next word of the run not yet written
   for (int i = lo; i < hi;) {
     const int len = std::min(span[i], hi - i);
+    const long from = word[i] - first;
+    std::fill(to + at, to + from, 0.0);
     if (len >= kBlockWords)
-      std::copy_n(row + i, len, to + (word[i] - first));
+      std::copy_n(row + i, len, to + from);
     else
-      for (int k = i; k < i + len; ++k) to[word[k] - first] = row[k];
+      for (int k = 0; k < len; ++k) to[from + k] = row[i + k];
+    at = from + len;
     i += len;
   }
+  std::fill(to + at, to + n, 0.0);
 }
 
 void CompactStore::save_main(long record, long first, long n, const double* from) {
@@ -190,23 +236,30 @@ void CompactStore::save_main(long record, long first, long n, const double* from
     return;
   }
   // The present words take their values (a long row of them as one
-  // block); any value in an absent word lays the store out again.
+  // block); the absent words between them are only looked at, and any
+  // value there lays the store out again.
   const int* word = present_.data();
   const int* span = span_.data();
+  std::uint64_t stray = 0;
+  long at = 0;  // the next word of the run not yet looked at
   for (int i = lo; i < hi;) {
     const int len = std::min(span[i], hi - i);
+    const long to = word[i] - first;
+    stray |= value_bits(from + at, to - at);
     if (len >= kBlockWords)
-      std::copy_n(from + (word[i] - first), len, row + i);
+      std::copy_n(from + to, len, row + i);
     else
-      for (int k = i; k < i + len; ++k) row[k] = from[word[k] - first];
+      for (int k = 0; k < len; ++k) row[i + k] = from[to + k];
+    at = to + len;
     i += len;
   }
-  if (stray_bits(from, absent_.data() + first, n) == 0) return;
+  stray |= value_bits(from + at, n - at);
+  if (stray == 0) return;
 
-  const int* at = index_.data() + first;
+  const int* index = index_.data() + first;
   std::vector<int> add;
   for (long k = 0; k < n; ++k)
-    if (!at[k] && holds_value(from[k])) add.push_back(static_cast<int>(first + k));
+    if (!index[k] && holds_value(from[k])) add.push_back(static_cast<int>(first + k));
   grow(add);
   row = data_.data() + (record - 1) * present_count();
   for (int w : add) row[index_[static_cast<std::size_t>(w)] - 1] = from[w - first];
@@ -269,6 +322,7 @@ void CompactStore::grow(const std::vector<int>& add) {
         detail::extent_fault(name_, static_cast<long>(total));
       }
     }
+    small_pages_beyond(grown.data(), total, grown.capacity());
   }
   grown.resize(total, 0.0);
   // Record after record from the last, each word from its last: a word only
@@ -290,10 +344,8 @@ void CompactStore::grow(const std::vector<int>& add) {
 void CompactStore::index_present() {
   const std::size_t words = static_cast<std::size_t>(main_) + 1;
   index_.assign(words, 0);
-  absent_.assign(words, ~std::uint64_t{0});
   for (std::size_t i = 0; i < present_.size(); ++i) {
     index_[static_cast<std::size_t>(present_[i])] = static_cast<int>(i + 1);
-    absent_[static_cast<std::size_t>(present_[i])] = 0;
   }
   rank_.assign(words + 1, 0);
   for (std::size_t w = 1; w < words; ++w) rank_[w + 1] = rank_[w] + (index_[w] ? 1 : 0);
