@@ -18,14 +18,14 @@ namespace {
 // A value that must be kept: anything whose bits are not those of +0.0.
 bool holds_value(double v) { return std::bit_cast<std::uint64_t>(v) != 0; }
 
-// Any bit of a value in `n` words (+0.0 has none); four independent
-// chains, as the or of bits has no order.
-std::uint64_t value_bits(const double* from, long n) {
+// Any bit of a value in an absent word (`absent` has all bits set there, 0
+// elsewhere); four independent chains, as the or of bits has no order.
+std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n) {
   std::uint64_t s[4] = {0, 0, 0, 0};
   long k = 0;
   for (; k + 4 <= n; k += 4)
-    for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]);
-  for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]);
+    for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]) & absent[k + c];
+  for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
   return s[0] | s[1] | s[2] | s[3];
 }
 
@@ -86,6 +86,8 @@ void CompactStore::hold_tail(long first, const std::vector<long>& holders) {
   holder_step_ = holders.size() > 1 ? holders[1] - holders[0] : 1;
   bool even = true;
   for (std::size_t i = 1; i < holders.size() && even; ++i) even = holders[i] - holders[i - 1] == holder_step_;
+  holder_shift_ = -1;
+  if (std::has_single_bit(static_cast<unsigned long>(holder_step_))) holder_shift_ = std::countr_zero(static_cast<unsigned long>(holder_step_));
   holder_.clear();
   if (!even) {
     holder_.assign(static_cast<std::size_t>(records_), 0);
@@ -101,8 +103,17 @@ const double* CompactStore::tail_of(long record) const {
   if (!holder_.empty()) {
     h = holder_[static_cast<std::size_t>(record - 1)];
   } else {
+    // A spacing of a power of two (records of a point and slot) needs no division.
     const long d = record - holder_first_;
-    h = d >= 0 && d % holder_step_ == 0 && d / holder_step_ < static_cast<long>(holder_count_) ? d / holder_step_ + 1 : 0;
+    long q = -1;
+    if (d >= 0) {
+      if (holder_shift_ >= 0) {
+        if ((d & (holder_step_ - 1)) == 0) q = d >> holder_shift_;
+      } else if (d % holder_step_ == 0) {
+        q = d / holder_step_;
+      }
+    }
+    h = q >= 0 && q < static_cast<long>(holder_count_) ? q + 1 : 0;
   }
   return h ? tail_.data() + (h - 1) * (length_ - main_) : nullptr;
 }
@@ -115,6 +126,7 @@ void CompactStore::deallocate() {
   tail_.clear();
   present_.clear();
   index_.clear();
+  absent_.clear();
   rank_.clear();
   span_.clear();
   data_.deallocate();
@@ -206,24 +218,19 @@ void CompactStore::load_main(long record, long first, long n, double* to) const 
     std::copy_n(row + lo, n, to);
     return;
   }
-  // Each word written once: the present words of the run from the row (a
-  // long row of them as one block, a short one word by word), the absent
-  // ones between them +0.0.
+  // Zero, then the present words of the run in place: a long row of
+  // present words as one block, a short one word by word.
+  std::fill_n(to, n, 0.0);
   const int* word = present_.data();
   const int* span = span_.data();
-  long at = 0;  // the next word of the run not yet written
   for (int i = lo; i < hi;) {
     const int len = std::min(span[i], hi - i);
-    const long from = word[i] - first;
-    std::fill(to + at, to + from, 0.0);
     if (len >= kBlockWords)
-      std::copy_n(row + i, len, to + from);
+      std::copy_n(row + i, len, to + (word[i] - first));
     else
-      for (int k = 0; k < len; ++k) to[from + k] = row[i + k];
-    at = from + len;
+      for (int k = i; k < i + len; ++k) to[word[k] - first] = row[k];
     i += len;
   }
-  std::fill(to + at, to + n, 0.0);
 }
 
 void CompactStore::save_main(long record, long first, long n, const double* from) {
@@ -236,30 +243,23 @@ void CompactStore::save_main(long record, long first, long n, const double* from
     return;
   }
   // The present words take their values (a long row of them as one
-  // block); the absent words between them are only looked at, and any
-  // value there lays the store out again.
+  // block); any value in an absent word lays the store out again.
   const int* word = present_.data();
   const int* span = span_.data();
-  std::uint64_t stray = 0;
-  long at = 0;  // the next word of the run not yet looked at
   for (int i = lo; i < hi;) {
     const int len = std::min(span[i], hi - i);
-    const long to = word[i] - first;
-    stray |= value_bits(from + at, to - at);
     if (len >= kBlockWords)
-      std::copy_n(from + to, len, row + i);
+      std::copy_n(from + (word[i] - first), len, row + i);
     else
-      for (int k = 0; k < len; ++k) row[i + k] = from[to + k];
-    at = to + len;
+      for (int k = i; k < i + len; ++k) row[k] = from[word[k] - first];
     i += len;
   }
-  stray |= value_bits(from + at, n - at);
-  if (stray == 0) return;
+  if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
-  const int* index = index_.data() + first;
+  const int* at = index_.data() + first;
   std::vector<int> add;
   for (long k = 0; k < n; ++k)
-    if (!index[k] && holds_value(from[k])) add.push_back(static_cast<int>(first + k));
+    if (!at[k] && holds_value(from[k])) add.push_back(static_cast<int>(first + k));
   grow(add);
   row = data_.data() + (record - 1) * present_count();
   for (int w : add) row[index_[static_cast<std::size_t>(w)] - 1] = from[w - first];
@@ -344,8 +344,10 @@ void CompactStore::grow(const std::vector<int>& add) {
 void CompactStore::index_present() {
   const std::size_t words = static_cast<std::size_t>(main_) + 1;
   index_.assign(words, 0);
+  absent_.assign(words, ~std::uint64_t{0});
   for (std::size_t i = 0; i < present_.size(); ++i) {
     index_[static_cast<std::size_t>(present_[i])] = static_cast<int>(i + 1);
+    absent_[static_cast<std::size_t>(present_[i])] = 0;
   }
   rank_.assign(words + 1, 0);
   for (std::size_t w = 1; w < words; ++w) rank_[w + 1] = rank_[w] + (index_[w] ? 1 : 0);

@@ -110,11 +110,13 @@ class CompactStore {
   std::vector<int> holder_;           // record -> 1 + holder position, 0 when none;
                                       // empty when the holders are evenly spaced:
   long holder_first_ = 1, holder_step_ = 1;  // the first holder and the spacing
+  int holder_shift_ = 0;                     // log2 of the spacing when a power of two, else -1
   std::size_t holder_count_ = 0;
   std::vector<double> tail_;          // holder_count_ x (length_ - main_)
   bool allocated_ = false;
   std::vector<int> present_;  // ascending word numbers
   std::vector<int> index_;    // word -> 1 + position in present_, 0 when absent
+  std::vector<std::uint64_t> absent_;  // word -> all bits set when absent, else 0
   std::vector<int> rank_;     // word -> present words before it (1..length + 1)
   std::vector<int> span_;     // present position -> present words in a row from it
   Array1<double> data_;       // records_ x present_.size(), record-major

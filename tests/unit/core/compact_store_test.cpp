@@ -374,7 +374,8 @@ TEST(CompactStore, TailWordsAreKeptByTheirHoldersAlone) {
 // each record stores its own values in every word and reads back those of
 // the words below the tail, and its tail words only when it is a holder.
 TEST(CompactStore, EveryHolderSetKeepsTheTailsOfItsRecordsAlone) {
-  const std::vector<std::vector<long>> cases = {{2, 5, 8}, {1, 2, 6}, {7}, {}, {3, 4, 5, 6, 7, 8, 9}};
+  // Spacings of 3, 4 and 1, uneven, one holder, none.
+  const std::vector<std::vector<long>> cases = {{2, 5, 8}, {1, 5, 9}, {3, 4, 5, 6, 7, 8, 9}, {1, 2, 6}, {7}, {}};
   for (const std::vector<long>& holders : cases) {
     CompactStore s("T");
     s.allocate(5, 9);
