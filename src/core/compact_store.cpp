@@ -80,42 +80,22 @@ void CompactStore::hold_tail(long first, const std::vector<long>& holders) {
   }
   main_ = first - 1;
   holder_count_ = holders.size();
-  // Holders evenly spaced (one record of each point, the usual case) need
-  // no map: the first and the spacing tell them.
-  holder_first_ = holders.empty() ? 1 : holders[0];
-  holder_step_ = holders.size() > 1 ? holders[1] - holders[0] : 1;
-  bool even = true;
-  for (std::size_t i = 1; i < holders.size() && even; ++i) even = holders[i] - holders[i - 1] == holder_step_;
-  holder_shift_ = -1;
-  if (std::has_single_bit(static_cast<unsigned long>(holder_step_))) holder_shift_ = std::countr_zero(static_cast<unsigned long>(holder_step_));
+  // Holders evenly spaced by a power of two (one record of each point, the
+  // usual case) need no map: the first and the spacing tell them.
+  const long step = holders.size() > 1 ? holders[1] - holders[0] : 1;
+  bool even = std::has_single_bit(static_cast<unsigned long>(step));
+  for (std::size_t i = 1; i < holders.size() && even; ++i) even = holders[i] - holders[i - 1] == step;
   holder_.clear();
+  holder_first_ = holders.empty() ? 1 : holders[0];
+  holder_mask_ = static_cast<unsigned long>(step) - 1;
+  holder_shift_ = std::countr_zero(static_cast<unsigned long>(step));
   if (!even) {
+    holder_shift_ = -1;
     holder_.assign(static_cast<std::size_t>(records_), 0);
     for (std::size_t i = 0; i < holders.size(); ++i) holder_[static_cast<std::size_t>(holders[i] - 1)] = static_cast<int>(i + 1);
   }
   present_.clear();
   clear();
-}
-
-const double* CompactStore::tail_of(long record) const {
-  if (main_ == length_) return nullptr;
-  long h;  // 1 + holder position, 0 when none
-  if (!holder_.empty()) {
-    h = holder_[static_cast<std::size_t>(record - 1)];
-  } else {
-    // A spacing of a power of two (records of a point and slot) needs no division.
-    const long d = record - holder_first_;
-    long q = -1;
-    if (d >= 0) {
-      if (holder_shift_ >= 0) {
-        if ((d & (holder_step_ - 1)) == 0) q = d >> holder_shift_;
-      } else if (d % holder_step_ == 0) {
-        q = d / holder_step_;
-      }
-    }
-    h = q >= 0 && q < static_cast<long>(holder_count_) ? q + 1 : 0;
-  }
-  return h ? tail_.data() + (h - 1) * (length_ - main_) : nullptr;
 }
 
 void CompactStore::deallocate() {
