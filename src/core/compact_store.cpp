@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "core/sanitizers.h"
+
 namespace tavro {
 
 namespace {
@@ -21,6 +27,27 @@ std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n
     for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]) & absent[k + c];
   for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
   return s[0] | s[1] | s[2] | s[3];
+}
+
+// The room of a block beyond its first `used` words, from the start of the
+// huge page that holds its last used word, is faulted in small pages: with
+// huge pages on (run/huge_pages.h) the room's first touch would otherwise
+// bring in the whole huge page around it, memory the block never uses.
+// The used words keep their huge pages up to there. Only for blocks
+// large enough to have a mapping of their own; a hint, whose failure
+// changes nothing.
+void small_pages_beyond(const double* data, std::size_t used, std::size_t capacity) {
+#if defined(__linux__)
+  constexpr std::uintptr_t kPage = 4096, kHuge = std::uintptr_t{2} << 20;
+  if (kSanitizerAllocator || capacity * sizeof(double) < 2 * kHuge) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t used_end = start + used * sizeof(double), end = start + capacity * sizeof(double);
+  const std::uintptr_t from = std::max((start + kPage - 1) & ~(kPage - 1), used_end & ~(kHuge - 1));
+  const std::uintptr_t to = end & ~(kPage - 1);
+  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_NOHUGEPAGE);
+#else
+  (void)data, (void)used, (void)capacity;
+#endif
 }
 
 // Rows of present words at least this long move as blocks; shorter ones
@@ -52,17 +79,23 @@ void CompactStore::hold_tail(long first, const std::vector<long>& holders) {
     if (i > 0 && holders[i] <= holders[i - 1]) fault(holders[i], first);
   }
   main_ = first - 1;
-  holder_.assign(static_cast<std::size_t>(records_), 0);
-  for (std::size_t i = 0; i < holders.size(); ++i) holder_[static_cast<std::size_t>(holders[i] - 1)] = static_cast<long>(i + 1);
   holder_count_ = holders.size();
+  // Holders evenly spaced by a power of two (one record of each point, the
+  // usual case) need no map: the first and the spacing tell them.
+  const long step = holders.size() > 1 ? holders[1] - holders[0] : 1;
+  bool even = std::has_single_bit(static_cast<unsigned long>(step));
+  for (std::size_t i = 1; i < holders.size() && even; ++i) even = holders[i] - holders[i - 1] == step;
+  holder_.clear();
+  holder_first_ = holders.empty() ? 1 : holders[0];
+  holder_mask_ = static_cast<unsigned long>(step) - 1;
+  holder_shift_ = std::countr_zero(static_cast<unsigned long>(step));
+  if (!even) {
+    holder_shift_ = -1;
+    holder_.assign(static_cast<std::size_t>(records_), 0);
+    for (std::size_t i = 0; i < holders.size(); ++i) holder_[static_cast<std::size_t>(holders[i] - 1)] = static_cast<int>(i + 1);
+  }
   present_.clear();
   clear();
-}
-
-const double* CompactStore::tail_of(long record) const {
-  if (main_ == length_) return nullptr;
-  const long h = holder_[static_cast<std::size_t>(record - 1)];
-  return h ? tail_.data() + (h - 1) * (length_ - main_) : nullptr;
 }
 
 void CompactStore::deallocate() {
@@ -269,6 +302,7 @@ void CompactStore::grow(const std::vector<int>& add) {
         detail::extent_fault(name_, static_cast<long>(total));
       }
     }
+    small_pages_beyond(grown.data(), total, grown.capacity());
   }
   grown.resize(total, 0.0);
   // Record after record from the last, each word from its last: a word only

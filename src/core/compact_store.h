@@ -94,7 +94,19 @@ class CompactStore {
   void load_main(long record, long first, long n, double* to) const;
   void save_main(long record, long first, long n, const double* from);
   // The tail words of a record, or null when it holds none.
-  const double* tail_of(long record) const;
+  const double* tail_of(long record) const {
+    if (main_ == length_) return nullptr;
+    const long words = length_ - main_;
+    if (holder_shift_ < 0) {
+      const int h = holder_[static_cast<std::size_t>(record - 1)];
+      return h ? tail_.data() + (h - 1) * words : nullptr;
+    }
+    // A record before the first wraps round to a large distance.
+    const unsigned long d = static_cast<unsigned long>(record - holder_first_);
+    if ((d & holder_mask_) != 0) return nullptr;
+    const unsigned long q = d >> holder_shift_;
+    return q < holder_count_ ? tail_.data() + static_cast<long>(q) * words : nullptr;
+  }
   double* tail_of(long record) { return const_cast<double*>(std::as_const(*this).tail_of(record)); }
   // Of words first.., how many lie below the tail (at most the count asked).
   long below_tail(long first) const { return std::max(0L, main_ - first + 1); }
@@ -107,7 +119,13 @@ class CompactStore {
   std::string name_;
   long length_ = 0, records_ = 0;
   long main_ = 0;                     // words before the tail (length_ without one)
-  std::vector<long> holder_;          // record -> 1 + holder position, 0 when none
+  // Holders evenly spaced by a power of two: the first, the spacing - 1 and
+  // its log2; otherwise (holder_shift_ < 0) the map record -> 1 + holder
+  // position, 0 when none.
+  long holder_first_ = 1;
+  unsigned long holder_mask_ = 0;
+  int holder_shift_ = 0;
+  std::vector<int> holder_;
   std::size_t holder_count_ = 0;
   std::vector<double> tail_;          // holder_count_ x (length_ - main_)
   bool allocated_ = false;

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -366,6 +368,82 @@ TEST(CompactStore, TailWordsAreKeptByTheirHoldersAlone) {
   none.set(1, 3, 1.0);
   EXPECT_EQ(none.get(1, 3), 1.0);
 }
+
+// Which records keep their tail, for holders evenly spaced (told by the
+// first and the spacing), unevenly spaced (told by a map), one and none:
+// each record stores its own values in every word and reads back those of
+// the words below the tail, and its tail words only when it is a holder.
+TEST(CompactStore, EveryHolderSetKeepsTheTailsOfItsRecordsAlone) {
+  // Spacings of 3, 4 and 1, uneven, one holder, none.
+  const std::vector<std::vector<long>> cases = {{2, 5, 8}, {1, 5, 9}, {3, 4, 5, 6, 7, 8, 9}, {1, 2, 6}, {7}, {}};
+  for (const std::vector<long>& holders : cases) {
+    CompactStore s("T");
+    s.allocate(5, 9);
+    s.hold_tail(3, holders);
+    EXPECT_EQ(s.tail_holders(), static_cast<long>(holders.size()));
+    for (long r = 1; r <= 9; ++r) {
+      double v[5];
+      for (long w = 1; w <= 5; ++w) v[w - 1] = tag(r, w);
+      s.save_words(r, 1, 5, v);
+    }
+    std::vector<double> tail;
+    for (long r = 1; r <= 9; ++r) {
+      const bool holds = std::find(holders.begin(), holders.end(), r) != holders.end();
+      double v[5];
+      s.load_words(r, 1, 5, v);
+      for (long w = 1; w <= 5; ++w)
+        EXPECT_EQ(v[w - 1], w <= 2 || holds ? tag(r, w) : 0.0) << "holders " << holders.size() << " record " << r << " word " << w;
+      if (holds)
+        for (long w = 3; w <= 5; ++w) tail.push_back(tag(r, w));
+    }
+    EXPECT_EQ(s.tail(), tail) << "holders " << holders.size();
+  }
+}
+
+#if defined(__linux__)
+// The flags ("VmFlags" of /proc/self/smaps) of the mapping that holds `at`.
+std::string mapping_flags(const void* at) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto a = reinterpret_cast<std::uintptr_t>(at);
+  std::string line;
+  bool inside = false;
+  while (std::getline(maps, line)) {
+    unsigned long lo = 0, hi = 0;
+    if (line.rfind("VmFlags:", 0) == 0) {
+      if (inside) return line;
+    } else if (std::sscanf(line.c_str(), "%lx-%lx", &lo, &hi) == 2) {
+      inside = a >= lo && a < hi;
+    }
+  }
+  return "";
+}
+
+// A large store's room for words not yet present is asked for in small
+// pages from the huge page that holds its last used word on (so that huge
+// pages, when the run has them, bring in no memory the store does not
+// use), while the used words before that huge page keep the usual pages.
+TEST(CompactStore, RoomBeyondTheUsedWordsTakesSmallPages) {
+  constexpr long kLength = 64, kRecords = 100000;  // 51 MB of room
+  CompactStore s("BAS1");
+  s.allocate(kLength, kRecords);
+  std::vector<double> v(40, 1.5);
+  s.save_words(1, 1, 40, v.data());  // 40 words present: 32 MB used
+  const std::vector<double>& data = s.compact().storage();
+  ASSERT_EQ(data.size(), static_cast<std::size_t>(40 * kRecords));
+  ASSERT_GE(data.capacity(), static_cast<std::size_t>(kLength * kRecords));
+  const double* used_end = data.data() + data.size();
+  EXPECT_EQ(mapping_flags(data.data() + 1024).find(" nh"), std::string::npos);
+  EXPECT_EQ(mapping_flags(used_end - (3 << 18)).find(" nh"), std::string::npos);  // 6 MB before the end
+  EXPECT_NE(mapping_flags(used_end + 1024).find(" nh"), std::string::npos);
+  EXPECT_NE(mapping_flags(data.data() + data.capacity() - 1024).find(" nh"), std::string::npos);
+  // A growth keeps the room as it was, and the words are those stored.
+  s.set(kRecords, 41, 2.0);
+  EXPECT_EQ(s.compact().storage().data(), data.data());
+  EXPECT_EQ(s.get(1, 40), 1.5);
+  EXPECT_EQ(s.get(kRecords, 41), 2.0);
+  EXPECT_EQ(s.get(2, 41), 0.0);
+}
+#endif
 
 }  // namespace
 }  // namespace tavro
