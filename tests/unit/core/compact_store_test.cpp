@@ -1,4 +1,5 @@
 #include "core/compact_store.h"
+#include "core/sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -432,10 +433,13 @@ TEST(CompactStore, RoomBeyondTheUsedWordsTakesSmallPages) {
   ASSERT_EQ(data.size(), static_cast<std::size_t>(40 * kRecords));
   ASSERT_GE(data.capacity(), static_cast<std::size_t>(kLength * kRecords));
   const double* used_end = data.data() + data.size();
-  EXPECT_EQ(mapping_flags(data.data() + 1024).find(" nh"), std::string::npos);
-  EXPECT_EQ(mapping_flags(used_end - (3 << 18)).find(" nh"), std::string::npos);  // 6 MB before the end
-  EXPECT_NE(mapping_flags(used_end + 1024).find(" nh"), std::string::npos);
-  EXPECT_NE(mapping_flags(data.data() + data.capacity() - 1024).find(" nh"), std::string::npos);
+  // A sanitizer's allocator keeps pages of its own: the store leaves them be.
+  if (!kSanitizerAllocator) {
+    EXPECT_EQ(mapping_flags(data.data() + 1024).find(" nh"), std::string::npos);
+    EXPECT_EQ(mapping_flags(used_end - (3 << 18)).find(" nh"), std::string::npos);  // 6 MB before the end
+    EXPECT_NE(mapping_flags(used_end + 1024).find(" nh"), std::string::npos);
+    EXPECT_NE(mapping_flags(data.data() + data.capacity() - 1024).find(" nh"), std::string::npos);
+  }
   // A growth keeps the room as it was, and the words are those stored.
   s.set(kRecords, 41, 2.0);
   EXPECT_EQ(s.compact().storage().data(), data.data());
