@@ -26,8 +26,6 @@ inline Pair load_pair(const double* p) {
 }
 inline void store_pair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 inline Pair both(double x) { return Pair{x, x}; }
-// Lane picks of a shuffle of two pairs (0, 1: the first; 2, 3: the second).
-using Lane = long long __attribute__((vector_size(16)));
 
 // M(r, c) += (DVOLU B(k, r)) DB(k, c), added one k at a time, k = 1..n,
 // for every r, c = 1..nevab.
@@ -364,14 +362,15 @@ void SolidStiffnessSum::finish() {
       const double* from = sum_ + static_cast<long>(N) * (j * n + c);
       double* to = e + (3 * c + j) * lde;
       const double *x = from, *y = from + n, *z = from + 2 * n;
-      // Two nodes at a time: their six rows, x y z x y z, as three pairs.
+      // Two nodes at a time: their six rows, x y z x y z, as three pairs
+      // (lanes 0, 1 of a shuffle from the first pair, 2, 3 from the second).
       int a = 0;
       for (; a + 1 < n; a += 2) {
         const Pair px = load_pair(x + a), py = load_pair(y + a), pz = load_pair(z + a);
         double* t = to + 3 * a;
-        store_pair(t, load_pair(t) + __builtin_shuffle(px, py, Lane{0, 2}));
-        store_pair(t + 2, load_pair(t + 2) + __builtin_shuffle(pz, px, Lane{0, 3}));
-        store_pair(t + 4, load_pair(t + 4) + __builtin_shuffle(py, pz, Lane{1, 3}));
+        store_pair(t, load_pair(t) + __builtin_shufflevector(px, py, 0, 2));
+        store_pair(t + 2, load_pair(t + 2) + __builtin_shufflevector(pz, px, 0, 3));
+        store_pair(t + 4, load_pair(t + 4) + __builtin_shufflevector(py, pz, 1, 3));
       }
       for (; a < n; ++a)
         for (int i = 0; i < 3; ++i) to[3 * a + i] = to[3 * a + i] + from[i * n + a];
