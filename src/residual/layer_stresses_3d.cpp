@@ -140,15 +140,14 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
   if (nv >= 1) mix_variables(lay, s2, vf, nv);
   // The component's tangent, row by row after its internal variables, in
   // the layer's axes: as held unless the material's axes turn.
-  const int law = B.IDMATS(1, 1);
-  if (turns_axes(B.MATAEULER(1, law), B.MATAEULER(2, law), B.MATAEULER(3, law))) {
+  if (turns_axes(B.MATAEULER(1, mat), B.MATAEULER(2, mat), B.MATAEULER(3, mat))) {
     ScratchMatrix<kBlockMaxOrder> cmat_s;
     const Mat CMAT = cmat_s.view(n, "CMAT");
     OBCTAN(A, CMAT, 1, n, CVec(s2, n2, "VB2_V3DL"));
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) lay[nv + i * n + j] = 0.0 + vf * CMAT.data()[i + j * n];
   } else {
-    B.LAW = law;
+    B.LAW = mat;
     for (int k = nv; k < nv + n * n; ++k) lay[k] = 0.0 + vf * s2[k];
   }
   B.ICOMPL = 2;

@@ -22,6 +22,7 @@
 
 #include "core/fpmode.h"
 #include "core/stop.h"
+#include "solvers/engine_calls.h"
 #include "solvers/factor_files.h"
 #include "solvers/sparse_ordering.h"
 #include "solvers/sparse_tree.h"
@@ -35,8 +36,6 @@ namespace tavro {
 static_assert(std::is_same_v<MUMPS_INT, int>, "the engine reads the pattern's columns in place");
 
 namespace {
-constexpr int kJobInit = -1, kJobEnd = -2, kJobAnalyse = 1, kJobFactorise = 2, kJobSolve = 3;
-constexpr int kUseCommWorld = -987654;  // the sequential library's communicator
 constexpr int kSingular = -10;          // the engine's number for a singular matrix
 constexpr int kWorkspace = -9, kWorkspaceInt = -8;  // factorisation workspace too small
 constexpr int kFactorFile = -90;  // a file of the out-of-core factors could not be written
@@ -136,27 +135,14 @@ struct SparseEngine {
   MUMPS_INT& icntl(int k) { return id.icntl[k - 1]; }
   MUMPS_INT infog(int k) const { return id.infog[k - 1]; }
 
-  int run(int job) {
-    id.job = job;
-    TrapsMasked masked;
-    dmumps_c(&id);
-    return infog(1) < 0 ? infog(1) : 0;
-  }
+  int run(int job) { return run_engine_job(&dmumps_c, id, job); }
   // A symmetric matrix is first taken as positive definite (factors without
   // pivoting, the cheapest); general symmetric once that has failed.
   int start(int type) {
     blas_threads();
     mtype = type;
-    id.comm_fortran = kUseCommWorld;
-    id.par = 1;  // the host works
-    id.sym = type != kMatrixSymmetric ? 0 : general_symmetric ? 2 : 1;
-    const int err = run(kJobInit);
+    const int err = start_engine(&dmumps_c, id, type != kMatrixSymmetric ? 0 : general_symmetric ? 2 : 1);
     initialised = err == 0;
-    // Silence every output stream of the engine.
-    icntl(1) = -1;
-    icntl(2) = -1;
-    icntl(3) = -1;
-    icntl(4) = 0;
     // The same working-space margin in both symmetric modes (percent over
     // the analysis' estimate); the positive definite mode's own 5 % gave
     // the runs of bench/ a higher peak memory (3d 87k: 436 MB against 425).

@@ -15,14 +15,11 @@
 
 #include "core/fpmode.h"
 #include "core/sanitizers.h"
+#include "solvers/engine_calls.h"
 
 namespace tavro {
 
 namespace {
-constexpr int kJobInit = -1, kJobEnd = -2, kJobAnalyse = 1, kJobFactorise = 2, kJobSolve = 3;
-constexpr int kUseCommWorld = -987654;
-
-using EngineCall = void (*)(DMUMPS_STRUC_C*);
 
 // The dense kernels of the separators' systems: a BLAS and LAPACK (the
 // process's, or those a copy of the engine's library brought), and the
@@ -126,23 +123,11 @@ struct Instance {
   std::vector<double> a;
 
   MUMPS_INT& icntl(int k) { return id.icntl[k - 1]; }
-  int run(int job) {
-    id.job = job;
-    TrapsMasked masked;
-    call(&id);
-    return id.infog[0] < 0 ? id.infog[0] : 0;
-  }
+  int run(int job) { return run_engine_job(call, id, job); }
   // Positive definite mode, silent, the order given, factors in memory.
   bool start(int n) {
-    id.comm_fortran = kUseCommWorld;
-    id.par = 1;
-    id.sym = 1;
-    if (run(kJobInit) != 0) return false;
+    if (start_engine(call, id, 1) != 0) return false;
     started = true;
-    icntl(1) = -1;
-    icntl(2) = -1;
-    icntl(3) = -1;
-    icntl(4) = 0;
     icntl(7) = 1;
     icntl(8) = 0;
     icntl(10) = 0;
