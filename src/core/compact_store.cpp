@@ -54,6 +54,32 @@ void small_pages_beyond(const double* data, std::size_t used, std::size_t capaci
 // word by word, which costs less than a block move's call.
 constexpr int kBlockWords = 8;
 
+// Moves the present words lo .. hi - 1 of a record's row between the row
+// and a run of words from word `first`: into the row (kIntoRow) or out of
+// it. span[i]: the present words from i on that follow one another.
+template <bool kIntoRow>
+inline void move_present(const double* from, double* to, const int* word, const int* span, int lo,
+                         int hi, long first) {
+  for (int i = lo; i < hi;) {
+    const int len = std::min(span[i], hi - i);
+    const long w = word[i] - first;
+    if (len >= kBlockWords) {
+      if constexpr (kIntoRow)
+        std::copy_n(from + w, len, to + i);
+      else
+        std::copy_n(from + i, len, to + w);
+    } else {
+      for (int k = i; k < i + len; ++k) {
+        if constexpr (kIntoRow)
+          to[k] = from[word[k] - first];
+        else
+          to[word[k] - first] = from[k];
+      }
+    }
+    i += len;
+  }
+}
+
 }  // namespace
 
 void CompactStore::allocate(long length, long records) {
@@ -201,16 +227,7 @@ void CompactStore::load_main(long record, long first, long n, double* to) const 
   // Zero, then the present words of the run in place: a long row of
   // present words as one block, a short one word by word.
   std::fill_n(to, n, 0.0);
-  const int* word = present_.data();
-  const int* span = span_.data();
-  for (int i = lo; i < hi;) {
-    const int len = std::min(span[i], hi - i);
-    if (len >= kBlockWords)
-      std::copy_n(row + i, len, to + (word[i] - first));
-    else
-      for (int k = i; k < i + len; ++k) to[word[k] - first] = row[k];
-    i += len;
-  }
+  move_present<false>(row, to, present_.data(), span_.data(), lo, hi, first);
 }
 
 void CompactStore::save_main(long record, long first, long n, const double* from) {
@@ -224,16 +241,7 @@ void CompactStore::save_main(long record, long first, long n, const double* from
   }
   // The present words take their values (a long row of them as one
   // block); any value in an absent word lays the store out again.
-  const int* word = present_.data();
-  const int* span = span_.data();
-  for (int i = lo; i < hi;) {
-    const int len = std::min(span[i], hi - i);
-    if (len >= kBlockWords)
-      std::copy_n(from + (word[i] - first), len, row + i);
-    else
-      for (int k = i; k < i + len; ++k) row[k] = from[word[k] - first];
-    i += len;
-  }
+  move_present<true>(from, row, present_.data(), span_.data(), lo, hi, first);
   if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
   const int* at = index_.data() + first;
