@@ -88,6 +88,31 @@ constexpr std::array<char, 200> kPairs = [] {
   if (n == 1) p[0] = static_cast<char>('0' + u);
 }
 
+// The six digits of v < 10^6 at p (leading zeros included): the product
+// with 2^32 / 10^4 rounded up holds v / 10^4 in its high word and the rest
+// as a binary fraction, whose products with 100 give the next pairs (the
+// rounding stays below a unit of the last pair for every such v).
+[[gnu::always_inline]] inline void put_six(char* p, std::uint64_t v) {
+  constexpr std::uint64_t kLow = 0xFFFFFFFFu;
+  std::uint64_t y = v * 429497;
+  std::memcpy(p, &kPairs[2 * (y >> 32)], 2);
+  y = (y & kLow) * 100;
+  std::memcpy(p + 2, &kPairs[2 * (y >> 32)], 2);
+  y = (y & kLow) * 100;
+  std::memcpy(p + 4, &kPairs[2 * (y >> 32)], 2);
+}
+
+// The eight digits of v < 10^8 at p, the same way with 2^48 / 10^6.
+[[gnu::always_inline]] inline void put_eight(char* p, std::uint64_t v) {
+  constexpr std::uint64_t kLow = (std::uint64_t{1} << 48) - 1;
+  std::uint64_t y = v * 281474977;
+  std::memcpy(p, &kPairs[2 * (y >> 48)], 2);
+  for (int k = 2; k < 8; k += 2) {
+    y = (y & kLow) * 100;
+    std::memcpy(p + k, &kPairs[2 * (y >> 48)], 2);
+  }
+}
+
 // The decimal exponent of the leading digit of a normal |x| from its bits:
 // log2 |x| >= q + 52 + f (f the fraction bits as a number in [0, 1)) times
 // a fixed-point log10 2 from below, both with 20 fraction bits (the shift
@@ -355,12 +380,66 @@ char* put_exponent(char* p, int shown_exp, char letter) {
   return true;
 }
 
+// The texts "E-99" .. "E+99" of the two-digit exponents.
+constexpr std::array<std::array<char, 4>, 199> kExponents = [] {
+  std::array<std::array<char, 4>, 199> t{};
+  for (int e = -99; e <= 99; ++e) {
+    const int a = e < 0 ? -e : e;
+    t[static_cast<std::size_t>(e + 99)] = {'E', e < 0 ? '-' : '+', static_cast<char>('0' + a / 10),
+                                           static_cast<char>('0' + a % 10)};
+  }
+  return t;
+}();
+
+// The E w.d field of the tables' precisions (kSig digits: 6 or 15) where
+// the field has room for the sign and the leading zero (w >= kSig + 7):
+// its layout is then fixed, "-0." or " 0.", the digits, "E+xx" (or "+xxx"),
+// right-aligned. Written over the w blanks at `field` for a zero or a
+// normal number whose digits come from one product or exact_whole; false
+// (nothing written) otherwise.
+template <int kSig>
+[[gnu::always_inline]] inline bool table_exp_at(char* field, int w, double x) {
+  static_assert(kSig == 6 || kSig == 15);
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  std::uint64_t whole = 0;
+  int e = 0;
+  char* p = field + (w - kSig - 6);  // the leading zero
+  if ((bits << 1) != 0) {  // a zero of either sign keeps its blank, digits 0 and exponent 0
+    const auto biased = bits >> 52 & 0x7FF;
+    if (biased == 0 || biased == 0x7FF) return false;
+    const double ax = std::fabs(x);
+    if (!product_whole(ax, bits, kSig, whole, e) && !exact_whole(ax, kSig, whole, e)) return false;
+    if (bits >> 63) p[-1] = '-';
+  }
+  p[0] = '0';
+  p[1] = '.';
+  if constexpr (kSig == 6) {
+    put_six(p + 2, whole);
+  } else {
+    const std::uint64_t high = whole / 100000000;  // the first seven digits
+    const auto first = static_cast<std::uint32_t>(high / 1000000);
+    p[2] = static_cast<char>('0' + first);
+    put_six(p + 3, high - std::uint64_t{first} * 1000000);
+    put_eight(p + 9, whole - high * 100000000);
+  }
+  if (e >= -99 && e <= 99)
+    std::memcpy(p + 2 + kSig, kExponents[static_cast<std::size_t>(e + 99)].data(), 4);
+  else
+    put_exponent(p + 2 + kSig, e, 'E');
+  return true;
+}
+
 // The same at the end of `out`.
 bool quick_exp_field(std::string& out, int w, double x, int sig, char letter, bool scientific) {
   if (w < 0) return false;
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(w), ' ');
-  if (quick_exp_at(out.data() + at, w, x, sig, letter, scientific)) return true;
+  char* field = out.data() + at;
+  const bool table = letter == 'E' && !scientific;
+  if (table && sig == 6 && w >= 13 ? table_exp_at<6>(field, w, x)
+      : table && sig == 15 && w >= 22 ? table_exp_at<15>(field, w, x)
+                                      : quick_exp_at(field, w, x, sig, letter, scientific))
+    return true;
   out.resize(at);
   return false;
 }
@@ -411,12 +490,26 @@ void e_row(std::string& out, int w, int d, std::span<const double> xs) {
   out.resize(at + width * xs.size(), ' ');
   char* const row = out.data() + at;
   std::string slow;
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    char* field = row + i * width;
-    if (quick_exp_at(field, w, xs[i], sig, 'E', false)) continue;
+  auto by_itself = [&](char* field, double x) {
     slow.clear();
-    exp_field(slow, w, d, xs[i], 'E', false);
+    exp_field(slow, w, d, x, 'E', false);
     std::memcpy(field, slow.data(), width);
+  };
+  // The tables' fields have their own layout where the width holds it.
+  if constexpr (kSig > 0) {
+    if (w >= kSig + 7) {
+      char* field = row;
+      for (double x : xs) {
+        if (!table_exp_at<kSig>(field, w, x)) by_itself(field, x);
+        field += width;
+      }
+      return;
+    }
+  }
+  char* field = row;
+  for (double x : xs) {
+    if (!quick_exp_at(field, w, x, sig, 'E', false)) by_itself(field, x);
+    field += width;
   }
 }
 // Calls the appending form of a field and returns the field as a text.
@@ -438,6 +531,19 @@ std::string rep(std::string_view s, int n) {
 }
 
 void I(std::string& out, int w, long long v) { I(out, w, v, 1); }
+
+void I(char* field, int w, long long v) {
+  if (w <= 0) return;
+  if (v >= 0 && v < 100000000) {  // a count or a number that fits: its digits only
+    const auto u = static_cast<std::uint64_t>(v);
+    int nd = 1;
+    for (std::uint64_t t = u; t >= 10; t /= 10) ++nd;
+    if (nd <= w) return put_digits(field + (w - nd), u, nd);
+  }
+  std::string text;
+  I(text, w, v, 1);
+  std::memcpy(field, text.data(), static_cast<std::size_t>(w));
+}
 
 void I(std::string& out, int w, long long v, int m) {
   // The common field: a count or a number below 10^8 that fits.

@@ -54,6 +54,15 @@ void A(std::string& out, int w, std::string_view s);
 inline void X(std::string& out, int n) {
   if (n > 0) out.append(static_cast<std::size_t>(n), ' ');
 }
+// n more blanks at the end of `out`; returns where they begin, for fields
+// written in place.
+inline char* room(std::string& out, std::size_t n) {
+  const std::size_t at = out.size();
+  out.resize(at + n, ' ');
+  return out.data() + at;
+}
+// The I w field of v written over the w blanks at `field`.
+void I(char* field, int w, long long v);
 // E w.d fields of the rows of a table, one row after the other: in a run
 // of rows with the same values (bit for bit) the third row on takes the
 // text of the second again. Rows that differ cost only the keeping of

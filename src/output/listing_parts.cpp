@@ -26,7 +26,11 @@ std::vector<double> node_values(const Analysis& A, int col) {
 }
 
 void node_fields(std::string& line, const Analysis& A, int col) {
-  for (int k = A.C.IPOSN - A.C.NGLIB + 1; k <= A.C.IPOSN; ++k) fx::E(line, 14, 6, A.G.TDISP(k, col));
+  const int first = A.C.IPOSN - A.C.NGLIB + 1;
+  if (A.C.NGLIB < 1) return;
+  // The node's values lie side by side in the column: one row of fields.
+  (void)A.G.TDISP(A.C.IPOSN, col);
+  fx::E(line, 14, 6, std::span<const double>(&A.G.TDISP(first, col), static_cast<std::size_t>(A.C.NGLIB)));
 }
 
 void e14(std::string& line, std::span<const double> v) {
@@ -42,12 +46,10 @@ std::string e14(std::span<const double> v) {
 namespace {
 // Point, component count and slot of a point row, appended to `out`.
 void point_columns(std::string& out, int p, int ncomp, int icomp) {
-  fx::I(out, 5, p);
-  fx::X(out, 1);
-  fx::I(out, 2, ncomp);
-  fx::X(out, 1);
-  fx::I(out, 2, icomp);
-  fx::X(out, 2);
+  char* f = fx::room(out, 13);  // I5,1X,I2,1X,I2,2X
+  fx::I(f, 5, p);
+  fx::I(f + 6, 2, ncomp);
+  fx::I(f + 9, 2, icomp);
 }
 }  // namespace
 

@@ -569,3 +569,70 @@ TEST(FixedLayout, FieldsBesideHalfWayPoints) {
 
 }  // namespace
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// Every whole number of six digits, and fifteen-digit ones spread over
+// every value of each group of digits, printed in the fields of the
+// tables (E14.6 of a listing, E25.15 of a results file): the digits are
+// the number's own decimal text, the exponent its digit count.
+TEST(FixedLayout, TableFieldsCarryEveryDigitGroup) {
+  int mismatches = 0;
+  std::string row;
+  std::vector<double> values;
+  auto check_row = [&](int w, int d, const char* exponent) {
+    row.clear();
+    E(row, w, d, values);
+    char body[40], want[40];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      std::snprintf(body, sizeof body, "%s0.%lld%s", values[i] < 0 ? "-" : "",
+                    static_cast<long long>(std::fabs(values[i])), exponent);
+      std::snprintf(want, sizeof want, "%*s", w, body);
+      const std::size_t at = i * static_cast<std::size_t>(w);
+      if (row.compare(at, static_cast<std::size_t>(w), want) != 0 && ++mismatches <= 20)
+        ADD_FAILURE() << values[i] << ": " << row.substr(at, static_cast<std::size_t>(w)) << " instead of " << want;
+    }
+  };
+  for (int n = 100000; n < 1000000; n += 1000) {
+    values.clear();
+    for (int k = 0; k < 1000; ++k) values.push_back((k % 2 ? -1.0 : 1.0) * (n + k));
+    check_row(14, 6, "E+06");
+  }
+  // Fifteen digits: the first one, then groups of six and eight, each
+  // taking every value of its leading and trailing pairs.
+  std::uint64_t state = 0x2545F4914F6CDD1DULL;
+  values.clear();
+  for (int k = 0; k < 200000; ++k) {
+    const std::uint64_t first = 1 + xorshift(state) % 9;
+    const std::uint64_t six = (k % 100) * 10000 + xorshift(state) % 10000;
+    const std::uint64_t eight = (k / 100 % 100) * 1000000 + xorshift(state) % 1000000;
+    const auto n = static_cast<double>((first * 1000000 + six) * 100000000 + eight);  // below 2^53: exact
+    values.push_back(k % 2 ? -n : n);
+  }
+  check_row(25, 15, "E+15");
+  EXPECT_EQ(mismatches, 0);
+  // The same fields of a value alone, and of the tables' precisions in
+  // a field one column short of the sign and leading zero.
+  EXPECT_EQ(E(14, 6, -654321.0), " -0.654321E+06");
+  EXPECT_EQ(E(25, 15, 123456789012345.0), "    0.123456789012345E+15");
+  EXPECT_EQ(E(12, 6, -654321.0), "-.654321E+06");
+  EXPECT_EQ(E(21, 15, -123456789012345.0), "-.123456789012345E+15");
+}
+
+// An integer field written in place over blanks is the field of the
+// appending form, for counts, negative numbers and numbers too wide.
+TEST(FixedLayout, IntegerFieldsInPlace) {
+  for (long long v : {0LL, 7LL, 42LL, 99999LL, 100000LL, 99999999LL, 100000000LL, -3LL, -12345LL,
+                      std::numeric_limits<long long>::min()})
+    for (int w : {0, 1, 2, 5, 10, 22}) {
+      std::string field(static_cast<std::size_t>(w) + 2, ' ');
+      field[0] = '|';
+      field.back() = '|';
+      I(field.data() + 1, w, v);
+      EXPECT_EQ(field, "|" + I(w, v) + "|") << w << " " << v;
+    }
+}
+
+}  // namespace
+}  // namespace tavro
