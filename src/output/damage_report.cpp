@@ -15,13 +15,10 @@ void DAMAGE(Analysis& A, Family f) {
   const bool three = f == Family::Solid3D;
   for (int k = 1; k <= C.NTOTV; ++k) G.STFOR(k) = G.TOFOR(k) = 0.0;
 
-  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    BASE5O(A, f, C.IELEM);
-    for_element_dofs(A, f, [&](int e, int k) {
-      G.STFOR(k) += A.E.ELOAD(e, 2);
-      G.TOFOR(k) += A.E.ELOAD(e, 3);
-    });
-  }
+  for_element_load_rows(A, f, 2, 3, [] {}, [&](int k, double actual, double elastic) {
+    G.STFOR(k) += actual;
+    G.TOFOR(k) += elastic;
+  });
   double a = 0.0, b = 0.0;
   for (int k = 1; k <= C.NTOTV; ++k) {
     a += G.STFOR(k) * G.STFOR(k);

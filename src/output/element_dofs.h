@@ -3,21 +3,63 @@
 // |LNODS(n)| (its node record, of the family's store, is loaded on the way).
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "base/analysis.h"
+#include "setup/element_records.h"
 #include "setup/node_records.h"
 
 namespace tavro {
 
-template <typename F>
-void for_element_dofs(Analysis& A, Family f, F each) {
+// The same walk over the nodes node(n), n = 1..NNODE (signed as LNODS
+// holds them).
+template <typename Node, typename F>
+void for_node_dofs(Analysis& A, Family f, Node node, F each) {
   Control& C = A.C;
   const NodeOp load_node = node_loader(f);
   int e = 0;
   for (int n = 1; n <= C.NNODE; ++n) {
-    load_node(A, std::abs(A.E.LNODS(n)));
+    load_node(A, std::abs(node(n)));
     for (int d = 1; d <= C.NDOFN; ++d) each(++e, C.IPOSN - C.NGLIB + d);
+  }
+}
+
+template <typename F>
+void for_element_dofs(Analysis& A, Family f, F each) {
+  for_node_dofs(A, f, [&A](int n) { return A.E.LNODS(n); }, each);
+}
+
+// Two load columns of every element (col 0: TLOAD, 1-3: ELOAD's columns),
+// row by row with the global row of each: each(k, first, second), for
+// IELEM = 1..NELEM (left at NELEM + 1), after element() once per element
+// with the element's counts set. An element's record is read through the
+// few words that give its nodes and the two columns where that is exact;
+// the last one is loaded whole, so the walk leaves the current element as
+// loads of every record leave it.
+template <typename Element, typename F>
+void for_element_load_rows(Analysis& A, Family f, int first, int second, Element element, F each) {
+  Control& C = A.C;
+  ElementWork& E = A.E;
+  RecordEditor reader(A, f, RecordEdit::Read);
+  std::vector<double> a, b;
+  auto column = [&E](int col, int r) { return col == 0 ? E.TLOAD(r) : E.ELOAD(r, col); };
+  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
+    if (reader.words_unless_last(C.IELEM)) {
+      element();
+      a.resize(static_cast<std::size_t>(std::max(C.NEVAB, 0)));
+      b.resize(a.size());
+      reader.get_loads(first, a.data());
+      reader.get_loads(second, b.data());
+      for_node_dofs(A, f, [&reader](int n) { return reader.node(n); }, [&](int r, int k) {
+        each(k, a.at(static_cast<std::size_t>(r - 1)), b.at(static_cast<std::size_t>(r - 1)));
+      });
+      continue;
+    }
+    BASE5O(A, f, C.IELEM);
+    element();
+    for_element_dofs(A, f, [&](int r, int k) { each(k, column(first, r), column(second, r)); });
   }
 }
 

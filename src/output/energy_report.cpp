@@ -106,15 +106,14 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
   // element has the counts of the first one.
   bool alike = true;
   ElementCounts first{};
-  for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
-    BASE5O(A, f, C.IELEM);
+  const auto compare_counts = [&] {
     if (C.IELEM == 1) first = element_counts(C);
     else if (alike && !(element_counts(C) == first)) alike = false;
-    for_element_dofs(A, f, [&](int e, int k) {
-      G.STFOR(k) += E.TLOAD(e);
-      G.TOFOR(k) += E.ELOAD(e, 2);
-    });
-  }
+  };
+  for_element_load_rows(A, f, 0, 2, compare_counts, [&](int k, double load, double force) {
+    G.STFOR(k) += load;
+    G.TOFOR(k) += force;
+  });
   for (int k = 1; k <= C.NTOTV; ++k) {
     PDEFO += G.TOFOR(k) * G.TDISP(k, 2);
     PINTR += G.STFOR(k) * G.TDISP(k, 2);

@@ -87,8 +87,8 @@ void write_table(Analysis& A, Table t, int ISTATE) {
   TableElements elements(A, Family::Solid3D, finite_strain_rows(C), C.NELEM);
   // The words the rows of the next element read are asked for meanwhile.
   const PointWordsAhead vector_ahead(A, Family::Solid3D, PointRecord::Results, first_word(A.L, t), 6);
-  const PointWordsAhead scalar_ahead(A, Family::Solid3D, PointRecord::Results, A.L.LESCAL1,
-                                     t == Table::Stresses ? 1 : 0);
+  const bool scalar = t == Table::Stresses;  // the stress rows also read the equivalent plastic strain
+  const PointWordsAhead scalar_ahead(A, Family::Solid3D, PointRecord::Results, A.L.LESCAL1, scalar ? 1 : 0);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     C.MATNE = elements.load(C.IELEM);
     const int layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
@@ -101,7 +101,7 @@ void write_table(Analysis& A, Table t, int ISTATE) {
           ++p;
           if (C.IELEM < C.NELEM) {
             vector_ahead.fetch(C.IELEM + 1, I, J, K, 0, ISTATE);
-            scalar_ahead.fetch(C.IELEM + 1, I, J, K, 0, ISTATE);
+            if (scalar) scalar_ahead.fetch(C.IELEM + 1, I, J, K, 0, ISTATE);
           }
           auto row = [&](int slot) {
             C.ICOMP = slot;

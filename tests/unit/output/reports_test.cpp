@@ -335,3 +335,38 @@ TEST(EnergyReport, AtRestEndsAsTheWholePass) {
 
 }  // namespace
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// Three bricks in a row, moving: the deformation and input powers are the
+// internal forces and loads of every element times the velocities of its
+// nodes, summed here element by element from the mesh's own node lists
+// (the report assembles first; the sums agree to round-off).
+TEST(EnergyReport, PowersOfSeveralElements) {
+  Bricks m(3);
+  Control& C = m.A.C;
+  C.DTIME = 0.5;
+  auto value = [](int e, int r, int col) { return std::cos(0.7 * e + 0.3 * r) + 0.5 * col; };
+  m.element_forces(value);
+  for (int k = 1; k <= C.NTOTV; ++k) m.A.G.TDISP(k, 2) = 0.1 * k - 1.0;
+  double pdefo = 0.0, pintr = 0.0;
+  for (int e = 1; e <= 3; ++e) {
+    const int a = 4 * (e - 1);
+    const int nodes[] = {a + 1, a + 5, a + 6, a + 2, a + 4, a + 8, a + 7, a + 3};
+    for (int n = 0; n < 8; ++n)
+      for (int d = 1; d <= 3; ++d) {
+        const int r = 3 * n + d, k = 3 * (nodes[n] - 1) + d;
+        pdefo += value(e, r, 2) * (0.1 * k - 1.0);
+        pintr += value(e, r, 1) * (0.1 * k - 1.0);
+      }
+  }
+  MENERG_V3D(m.A, [](Analysis& A, int e) { BASE5O_V3D(A, e); });
+  EXPECT_NEAR(m.A.EN.POTDEF, pdefo, 1e-12 * std::fabs(pdefo));
+  EXPECT_NEAR(C.POTIN, pintr, 1e-12 * std::fabs(pintr));
+  EXPECT_NEAR(C.ENEIN, 0.5 * 0.5 * pintr, 1e-12 * std::fabs(pintr));
+  EXPECT_EQ(C.IELEM, C.NELEM + 1);
+}
+
+}  // namespace
+}  // namespace tavro
