@@ -107,10 +107,12 @@ constexpr std::array<char, 200> kPairs = [] {
   constexpr std::uint64_t kLow = (std::uint64_t{1} << 48) - 1;
   std::uint64_t y = v * 281474977;
   std::memcpy(p, &kPairs[2 * (y >> 48)], 2);
-  for (int k = 2; k < 8; k += 2) {
-    y = (y & kLow) * 100;
-    std::memcpy(p + k, &kPairs[2 * (y >> 48)], 2);
-  }
+  y = (y & kLow) * 100;
+  std::memcpy(p + 2, &kPairs[2 * (y >> 48)], 2);
+  y = (y & kLow) * 100;
+  std::memcpy(p + 4, &kPairs[2 * (y >> 48)], 2);
+  y = (y & kLow) * 100;
+  std::memcpy(p + 6, &kPairs[2 * (y >> 48)], 2);
 }
 
 // The decimal exponent of the leading digit of a normal |x| from its bits:
@@ -231,10 +233,12 @@ int lead_estimate(std::uint64_t bits) {
       continue;
     }
     if (y < kPow10[static_cast<std::size_t>(sig - 1)]) return false;
-    const auto whole_part = static_cast<std::uint64_t>(static_cast<std::int64_t>(y));  // y < 10^15
-    const double fraction = y - static_cast<double>(whole_part);  // exact
-    if (fraction == 0.5) return false;
-    whole = whole_part + (fraction > 0.5 ? 1 : 0);
+    // y < 10^15 has a unit in the last place of at most 1/8, so y + 1/2 is
+    // exact: its whole part is y rounded, and it is whole itself only where
+    // y lies on a half-way point.
+    const double up = y + 0.5;
+    whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(up));
+    if (static_cast<double>(whole) == up) return false;
     e = lead + 1;
     if (whole == static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(sig)])) {  // 99.. rounded up
       whole /= 10;
