@@ -538,6 +538,10 @@ void I(std::string& out, int w, long long v) { I(out, w, v, 1); }
 
 void I(char* field, int w, long long v) {
   if (w <= 0) return;
+  if (v >= 0 && v < 10) {  // one digit: the counters of a table row
+    field[w - 1] = static_cast<char>('0' + v);
+    return;
+  }
   if (v >= 0 && v < 100000000) {  // a count or a number that fits: its digits only
     const auto u = static_cast<std::uint64_t>(v);
     int nd = 1;
@@ -614,8 +618,10 @@ void E(std::string& out, int w, int d, std::span<const double> xs) {
   }
 }
 void ERows::append(std::string& out, std::span<const double> xs) {
-  const bool same = seen_ && xs.size() == last_.size() &&
-                    (xs.empty() || std::memcmp(xs.data(), last_.data(), xs.size() * sizeof(double)) == 0);
+  // The same bits, told and kept word by word (rows are a few values long).
+  bool same = seen_ && xs.size() == last_.size();
+  for (std::size_t i = 0; same && i < xs.size(); ++i)
+    same = std::bit_cast<std::uint64_t>(xs[i]) == std::bit_cast<std::uint64_t>(last_[i]);
   if (same && held_) {
     out += text_;
     return;
@@ -627,7 +633,8 @@ void ERows::append(std::string& out, std::span<const double> xs) {
     held_ = true;
     return;
   }
-  last_.assign(xs.begin(), xs.end());
+  if (last_.size() != xs.size()) last_.resize(xs.size());
+  for (std::size_t i = 0; i < xs.size(); ++i) last_[i] = xs[i];
   seen_ = true;
   held_ = false;
 }
