@@ -6,6 +6,7 @@
 #include "base/stops.h"
 #include "core/fixed.h"
 #include "kinematics/jacobians.h"
+#include "kinematics/node_sums.h"
 #include "kinematics/shape_functions.h"
 
 namespace tavro {
@@ -51,6 +52,11 @@ void gradient_sums(const Analysis& A, Mat F, const Array3<double>& ELDIS, int s,
   const long lu = ELDIS.extent(1), lg = CARTD.extent(1);
   const double* u = &ELDIS(1, 1, s);
   const double* g = &CARTD(1, 1);
+  if (dims == 3 && lu >= 3 && lg >= 3 && F.rows() >= 3) {
+    // The nine sums side by side, each from zero in node order as below.
+    node_product_sums(F.data(), F.rows(), u, lu, g, lg, nnode);
+    return;
+  }
   for (int i = 0; i < dims; ++i)
     for (int j = 0; j < dims; ++j) {
       double t = F(i + 1, j + 1);

@@ -235,6 +235,60 @@ void add_point_forces(Analysis& A, double DVOLU, const Array2<double>& BMATX,
                   BMATX.extent(1), &SE(1), &S(1), DVOLU);
 }
 
+namespace {
+
+// Node k's three columns of the small-strain B hold (rows by s):
+// x: s0 = n1, s2 = n2, s4 = n3; y: s1 = n2, s2 = n1, s5 = n3;
+// z: s3 = n3, s4 = n1, s5 = n2. Columns x and y of a node go as a pair.
+void add_brick_terms(double* f1, double* f2, double* f3, int nnode, const double* cartd, long lc,
+                     const double* se, const double* sig, double DVOLU) {
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair dv = {DVOLU, DVOLU};
+  const Pair se_a = {se[0], se[1]}, se_b = {se[2], se[2]}, se_c = {se[4], se[5]};
+  const Pair sg_a = {sig[0], sig[1]}, sg_b = {sig[2], sig[2]}, sg_c = {sig[4], sig[5]};
+  for (int k = 0; k < nnode; ++k) {
+    const double* c = cartd + k * lc;
+    const double n1 = c[0], n2 = c[1], n3 = c[2];
+    const int e = 3 * k;
+    const Pair ba = {n1, n2}, bb = {n2, n1}, bc = {n3, n3};
+    Pair t1 = {f1[e], f1[e + 1]}, t2 = {f2[e], f2[e + 1]}, t3 = {f3[e], f3[e + 1]};
+    const Pair ea = ba * se_a * dv, ta = ba * sg_a * dv;
+    t3 += ea, t1 += ta, t2 += ta;
+    const Pair eb = bb * se_b * dv, tb = bb * sg_b * dv;
+    t3 += eb, t1 += tb, t2 += tb;
+    const Pair ec = bc * se_c * dv, tc = bc * sg_c * dv;
+    t3 += ec, t1 += tc, t2 += tc;
+    f1[e] = t1[0], f1[e + 1] = t1[1];
+    f2[e] = t2[0], f2[e + 1] = t2[1];
+    f3[e] = t3[0], f3[e + 1] = t3[1];
+    // Column z alone.
+    double z1 = f1[e + 2], z2 = f2[e + 2], z3 = f3[e + 2];
+    const double b[3] = {n3, n1, n2};
+    const int s[3] = {3, 4, 5};
+    for (int r = 0; r < 3; ++r) {
+      const double elastic = b[r] * se[s[r]] * DVOLU;
+      const double term = b[r] * sig[s[r]] * DVOLU;
+      z3 += elastic;
+      z1 += term;
+      z2 += term;
+    }
+    f1[e + 2] = z1, f2[e + 2] = z2, f3[e + 2] = z3;
+  }
+}
+
+}  // namespace
+
+void add_brick_point_forces(Analysis& A, double DVOLU, const Array1<double>& SE,
+                            const Array1<double>& S) {
+  const Control& C = A.C;
+  const int nnode = C.NNODE;
+  if (nnode < 1) return;
+  ElementWork& E = A.E;
+  (void)E.CARTD(3, nnode), (void)SE(6), (void)S(6), (void)E.ELOAD(3 * nnode, 3);
+  add_brick_terms(&E.ELOAD(1, 1), &E.ELOAD(1, 2), &E.ELOAD(1, 3), nnode, &E.CARTD(1, 1),
+                  E.CARTD.extent(1), &SE(1), &S(1), DVOLU);
+}
+
 void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double c2) {
   Control& C = A.C;
   W.VSTRAN.fill(0.0);

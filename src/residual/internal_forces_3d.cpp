@@ -35,6 +35,15 @@ struct Pass3D {
   ElasticPoints3D direct;
 };
 
+// Whether the element's B is the plain small-strain one of the solid, all
+// six rows and three columns a node, which add_brick_point_forces reads
+// from the Cartesian derivatives: no free-flag rule (MATNO2 = 0) and room
+// for its columns (else BMATSOL_V3D reports the fault).
+bool brick_forces(const Control& C) {
+  return C.LARGE == 0 && C.NTYPE == kSolidType && C.MATNO2 == 0 && C.NTENS == 6 && C.NSTRE == 6 &&
+         C.NNODE >= 1 && 3 * C.NNODE <= C.NEVAB && 3 * C.NNODE <= C.MDOFN * C.MNODE;
+}
+
 // The block's own test of a zero strain (its squares may underflow): a
 // point of zero strain takes the initialisation mode.
 bool zero_strain(CVec STRAT, int n) {
@@ -99,7 +108,10 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   double DVOLU = W.DJACM * E.WEIGP(I) * w2 * w3;
   if (W.thickness != 0.0) DVOLU = DVOLU * W.thickness;
 
-  BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
+  // The small-strain brick's forces come from CARTD directly; B would only
+  // copy it (the node record it would load is the last one gathered).
+  const bool brick = brick_forces(C);
+  if (!brick) BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
 
   // The converged point-result record of the composite point straight into
   // the pass's copy (the family's work vectors are not used on this road).
@@ -133,7 +145,10 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   }
   // The elastic stress and the stress of the point go to the forces together
   // (the material does not read them).
-  add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
+  if (brick)
+    add_brick_point_forces(A, DVOLU, W.SIGEL, W.STRSG);
+  else
+    add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
 
   put_point_fields(A, W);
   move_point_records(A, W, I, J, K, 2, true);
