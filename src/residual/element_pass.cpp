@@ -99,17 +99,27 @@ void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
   ElementWork& E = A.E;
   W.ELDIS.fill(0.0);
   const bool positions = t.positions_any_large ? C.LARGE != 0 : C.LARGE == 1;
+  const int nd = C.NDOFN;
   for (int n = 1; n <= C.NNODE; ++n) {
     BASE6O(A, E.LNODS(n));
     const int input = A.M.LPNINV(std::abs(E.LNODS(n)));
     for (int d = 1; d <= s.dims; ++d)
       E.ELCOD(d, n) = s.coord_by_direction ? A.M.COORD(d, input) : A.M.COORD(input, d);
-    for (int d = 1; d <= C.NDOFN; ++d) {
-      const int p = C.IPOSN - C.NGLIB + d;
-      W.ELDIS(d, n, 1) = A.G.TDISP(p, 1);
-      W.ELDIS(d, n, 2) = A.G.TDISP(p, 2);
-      if (positions && d <= s.dims) W.ELDIS(d, n, 1) = E.ELCOD(d, n) + A.G.TDISP(p, 1);
+    if (nd < 1) continue;
+    // The node's runs of displacements and velocities, their ends checked,
+    // then moved on the storage.
+    const int p = C.IPOSN - C.NGLIB;
+    (void)A.G.TDISP(p + 1, 1), (void)A.G.TDISP(p + nd, 2), (void)W.ELDIS(nd, n, 2);
+    const double* u = &A.G.TDISP(p + 1, 1);
+    const double* v = &A.G.TDISP(p + 1, 2);
+    double* x = &W.ELDIS(1, n, 1);
+    double* y = &W.ELDIS(1, n, 2);
+    for (int d = 0; d < nd; ++d) {
+      x[d] = u[d];
+      y[d] = v[d];
     }
+    if (positions)
+      for (int d = 0; d < nd && d < s.dims; ++d) x[d] = E.ELCOD(d + 1, n) + u[d];
   }
 }
 

@@ -33,6 +33,7 @@ struct Pass3D {
   Array1<double> strain{"STRAT COPY"};
   Array2<double> elastic{"DMANX COPY"};
   ElasticPoints3D direct;
+  BrickShapeTable shapes;
 };
 
 // Whether the element's B is the plain small-strain one of the solid, all
@@ -99,7 +100,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   const double xi1 = E.POSGP(IEQFU(C, I, J)), xi2 = E.POSGP(I), xi3 = E.POSGP(JEQFU(C, I, J, K));
   ++C.KGAUS;
   ++C.IGAUS;
-  SFR3D(A, xi1, xi2, xi3);
+  P.shapes.evaluate(A, C.IGAUS, xi1, xi2, xi3);
   JACOB3D(A, W.XJACM, W.DJACM, W.GPCOD);
   GRADEF_V3D(A, W.FGRAD, W.GPCOD, W.ELDIS, 1);
 
