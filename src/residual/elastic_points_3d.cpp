@@ -58,6 +58,7 @@ void choose_elastic_path(Analysis& A, ElasticPoints3D& X) {
   const GeneralBlock& B = A.GB;
   const ModelArrays& M = A.M;
   X.applies = false;
+  X.matrix_held = false;
   const int mat = C.MATNE;
   const BlockLayout& L = X.layout;
   if (C.NTENS != kOrder || finite_strain_3d(C) || (B.LARGE != 0 && B.KSTRM == 2)) return;
@@ -105,9 +106,11 @@ void elastic_point_3d(Analysis& A, ElasticPoints3D& X, const PointStrains3D& E,
   D.BAS2_V3D.load_words(at1, 1, n2, s2);
 
   // The material's elastic matrix, held row by row in its record.
-  std::array<double, q> dm;
+  std::array<double, q>& dm = X.matrix;
   const Mat DM(dm.data(), N, N, "DMANX");
-  read_rows(CVec(&D.BAS4_V3D(1, X.law), D.BAS4_V3D.extent(1), "BAS4_V3D"), a + q + 1L, N, N, DM);
+  if (!X.matrix_held)
+    read_rows(CVec(&D.BAS4_V3D(1, X.law), D.BAS4_V3D.extent(1), "BAS4_V3D"), a + q + 1L, N, N, DM);
+  X.matrix_held = true;
 
   std::array<double, N> stress, strap, stres, strant{}, presg, sigma, sgtot, strsp;
   std::copy_n(r1, N, stress.data());

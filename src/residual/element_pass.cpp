@@ -174,17 +174,24 @@ void move_fields(const Analysis& A, SolidPassWork& W, Move move) {
   }
 }
 
+// n words from `from` to `to`; the six of a 3D field without a library call.
+inline void move_words(const double* from, double* to, int n) {
+  if (n != 6) return (void)std::copy_n(from, n, to);
+  const double a = from[0], b = from[1], c = from[2], d = from[3], e = from[4], f = from[5];
+  to[0] = a, to[1] = b, to[2] = c, to[3] = d, to[4] = e, to[5] = f;
+}
+
 }  // namespace
 
 void take_point_fields(const Analysis& A, SolidPassWork& W) {
-  move_fields(A, W, [](const double* record, double* vector, int n) { std::copy_n(record, n, vector); });
+  move_fields(A, W, [](const double* record, double* vector, int n) { move_words(record, vector, n); });
   const FieldStarts s = field_starts(A.L, A.C.NTENS);
   W.S19 = W.record(s.s19);
   W.S20 = W.record(s.s20);
 }
 
 void put_point_fields(const Analysis& A, SolidPassWork& W) {
-  move_fields(A, W, [](double* record, const double* vector, int n) { std::copy_n(vector, n, record); });
+  move_fields(A, W, [](double* record, const double* vector, int n) { move_words(vector, record, n); });
   const FieldStarts s = field_starts(A.L, A.C.NTENS);
   W.record(s.s19) = W.S19;
   W.record(s.s20) = W.S20;
@@ -273,15 +280,12 @@ void add_brick_terms(double* f1, double* f2, double* f3, int nnode, const double
     f3[e] = t3[0], f3[e + 1] = t3[1];
     // Column z alone.
     double z1 = f1[e + 2], z2 = f2[e + 2], z3 = f3[e + 2];
-    const double b[3] = {n3, n1, n2};
-    const int s[3] = {3, 4, 5};
-    for (int r = 0; r < 3; ++r) {
-      const double elastic = b[r] * se[s[r]] * DVOLU;
-      const double term = b[r] * sig[s[r]] * DVOLU;
-      z3 += elastic;
-      z1 += term;
-      z2 += term;
-    }
+    const double ez = n3 * se[3] * DVOLU, tz = n3 * sig[3] * DVOLU;
+    z3 += ez, z1 += tz, z2 += tz;
+    const double ex = n1 * se[4] * DVOLU, tx = n1 * sig[4] * DVOLU;
+    z3 += ex, z1 += tx, z2 += tx;
+    const double ey = n2 * se[5] * DVOLU, ty = n2 * sig[5] * DVOLU;
+    z3 += ey, z1 += ty, z2 += ty;
     f1[e + 2] = z1, f2[e + 2] = z2, f3[e + 2] = z3;
   }
 }

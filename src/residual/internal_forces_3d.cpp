@@ -138,8 +138,10 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
     const PointResults3D results{W.STRSG, W.STRAP, W.S19, W.variables};
     if (P.direct.applies && fresh)
       elastic_point_3d(A, P.direct, strains, results, I, J, K, W.DMANXI);
-    else
+    else {
       RESI2D_V3D(A, S, P.layers, strains, results, I, J, K, xi2, xi1, DVOLU, W.DMANXI, W.FGRAD);
+      P.direct.matrix_held = false;  // a point of zero strain forms the records anew
+    }
   } else {
     W.STRSG.fill(0.0);
     hold_elastic_tangent(A, W.DMANX, W.variables);
