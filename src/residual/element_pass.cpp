@@ -168,9 +168,15 @@ void move_fields(const Analysis& A, SolidPassWork& W, Move move) {
   if (n < 1) return;
   const std::array<Array1<double>*, 6> v = record_vectors(W);
   const std::array<int, 6> at = record_starts(field_starts(A.L, A.C.NTENS));
+  // The record checked at the lowest and highest word of the fields, each
+  // vector at its n-th entry; then the runs move on the storage.
+  const int lo = *std::min_element(at.begin(), at.end());
+  const int hi = *std::max_element(at.begin(), at.end()) + n - 1;
+  (void)W.record(hi);
+  double* const base = &W.record(lo);
   for (std::size_t f = 0; f < v.size(); ++f) {
-    (void)W.record(at[f]), (void)W.record(at[f] + n - 1), (void)(*v[f])(n);
-    move(&W.record(at[f]), &(*v[f])(1), n);
+    (void)(*v[f])(n);
+    move(base + (at[f] - lo), &(*v[f])(1), n);
   }
 }
 
