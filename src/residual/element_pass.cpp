@@ -88,8 +88,13 @@ void start_force_pass(Analysis& A) {
 
 void clear_loaded_element_forces(Analysis& A) {
   const int n = A.C.NEVAB;
-  for (int j = 1; j <= 3; ++j)
-    for (int r = 1; r <= n; ++r) A.E.ELOAD(r, j) = 0.0;
+  if (n < 1) return;
+  // Each column's run checked at its ends, then cleared on the storage.
+  Array2<double>& ELOAD = A.E.ELOAD;
+  for (int j = 1; j <= 3; ++j) {
+    (void)ELOAD(n, j);
+    std::fill_n(&ELOAD(1, j), n, 0.0);
+  }
 }
 
 void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
