@@ -73,21 +73,23 @@ void elastic_stress(Analysis& A, Pass3D& P) {
 enum class Moved { Both, Results, Variables };
 void move_point_records(Analysis& A, SolidPassWork& W, int I, int J, int K, int state, bool store,
                         Moved moved = Moved::Both) {
-  const int record = point_record(A, Family::Solid3D, A.C.IELEM, I, J, K, 0, state);
+  // The record straight from the family's table of record numbers (slot 0:
+  // subscript 1); a key naming no record goes to the lookup that reports it.
+  int record = A.DB.POS_12(state, 1, K, J, I, A.C.IELEM);
+  if (record == 0) record = point_record(A, Family::Solid3D, A.C.IELEM, I, J, K, 0, state);
   const struct {
-    PointRecord which;
+    CompactStore& words;
     Array1<double>& copy;
     int n;
-  } records[] = {{PointRecord::Results, W.record, moved == Moved::Variables ? 0 : A.L.LBAS1},
-                 {PointRecord::Variables, W.variables, moved == Moved::Results ? 0 : A.L.LBAS2}};
+  } records[] = {{A.DB.BAS1_V3D, W.record, moved == Moved::Variables ? 0 : A.L.LBAS1},
+                 {A.DB.BAS2_V3D, W.variables, moved == Moved::Results ? 0 : A.L.LBAS2}};
   for (const auto& r : records) {
     if (r.n < 1) continue;
     (void)r.copy(r.n);
-    CompactStore& words = point_arrays(A, Family::Solid3D, r.which).store;
     if (store)
-      words.save_words(record, 1, r.n, &r.copy(1));
+      r.words.save_words(record, 1, r.n, &r.copy(1));
     else
-      words.load_words(record, 1, r.n, &r.copy(1));
+      r.words.load_words(record, 1, r.n, &r.copy(1));
   }
 }
 
