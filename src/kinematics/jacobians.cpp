@@ -2,25 +2,14 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "kinematics/node_sums.h"
 
 namespace tavro {
 
 namespace {
-
-// Two doubles worked lane by lane: each lane's product and sum are the
-// scalar ones (IEEE, no contraction), so the results keep their bits.
-using Pair = double __attribute__((vector_size(16)));
-
-inline Pair load_pair(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline Pair both(double x) { return Pair{x, x}; }
 
 // Listing message of a zero or negative measure (unit 2).
 void write_measure_fault(Analysis& A, const char* routine, const char* label) {
@@ -54,10 +43,10 @@ void point_coordinates(const Analysis& A, Mat GPCOD, const Array2<double>& X, in
     const long lx = X.extent(1);
     if (dims == 3) {
       // The three sums side by side: x and y as a pair, z alone.
-      Pair xy = both(0.0);
+      NodePair xy = both_lanes(0.0);
       double z = 0.0;
       for (int k = 0; k < n; ++k) {
-        xy = xy + both(shape[k]) * load_pair(x + k * lx);
+        xy = xy + both_lanes(shape[k]) * load_node_pair(x + k * lx);
         z += shape[k] * x[2 + k * lx];
       }
       t[0] = xy[0], t[1] = xy[1], t[2] = z;
@@ -172,43 +161,18 @@ void JACOB1D(Analysis& A, Family f, double& DJACM, Mat GPCOD, Vec TRANF) {
 
 namespace {
 
-// The solid's two products on the storage: each entry summed from zero in
-// the order PROMAT and PROMA1 take. XJACM(i, j) := sum over nodes k of
-// DERIV(i, k) ELCOD(j, k): the nine sums run side by side over the nodes,
-// rows 1 and 2 of each column as a pair.
-void jacobian_sums(double* xj, long lx, const double* deriv, long ld, const double* elcod, long le,
-                   int n) {
-  // Each sum in its own register.
-  Pair t0 = both(0.0), t1 = both(0.0), t2 = both(0.0);
-  double l0 = 0.0, l1 = 0.0, l2 = 0.0;
-  for (int k = 0; k < n; ++k) {
-    const Pair d = load_pair(deriv + k * ld);
-    const double d2 = deriv[2 + k * ld];
-    const double* e = elcod + k * le;
-    t0 = t0 + d * both(e[0]);
-    l0 = l0 + d2 * e[0];
-    t1 = t1 + d * both(e[1]);
-    l1 = l1 + d2 * e[1];
-    t2 = t2 + d * both(e[2]);
-    l2 = l2 + d2 * e[2];
-  }
-  xj[0] = t0[0], xj[1] = t0[1], xj[2] = l0;
-  xj[lx] = t1[0], xj[1 + lx] = t1[1], xj[2 + lx] = l1;
-  xj[2 * lx] = t2[0], xj[1 + 2 * lx] = t2[1], xj[2 + 2 * lx] = l2;
-}
-
 // CARTD(i, k) := sum over j = 1..3 of XJACI(i, j) DERIV(j, k), rows 1 and 2
 // as a pair.
 void cartesian_sums(double* cartd, long lc, const double* xi, long lx, const double* deriv, long ld,
                     int n) {
-  const Pair c0 = load_pair(xi), c1 = load_pair(xi + lx), c2 = load_pair(xi + 2 * lx);
+  const NodePair c0 = load_node_pair(xi), c1 = load_node_pair(xi + lx), c2 = load_node_pair(xi + 2 * lx);
   const double e0 = xi[2], e1 = xi[2 + lx], e2 = xi[2 + 2 * lx];
   for (int k = 0; k < n; ++k) {
     const double d0 = deriv[k * ld], d1 = deriv[1 + k * ld], d2 = deriv[2 + k * ld];
-    Pair v = both(0.0);
-    v = v + c0 * both(d0);
-    v = v + c1 * both(d1);
-    v = v + c2 * both(d2);
+    NodePair v = both_lanes(0.0);
+    v = v + c0 * both_lanes(d0);
+    v = v + c1 * both_lanes(d1);
+    v = v + c2 * both_lanes(d2);
     double s = 0.0;
     s = s + e0 * d0;
     s = s + e1 * d1;
@@ -230,7 +194,9 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
     (void)XJACM(3, 3), (void)E.DERIV(3, n), (void)E.ELCOD(3, n);
     const double *deriv = E.DERIV.data(), *elcod = E.ELCOD.data();
     const long ld = E.DERIV.extent(1), le = E.ELCOD.extent(1);
-    jacobian_sums(XJACM.data(), XJACM.rows(), deriv, ld, elcod, le, n);
+    // XJACM(i, j) := sum over nodes of DERIV(i, k) ELCOD(j, k), each entry
+    // summed from zero in the order PROMAT and PROMA1 take.
+    node_product_sums(XJACM.data(), XJACM.rows(), deriv, ld, elcod, le, n);
   } else {
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) XJACM(i, j) = 0.0;

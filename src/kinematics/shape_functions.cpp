@@ -1,5 +1,7 @@
 #include "kinematics/shape_functions.h"
 
+#include <algorithm>
+
 #include "base/stops.h"
 #include "core/fixed.h"
 
@@ -202,6 +204,24 @@ void SFR3D(Analysis& A, double xi, double eta, double zeta) {
             (ListOut() << " INCORRECT NNODE ...NNODE = " << C.NNODE << " SUBROUTINE : SFR3D").str());
   A.U.write(Units::kConsole, (ListOut() << " ELEMENT: " << C.IELEM).str());
   plain_stop(A);
+}
+
+void BrickShapeTable::evaluate(Analysis& A, int point, double xi, double eta, double zeta) {
+  Array1<double>& SHAPEN = A.E.SHAPEN;
+  Array2<double>& DERIV = A.E.DERIV;
+  const bool brick = A.C.NNODE == 8 && SHAPEN.extent() == 8 && DERIV.extent(1) == 3 &&
+                     DERIV.extent(2) == 8 && point >= 1 && point <= static_cast<int>(entries_.size());
+  if (!brick) return SFR3D(A, xi, eta, zeta);
+  Entry& e = entries_[static_cast<std::size_t>(point - 1)];
+  if (!e.held || e.xi != xi || e.eta != eta || e.zeta != zeta) {
+    SFR3D(A, xi, eta, zeta);
+    std::copy_n(SHAPEN.data(), 8, e.shape.data());
+    std::copy_n(DERIV.data(), 24, e.deriv.data());
+    e.held = true, e.xi = xi, e.eta = eta, e.zeta = zeta;
+    return;
+  }
+  std::copy_n(e.shape.data(), 8, SHAPEN.data());
+  std::copy_n(e.deriv.data(), 24, DERIV.data());
 }
 
 }  // namespace tavro

@@ -14,6 +14,8 @@
 //   hex 8:   face zeta = -1 counter-clockwise from (-1,-1,-1), then face zeta = +1
 #pragma once
 
+#include <array>
+
 #include "base/analysis.h"
 
 namespace tavro {
@@ -33,5 +35,25 @@ void SFR2D(Analysis& A, double t, double s);
 // Tetrahedron of 4 and hexahedron of 8 nodes, at (xi, eta, zeta). Clears both
 // arrays whole; any other NNODE writes two console records and stops the run.
 void SFR3D(Analysis& A, double xi, double eta, double zeta);
+
+// The 8-node brick's SHAPEN and DERIV at the points of an element loop,
+// formed by SFR3D once per point number and copied in afterwards: the
+// points of a rule sit at the same natural coordinates in every element. A
+// point number met at other coordinates is formed (and held) anew; any
+// other element, or work arrays of another shape, go to SFR3D itself.
+class BrickShapeTable {
+ public:
+  // What SFR3D(xi, eta, zeta) writes, for point number `point` (IGAUS).
+  void evaluate(Analysis& A, int point, double xi, double eta, double zeta);
+
+ private:
+  struct Entry {
+    bool held = false;
+    double xi = 0, eta = 0, zeta = 0;
+    std::array<double, 8> shape{};
+    std::array<double, 24> deriv{};
+  };
+  std::array<Entry, 36> entries_{};
+};
 
 }  // namespace tavro

@@ -6,6 +6,7 @@
 #include "base/stops.h"
 #include "core/fixed.h"
 #include "kinematics/jacobians.h"
+#include "kinematics/node_sums.h"
 #include "kinematics/shape_functions.h"
 
 namespace tavro {
@@ -51,6 +52,11 @@ void gradient_sums(const Analysis& A, Mat F, const Array3<double>& ELDIS, int s,
   const long lu = ELDIS.extent(1), lg = CARTD.extent(1);
   const double* u = &ELDIS(1, 1, s);
   const double* g = &CARTD(1, 1);
+  if (dims == 3 && lu >= 3 && lg >= 3 && F.rows() >= 3) {
+    // The nine sums side by side, each from zero in node order as below.
+    node_product_sums(F.data(), F.rows(), u, lu, g, lg, nnode);
+    return;
+  }
   for (int i = 0; i < dims; ++i)
     for (int j = 0; j < dims; ++j) {
       double t = F(i + 1, j + 1);
@@ -61,21 +67,27 @@ void gradient_sums(const Analysis& A, Mat F, const Array3<double>& ELDIS, int s,
 
 // Increment over the stored total and the construction-step offset.
 void carry_strain(const Analysis& A, const double* e, int n, Vec STRAN, Vec STRAT, Vec STRFAS) {
-  for (int i = 1; i <= n; ++i) {
-    STRAN(i) = e[i - 1] - STRAT(i);
-    STRAT(i) = STRAT(i) + STRAN(i);
+  if (n < 1) return;
+  // The ends checked once, then the vectors worked on their storage.
+  (void)STRAN(n), (void)STRAT(n), (void)STRFAS(n);
+  double* const dn = STRAN.data();
+  double* const dt = STRAT.data();
+  double* const df = STRFAS.data();
+  for (int i = 0; i < n; ++i) {
+    dn[i] = e[i] - dt[i];
+    dt[i] = dt[i] + dn[i];
   }
   const int a = A.M.ACTIV(A.M.FELEM(A.C.IELEM));
   if (a == 0) {
-    for (int i = 1; i <= n; ++i) {
-      STRFAS(i) = -STRAT(i);
-      STRAN(i) = 0.0;
-      STRAT(i) = 0.0;
+    for (int i = 0; i < n; ++i) {
+      df[i] = -dt[i];
+      dn[i] = 0.0;
+      dt[i] = 0.0;
     }
   } else if (a == 1) {
-    for (int i = 1; i <= n; ++i) {
-      STRAN(i) = STRAN(i) + STRFAS(i);
-      STRAT(i) = STRAT(i) + STRFAS(i);
+    for (int i = 0; i < n; ++i) {
+      dn[i] = dn[i] + df[i];
+      dt[i] = dt[i] + df[i];
     }
   }
 }

@@ -100,6 +100,13 @@ void FINISH(Analysis& A, Family f, const ResidualServices& S) {
   const ModelArrays& M = A.M;
   C.KGAUS = 0;
   C.KGAUT = 0;
+  // Records are copied row to row; the work vectors are left holding the
+  // last record of each kind, as a load and store of every record leaves
+  // them. The exports read the work vectors: those points take the load.
+  const bool exports = t.exports && C.IEXPO == 1 && C.IFREQ == 1;
+  const PointArrays results = point_arrays(A, f, PointRecord::Results);
+  const PointArrays variables = point_arrays(A, f, PointRecord::Variables);
+  int held = 0;  // the record whose words the work vectors must take at the end
   for (int e = 1; e <= C.NELEM; ++e) {
     BASE5O(A, f, e);
     const int m = A.E.MATNO(1);
@@ -112,10 +119,24 @@ void FINISH(Analysis& A, Family f, const ResidualServices& S) {
       for (int j = 1; j <= second; ++j)
         for (int k = 1; k <= third; ++k)
           for (int s = 1; s <= slots; ++s) {
-            copy_state(A, f, PointRecord::Results, e, i, j, k, s - 1);
-            copy_state(A, f, PointRecord::Variables, e, i, j, k, s - 1);
-            if (t.exports && s == 1) export_point(A, S, e, i, j, k);
+            if (exports && s == 1) {
+              copy_state(A, f, PointRecord::Results, e, i, j, k, s - 1);
+              copy_state(A, f, PointRecord::Variables, e, i, j, k, s - 1);
+              export_point(A, S, e, i, j, k);
+              held = 0;
+              continue;
+            }
+            // Both stores number a point's records alike.
+            const int from = point_record(A, f, e, i, j, k, s - 1, 2);
+            const int to = point_record(A, f, e, i, j, k, s - 1, 1);
+            results.store.copy_record(from, to);
+            variables.store.copy_record(from, to);
+            held = from;
           }
+  }
+  if (held != 0) {
+    results.store.load(held, results.work);
+    variables.store.load(held, variables.work);
   }
   commit_energy(A);
 }

@@ -58,6 +58,7 @@ void choose_elastic_path(Analysis& A, ElasticPoints3D& X) {
   const GeneralBlock& B = A.GB;
   const ModelArrays& M = A.M;
   X.applies = false;
+  X.matrix_held = false;
   const int mat = C.MATNE;
   const BlockLayout& L = X.layout;
   if (C.NTENS != kOrder || finite_strain_3d(C) || (B.LARGE != 0 && B.KSTRM == 2)) return;
@@ -105,9 +106,11 @@ void elastic_point_3d(Analysis& A, ElasticPoints3D& X, const PointStrains3D& E,
   D.BAS2_V3D.load_words(at1, 1, n2, s2);
 
   // The material's elastic matrix, held row by row in its record.
-  std::array<double, q> dm;
+  std::array<double, q>& dm = X.matrix;
   const Mat DM(dm.data(), N, N, "DMANX");
-  read_rows(CVec(&D.BAS4_V3D(1, X.law), D.BAS4_V3D.extent(1), "BAS4_V3D"), a + q + 1L, N, N, DM);
+  if (!X.matrix_held)
+    read_rows(CVec(&D.BAS4_V3D(1, X.law), D.BAS4_V3D.extent(1), "BAS4_V3D"), a + q + 1L, N, N, DM);
+  X.matrix_held = true;
 
   std::array<double, N> stress, strap, stres, strant{}, presg, sigma, sgtot, strsp;
   std::copy_n(r1, N, stress.data());
@@ -136,8 +139,15 @@ void elastic_point_3d(Analysis& A, ElasticPoints3D& X, const PointStrains3D& E,
   D.BAS1_V3D.save_words(at2, 1, n1, c1);
   if (!within) D.BAS1_V3D.save_words(at2, fat + 1, 7, fatigue);
   D.BAS2_V3D.save_words(at2, 1, n2, s2);
+  // Without inelastic strain (an elastic law's usual point) the two
+  // products below are sums of zeros from 0.0, each +0: they are set, not
+  // formed (the matrices are finite, so no term is other than a zero).
+  const bool no_inelastic = std::all_of(strap.begin(), strap.end(), [](double v) { return v == 0.0; });
   const Vec STRSPC(strsp.data(), N, "STRSPC");
-  CALTEN(DM, STRSPC, CVec(STRAPC), N);
+  if (no_inelastic)
+    strsp.fill(0.0);
+  else
+    CALTEN(DM, STRSPC, CVec(STRAPC), N);
 
   // The layer's sums over its one component, then the point's over its
   // one layer: the block's fraction-weighted sums from zero.
@@ -162,6 +172,11 @@ void elastic_point_3d(Analysis& A, ElasticPoints3D& X, const PointStrains3D& E,
   }
   const double auxs = 0.0 + vf * ind1;
   R.S19 = 0.0 + vl * auxs;
+  if (no_inelastic) {
+    (void)R.STRAP(N), (void)DMANXI(N, N);
+    std::fill_n(R.STRAP.data(), N, 0.0);
+    return;
+  }
   PROVEC1(CVec(asum.data(), N, "ASUM"), DMANXI, R.STRAP, 1, N);
 }
 

@@ -30,6 +30,10 @@ struct ElasticPoints3D {
   // layer's mixed internal variables, allocated once per pass.
   Array1<double> converged{"BAS1 COPY"}, current{"BAS1 NEW"}, variables{"BAS2 NEW"},
       mixed{"LAYER VARIABLES"};
+  // The law's elastic matrix as its record holds it, read at the element's
+  // first point; false whenever the records may have been formed anew.
+  bool matrix_held = false;
+  std::array<double, 36> matrix{};
 };
 
 // The work of a pass (the block's record layout, the copies' room).

@@ -88,8 +88,13 @@ void start_force_pass(Analysis& A) {
 
 void clear_loaded_element_forces(Analysis& A) {
   const int n = A.C.NEVAB;
-  for (int j = 1; j <= 3; ++j)
-    for (int r = 1; r <= n; ++r) A.E.ELOAD(r, j) = 0.0;
+  if (n < 1) return;
+  // Each column's run checked at its ends, then cleared on the storage.
+  Array2<double>& ELOAD = A.E.ELOAD;
+  for (int j = 1; j <= 3; ++j) {
+    (void)ELOAD(n, j);
+    std::fill_n(&ELOAD(1, j), n, 0.0);
+  }
 }
 
 void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
@@ -99,17 +104,27 @@ void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
   ElementWork& E = A.E;
   W.ELDIS.fill(0.0);
   const bool positions = t.positions_any_large ? C.LARGE != 0 : C.LARGE == 1;
+  const int nd = C.NDOFN;
   for (int n = 1; n <= C.NNODE; ++n) {
     BASE6O(A, E.LNODS(n));
     const int input = A.M.LPNINV(std::abs(E.LNODS(n)));
     for (int d = 1; d <= s.dims; ++d)
       E.ELCOD(d, n) = s.coord_by_direction ? A.M.COORD(d, input) : A.M.COORD(input, d);
-    for (int d = 1; d <= C.NDOFN; ++d) {
-      const int p = C.IPOSN - C.NGLIB + d;
-      W.ELDIS(d, n, 1) = A.G.TDISP(p, 1);
-      W.ELDIS(d, n, 2) = A.G.TDISP(p, 2);
-      if (positions && d <= s.dims) W.ELDIS(d, n, 1) = E.ELCOD(d, n) + A.G.TDISP(p, 1);
+    if (nd < 1) continue;
+    // The node's runs of displacements and velocities, their ends checked,
+    // then moved on the storage.
+    const int p = C.IPOSN - C.NGLIB;
+    (void)A.G.TDISP(p + 1, 1), (void)A.G.TDISP(p + nd, 2), (void)W.ELDIS(nd, n, 2);
+    const double* u = &A.G.TDISP(p + 1, 1);
+    const double* v = &A.G.TDISP(p + 1, 2);
+    double* x = &W.ELDIS(1, n, 1);
+    double* y = &W.ELDIS(1, n, 2);
+    for (int d = 0; d < nd; ++d) {
+      x[d] = u[d];
+      y[d] = v[d];
     }
+    if (positions)
+      for (int d = 0; d < nd && d < s.dims; ++d) x[d] = E.ELCOD(d + 1, n) + u[d];
   }
 }
 
@@ -158,23 +173,36 @@ void move_fields(const Analysis& A, SolidPassWork& W, Move move) {
   if (n < 1) return;
   const std::array<Array1<double>*, 6> v = record_vectors(W);
   const std::array<int, 6> at = record_starts(field_starts(A.L, A.C.NTENS));
+  // The record checked at the lowest and highest word of the fields, each
+  // vector at its n-th entry; then the runs move on the storage.
+  const int lo = *std::min_element(at.begin(), at.end());
+  const int hi = *std::max_element(at.begin(), at.end()) + n - 1;
+  (void)W.record(hi);
+  double* const base = &W.record(lo);
   for (std::size_t f = 0; f < v.size(); ++f) {
-    (void)W.record(at[f]), (void)W.record(at[f] + n - 1), (void)(*v[f])(n);
-    move(&W.record(at[f]), &(*v[f])(1), n);
+    (void)(*v[f])(n);
+    move(base + (at[f] - lo), &(*v[f])(1), n);
   }
+}
+
+// n words from `from` to `to`; the six of a 3D field without a library call.
+inline void move_words(const double* from, double* to, int n) {
+  if (n != 6) return (void)std::copy_n(from, n, to);
+  const double a = from[0], b = from[1], c = from[2], d = from[3], e = from[4], f = from[5];
+  to[0] = a, to[1] = b, to[2] = c, to[3] = d, to[4] = e, to[5] = f;
 }
 
 }  // namespace
 
 void take_point_fields(const Analysis& A, SolidPassWork& W) {
-  move_fields(A, W, [](const double* record, double* vector, int n) { std::copy_n(record, n, vector); });
+  move_fields(A, W, [](const double* record, double* vector, int n) { move_words(record, vector, n); });
   const FieldStarts s = field_starts(A.L, A.C.NTENS);
   W.S19 = W.record(s.s19);
   W.S20 = W.record(s.s20);
 }
 
 void put_point_fields(const Analysis& A, SolidPassWork& W) {
-  move_fields(A, W, [](double* record, const double* vector, int n) { std::copy_n(vector, n, record); });
+  move_fields(A, W, [](double* record, const double* vector, int n) { move_words(vector, record, n); });
   const FieldStarts s = field_starts(A.L, A.C.NTENS);
   W.record(s.s19) = W.S19;
   W.record(s.s20) = W.S20;
@@ -233,6 +261,57 @@ void add_point_forces(Analysis& A, double DVOLU, const Array2<double>& BMATX,
   (void)E.ELOAD(nevab, 3);
   add_point_terms(&E.ELOAD(1, 1), &E.ELOAD(1, 2), &E.ELOAD(1, 3), nevab, nstre, &BMATX(1, 1),
                   BMATX.extent(1), &SE(1), &S(1), DVOLU);
+}
+
+namespace {
+
+// Node k's three columns of the small-strain B hold (rows by s):
+// x: s0 = n1, s2 = n2, s4 = n3; y: s1 = n2, s2 = n1, s5 = n3;
+// z: s3 = n3, s4 = n1, s5 = n2. Columns x and y of a node go as a pair.
+void add_brick_terms(double* f1, double* f2, double* f3, int nnode, const double* cartd, long lc,
+                     const double* se, const double* sig, double DVOLU) {
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair dv = {DVOLU, DVOLU};
+  const Pair se_a = {se[0], se[1]}, se_b = {se[2], se[2]}, se_c = {se[4], se[5]};
+  const Pair sg_a = {sig[0], sig[1]}, sg_b = {sig[2], sig[2]}, sg_c = {sig[4], sig[5]};
+  for (int k = 0; k < nnode; ++k) {
+    const double* c = cartd + k * lc;
+    const double n1 = c[0], n2 = c[1], n3 = c[2];
+    const int e = 3 * k;
+    const Pair ba = {n1, n2}, bb = {n2, n1}, bc = {n3, n3};
+    Pair t1 = {f1[e], f1[e + 1]}, t2 = {f2[e], f2[e + 1]}, t3 = {f3[e], f3[e + 1]};
+    const Pair ea = ba * se_a * dv, ta = ba * sg_a * dv;
+    t3 += ea, t1 += ta, t2 += ta;
+    const Pair eb = bb * se_b * dv, tb = bb * sg_b * dv;
+    t3 += eb, t1 += tb, t2 += tb;
+    const Pair ec = bc * se_c * dv, tc = bc * sg_c * dv;
+    t3 += ec, t1 += tc, t2 += tc;
+    f1[e] = t1[0], f1[e + 1] = t1[1];
+    f2[e] = t2[0], f2[e + 1] = t2[1];
+    f3[e] = t3[0], f3[e + 1] = t3[1];
+    // Column z alone.
+    double z1 = f1[e + 2], z2 = f2[e + 2], z3 = f3[e + 2];
+    const double ez = n3 * se[3] * DVOLU, tz = n3 * sig[3] * DVOLU;
+    z3 += ez, z1 += tz, z2 += tz;
+    const double ex = n1 * se[4] * DVOLU, tx = n1 * sig[4] * DVOLU;
+    z3 += ex, z1 += tx, z2 += tx;
+    const double ey = n2 * se[5] * DVOLU, ty = n2 * sig[5] * DVOLU;
+    z3 += ey, z1 += ty, z2 += ty;
+    f1[e + 2] = z1, f2[e + 2] = z2, f3[e + 2] = z3;
+  }
+}
+
+}  // namespace
+
+void add_brick_point_forces(Analysis& A, double DVOLU, const Array1<double>& SE,
+                            const Array1<double>& S) {
+  const Control& C = A.C;
+  const int nnode = C.NNODE;
+  if (nnode < 1) return;
+  ElementWork& E = A.E;
+  (void)E.CARTD(3, nnode), (void)SE(6), (void)S(6), (void)E.ELOAD(3 * nnode, 3);
+  add_brick_terms(&E.ELOAD(1, 1), &E.ELOAD(1, 2), &E.ELOAD(1, 3), nnode, &E.CARTD(1, 1),
+                  E.CARTD.extent(1), &SE(1), &S(1), DVOLU);
 }
 
 void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double c2) {

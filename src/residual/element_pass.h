@@ -82,6 +82,14 @@ void hold_elastic_tangent(const Analysis& A, const Array2<double>& DMANX, Array1
 void add_point_forces(Analysis& A, double DVOLU, const Array2<double>& BMATX,
                       const Array1<double>& SE, const Array1<double>& S);
 
+// The same sums for the solid's small-strain B (NSTRE = 6, three columns a
+// node, no free-flag rule) read from the Cartesian derivatives CARTD of
+// nodes 1..NNODE without forming B. Each force takes the nonzero terms of
+// add_point_forces in their order; the zero entries of B add signed zeros,
+// which change no sum, so the forces keep their bits.
+void add_brick_point_forces(Analysis& A, double DVOLU, const Array1<double>& SE,
+                            const Array1<double>& S);
+
 // The velocity step of a dynamic interval: VSTRAN := 0; when IDINA = 1 the
 // velocity gradient into FRATE (gradient routine of the family, state 2)
 // and the strain routine on it into VSTRAN, VSTRAT, VSTRFAS. FGRAD and DETF

@@ -33,7 +33,17 @@ struct Pass3D {
   Array1<double> strain{"STRAT COPY"};
   Array2<double> elastic{"DMANX COPY"};
   ElasticPoints3D direct;
+  BrickShapeTable shapes;
 };
+
+// Whether the element's B is the plain small-strain one of the solid, all
+// six rows and three columns a node, which add_brick_point_forces reads
+// from the Cartesian derivatives: no free-flag rule (MATNO2 = 0) and room
+// for its columns (else BMATSOL_V3D reports the fault).
+bool brick_forces(const Control& C) {
+  return C.LARGE == 0 && C.NTYPE == kSolidType && C.MATNO2 == 0 && C.NTENS == 6 && C.NSTRE == 6 &&
+         C.NNODE >= 1 && 3 * C.NNODE <= C.NEVAB && 3 * C.NNODE <= C.MDOFN * C.MNODE;
+}
 
 // The block's own test of a zero strain (its squares may underflow): a
 // point of zero strain takes the initialisation mode.
@@ -63,21 +73,23 @@ void elastic_stress(Analysis& A, Pass3D& P) {
 enum class Moved { Both, Results, Variables };
 void move_point_records(Analysis& A, SolidPassWork& W, int I, int J, int K, int state, bool store,
                         Moved moved = Moved::Both) {
-  const int record = point_record(A, Family::Solid3D, A.C.IELEM, I, J, K, 0, state);
+  // The record straight from the family's table of record numbers (slot 0:
+  // subscript 1); a key naming no record goes to the lookup that reports it.
+  int record = A.DB.POS_12(state, 1, K, J, I, A.C.IELEM);
+  if (record == 0) record = point_record(A, Family::Solid3D, A.C.IELEM, I, J, K, 0, state);
   const struct {
-    PointRecord which;
+    CompactStore& words;
     Array1<double>& copy;
     int n;
-  } records[] = {{PointRecord::Results, W.record, moved == Moved::Variables ? 0 : A.L.LBAS1},
-                 {PointRecord::Variables, W.variables, moved == Moved::Results ? 0 : A.L.LBAS2}};
+  } records[] = {{A.DB.BAS1_V3D, W.record, moved == Moved::Variables ? 0 : A.L.LBAS1},
+                 {A.DB.BAS2_V3D, W.variables, moved == Moved::Results ? 0 : A.L.LBAS2}};
   for (const auto& r : records) {
     if (r.n < 1) continue;
     (void)r.copy(r.n);
-    CompactStore& words = point_arrays(A, Family::Solid3D, r.which).store;
     if (store)
-      words.save_words(record, 1, r.n, &r.copy(1));
+      r.words.save_words(record, 1, r.n, &r.copy(1));
     else
-      words.load_words(record, 1, r.n, &r.copy(1));
+      r.words.load_words(record, 1, r.n, &r.copy(1));
   }
 }
 
@@ -90,7 +102,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   const double xi1 = E.POSGP(IEQFU(C, I, J)), xi2 = E.POSGP(I), xi3 = E.POSGP(JEQFU(C, I, J, K));
   ++C.KGAUS;
   ++C.IGAUS;
-  SFR3D(A, xi1, xi2, xi3);
+  P.shapes.evaluate(A, C.IGAUS, xi1, xi2, xi3);
   JACOB3D(A, W.XJACM, W.DJACM, W.GPCOD);
   GRADEF_V3D(A, W.FGRAD, W.GPCOD, W.ELDIS, 1);
 
@@ -99,7 +111,10 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   double DVOLU = W.DJACM * E.WEIGP(I) * w2 * w3;
   if (W.thickness != 0.0) DVOLU = DVOLU * W.thickness;
 
-  BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
+  // The small-strain brick's forces come from CARTD directly; B would only
+  // copy it (the node record it would load is the last one gathered).
+  const bool brick = brick_forces(C);
+  if (!brick) BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
 
   // The converged point-result record of the composite point straight into
   // the pass's copy (the family's work vectors are not used on this road).
@@ -125,15 +140,20 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
     const PointResults3D results{W.STRSG, W.STRAP, W.S19, W.variables};
     if (P.direct.applies && fresh)
       elastic_point_3d(A, P.direct, strains, results, I, J, K, W.DMANXI);
-    else
+    else {
       RESI2D_V3D(A, S, P.layers, strains, results, I, J, K, xi2, xi1, DVOLU, W.DMANXI, W.FGRAD);
+      P.direct.matrix_held = false;  // a point of zero strain forms the records anew
+    }
   } else {
     W.STRSG.fill(0.0);
     hold_elastic_tangent(A, W.DMANX, W.variables);
   }
   // The elastic stress and the stress of the point go to the forces together
   // (the material does not read them).
-  add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
+  if (brick)
+    add_brick_point_forces(A, DVOLU, W.SIGEL, W.STRSG);
+  else
+    add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
 
   put_point_fields(A, W);
   move_point_records(A, W, I, J, K, 2, true);

@@ -214,6 +214,45 @@ TEST(ShapeFunctions, SolidValuesClearTheWholeArrays) {
   EXPECT_EQ(f.DERIV(1, 7), 0.125);
 }
 
+TEST(ShapeFunctions, BrickTableGivesWhatTheRoutineGivesAtEveryPoint) {
+  // The 2 x 2 x 2 points, met in two elements; then point 1 at another
+  // place (formed anew), and a tetrahedron (the routine itself).
+  const double g = 0.577350269189626;
+  std::vector<P3> points;
+  for (double a : {-g, g})
+    for (double b : {-g, g})
+      for (double c : {-g, g}) points.push_back({a, b, c});
+  KinFixture f(3, 8, Family::Solid3D), r(3, 8, Family::Solid3D);
+  f.A.C.NNODE = r.A.C.NNODE = 8;
+  BrickShapeTable table;
+  auto same = [&](const char* what, int point) {
+    EXPECT_EQ(f.SHAPEN.storage(), r.SHAPEN.storage()) << what << " " << point;
+    EXPECT_EQ(f.DERIV.storage(), r.DERIV.storage()) << what << " " << point;
+  };
+  for (int element = 1; element <= 2; ++element)
+    for (int p = 1; p <= 8; ++p) {
+      const P3& x = points[static_cast<std::size_t>(p - 1)];
+      table.evaluate(f.A, p, x[0], x[1], x[2]);
+      SFR3D(r.A, x[0], x[1], x[2]);
+      same("rule", p);
+    }
+  // The product form at node 7's corner point (g, g, g): (1 + g)^3 / 8.
+  table.evaluate(f.A, 7, g, g, g);
+  EXPECT_NEAR(f.SHAPEN(7), (1 + g) * (1 + g) * (1 + g) / 8, 1e-15);
+  EXPECT_NEAR(f.DERIV(1, 7), (1 + g) * (1 + g) / 8, 1e-15);
+  table.evaluate(f.A, 1, 0.3, -0.2, 0.1);
+  SFR3D(r.A, 0.3, -0.2, 0.1);
+  same("moved", 1);
+  table.evaluate(f.A, 1, -g, -g, -g);
+  SFR3D(r.A, -g, -g, -g);
+  same("back", 1);
+  f.A.C.NNODE = r.A.C.NNODE = 4;
+  table.evaluate(f.A, 2, 0.2, 0.3, 0.1);
+  SFR3D(r.A, 0.2, 0.3, 0.1);
+  same("tetrahedron", 2);
+  EXPECT_EQ(f.SHAPEN(5), 0.0);
+}
+
 TEST(ShapeFunctions, SolidWithUnsupportedNodeCountStopsWithConsoleRecords) {
   KinFixture f(3, 20, Family::Solid3D);
   f.A.C.NNODE = 20;

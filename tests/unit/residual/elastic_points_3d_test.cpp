@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "residual/internal_forces_3d.h"
 #include "setup/element_records.h"
 #include "solid_model.h"
@@ -87,9 +89,9 @@ TEST(ElasticPoints3D, OnlyPlainLinearElasticElementsTakeTheDirectPath) {
 // general strain gives the same records word for word: the composite
 // point's results and internal variables (the tangent the stiffness pass
 // reads among them), the component's current records, and the forces.
-TEST(ElasticPoints3D, DirectPathWritesTheRoadsRecordsBitForBit) {
+void both_roads_agree(const Strain& eps_p) {
   const Strain eps{1.0e-3, -4.0e-4, 6.0e-4, 2.5e-4, -3.0e-4, 5.0e-4};
-  const Strain sigma0{0.3, -0.1, 0.05, 0.2, -0.07, 0.11}, eps_p{1e-5, 0, -2e-5, 0, 3e-6, 0};
+  const Strain sigma0{0.3, -0.1, 0.05, 0.2, -0.07, 0.11};
   Bricks direct(2), road(2);
   for (Bricks* b : {&direct, &road}) {
     b->converge(sigma0, eps_p);
@@ -121,6 +123,28 @@ TEST(ElasticPoints3D, DirectPathWritesTheRoadsRecordsBitForBit) {
   const Strain want = test::apply(test::stiffness(6, direct.E, direct.nu), elastic, 6);
   const auto rec = direct.point(2, 1, 2, 1, 2);
   for (int c = 1; c <= 6; ++c) EXPECT_TRUE(near(rec[c - 1], want[c - 1], 1e-12)) << c;
+}
+
+TEST(ElasticPoints3D, DirectPathWritesTheRoadsRecordsBitForBit) {
+  both_roads_agree({1e-5, 0, -2e-5, 0, 3e-6, 0});
+}
+
+// Without inelastic strain (zeros of either sign) the point's inelastic
+// strain comes out +0 in every word, as the road's sums of zeros give it.
+TEST(ElasticPoints3D, DirectPathWithoutInelasticStrainKeepsTheRoadsZeros) {
+  for (const Strain& eps_p : {Strain{0, 0, 0, 0, 0, 0}, Strain{-0.0, 0, -0.0, 0, 0, -0.0}}) {
+    both_roads_agree(eps_p);
+    Bricks b(1);
+    b.converge({0.3, -0.1, 0.05, 0.2, -0.07, 0.11}, eps_p);
+    b.impose({1.0e-3, -4.0e-4, 6.0e-4, 2.5e-4, -3.0e-4, 5.0e-4});
+    b.pass(true);
+    const auto rec = b.point(1, 2, 1, 2, 2);
+    for (int c = 1; c <= 6; ++c) {
+      const double v = rec[static_cast<std::size_t>(b.A.L.LESTRAT + c - 1)];
+      EXPECT_EQ(v, 0.0) << c;
+      EXPECT_FALSE(std::signbit(v)) << c;
+    }
+  }
 }
 
 // Patch test on the direct path: a row of three bricks under a uniform

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/stop.h"
@@ -105,6 +106,89 @@ TEST(ElementPass, PointForcesAddIntoTheirColumns) {
   A.C.NEVAB = 3;
   A.E.ELOAD.allocate(3, 2);
   EXPECT_THROW(add_point_forces(A, dvolu, B, SE, S), RunStop);
+}
+
+// The brick's forces read from CARTD. One node by hand, with the stress in
+// the order 11, 22, 12, 33, 13, 23: f_x = (s11 n1 + s12 n2 + s13 n3) DVOLU,
+// f_y = (s12 n1 + s22 n2 + s23 n3) DVOLU, f_z = (s13 n1 + s23 n2 + s33 n3)
+// DVOLU onto the columns' earlier sums; rows beyond the node stay.
+TEST(ElementPass, BrickForcesByHand) {
+  Analysis A;
+  A.C.NNODE = 1;
+  A.C.NEVAB = 3;
+  A.C.NSTRE = 6;
+  A.E.CARTD.allocate(3, 1);
+  A.E.CARTD(1, 1) = 1.0, A.E.CARTD(2, 1) = 2.0, A.E.CARTD(3, 1) = -0.5;
+  A.E.ELOAD.allocate(4, 3);
+  for (int c = 1; c <= 3; ++c)
+    for (int e = 1; e <= 4; ++e) A.E.ELOAD(e, c) = 10.0 * c + e;
+  Array1<double> S{"S"}, SE{"SE"};
+  S.allocate(6);
+  SE.allocate(6);
+  const double s[6] = {2.0, -1.0, 0.5, 4.0, -2.0, 0.25};
+  for (int i = 1; i <= 6; ++i) S(i) = s[i - 1];
+  SE.fill(0.0);
+  SE(4) = 1.0;  // s33 alone: only f_z = n3 DVOLU
+  add_brick_point_forces(A, 0.5, SE, S);
+  const double f[3] = {(2.0 + 1.0 + 1.0) * 0.5, (0.5 - 2.0 - 0.125) * 0.5, (-2.0 + 0.5 - 2.0) * 0.5};
+  const double fe[3] = {0.0, 0.0, -0.25};
+  for (int e = 1; e <= 3; ++e) {
+    EXPECT_EQ(A.E.ELOAD(e, 1), 10.0 + e + f[e - 1]) << e;
+    EXPECT_EQ(A.E.ELOAD(e, 2), 20.0 + e + f[e - 1]) << e;
+    EXPECT_EQ(A.E.ELOAD(e, 3), 30.0 + e + fe[e - 1]) << e;
+  }
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(A.E.ELOAD(4, c), 10.0 * c + 4);
+  A.E.ELOAD.allocate(2, 3);  // too small for the node's three rows
+  EXPECT_THROW(add_brick_point_forces(A, 0.5, SE, S), RunStop);
+}
+
+// Eight nodes of mixed-sign derivatives and stresses, three points in a
+// row: every bit of the sums over the full small-strain B (laid out here:
+// x column rows 1, 3, 5 = n1, n2, n3; y column rows 2, 3, 6 = n2, n1, n3;
+// z column rows 4, 5, 6 = n3, n1, n2) comes out the same, the zero
+// entries adding nothing.
+TEST(ElementPass, BrickForcesKeepTheBitsOfTheFullMatrix) {
+  auto make = [](Analysis& A) {
+    A.C.NNODE = 8;
+    A.C.NEVAB = 24;
+    A.C.NSTRE = 6;
+    A.E.CARTD.allocate(3, 8);
+    A.E.ELOAD.allocate(24, 3);
+    A.E.ELOAD.fill(0.0);
+  };
+  Analysis full, brick;
+  make(full);
+  make(brick);
+  Array2<double> B{"BMATX"};
+  B.allocate(6, 24);
+  Array1<double> S{"S"}, SE{"SE"};
+  S.allocate(6);
+  SE.allocate(6);
+  unsigned seed = 12345u;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (static_cast<double>((seed >> 8) % 20001u) - 10000.0) / 3331.0;
+  };
+  for (int point = 0; point < 3; ++point) {
+    B.fill(0.0);
+    for (int k = 1; k <= 8; ++k) {
+      const double n1 = next(), n2 = next(), n3 = next();
+      brick.E.CARTD(1, k) = n1, brick.E.CARTD(2, k) = n2, brick.E.CARTD(3, k) = n3;
+      const int x = 3 * (k - 1) + 1, y = x + 1, z = x + 2;
+      B(1, x) = n1, B(3, x) = n2, B(5, x) = n3;
+      B(2, y) = n2, B(3, y) = n1, B(6, y) = n3;
+      B(4, z) = n3, B(5, z) = n1, B(6, z) = n2;
+    }
+    for (int i = 1; i <= 6; ++i) S(i) = next(), SE(i) = next();
+    const double dvolu = 0.1 + 0.01 * point;
+    add_point_forces(full, dvolu, B, SE, S);
+    add_brick_point_forces(brick, dvolu, SE, S);
+  }
+  const std::vector<double>& a = full.E.ELOAD.storage();
+  const std::vector<double>& b = brick.E.ELOAD.storage();
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+  EXPECT_NE(b[0], 0.0);
 }
 
 }  // namespace

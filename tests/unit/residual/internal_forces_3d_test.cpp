@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <string>
+
 #include "core/stop.h"
 #include "setup/element_records.h"
 #include "solid_model.h"
@@ -185,6 +188,22 @@ TEST(InternalForces3D, ActiveElementOfAnotherTypeStops) {
   EXPECT_THROW(RESIDU_V3D(h.A, h.services), RunStop);
   EXPECT_EQ(h.console_text(),
             "ERROR      : NTYPE BAD DEFINED\nSUBROUTINE : ---->  RESIDU_V3D\n");
+}
+
+// A point whose current record is missing from the record table stops the
+// pass with the diagnostic that names the table and the key (state 2,
+// slot 0, point I = 1, J = 1, K = 2 of element 1).
+TEST(InternalForces3D, PointWithoutARecordStops) {
+  Hex h;
+  h.impose(kStrain);
+  h.A.DB.POS_12(2, 1, 2, 1, 1, 1) = 0;
+  std::string what;
+  try {
+    RESIDU_V3D(h.A, h.services);
+  } catch (const std::exception& e) {
+    what = e.what();
+  }
+  EXPECT_NE(what.find("NO RECORD OF THIS KEY: POS_12(2,1,2,1,1,1) = 0"), std::string::npos) << what;
 }
 
 }  // namespace

@@ -125,6 +125,17 @@ TEST(Commit, CommittingTwiceLeavesTheRecordsAsAfterOne) {
   b.A.EN.DAMGLO = 0.75;
   FINISH_V3D(b.A, b.services);
   const auto bas1 = b.A.DB.BAS1_V3D.expanded(), bas2 = b.A.DB.BAS2_V3D.expanded();
+  // The work vectors hold the last record committed: element 2, point
+  // (2, 2, 2), its last slot, as a load of every record would leave them.
+  {
+    const int last = b.A.M.FER(b.A.E.MATNO(1)) - 1;
+    for (PointRecord which : {PointRecord::Results, PointRecord::Variables}) {
+      const std::vector<double> held = point_arrays(b.A, Family::Solid3D, which).work.storage();
+      point_transfer(b.A, Family::Solid3D, which, 2, 2, 2, 2, last, 1, 0);
+      EXPECT_EQ(held, point_arrays(b.A, Family::Solid3D, which).work.storage());
+      EXPECT_GT(held.size(), 0u);
+    }
+  }
   for (int e = 1; e <= 2; ++e)
     for (int i = 1; i <= 2; ++i)
       for (int j = 1; j <= 2; ++j)
