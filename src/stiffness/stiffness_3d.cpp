@@ -38,7 +38,9 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   C.MATNO2 = E.MATNO(2);
 
   gather_nodes(A, BASE6O_V3D, 3, ELDIS, nullptr);
-  const bool measure = start_integration(A);
+  // The structured sum writes the whole stiffness block at its end.
+  const bool structured = SolidStiffnessSum::applies(C);
+  const bool measure = start_integration(A, !structured);
 
   std::array<double, 3 * 36> gpcod{};
   std::array<double, 9> xjacm{}, fgrad{};
@@ -55,7 +57,6 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   const std::array<double, 3> angles{E.EAEULER(1), E.EAEULER(2), E.EAEULER(3)};
   const bool rotate = turns_axes(angles[0], angles[1], angles[2]);
   double DVOLU = 0.0;
-  const bool structured = SolidStiffnessSum::applies(C);
   // Types without a formulation have no B matrix: they add no damping. The
   // viscous matrix is read only where damping is formed.
   const bool damping = C.IDINA == 1 && C.NTYPE == 6;

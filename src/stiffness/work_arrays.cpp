@@ -58,11 +58,11 @@ void clear_block(Array2<double>& M, int n) {
   for (long j = 0; j < n; ++j) std::fill_n(m + j * ld, n, 0.0);
 }
 
-bool start_integration(Analysis& A) {
+bool start_integration(Analysis& A, bool clear_stiffness) {
   Control& C = A.C;
   ElementWork& E = A.E;
   clear_block(E.EDAMP, C.NEVAB);
-  clear_block(E.ESTIF, C.NEVAB);
+  if (clear_stiffness) clear_block(E.ESTIF, C.NEVAB);
   C.IGAUS = 0;
   const bool measure = C.INCR == 1 && C.ITER == 1 && C.IFIRST == 1;
   if (measure) C.CLENG = 0.0;
