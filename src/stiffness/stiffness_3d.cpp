@@ -125,7 +125,8 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
       }
   if (structured) sum->finish();
 
-  BASE5I_V3D(A, IELEM);
+  // Only CLENG has changed in the element record.
+  store_element_length(A, Family::Solid3D, IELEM);
 
   // IMASS is a 2D and shell option: 3D elements always form their mass.
   if (C.IDINA == 1) {
