@@ -49,7 +49,7 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   std::array<double, 9> xjacm{}, fgrad{};
   std::array<double, 36> aux1{}, aux3{}, composite1{}, composite3{};
   std::array<double, 6> strsg{};
-  BWork bmatx{};
+  BWork bmatx;  // BMATSOL_V3D clears the matrix; nothing reads it for other types
   Mat GPCOD(gpcod, 3, 36, "GPCOD"), XJACM(xjacm, 3, 3, "XJACM"), FGRAD(fgrad, 3, 3, "FGRAD");
   Mat AUX1(aux1, C.NTENS, C.NTENS, "AUX1"), AUX3(aux3, C.NTENS, C.NTENS, "AUX3");
   // The composite's matrices are the same at every point: read once.
@@ -167,7 +167,7 @@ void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K) {
     if (!(X == 0.0)) return;  // a sound small-strain point (a non-number counts as sound)
   }
   if (C.NSTRE < 1) return;
-  std::array<double, 36> rows{};
+  std::array<double, 36> rows;  // the n words loaded
   const long n = static_cast<long>(C.NSTRE) * C.NSTRE;
   if (n > static_cast<long>(rows.size())) fatal("POINT MATRIX LARGER THAN ITS WORK AREA");
   words(L.NVARI + 1L, n, rows.data());
