@@ -101,13 +101,15 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     const int m = T.lower ? static_cast<int>(std::upper_bound(ceq, ceq + nfree, r) - ceq) : nfree;
     const int shift = lo - prev_start, shared = std::min(nprev, m);
     int n = 0, p = lo;
+    const double* ef = est + f;
     // The shared positions ascend: the first and the last in the row put
-    // every one in it.
+    // every one in it. Each coefficient is added once its position is found.
     if (shared > 0 && prev[0] + shift >= lo && prev[shared - 1] + shift < hi) {
       for (; n < shared; ++n) {
         const int q = prev[n] + shift;
         if (ja[q - 1] != ceq[n]) break;
         pos[n] = q;
+        av[q - 1] += ef[cols[n]];
       }
       if (n > 0) p = pos[n - 1];
     }
@@ -119,8 +121,8 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
       }
       if (p == hi || ja[p - 1] != c) pattern_position(T.IA_PARD, T.JA_PARD, r, c);  // stops
       pos[n] = p;
+      av[p - 1] += ef[cols[n]];
     }
-    for (int k = 0; k < m; ++k) av[pos[k] - 1] += est[f + cols[k]];
     std::swap(pos, prev);
     nprev = m;
     prev_start = lo;
