@@ -29,7 +29,7 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     work = spill.data();
   }
   int* eq = work;             // equation of every element freedom (0: prescribed)
-  int* fixed = eq + nevab;    // the prescribed ones, ascending
+  int* fixed = eq + nevab;    // the prescribed ones, ascending (then their column offsets)
   int* cols = fixed + nevab;  // the others by ascending equation, then freedom (then their column offsets)
   int* ceq = cols + nevab;    // their equations
   int* pos = ceq + nevab;     // pattern positions of the current row's couplings
@@ -44,14 +44,26 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
   (void)ESTIF(nevab, nevab);
   const long lde = ESTIF.extent(1);
   const double* est = ESTIF.data();
+  // The prescribed values and their column offsets read once; each row's
+  // sum held while its terms are taken in turn.
+  double held_values[kHeld];
+  std::vector<double> spill_values;
+  double* value = held_values;
+  if (nfixed > kHeld) {
+    spill_values.resize(static_cast<std::size_t>(nfixed));
+    value = spill_values.data();
+  }
+  for (int i = 0; i < nfixed; ++i) {
+    value[i] = prescribed(EDOF[fixed[i]]);
+    fixed[i] *= static_cast<int>(lde);
+  }
   for (int f = 0; f < nevab; ++f) {
     const int r = eq[f];
     if (r <= 0) continue;
-    T.B_PARD(r) = T.B_PARD(r) + load(f + 1, 1);
-    for (int i = 0; i < nfixed; ++i) {
-      const int g = fixed[i];
-      T.B_PARD(r) = T.B_PARD(r) - est[f + g * lde] * prescribed(EDOF[g]);
-    }
+    double& b = T.B_PARD(r);
+    double sum = b + load(f + 1, 1);
+    for (int i = 0; i < nfixed; ++i) sum = sum - est[f + fixed[i]] * value[i];
+    b = sum;
   }
 
   // Each element row takes its free columns by ascending equation (ties by
