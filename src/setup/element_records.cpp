@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -394,6 +395,59 @@ bool family_record_routines(Family f, const std::function<void(Analysis&, int)>&
     case Family::Shell: return *l == BASE5O_SH && *s == BASE5I_SH;
     default: return false;
   }
+}
+
+namespace {
+
+// The words `from`, n of them, equal to VB5(first + 1..first + n), bit for bit.
+bool words_equal(const Array1<double>& VB5, int first, const double* from, int n) {
+  if (n < 1) return true;
+  const double* w = (void(VB5(first + n)), &VB5(first + 1));
+  return std::memcmp(w, from, static_cast<std::size_t>(n) * sizeof(double)) == 0;
+}
+
+// Every word BASE5I would write for the current element, but CLENG's, is
+// the word VB5 holds.
+bool stored_as_loaded(const Analysis& A, const SetupTraits& t) {
+  const Control& C = A.C;
+  const RecordLayout& L = A.L;
+  const ElementWork& E = A.E;
+  const Array1<double>& VB5 = A.DB.VB5;
+  const int mevab = C.MEVAB;
+  if (thermal_loads(t, C.NTYPE) || (t.thermal_word && problem_word_is(C.WORDS(1), t.thermal_word)))
+    return false;
+  if (E.TLOAD.size() != static_cast<std::size_t>(mevab) || E.ELOAD.extent(1) != mevab ||
+      E.RLOAD.extent(1) != mevab)
+    return false;
+  auto whole_is = [&](int word, int v) { return same_bits(VB5(word), static_cast<double>(v)); };
+  if (!whole_is(1, C.NDFRO) || !whole_is(L.LECLENG + 1, C.NFISU) || !whole_is(L.LEVAREL + 1, C.IFASE))
+    return false;
+  for (int i = 1; i <= t.matno_words; ++i)
+    if (!whole_is(L.LELNODS + i, E.MATNO(i))) return false;
+  const int slots = t.store_nodes_to_nnode ? C.NNODE : C.MNODE;
+  for (int k = 1; k <= slots; ++k)
+    if (!whole_is(L.LENFISU + k, stored_node(A, E.LNODS(k)))) return false;
+  if (!words_equal(VB5, L.LERLOAD, &E.VAREL(1), 5)) return false;
+  if (t.record_euler && !words_equal(VB5, L.LERLOADT, &E.EAEULER(1), L.LEEULER - L.LERLOADT))
+    return false;
+  if (mevab < 1) return true;
+  const LoadWords w = mechanical_words(L);
+  if (!words_equal(VB5, w.t, &E.TLOAD(1), mevab)) return false;
+  for (int j = 1; j <= 3; ++j)
+    if (!words_equal(VB5, w.e + (j - 1) * mevab, &E.ELOAD(1, j), mevab)) return false;
+  for (int j = 1; j <= w.rcols; ++j)
+    if (!words_equal(VB5, w.r + (j - 1) * mevab, &E.RLOAD(1, j), mevab)) return false;
+  return true;
+}
+
+}  // namespace
+
+void store_element_length(Analysis& A, Family f, int IEL) {
+  if (f == Family::Beam3D || !stored_as_loaded(A, setup_traits(f))) return BASE5I(A, f, IEL);
+  double& word = A.DB.VB5(A.L.LENDFRO + 1);
+  if (same_bits(word, A.C.CLENG)) return;
+  word = A.C.CLENG;
+  A.DB.VBAS5.save_words(IEL, A.L.LENDFRO + 1, 1, &word);
 }
 
 }  // namespace tavro

@@ -40,6 +40,14 @@ void BASE5I(Analysis& A, Family f, int IEL);
 // with NGAUL). Neither operation reads or sets IELEM.
 void BASE5O(Analysis& A, Family f, int IEL);
 
+// BASE5I for an element loaded from record IEL by BASE5O, of which nothing
+// but CLENG has changed since, with VB5 still holding the loaded words: where
+// the round trip gives back every other word as loaded, only the CLENG word
+// is written (when it changed); else the whole store. The store's records
+// are the same either way; the staging copies of the loads (read only by
+// the store itself) are left as they were.
+void store_element_length(Analysis& A, Family f, int IEL);
+
 inline void BASE5I_V2D(Analysis& A, int IEL) { BASE5I(A, Family::Solid2D, IEL); }
 inline void BASE5I_V3D(Analysis& A, int IEL) { BASE5I(A, Family::Solid3D, IEL); }
 inline void BASE5I_SH(Analysis& A, int IEL) { BASE5I(A, Family::Shell, IEL); }

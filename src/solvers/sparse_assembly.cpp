@@ -1,6 +1,7 @@
 #include "solvers/sparse_assembly.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,8 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     work = spill.data();
   }
   int* eq = work;             // equation of every element freedom (0: prescribed)
-  int* fixed = eq + nevab;    // the prescribed ones, ascending
-  int* cols = fixed + nevab;  // the others by ascending equation, then freedom
+  int* fixed = eq + nevab;    // the prescribed ones, ascending (then their column offsets)
+  int* cols = fixed + nevab;  // the others by ascending equation, then freedom (then their column offsets)
   int* ceq = cols + nevab;    // their equations
   int* pos = ceq + nevab;     // pattern positions of the current row's couplings
   int* prev = pos + nevab;    // those of the row before
@@ -43,25 +44,60 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
   (void)ESTIF(nevab, nevab);
   const long lde = ESTIF.extent(1);
   const double* est = ESTIF.data();
+  // The prescribed values and their column offsets read once; each row's
+  // sum held while its terms are taken in turn.
+  double held_values[kHeld];
+  std::vector<double> spill_values;
+  double* value = held_values;
+  if (nfixed > kHeld) {
+    spill_values.resize(static_cast<std::size_t>(nfixed));
+    value = spill_values.data();
+  }
+  for (int i = 0; i < nfixed; ++i) {
+    value[i] = prescribed(EDOF[fixed[i]]);
+    fixed[i] *= static_cast<int>(lde);
+  }
   for (int f = 0; f < nevab; ++f) {
     const int r = eq[f];
     if (r <= 0) continue;
-    T.B_PARD(r) = T.B_PARD(r) + load(f + 1, 1);
-    for (int i = 0; i < nfixed; ++i) {
-      const int g = fixed[i];
-      T.B_PARD(r) = T.B_PARD(r) - est[f + g * lde] * prescribed(EDOF[g]);
-    }
+    double& b = T.B_PARD(r);
+    double sum = b + load(f + 1, 1);
+    for (int i = 0; i < nfixed; ++i) sum = sum - est[f + fixed[i]] * value[i];
+    b = sum;
   }
 
   // Each element row takes its free columns by ascending equation (ties by
   // freedom: the order their coefficients add in), a lower pattern those up
-  // to its own equation. The row of the next equation of the same node has
-  // the columns of the row before, shifted by the row start: the shifted
-  // positions are taken when the pattern confirms every one of them, and
-  // the columns left are found by a walk along the pattern row.
-  std::sort(cols, cols + nfree,
-            [eq](int a, int b) { return eq[a] < eq[b] || (eq[a] == eq[b] && a < b); });
-  for (int s = 0; s < nfree; ++s) ceq[s] = eq[cols[s]];
+  // to its own equation. The freedoms are put in that order by insertion of
+  // their keys (equation, freedom): a node's freedoms come with ascending
+  // equations, so few move. The row of the next equation of the same node
+  // has the columns of the row before, shifted by the row start: each
+  // shifted position is taken where the pattern confirms its column, and
+  // the columns left are found along the pattern row, the next entry first
+  // (a node's next freedom), then by halves.
+  constexpr std::uint32_t kSign = 0x80000000u;
+  std::uint64_t held_keys[kHeld];
+  std::vector<std::uint64_t> spill_keys;
+  std::uint64_t* key = held_keys;
+  if (nfree > kHeld) {
+    spill_keys.resize(static_cast<std::size_t>(nfree));
+    key = spill_keys.data();
+  }
+  for (int s = 0; s < nfree; ++s) {
+    const int f = cols[s];
+    // The sign bit flipped: the keys order as the signed equations do.
+    const std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::uint32_t>(eq[f]) ^ kSign) << 32 |
+                            static_cast<std::uint32_t>(f);
+    int t = s;
+    if (nfree <= kHeld)
+      for (; t > 0 && key[t - 1] > k; --t) key[t] = key[t - 1];
+    key[t] = k;
+  }
+  if (nfree > kHeld) std::sort(key, key + nfree);
+  for (int s = 0; s < nfree; ++s) {
+    ceq[s] = static_cast<int>(static_cast<std::uint32_t>(key[s] >> 32) ^ kSign);
+    cols[s] = static_cast<int>(key[s] & 0xffffffffu) * static_cast<int>(lde);  // column offset
+  }
   const int* ja = T.JA_PARD.data();
   double* av = T.A_PARD.data();
   int nprev = 0, prev_start = 0;
@@ -77,24 +113,28 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     const int m = T.lower ? static_cast<int>(std::upper_bound(ceq, ceq + nfree, r) - ceq) : nfree;
     const int shift = lo - prev_start, shared = std::min(nprev, m);
     int n = 0, p = lo;
+    const double* ef = est + f;
     // The shared positions ascend: the first and the last in the row put
-    // every one in it.
+    // every one in it. Each coefficient is added once its position is found.
     if (shared > 0 && prev[0] + shift >= lo && prev[shared - 1] + shift < hi) {
-      bool same = true;
-      for (int k = 0; k < shared; ++k) {
-        const int q = prev[k] + shift;
-        pos[k] = q;
-        same &= ja[q - 1] == ceq[k];
+      for (; n < shared; ++n) {
+        const int q = prev[n] + shift;
+        if (ja[q - 1] != ceq[n]) break;
+        pos[n] = q;
+        av[q - 1] += ef[cols[n]];
       }
-      if (same) n = shared, p = pos[shared - 1];
+      if (n > 0) p = pos[n - 1];
     }
     for (; n < m; ++n) {
       const int c = ceq[n];
-      while (p < hi && ja[p - 1] < c) ++p;
+      if (p < hi && ja[p - 1] < c) {
+        ++p;
+        if (p < hi && ja[p - 1] < c) p = static_cast<int>(std::lower_bound(ja + p, ja + (hi - 1), c) - ja) + 1;
+      }
       if (p == hi || ja[p - 1] != c) pattern_position(T.IA_PARD, T.JA_PARD, r, c);  // stops
       pos[n] = p;
+      av[p - 1] += ef[cols[n]];
     }
-    for (int k = 0; k < m; ++k) av[pos[k] - 1] += est[f + cols[k] * lde];
     std::swap(pos, prev);
     nprev = m;
     prev_start = lo;

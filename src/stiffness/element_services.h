@@ -19,8 +19,13 @@ struct DynamicSteps {
   std::function<void(Analysis&)> EQSTIF;  // ESTIF += the Newmark effective terms
 };
 
+class SolidPassCache;
+
 struct ElementServices {
   const DynamicSteps* dynamics = nullptr;  // needed in dynamic load intervals only
+  // Held by a global build over its elements (none elsewhere): what stays
+  // the same from element to element of the build.
+  SolidPassCache* pass = nullptr;
 };
 
 // The steps of a dynamic load interval; a build that reaches one without

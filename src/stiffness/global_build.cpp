@@ -92,6 +92,11 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
     C.KGAUS = 0;
     C.KGAUT = 0;
   }
+  // The 3D elements share the materials' matrices and shape values over
+  // the build.
+  SolidPassCache pass;
+  ElementServices services = S;
+  if (f == Family::Solid3D) services.pass = &pass;
   const int nelem = C.NELEM;
   for (C.IELEM = 1; C.IELEM <= nelem; ++C.IELEM) {
     const int kgaus = C.KGAUS, kgaut = C.KGAUT;
@@ -106,7 +111,7 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
       C.KGAUT = kgaut;
     }
     t1 = TIMUSE(A);
-    t.element(A, C.IELEM, 1, S);
+    t.element(A, C.IELEM, 1, services);
     weaken_inactive_element(A);
     t2 = TIMUSE(A);
     charge(A, TimeCat::StiffnessMatrix, t1, t2);
@@ -124,6 +129,7 @@ void KGLOB(Analysis& A, Family f, int ISOLVE, const ElementServices& S,
                                 : "+   --- Assembling Global Stiffness Matrix . . ." + count);
     }
   }
+  pass.finish(A);
   if (t.progress) A.U.write(Units::kConsole, "+" + pad("   --- Global Stiffness Matrix... Done!", 66));
 }
 

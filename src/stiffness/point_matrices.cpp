@@ -202,7 +202,6 @@ SolidStiffnessSum::SolidStiffnessSum(Analysis& A) : A_(A), nnode_(A.C.NNODE), su
   Array1<double>& K = A.SK.KSUM;
   if (K.extent() < n) K.allocate(n);
   sum_ = &K(1);
-  std::memset(sum_, 0, static_cast<std::size_t>(n) * sizeof(double));  // +0.0 in every entry
 }
 
 namespace {
@@ -212,7 +211,7 @@ namespace {
 // row order, as add_btdb adds them; V a vector of lanes worked one by one
 // (each lane's products and sums the scalar ones), its width dividing NN.
 // w and db as add_structured forms them.
-template <int NN, class V>
+template <int NN, class V, bool First>
 [[gnu::always_inline]] inline void brick_blocks(double* sum, const double* w, const double* db) {
   constexpr int L = sizeof(V) / sizeof(double), H = NN / L, N = 3 * NN;
   static_assert(NN % L == 0);
@@ -231,8 +230,12 @@ template <int NN, class V>
 #pragma GCC unroll 16
         for (int h = 0; h < H; ++h) {
           V v;
-          std::memcpy(&v, s + L * h, sizeof(V));
-          v = v + wv[0][h] * p0;
+          if constexpr (First) {
+            v = wv[0][h] * p0;
+          } else {
+            std::memcpy(&v, s + L * h, sizeof(V));
+            v = v + wv[0][h] * p0;
+          }
           v = v + wv[1][h] * p1;
           v = v + wv[2][h] * p2;
           std::memcpy(s + L * h, &v, sizeof(V));
@@ -245,7 +248,7 @@ template <int NN, class V>
 // 0: n = nodes); sum, b, d as SolidStiffnessSum::add reads them. V: the
 // lanes of the products of D (its rows beyond the last whole V taken as a
 // pair) and of the blocks of a known node count.
-template <int NN, class V>
+template <int NN, class V, bool First>
 [[gnu::always_inline]] inline void add_structured(double* sum, int nodes, const double* b, long ldb,
                                                   const double* d, long ldd, double DVOLU) {
   constexpr int L = sizeof(V) / sizeof(double);
@@ -288,7 +291,7 @@ template <int NN, class V>
     }
   }
   if constexpr (NN > 0) {
-    brick_blocks<NN, V>(sum, w.data(), db.data());
+    brick_blocks<NN, V, First>(sum, w.data(), db.data());
   } else {
     // Block (i, j) of the sum: rows of direction i, columns of direction j;
     // each entry takes its three terms in row order, as add_btdb adds them.
@@ -303,37 +306,44 @@ template <int NN, class V>
           const Pair p0 = both(x0), p1 = both(x1), p2 = both(x2);
           int a = 0;
           for (; a + 1 < n; a += 2) {
-            Pair v = load_pair(s + a);
-            v = v + load_pair(w0 + a) * p0;
+            Pair v = load_pair(w0 + a) * p0;
+            if constexpr (!First) v = load_pair(s + a) + v;
             v = v + load_pair(w1 + a) * p1;
             v = v + load_pair(w2 + a) * p2;
             store_pair(s + a, v);
           }
-          if (a < n) s[a] = ((s[a] + w0[a] * x0) + w1[a] * x1) + w2[a] * x2;
+          if (a < n) {
+            double v = w0[a] * x0;
+            if constexpr (!First) v = s[a] + v;
+            s[a] = (v + w1[a] * x1) + w2[a] * x2;
+          }
         }
     }
   }
 }
 
+template <bool First>
 void add_brick(double* sum, const double* b, long ldb, const double* d, long ldd, double DVOLU) {
-  add_structured<8, Pair>(sum, 8, b, ldb, d, ldd, DVOLU);
+  add_structured<8, Pair, First>(sum, 8, b, ldb, d, ldd, DVOLU);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Four lanes where the processor has them: the same operations lane by
 // lane (no fused multiply-add), so the same bits.
 using Quad = double __attribute__((vector_size(32)));
+template <bool First>
 [[gnu::target("avx")]] void add_brick_wide(double* sum, const double* b, long ldb, const double* d,
                                            long ldd, double DVOLU) {
-  add_structured<8, Quad>(sum, 8, b, ldb, d, ldd, DVOLU);
+  add_structured<8, Quad, First>(sum, 8, b, ldb, d, ldd, DVOLU);
 }
 bool wide_lanes() {
   static const bool has = __builtin_cpu_supports("avx");
   return has;
 }
 #else
+template <bool First>
 void add_brick_wide(double* sum, const double* b, long ldb, const double* d, long ldd, double DVOLU) {
-  add_brick(sum, b, ldb, d, ldd, DVOLU);
+  add_brick<First>(sum, b, ldb, d, ldd, DVOLU);
 }
 bool wide_lanes() { return false; }
 #endif
@@ -343,11 +353,20 @@ bool wide_lanes() { return false; }
 void SolidStiffnessSum::add(CMat BMATX, CMat D, double DVOLU, Lanes lanes) {
   const int n = nnode_;
   (void)BMATX(6, 3 * n), (void)D(6, 6);
+  // The first point writes its terms where the others add theirs: the sums
+  // differ from sums started at +0 only in the sign of an entry whose terms
+  // are all -0, which the cleared element matrix turns to +0 in finish().
+  const bool first = points_ == 0;
+  ++points_;
+  using Add = void (*)(double*, const double*, long, const double*, long, double);
   if (n == 8) {
     const bool wide = lanes == Lanes::Widest && wide_lanes();
-    (wide ? add_brick_wide : add_brick)(sum_, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
+    const Add step = wide ? (first ? add_brick_wide<true> : add_brick_wide<false>)
+                         : (first ? add_brick<true> : add_brick<false>);
+    step(sum_, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
   } else {
-    add_structured<0, Pair>(sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
+    (first ? add_structured<0, Pair, true> : add_structured<0, Pair, false>)(
+        sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
   }
 }
 
@@ -357,6 +376,12 @@ void SolidStiffnessSum::finish() {
   (void)ESTIF(N, N);
   const long lde = ESTIF.extent(1);
   double* e = ESTIF.data();
+  if (points_ == 0) {  // no point: a cleared block
+    for (int c = 0; c < N; ++c) std::fill_n(e + c * lde, N, 0.0);
+    return;
+  }
+  // Each entry is +0 plus its sum, as added to a cleared block.
+  const Pair zero = both(0.0);
   for (int j = 0; j < 3; ++j)
     for (int c = 0; c < n; ++c) {
       const double* from = sum_ + static_cast<long>(N) * (j * n + c);
@@ -368,12 +393,12 @@ void SolidStiffnessSum::finish() {
       for (; a + 1 < n; a += 2) {
         const Pair px = load_pair(x + a), py = load_pair(y + a), pz = load_pair(z + a);
         double* t = to + 3 * a;
-        store_pair(t, load_pair(t) + __builtin_shufflevector(px, py, 0, 2));
-        store_pair(t + 2, load_pair(t + 2) + __builtin_shufflevector(pz, px, 0, 3));
-        store_pair(t + 4, load_pair(t + 4) + __builtin_shufflevector(py, pz, 1, 3));
+        store_pair(t, zero + __builtin_shufflevector(px, py, 0, 2));
+        store_pair(t + 2, zero + __builtin_shufflevector(pz, px, 0, 3));
+        store_pair(t + 4, zero + __builtin_shufflevector(py, pz, 1, 3));
       }
       for (; a < n; ++a)
-        for (int i = 0; i < 3; ++i) to[3 * a + i] = to[3 * a + i] + from[i * n + a];
+        for (int i = 0; i < 3; ++i) to[3 * a + i] = 0.0 + from[i * n + a];
     }
 }
 

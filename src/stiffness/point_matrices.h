@@ -37,7 +37,7 @@ class SolidStiffnessSum {
   // Whether the element in hand (C.NTYPE, LARGE, NNODE, NEVAB, NTENS,
   // NSTRE) has this structure.
   static bool applies(const Control& C);
-  // Clears the sum of an element of NNODE nodes (A.SK.KSUM).
+  // An empty sum of an element of NNODE nodes (held in A.SK.KSUM).
   explicit SolidStiffnessSum(Analysis& A);
   // The vector width of the eight-node sums: the widest the processor has,
   // or pairs. Either gives the same bits.
@@ -45,12 +45,14 @@ class SolidStiffnessSum {
   // Adds a point: BMATX as BMATSOL_V3D writes it, D its tangent (NTENS x
   // NTENS), DVOLU its volume.
   void add(CMat BMATX, CMat D, double DVOLU, Lanes lanes = Lanes::Widest);
-  // ESTIF(1..NEVAB, 1..NEVAB) += the sum.
+  // ESTIF(1..NEVAB, 1..NEVAB) := the sum, with the bits of the sum added
+  // to a cleared block (the block need not be cleared).
   void finish();
 
  private:
   Analysis& A_;
   int nnode_;
+  int points_ = 0;  // points added
   double* sum_;
 };
 void DMATRI_V3D(Analysis& A, CMat BMATX, double DVOLU, CMat AUX3);

@@ -1,6 +1,9 @@
 #include "stiffness/stiffness_3d.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "core/stop.h"
@@ -38,24 +41,31 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   C.MATNO2 = E.MATNO(2);
 
   gather_nodes(A, BASE6O_V3D, 3, ELDIS, nullptr);
-  const bool measure = start_integration(A);
+  // The structured sum writes the whole stiffness block at its end.
+  const bool structured = SolidStiffnessSum::applies(C);
+  const bool measure = start_integration(A, !structured);
 
   std::array<double, 3 * 36> gpcod{};
   std::array<double, 9> xjacm{}, fgrad{};
   std::array<double, 36> aux1{}, aux3{}, composite1{}, composite3{};
   std::array<double, 6> strsg{};
-  BWork bmatx{};
+  BWork bmatx;  // BMATSOL_V3D clears the matrix; nothing reads it for other types
   Mat GPCOD(gpcod, 3, 36, "GPCOD"), XJACM(xjacm, 3, 3, "XJACM"), FGRAD(fgrad, 3, 3, "FGRAD");
   Mat AUX1(aux1, C.NTENS, C.NTENS, "AUX1"), AUX3(aux3, C.NTENS, C.NTENS, "AUX3");
   // The composite's matrices are the same at every point: read once.
   Mat COMPOSITE1(composite1, C.NTENS, C.NTENS, "AUX1"), COMPOSITE3(composite3, C.NTENS, C.NTENS, "AUX3");
-  if (C.NGAUL > 0 && C.NGAUE > 0 && C.NGAU3 > 0) composite_matrices_V3D(A, COMPOSITE1, COMPOSITE3);
+  if (C.NGAUL > 0 && C.NGAUE > 0 && C.NGAU3 > 0) {
+    if (S.pass) {
+      S.pass->composite(A, COMPOSITE1, COMPOSITE3);
+    } else {
+      composite_matrices_V3D(A, COMPOSITE1, COMPOSITE3);
+    }
+  }
   Mat BMATX(bmatx, C.NTENS, C.MDOFN * C.MNODE, "BMATX");
   Vec STRSG(strsg.data(), C.NTENS, "STRSG");
   const std::array<double, 3> angles{E.EAEULER(1), E.EAEULER(2), E.EAEULER(3)};
   const bool rotate = turns_axes(angles[0], angles[1], angles[2]);
   double DVOLU = 0.0;
-  const bool structured = SolidStiffnessSum::applies(C);
   // Types without a formulation have no B matrix: they add no damping. The
   // viscous matrix is read only where damping is formed.
   const bool damping = C.IDINA == 1 && C.NTYPE == 6;
@@ -79,7 +89,11 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
 
         if (C.NTYPE == 6) {
           double DJACB = 0.0;
-          SFR3D(A, xi, eta, zeta);
+          if (S.pass) {
+            S.pass->shape(A, C.IGAUS, xi, eta, zeta);
+          } else {
+            SFR3D(A, xi, eta, zeta);
+          }
           JACOB3D(A, XJACM, DJACB, GPCOD);
           // A small-strain B matrix does not read the gradient.
           if (C.LARGE != 0) {
@@ -111,7 +125,8 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
       }
   if (structured) sum->finish();
 
-  BASE5I_V3D(A, IELEM);
+  // Only CLENG has changed in the element record.
+  store_element_length(A, Family::Solid3D, IELEM);
 
   // IMASS is a 2D and shell option: 3D elements always form their mass.
   if (C.IDINA == 1) {
@@ -152,11 +167,64 @@ void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K) {
     if (!(X == 0.0)) return;  // a sound small-strain point (a non-number counts as sound)
   }
   if (C.NSTRE < 1) return;
-  std::array<double, 36> rows{};
+  std::array<double, 36> rows;  // the n words loaded
   const long n = static_cast<long>(C.NSTRE) * C.NSTRE;
   if (n > static_cast<long>(rows.size())) fatal("POINT MATRIX LARGER THAN ITS WORK AREA");
   words(L.NVARI + 1L, n, rows.data());
   read_rows(CVec(rows.data(), n, "VB2_V3D"), 1, C.NSTRE, C.NSTRE, AUX1);
+}
+
+void SolidPassCache::composite(Analysis& A, Mat AUX1, Mat AUX3) {
+  const Control& C = A.C;
+  const int m = C.MATNE, nn = C.NTENS * C.NTENS;
+  const auto fits = [nn](Mat M) { return M.rows() * M.cols() == nn; };
+  if (m < 1 || nn > 36 || !fits(AUX1) || !fits(AUX3)) {
+    composite_matrices_V3D(A, AUX1, AUX3);
+    last_ = 0;  // the work record holds it already
+    return;
+  }
+  if (static_cast<std::size_t>(m) >= materials_.size()) materials_.resize(static_cast<std::size_t>(m) + 1);
+  Material& held = materials_[static_cast<std::size_t>(m)];
+  last_ = m;
+  if (held.ntens != C.NTENS) {
+    composite_matrices_V3D(A, AUX1, AUX3);
+    held.ntens = C.NTENS;
+    std::copy_n(AUX1.data(), nn, held.elastic.data());
+    std::copy_n(AUX3.data(), nn, held.viscous.data());
+    return;
+  }
+  std::copy_n(held.elastic.data(), nn, AUX1.data());
+  std::copy_n(held.viscous.data(), nn, AUX3.data());
+}
+
+void SolidPassCache::shape(Analysis& A, int IGAUS, double xi, double eta, double zeta) {
+  const Array1<double>& SHAPEN = A.E.SHAPEN;
+  const Array2<double>& DERIV = A.E.DERIV;
+  const int nnode = A.C.NNODE;
+  const std::size_t ns = SHAPEN.storage().size(), nd = DERIV.storage().size();
+  if (IGAUS < 1 || IGAUS > static_cast<int>(shapes_.size()) || nnode < 1 || ns > 8 || nd > 24 ||
+      DERIV.extent(1) != 3) {
+    SFR3D(A, xi, eta, zeta);
+    return;
+  }
+  Shape& h = shapes_[static_cast<std::size_t>(IGAUS - 1)];
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  if (h.nnode == nnode && h.ns == ns && h.nd == nd && same(h.xi, xi) && same(h.eta, eta) &&
+      same(h.zeta, zeta)) {
+    std::copy_n(h.shapen.data(), ns, A.E.SHAPEN.data());
+    std::copy_n(h.deriv.data(), nd, A.E.DERIV.data());
+    return;
+  }
+  SFR3D(A, xi, eta, zeta);
+  h.nnode = nnode, h.ns = ns, h.nd = nd, h.xi = xi, h.eta = eta, h.zeta = zeta;
+  std::copy_n(SHAPEN.data(), ns, h.shapen.data());
+  std::copy_n(DERIV.data(), nd, h.deriv.data());
+}
+
+void SolidPassCache::finish(Analysis& A) {
+  if (last_ > 0) BASE4_V3D(A, last_, 0, 2);
 }
 
 void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K) {

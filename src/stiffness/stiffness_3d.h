@@ -6,6 +6,9 @@
 // no material law is called.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "base/analysis.h"
 #include "numeric/dense_ref.h"
 #include "stiffness/element_services.h"
@@ -35,5 +38,36 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S = {});
 void CGLOBSO_V3D(Analysis& A, Mat AUX1, Mat AUX3, int IELEM, int I, int J, int K);
 void composite_matrices_V3D(Analysis& A, Mat AUX1, Mat AUX3);
 void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K);
+
+// What the 3D elements of one global build share: no element changes the
+// materials' records, and the shape functions at a point depend on the
+// node count and the natural coordinates alone. Each value is the one its
+// routine gives, copied.
+class SolidPassCache {
+ public:
+  // composite_matrices_V3D for material C.MATNE.
+  void composite(Analysis& A, Mat AUX1, Mat AUX3);
+  // SFR3D(xi, eta, zeta) for point IGAUS of the element.
+  void shape(Analysis& A, int IGAUS, double xi, double eta, double zeta);
+  // The end of the build: the constitutive work record holds the last
+  // element's material, as it would without the copies (read once more).
+  void finish(Analysis& A);
+
+ private:
+  struct Material {
+    int ntens = 0;  // 0: not read yet
+    std::array<double, 36> elastic{}, viscous{};
+  };
+  struct Shape {
+    int nnode = 0;  // 0: not formed yet
+    std::size_t ns = 0, nd = 0;  // the sizes of SHAPEN and DERIV
+    double xi = 0.0, eta = 0.0, zeta = 0.0;
+    std::array<double, 8> shapen{};
+    std::array<double, 24> deriv{};
+  };
+  std::vector<Material> materials_;
+  std::array<Shape, 36> shapes_{};
+  int last_ = 0;  // the last material asked for (0: none held)
+};
 
 }  // namespace tavro

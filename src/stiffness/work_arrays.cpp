@@ -35,16 +35,35 @@ void gather_nodes(Analysis& A, NodeOp load_node, int dims, Array3<double>& ELDIS
   Control& C = A.C;
   ElementWork& E = A.E;
   const ModelArrays& M = A.M;
+  const int nnode = C.NNODE, ndofn = C.NDOFN;
+  if (nnode < 1) return;
   const bool by_direction = setup::setup_traits(C.family).coord_by_direction;
-  for (int n = 1; n <= C.NNODE; ++n) {
-    const int p = std::abs(E.LNODS(n));
+  // The element's arrays checked at their far corners, then written on the
+  // storage; each node's runs of COORD and TDISP checked at both ends.
+  const int* lnods = (void(E.LNODS(nnode)), &E.LNODS(1));
+  const int cd = std::max(dims, 1), kd = std::max(ndofn, 1);
+  double* elcod = (void(E.ELCOD(cd, nnode)), &E.ELCOD(1, 1));
+  double* eldis = (void(ELDIS(kd, nnode, 1)), &ELDIS(1, 1, 1));
+  const long ldc = E.ELCOD.extent(1), ldd = ELDIS.extent(1);
+  const long coord_step = by_direction ? 1 : M.COORD.extent(1);
+  const bool large = C.LARGE != 0;
+  for (int n = 1; n <= nnode; ++n) {
+    const int p = std::abs(lnods[n - 1]);
     load_node(A, p);
     const int input = M.LPNINV(p);
-    for (int d = 1; d <= dims; ++d) E.ELCOD(d, n) = by_direction ? M.COORD(d, input) : M.COORD(input, d);
-    for (int k = 1; k <= C.NDOFN; ++k) {
-      const double total = A.G.TDISP(C.IPOSN - C.NGLIB + k, 1);
-      if (TEMNOD) (*TEMNOD)(n) = total;
-      ELDIS(k, n, 1) = C.LARGE != 0 && k <= dims ? E.ELCOD(k, n) + total : total;
+    double* x = elcod + (n - 1) * ldc;
+    if (dims >= 1) {
+      const double* from = by_direction ? (void(M.COORD(dims, input)), &M.COORD(1, input))
+                                        : (void(M.COORD(input, dims)), &M.COORD(input, 1));
+      for (int d = 0; d < dims; ++d) x[d] = from[d * coord_step];
+    }
+    if (ndofn < 1) continue;
+    const int q = C.IPOSN - C.NGLIB;
+    const double* total = (void(A.G.TDISP(q + ndofn, 1)), &A.G.TDISP(q + 1, 1));
+    double* u = eldis + (n - 1) * ldd;
+    for (int k = 0; k < ndofn; ++k) {
+      if (TEMNOD) (*TEMNOD)(n) = total[k];
+      u[k] = large && k < dims ? x[k] + total[k] : total[k];
     }
   }
 }
@@ -58,11 +77,11 @@ void clear_block(Array2<double>& M, int n) {
   for (long j = 0; j < n; ++j) std::fill_n(m + j * ld, n, 0.0);
 }
 
-bool start_integration(Analysis& A) {
+bool start_integration(Analysis& A, bool clear_stiffness) {
   Control& C = A.C;
   ElementWork& E = A.E;
   clear_block(E.EDAMP, C.NEVAB);
-  clear_block(E.ESTIF, C.NEVAB);
+  if (clear_stiffness) clear_block(E.ESTIF, C.NEVAB);
   C.IGAUS = 0;
   const bool measure = C.INCR == 1 && C.ITER == 1 && C.IFIRST == 1;
   if (measure) C.CLENG = 0.0;

@@ -33,8 +33,9 @@ void clear_block(Array2<double>& M, int n);
 // Start of an element's integration: EDAMP, then ESTIF (1..NEVAB) := 0,
 // IGAUS := 0; in the first iteration of the first increment of a load
 // interval while IFIRST = 1, CLENG := 0 and the result is true (the points
-// then measure the element into CLENG).
-bool start_integration(Analysis& A);
+// then measure the element into CLENG). A caller that writes the whole of
+// ESTIF's block itself passes clear_stiffness false.
+bool start_integration(Analysis& A, bool clear_stiffness = true);
 
 // The all-elements stiffness loop (RIGI1_*): KGAUS, KGAUT := 0; every
 // element in turn (IELEM the loop variable) through `element` in mode 1,

@@ -356,6 +356,38 @@ TEST(ElementRecords, WordEditsMatchTheWholeRoundTrip) {
   }
 }
 
+// The store of an element whose length alone may have changed since its
+// load leaves every record and the work vector as the whole store does:
+// with a new length, with the same one, with another change too (material
+// 7), and on the records whose round trip is not exact (element 4's front
+// mark 2.5, the coupled-field elements).
+TEST(ElementRecords, LengthStoreMatchesTheWholeStore) {
+  enum class Change { Length, Nothing, Material };
+  for (const test::TypeWord& t : {test::kMEC2D, test::kACOP2D, test::kMEC3D, test::kSHELL}) {
+    for (Change change : {Change::Length, Change::Nothing, Change::Material}) {
+      SCOPED_TRACE(std::string(t.word) + " change " + std::to_string(static_cast<int>(change)));
+      Analysis whole, length;
+      mixed_model(whole, t);
+      mixed_model(length, t);
+      for (int e = 1; e <= whole.C.NELEM; ++e) {
+        for (Analysis* A : {&whole, &length}) {
+          BASE5O(*A, t.family, e);
+          if (change != Change::Nothing) A->C.CLENG = 2.0 + e;
+          if (change == Change::Material) A->E.MATNO(1) = 7;
+        }
+        BASE5I(whole, t.family, e);
+        store_element_length(length, t.family, e);
+        ASSERT_EQ(length.DB.VBAS5.expanded(), whole.DB.VBAS5.expanded()) << e;
+        ASSERT_EQ(length.DB.VB5.storage(), whole.DB.VB5.storage()) << e;
+      }
+      const CompactStore& S = length.DB.VBAS5;
+      EXPECT_EQ(S.get(1, length.L.LENDFRO + 1), change == Change::Nothing ? 1.25 : 3.0);
+      EXPECT_EQ(S.get(4, 1), 2.0);  // the front mark stored as the load read it
+      EXPECT_EQ(S.get(2, length.L.LELNODS + 1), change == Change::Material ? 7 : 2);
+    }
+  }
+}
+
 // A reader hands out what the load would (nodes, material, counts and rule
 // of each element in turn) and changes no record; it declines the record
 // with an inexact word and the coupled-field elements.

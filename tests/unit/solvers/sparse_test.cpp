@@ -267,6 +267,56 @@ TEST(SparseAssembly, BricksMatchADenseSum) {
   }
 }
 
+// Elements of more freedoms than the work lists on the stack (two of 120
+// nodes, one freedom each, the nodes in scrambled orders, every seventh
+// freedom prescribed): the pattern entries and the right-hand side are the
+// dense element-by-element sums, full and lower.
+TEST(SparseAssembly, LargeElementsMatchADenseSum) {
+  const int npoin = 140, nn = 120;
+  std::vector<std::vector<int>> elems(2);
+  for (int k = 0; k < nn; ++k) {
+    elems[0].push_back((37 * k) % nn + 1);   // nodes 1..120
+    elems[1].push_back(npoin - (53 * k) % nn);  // nodes 21..140
+  }
+  std::vector<int> iperm;
+  int neq = 0;
+  for (int d = 1; d <= npoin; ++d) iperm.push_back(d % 7 == 0 ? 0 : ++neq);
+  for (const bool lower : {false, true}) {
+    SCOPED_TRACE(lower);
+    SparseModel m(npoin, nn, 1, elems, iperm);
+    m.lower = lower;
+    m.build();
+    std::vector<std::vector<double>> dense(neq + 1, std::vector<double>(neq + 1, 0.0));
+    std::vector<double> rhs(neq + 1, 0.0);
+    ElementArrays arrays(nn, npoin);
+    for (int d = 1; d <= npoin; ++d) arrays.FIXED(d) = 0.25 * d;
+    for (int e = 1; e <= 2; ++e) {
+      const auto& el = elems[static_cast<std::size_t>(e - 1)];
+      for (int f = 1; f <= nn; ++f) {
+        arrays.ELOAD(f, 1) = 3.0 * e + f;
+        for (int g = 1; g <= nn; ++g) arrays.ESTIF(f, g) = 1000.0 * e + 0.5 * f + 0.25 * g;
+      }
+      for (int f = 1; f <= nn; ++f) {
+        const int r = m.IPERM(el[static_cast<std::size_t>(f - 1)]);
+        if (r == 0) continue;
+        double b = rhs[r] + arrays.ELOAD(f, 1);
+        for (int g = 1; g <= nn; ++g) {
+          const int node = el[static_cast<std::size_t>(g - 1)], c = m.IPERM(node);
+          if (c == 0) b -= arrays.ESTIF(f, g) * arrays.FIXED(node);
+          else if (!lower || c <= r) dense[r][c] += arrays.ESTIF(f, g);
+        }
+        rhs[r] = b;
+      }
+      m.assemble(e, arrays.ESTIF, arrays.ELOAD, arrays.FIXED);
+    }
+    for (int r = 1; r <= neq; ++r) {
+      ASSERT_EQ(m.B_PARD(r), rhs[r]) << r;
+      for (int k = m.IA_PARD(r); k < m.IA_PARD(r + 1); ++k)
+        ASSERT_EQ(m.A_PARD(k), dense[r][m.JA_PARD(k)]) << r << " " << m.JA_PARD(k);
+    }
+  }
+}
+
 // An element coupling equations its pattern does not hold stops the run.
 TEST(SparseAssembly, ElementOutsideThePatternStops) {
   SparseModel m(3, 2, 1, {{1, 2}, {2, 3}}, {1, 2, 3});

@@ -95,7 +95,8 @@ struct SolidModel {
   // one composite material, one construction step (active).
   // `mcomp`: room for that many components in a layer (and as many simple
   // materials).
-  SolidModel(Family f, int npoin, int nelem, int mnode = 8, int nfase = 1, int mcomp = 1)
+  SolidModel(Family f, int npoin, int nelem, int mnode = 8, int nfase = 1, int mcomp = 1,
+             int nmatc = 1)
       : family(f), nd(f == Family::Solid3D ? 3 : 2) {
     A.U.set_workdir(dir.path().string());
     A.U.open(2, dir.file("case.mec.sal"));
@@ -112,7 +113,7 @@ struct SolidModel {
     C.NPOIN = npoin;
     C.NELEM = nelem;
     C.NMATS = mcomp;
-    C.NMATC = 1;
+    C.NMATC = nmatc;
     C.MCOMP = mcomp;
     C.NFASE = nfase;
     OTABR01(A, f);
@@ -183,7 +184,7 @@ struct SolidModel {
     composite_matrix(D, V);
   }
 
-  void composite_matrix(const Dense& D, const Dense& V = {}) {
+  void composite_matrix(const Dense& D, const Dense& V = {}, int composite = 1) {
     const RecordLayout& L = A.L;
     const int n = A.C.NTENS;
     for (int i = 0; i < n; ++i)
@@ -191,8 +192,8 @@ struct SolidModel {
         const int w = i * n + j + 1;
         const double v = V.empty() ? 0.0 : V[i][j];
         if (family == Family::Solid3D) {
-          A.DB.BAS4_V3D(L.LB4W04 + w, A.C.NMATS + 1) = D[i][j];
-          A.DB.BAS4_V3D(L.LB4W12 + w, A.C.NMATS + 1) = v;
+          A.DB.BAS4_V3D(L.LB4W04 + w, A.C.NMATS + composite) = D[i][j];
+          A.DB.BAS4_V3D(L.LB4W12 + w, A.C.NMATS + composite) = v;
         } else {
           const int row = A.DB.POS_4(1, 1);
           A.DB.VBAS4(row, L.LB4W04 + w) = D[i][j];

@@ -422,5 +422,59 @@ TEST(SolidStiffness3D, DynamicIntervalSteps) {
   EXPECT_THROW(RIGIV3D(m.A, 1, 1), RunStop);
 }
 
+// One global build's elements share the materials' matrices and the shape
+// values: a unit cube of composite 1, a corner tetrahedron and a cube of
+// side 2 of composite 2 (three times as stiff), then the first cube again,
+// each in one build. Under u = x e_x (strain 11 = 1) an element's energy
+// form is D11 V, under u = y e_x (shear 12 = 1) G V, with
+// D11 = E (1 - nu) / ((1 + nu) (1 - 2 nu)) and G = E / (2 (1 + nu)). The
+// build ends with the last element's material in the work record.
+TEST(SolidStiffness3D, OneBuildSharesMaterialsAndShapes) {
+  const double E = 100.0, nu = 0.3;
+  const double D11 = E * (1.0 - nu) / ((1.0 + nu) * (1.0 - 2.0 * nu)), G = E / (2.0 * (1.0 + nu));
+  SolidModel m(Family::Solid3D, 20, 3, 8, 1, 2, 2);
+  test::unit_cube(m, 1, 1);
+  m.element(1, 6, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+  const double tet[4][3] = {{3, 0, 0}, {4, 0, 0}, {3, 1, 0}, {3, 0, 1}};
+  for (int k = 0; k < 4; ++k) m.coord(9 + k, {tet[k][0], tet[k][1], tet[k][2]});
+  m.element(2, 6, 1, {9, 10, 11, 12});
+  const double cube[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0},
+                             {0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}};
+  for (int k = 0; k < 8; ++k) m.coord(13 + k, {cube[k][0] - 5.0, cube[k][1], cube[k][2]});
+  m.element(3, 6, 2, {13, 14, 15, 16, 17, 18, 19, 20});
+  for (int e = 2; e <= 3; ++e) m.A.DB.VBAS5.set(e, m.A.L.LELNODS + 1, 2);
+  const Dense D = test::isotropic(E, nu, 6);
+  m.finish(D);
+  Dense D3 = D;
+  for (auto& row : D3)
+    for (double& v : row) v *= 3.0;
+  m.composite_matrix(D3, {}, 2);
+
+  SolidPassCache pass;
+  ElementServices S;
+  S.pass = &pass;
+  struct Visit {
+    int element, nodes, first;
+    double factor, volume;
+  };
+  for (const Visit& v : {Visit{1, 8, 1, 1.0, 1.0}, Visit{2, 4, 9, 3.0, 1.0 / 6.0},
+                         Visit{3, 8, 13, 3.0, 8.0}, Visit{1, 8, 1, 1.0, 1.0}}) {
+    SCOPED_TRACE(v.element);
+    RIGIV3D(m.A, v.element, 1, S);
+    const Dense K = m.element_matrix(m.A.E.ESTIF);
+    auto along = [&](int d) {
+      std::vector<double> u(3 * v.nodes, 0.0);
+      for (int k = 0; k < v.nodes; ++k) u[3 * k] = m.x(v.first + k, d);
+      return u;
+    };
+    const double scale = v.factor * v.volume;
+    EXPECT_NEAR(test::bilinear(K, along(1), along(1)), D11 * scale, 1e-12 * D11 * scale);
+    EXPECT_NEAR(test::bilinear(K, along(2), along(2)), G * scale, 1e-12 * D11 * scale);
+  }
+  m.A.DB.VB4_V3D.fill(0.0);
+  pass.finish(m.A);
+  EXPECT_EQ(m.A.DB.VB4_V3D(m.A.L.LB4W04 + 1), D[0][0]);
+}
+
 }  // namespace
 }  // namespace tavro
