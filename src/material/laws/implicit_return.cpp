@@ -345,7 +345,7 @@ void Newton::tangent(double dlam) {
     std::array<double, 16> dplas{};
     PLRIGI_V2D(A, t, L.DMATP, Mat(dplas.data(), 4, 4, "DPLAS"));
   } else {
-    PLRIGI(A, t, L.DMATP, L.flag());
+    block_tangent(A, S, t, L.DMATP, L.flag());
   }
 }
 

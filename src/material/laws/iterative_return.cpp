@@ -208,7 +208,7 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
       if (S.is2d())
         PLRIGI_V2D(A, t, L.DMATP, Mat(dplas.data(), 4, 4, "DPLAS"));
       else
-        PLRIGI(A, t, L.DMATP, L.flag());
+        block_tangent(A, S, t, L.DMATP, L.flag());
     }
   }
 
