@@ -312,6 +312,41 @@ TEST(SurfacesPackage, ReducedPackage) {
   }
 }
 
+// The second of two materials: each set reads that material's own
+// properties (a column of MATPROPS, a row of PROPS), sees a value changed
+// in the table, and a number beyond the table stops the run.
+TEST(SurfacesPolicy, PropertiesOfTheSecondMaterial) {
+  Analysis A;
+  test::set_block_point(A, 6, 6);
+  test::set_2d_point(A, 4);
+  GeneralBlock& G = A.GB;
+  ModelArrays& M = A.M;
+  for (Array1<int>* a : {&G.FLXCRIT, &G.POTSCH, &G.INTSCH, &G.HARTYP, &G.TYPEFLUX, &G.NMATX_M,
+                         &M.NCRIT, &M.NCRIP, &M.NTINT, &M.NFLUG, &M.NHARD, &M.NMATX}) {
+    a->allocate(2);
+    a->fill(2);
+  }
+  G.MATPROPS.allocate(100, 2);
+  M.PROPS.allocate(2, 100);
+  for (int k = 1; k <= 100; ++k)
+    for (int m = 1; m <= 2; ++m) {
+      G.MATPROPS(k, m) = 1000 * m + k;
+      M.PROPS(m, k) = -1000 * m - k;
+    }
+  G.LAW = A.C.NUMAT = 2;
+  const SurfaceSet B = block_set(A), P = set_2d(A);
+  for (int k : {1, 7, 100}) {
+    EXPECT_EQ(B.prop(k), 2000 + k);
+    EXPECT_EQ(P.prop(k), -2000 - k);
+  }
+  G.MATPROPS(7, 2) = 0.5;
+  M.PROPS(2, 7) = -0.5;
+  EXPECT_EQ(B.prop(7), 0.5);
+  EXPECT_EQ(P.prop(7), -0.5);
+  EXPECT_THROW(B.prop(101), RunStop);
+  EXPECT_THROW(P.prop(0), RunStop);
+}
+
 // The policy rows, one case per difference between the general block and
 // the 2D family.
 TEST(SurfacesPolicy, SetsDifferAsDocumented) {
