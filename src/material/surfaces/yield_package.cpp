@@ -123,14 +123,12 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
     if (identity == 1) {
       (void)y.VECTG(n);
       double* g = y.VECTG.data();
-      double r[6];
-      bool finite = true;
-      for (int i = 0; i < n; ++i) {
-        r[i] = 0.0 + g[i];
-        finite = finite && std::isfinite(r[i]);
-      }
-      if (finite) {
-        std::copy_n(r, n, g);
+      // z stays 0 while every component is finite (0 times an infinity or
+      // a NaN is a NaN).
+      double z = 0.0;
+      for (int i = 0; i < n; ++i) z = z + 0.0 * g[i];
+      if (z == 0.0) {
+        for (int i = 0; i < n; ++i) g[i] = 0.0 + g[i];
         return;
       }
     }
