@@ -140,8 +140,8 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
     (void)DPLAS(m, m), (void)AUXI(m, m);
     double* dp = DPLAS.data();
     const long lp = DPLAS.rows();
-    for (int i = 0; i < m; ++i)
-      for (int j = 0; j < m; ++j) {
+    for (int j = 0; j < m; ++j)
+      for (int i = 0; i < m; ++i) {
         const double phi = S.is2d() ? 2.0 * phi4[j] : 0.0;
         const double p = t.ABETA * dg[i] * (phi + dv[j]);
         dp[i + j * lp] = p;
