@@ -57,6 +57,9 @@ struct SurfaceSet {
   // properties once that is located (see locate_props), else by the table.
   double prop(int k) const {
     if (prop_run != nullptr && k >= 1 && k <= prop_count) return prop_run[(k - 1) * prop_stride];
+    return prop_by_table(k);
+  }
+  [[gnu::noinline]] double prop_by_table(int k) const {
     return road == SurfaceRoad::Block ? (*props)(k, mat) : (*props)(mat, k);
   }
   // Locates the material's properties in the table (valid while the table

@@ -102,6 +102,19 @@ void von_mises_yield_and_flow(YieldCall& y, bool form) {
     for (int i = 0; i < 6; ++i) f[i] = f[i] / s11;
 }
 
+// g := 0 + g (a negative zero becomes a zero) when every component is
+// finite: z stays 0 unless a component is infinite or a NaN (0 times either
+// is a NaN). K > 0 fixes the count at compile time.
+template <int K>
+bool zero_plus(double* g, int count) {
+  const int n = K > 0 ? K : count;
+  double z = 0.0;
+  for (int i = 0; i < n; ++i) z = z + 0.0 * g[i];
+  if (z != 0.0) return false;
+  for (int i = 0; i < n; ++i) g[i] = 0.0 + g[i];
+  return true;
+}
+
 // Potential normal into the real space: push-forward, anisotropy mapping,
 // back-transformation and the length formed with it.
 void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double anorm) {
@@ -123,14 +136,10 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
     if (identity == 1) {
       (void)y.VECTG(n);
       double* g = y.VECTG.data();
-      // z stays 0 while every component is finite (0 times an infinity or
-      // a NaN is a NaN).
-      double z = 0.0;
-      for (int i = 0; i < n; ++i) z = z + 0.0 * g[i];
-      if (z == 0.0) {
-        for (int i = 0; i < n; ++i) g[i] = 0.0 + g[i];
-        return;
-      }
+      const bool done = n == 6   ? zero_plus<6>(g, n)
+                        : n == 4 ? zero_plus<4>(g, n)
+                                 : zero_plus<0>(g, n);
+      if (done) return;
     }
     PROVEC(M, y.VECTG, mode, n);
   };
