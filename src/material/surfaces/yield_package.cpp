@@ -62,9 +62,9 @@ double yield_and_flow(Analysis& A, const SurfaceSet& S, YieldCall& y, bool form,
 // and no fatigue. The same sums in the same order as the general road (the
 // strength factor is 1 there; the Lode angle and J3, which neither the
 // value nor the normal of this surface reads, are left out).
-bool lean_von_mises(const SurfaceSet& S) {
+bool lean_von_mises(const Analysis& A, const SurfaceSet& S) {
   return !S.is2d() && S.ntype == 6 && S.nvec == 6 && S.nsum == 6 && S.ncrit == 2 &&
-         S.ncrip == 2 && S.large == 0 && S.ntint != 3 && S.fatsw == 0;
+         S.ncrip == 2 && S.large == 0 && S.ntint != 3 && S.fatsw == 0 && !fatigue_on(A, false);
 }
 
 void von_mises_yield_and_flow(YieldCall& y, bool form) {
@@ -165,7 +165,7 @@ void yield_package(Analysis& A, const SurfaceSet& S, YieldCall& y) {
   if (S.is2d())
     for (int i = 1; i <= 4; ++i) K.VECTG1(i) = y.VECTG(i);
   double fatfac = 1.0, anorm = 0.0;
-  if (lean_von_mises(S))
+  if (lean_von_mises(A, S))
     von_mises_yield_and_flow(y, form);
   else
     anorm = yield_and_flow(A, S, y, form, kSameAngle, true, fatfac);
