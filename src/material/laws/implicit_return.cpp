@@ -1,5 +1,6 @@
 #include "material/laws/implicit_return.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -300,8 +301,7 @@ void Newton::tangent(double dlam) {
     // The algorithmic tangent's matrix Q D, column by column.
     form_q(dlam);
     rqc.fill(0.0);
-    for (int k = 0; k < n; ++k)
-      for (int j = 0; j < n; ++j) rqc[j + k * dim] = D[j + k * ld];
+    for (int k = 0; k < n; ++k) std::copy_n(D + k * ld, n, rqc.data() + k * dim);
     if (closed)
       for (int k = 0; k < n; ++k) iso.solve(rqc.data() + k * dim);
     else
