@@ -34,6 +34,22 @@ inline void PRODOT_V3D(double& S, CVec B, CVec C, int N) { PRODOT(S, B, C, N); }
 // Whether the leading n x n block of M is exactly the identity.
 bool identity_matrix(CMat M, int n);
 
+// out := M v over n <= 6 components (M column-major, leading dimension
+// ld): each entry summed from 0 in column order, as a row-by-row loop
+// sums it; the columns are taken one after the other so that the entries
+// are formed side by side. out must not overlap v.
+inline void small_matrix_vector(const double* m, long ld, const double* v, double* out, int n) {
+  double sum[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  if (n == 6) {
+    for (int j = 0; j < 6; ++j)
+      for (int i = 0; i < 6; ++i) sum[i] += m[i + j * ld] * v[j];
+  } else {
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) sum[i] += m[i + j * ld] * v[j];
+  }
+  for (int i = 0; i < n; ++i) out[i] = sum[i];
+}
+
 // How an inversion ends the run: the routine that takes the diagnostic text
 // and two numbers (for a family: into ERRMSG, then the family stop routine;
 // for the constitutive block: ENDSERROR). It does not return.

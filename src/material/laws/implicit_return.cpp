@@ -1,5 +1,6 @@
 #include "material/laws/implicit_return.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -157,11 +158,7 @@ struct Newton {
   // associated flow the package's D VECTF is that product already.
   void d_times_g() {
     if (dv_of_vg || (dv_of_vf && S.nsum == n && S.ntype != 3 && vf == vg)) return;
-    for (int i = 0; i < n; ++i) {
-      double s = 0.0;
-      for (int j = 0; j < n; ++j) s += D[i + j * ld] * vg[j];
-      dv[i] = s;
-    }
+    small_matrix_vector(D, ld, vg.data(), dv.data(), n);
     if (S.is2d() && S.ntype == 3) dv[3] = 0.0;
     dv_of_vf = false;
     dv_of_vg = true;
@@ -304,8 +301,7 @@ void Newton::tangent(double dlam) {
     // The algorithmic tangent's matrix Q D, column by column.
     form_q(dlam);
     rqc.fill(0.0);
-    for (int k = 0; k < n; ++k)
-      for (int j = 0; j < n; ++j) rqc[j + k * dim] = D[j + k * ld];
+    for (int k = 0; k < n; ++k) std::copy_n(D + k * ld, n, rqc.data() + k * dim);
     if (closed)
       for (int k = 0; k < n; ++k) iso.solve(rqc.data() + k * dim);
     else
@@ -318,11 +314,7 @@ void Newton::tangent(double dlam) {
     // else over 3 with dv(4) = 0).
     dv_of_vg = false;
     if (!S.is2d()) {
-      for (int i = 1; i <= n; ++i) {
-        double s = 0.0;
-        for (int j = 1; j <= n; ++j) s += RQC(i, j) * vf[j - 1];
-        dv[i - 1] = s;
-      }
+      small_matrix_vector(rqc.data(), dim, vf.data(), dv.data(), n);
     } else {
       const int m = S.ntype == 4 || S.ntype == 5 ? 4 : 3;
       for (int i = 1; i <= m; ++i) {
@@ -345,7 +337,7 @@ void Newton::tangent(double dlam) {
     std::array<double, 16> dplas{};
     PLRIGI_V2D(A, t, L.DMATP, Mat(dplas.data(), 4, 4, "DPLAS"));
   } else {
-    PLRIGI(A, t, L.DMATP, L.flag());
+    block_tangent(A, S, t, L.DMATP, L.flag());
   }
 }
 

@@ -182,13 +182,18 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
       (void)L.DMATX(nc, nc), (void)L.SGTOT(nc);
       const bool stres = S.is2d() && road.correct_stres;
       if (stres) (void)L.STRES(nc);
-      for (int i = 0; i < nc; ++i) {
-        double s = 0.0;
-        for (int j = 0; j < nc; ++j) s += D[i + j * ld] * step[j];
-        if (S.is2d() && road.full_correction && S.ntype == 3 && i == 3) s = 0.0;
-        desig[i] = s;
-        sg[i] = sg[i] - s;
-        if (stres) L.STRES.data()[i] = L.STRES.data()[i] - s;
+      if (S.is2d()) {
+        for (int i = 0; i < nc; ++i) {
+          double s = 0.0;
+          for (int j = 0; j < nc; ++j) s += D[i + j * ld] * step[j];
+          if (road.full_correction && S.ntype == 3 && i == 3) s = 0.0;
+          desig[i] = s;
+          sg[i] = sg[i] - s;
+          if (stres) L.STRES.data()[i] = L.STRES.data()[i] - s;
+        }
+      } else {
+        small_matrix_vector(D, ld, step.data(), desig.data(), nc);
+        for (int i = 0; i < nc; ++i) sg[i] = sg[i] - desig[i];
       }
       yield_package(A, S, y);
       r = distance(y.YIELD);
@@ -208,7 +213,7 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
       if (S.is2d())
         PLRIGI_V2D(A, t, L.DMATP, Mat(dplas.data(), 4, 4, "DPLAS"));
       else
-        PLRIGI(A, t, L.DMATP, L.flag());
+        block_tangent(A, S, t, L.DMATP, L.flag());
     }
   }
 

@@ -4,30 +4,20 @@
 
 namespace tavro {
 
-namespace {
-// out := M v, each entry summed from 0 in j order; the order fixed at
-// compile time for K > 0.
-template <int K>
-void times_vector(const double* m, long ld, const double* v, double* out, int nrt) {
-  const int n = K > 0 ? K : nrt;
-  for (int i = 0; i < n; ++i) {
-    double sum = 0.0;
-    for (int j = 0; j < n; ++j) sum += m[i + j * ld] * v[j];
-    out[i] = sum;
-  }
-}
-}  // namespace
-
 void flow_products(const SurfaceSet& S, CMat DMATX, CVec VECTF, CVec VECTG, double AHARD,
                    double S11, double& ABETA, Vec DVECT) {
   const int n = S.nsum;
   if (n >= 1) {
     (void)DMATX(n, n), (void)VECTF(n), (void)VECTG(n), (void)DVECT(n);
     const long ld = DMATX.rows();
-    if (n == 6 && ld == 6)
-      times_vector<6>(DMATX.data(), 6, VECTF.data(), DVECT.data(), 6);
+    if (n <= 6)
+      small_matrix_vector(DMATX.data(), ld, VECTF.data(), DVECT.data(), n);
     else
-      times_vector<0>(DMATX.data(), ld, VECTF.data(), DVECT.data(), n);
+      for (int i = 0; i < n; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j) sum += DMATX.data()[i + j * ld] * VECTF.data()[j];
+        DVECT.data()[i] = sum;
+      }
   }
   if (S.ntype == 3) DVECT(4) = 0.0;
   double x = AHARD / S11;

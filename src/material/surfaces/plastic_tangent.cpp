@@ -89,7 +89,7 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
   const int hi = S.is2d() ? 5 : 7;
   std::array<double, 6> dg{}, dvl{}, de{};
   std::array<double, 4> phi4{};
-  std::array<double, 36> dml{}, auxi{};
+  std::array<double, 36> dml, auxi{};
   const Mat DML(dml.data(), n, n, "DMATLARGE"), AUXI(auxi.data(), n, n, "AUXI");
 
   // Potential product: D VECTG, or DVECT when the flow is associated.
@@ -111,7 +111,8 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
   }
   if (!associated && S.ntype == 3) dg[3] = 0.0;
 
-  if (S.large != 0 && S.kstrm == 2 && S.ktmod == 2 && S.ntype >= 3 && S.ntype <= hi) {
+  const bool large = S.large != 0 && S.kstrm == 2 && S.ktmod == 2 && S.ntype >= 3 && S.ntype <= hi;
+  if (large) {
     for (int i = 1; i <= n; ++i) de[i - 1] = t.STRAT(i) - t.STRAP(i);
     large_strain_term(S, CVec(de.data(), n, "DE"), DML);
     for (int j = 1; j <= n; ++j)
@@ -121,14 +122,16 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
       for (int j = 1; j <= n; ++j) sum += DML(i, j) * t.VECTF(j);
       dvl[i - 1] = sum;
     }
-  } else {
+  }
+  // Without the large-strain term the elastic matrix and DVECT are read where they lie.
+  const double* dm = dml.data();
+  const double* dv = dvl.data();
+  long ldm = n;
+  if (!large) {
     (void)t.DVECT(n), (void)t.DMATX(n, n);
-    const double* d = t.DMATX.data();
-    const long ld = t.DMATX.rows();
-    for (int i = 0; i < n; ++i) {
-      dvl[i] = t.DVECT.data()[i];
-      for (int j = 0; j < n; ++j) dml[i + j * n] = d[i + j * ld];
-    }
+    dm = t.DMATX.data();
+    ldm = t.DMATX.rows();
+    dv = t.DVECT.data();
   }
 
   if (S.is2d() && S.large != 0 && S.kstrm == 3 && S.ntype <= 5) metric_derivative(A, S, t, phi4);
@@ -137,12 +140,12 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
     (void)DPLAS(m, m), (void)AUXI(m, m);
     double* dp = DPLAS.data();
     const long lp = DPLAS.rows();
-    for (int i = 0; i < m; ++i)
-      for (int j = 0; j < m; ++j) {
+    for (int j = 0; j < m; ++j)
+      for (int i = 0; i < m; ++i) {
         const double phi = S.is2d() ? 2.0 * phi4[j] : 0.0;
-        const double p = t.ABETA * dg[i] * (phi + dvl[j]);
+        const double p = t.ABETA * dg[i] * (phi + dv[j]);
         dp[i + j * lp] = p;
-        auxi[i + j * n] = dml[i + j * n] - p;
+        auxi[i + j * n] = dm[i + j * ldm] - p;
       }
   }
 
@@ -160,10 +163,14 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
                        fx::E(20, 10, AUXI(2, 2)));
 }
 
-void PLRIGI(Analysis& A, const TangentCall& t, Vec DMATP, double& flag) {
-  std::array<double, 36> dplas{};
-  const SurfaceSet S = block_set(A);
+void block_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec DMATP,
+                   double& flag) {
+  std::array<double, 36> dplas;
   plastic_tangent(A, S, t, DMATP, Mat(dplas.data(), S.nvec, S.nvec, "DPLAS"), flag);
+}
+
+void PLRIGI(Analysis& A, const TangentCall& t, Vec DMATP, double& flag) {
+  block_tangent(A, block_set(A), t, DMATP, flag);
 }
 
 void PLRIGI_V2D(Analysis& A, const TangentCall& t, Vec DMATP, Mat DPLAS) {

@@ -35,6 +35,8 @@ struct TangentCall {
 };
 void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec DMATP, Mat DPLAS,
                      double& flag);
+// The block's tangent on the set its law holds (PLRIGI forms the set anew).
+void block_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec DMATP, double& flag);
 void PLRIGI(Analysis& A, const TangentCall& t, Vec DMATP, double& flag);
 void PLRIGI_V2D(Analysis& A, const TangentCall& t, Vec DMATP, Mat DPLAS);
 

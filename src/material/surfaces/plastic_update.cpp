@@ -135,14 +135,20 @@ void PLCAPA_E(Analysis& A, const SurfaceSet& S, double YIELD, double DETF, doubl
 
 void PLEPSI(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double S11, double& CAPAP,
             Vec HCAPA, double& DCAPA) {
-  for (int i = 1; i <= S.nvec; ++i) HCAPA(i) = 0.0;
-  DCAPA = 0.0;
-  if (YIELD != 0.0)
-    for (int i = 1; i <= S.nsum; ++i) {
-      HCAPA(i) = SIGMA(i) / YIELD / S11;
-      DCAPA = DCAPA + HCAPA(i) * DP(i);
+  if (S.nvec >= 1) (void)HCAPA(S.nvec);
+  double* h = HCAPA.data();
+  for (int i = 0; i < S.nvec; ++i) h[i] = 0.0;
+  double d = 0.0;
+  if (YIELD != 0.0 && S.nsum >= 1) {
+    (void)HCAPA(S.nsum), (void)SIGMA(S.nsum), (void)DP(S.nsum);
+    const double* s = SIGMA.data();
+    const double* dp = DP.data();
+    for (int i = 0; i < S.nsum; ++i) {
+      h[i] = s[i] / YIELD / S11;
+      d = d + h[i] * dp[i];
     }
-  DCAPA = std::max(DCAPA, 0.0);
+  }
+  DCAPA = std::max(d, 0.0);
   CAPAP = CAPAP + DCAPA;
 }
 
@@ -181,7 +187,12 @@ void PLHARD(const SurfaceSet& S, double DFDCT, double DFDFI, double DFIDK, CVec 
             CVec HCAPA, double& AHARD) {
   double a = -(DFDFI * DFIDK + DFDCT * HMOD);
   double s = 0.0;
-  for (int i = 1; i <= S.nsum; ++i) s = s + HCAPA(i) * VECTG(i);
+  if (S.nsum >= 1) {
+    (void)HCAPA(S.nsum), (void)VECTG(S.nsum);
+    const double* h = HCAPA.data();
+    const double* g = VECTG.data();
+    for (int i = 0; i < S.nsum; ++i) s = s + h[i] * g[i];
+  }
   if (s != 0.0) a = s * a;
   AHARD = a;
 }

@@ -53,8 +53,28 @@ struct SurfaceSet {
   double band_length(double detf) const {
     return crack_band_length(fracl, cleng, detf, !is2d() && ntype == 6);
   }
-  // Property k of the set's material.
-  double prop(int k) const { return road == SurfaceRoad::Block ? (*props)(k, mat) : (*props)(mat, k); }
+  // Property k of the set's material: read on the material's own run of
+  // properties once that is located (see locate_props), else by the table.
+  double prop(int k) const {
+    if (prop_run != nullptr && k >= 1 && k <= prop_count) return prop_run[(k - 1) * prop_stride];
+    return prop_by_table(k);
+  }
+  [[gnu::noinline]] double prop_by_table(int k) const {
+    return road == SurfaceRoad::Block ? (*props)(k, mat) : (*props)(mat, k);
+  }
+  // Locates the material's properties in the table (valid while the table
+  // keeps its storage: a set lives for one call).
+  void locate_props() {
+    const bool block = road == SurfaceRoad::Block;
+    prop_run = block ? props->find(1, mat) : props->find(mat, 1);
+    const int d = block ? 1 : 2;
+    prop_count = props->lower(d) == 1 ? props->upper(d) : 0;
+    const double* second = block ? props->find(2, mat) : props->find(mat, 2);
+    prop_stride = second != nullptr && prop_run != nullptr ? second - prop_run : 1;
+    if (prop_count > 1 && second == nullptr) prop_run = nullptr;
+  }
+  const double* prop_run = nullptr;
+  long prop_count = 0, prop_stride = 1;
 };
 
 // The general block's row: MATPROPS(k, LAW), the code copies of LAW, the
@@ -81,6 +101,7 @@ inline SurfaceSet block_set(Analysis& A) {
   S.stop = ENDSERROR;
   S.fracl = G.ELVAR.allocated() ? G.ELVAR(1) : 0.0;
   S.cleng = G.CLENG;
+  S.locate_props();
   return S;
 }
 
@@ -111,6 +132,7 @@ inline SurfaceSet set_2d(Analysis& A) {
   S.stop = inversion_stop_V2D;
   S.fracl = A.E.VAREL.allocated() ? A.E.VAREL(1) : 0.0;
   S.cleng = C.CLENG;
+  S.locate_props();
   return S;
 }
 

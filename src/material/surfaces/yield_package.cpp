@@ -1,6 +1,7 @@
 #include "material/surfaces/yield_package.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kinematics/push_forward.h"
@@ -15,6 +16,7 @@ namespace tavro {
 namespace {
 
 constexpr double kSameAngle = static_cast<double>(0.001f);
+const double kSqrt3 = std::sqrt(3.0);
 
 // Steps common to both packages: invariants, strength factor, yield value
 // over the factor and the strength scale, and (when asked) the flow
@@ -55,6 +57,64 @@ double yield_and_flow(Analysis& A, const SurfaceSet& S, YieldCall& y, bool form,
   return anorm;
 }
 
+// The lean road of yield_and_flow: the Von Mises surface and potential of a
+// block solid (six components) under small strain with isotropic hardening
+// and no fatigue. The same sums in the same order as the general road (the
+// strength factor is 1 there; the Lode angle and J3, which neither the
+// value nor the normal of this surface reads, are left out).
+bool lean_von_mises(const Analysis& A, const SurfaceSet& S) {
+  return !S.is2d() && S.ntype == 6 && S.nvec == 6 && S.nsum == 6 && S.ncrit == 2 &&
+         S.ncrip == 2 && S.large == 0 && S.ntint != 3 && S.fatsw == 0 && !fatigue_on(A, false);
+}
+
+void von_mises_yield_and_flow(YieldCall& y, bool form) {
+  (void)y.SIGMA(6), (void)y.ivars(11);
+  const double* s = y.SIGMA.data();
+  PointInvariants& I = y.I;
+  std::array<double, 6>& D = I.DEVIA;
+  const double sm = (s[0] + s[1] + s[3]) / 3.0;
+  D = {s[0] - sm, s[1] - sm, s[2], s[3] - sm, s[4], s[5]};
+  double j2 = D[2] * D[2] + 0.5 * (D[1] * D[1] + D[3] * D[3] + D[0] * D[0]);
+  j2 = j2 + D[4] * D[4] + D[5] * D[5];
+  I.SMEAN = sm;
+  I.VARJ2 = j2;
+  I.STEFF = std::sqrt(j2);
+  I.YIELD = I.STEFF * kSqrt3;
+  I.DFDFI = 0.0;
+  I.DFDCT = -1.0;
+  y.YIELD = I.YIELD;
+  const double s11 = y.ivars.data()[10];
+  if (s11 < 1.0) y.YIELD = y.YIELD / s11;
+  if (!form) return;
+  (void)y.VECTF(6), (void)y.VECTG(6);
+  double* f = y.VECTF.data();
+  double* g = y.VECTG.data();
+  if (I.STEFF != 0.0) {
+    // The general sum c1 v1 + c2 v2 + c3 v3 with c1 = c3 = 0: 0 + c2 v2.
+    for (int i = 0; i < 6; ++i) {
+      double v = D[i] / (2.0 * I.STEFF);
+      if (i == 2 || i == 4 || i == 5) v = 2.0 * v;
+      f[i] = 0.0 + kSqrt3 * v;
+    }
+  }
+  for (int i = 0; i < 6; ++i) g[i] = f[i];
+  if (s11 < 1.0)
+    for (int i = 0; i < 6; ++i) f[i] = f[i] / s11;
+}
+
+// g := 0 + g (a negative zero becomes a zero) when every component is
+// finite: z stays 0 unless a component is infinite or a NaN (0 times either
+// is a NaN). K > 0 fixes the count at compile time.
+template <int K>
+bool zero_plus(double* g, int count) {
+  const int n = K > 0 ? K : count;
+  double z = 0.0;
+  for (int i = 0; i < n; ++i) z = z + 0.0 * g[i];
+  if (z != 0.0) return false;
+  for (int i = 0; i < n; ++i) g[i] = 0.0 + g[i];
+  return true;
+}
+
 // Potential normal into the real space: push-forward, anisotropy mapping,
 // back-transformation and the length formed with it.
 void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double anorm) {
@@ -76,16 +136,10 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
     if (identity == 1) {
       (void)y.VECTG(n);
       double* g = y.VECTG.data();
-      double r[6];
-      bool finite = true;
-      for (int i = 0; i < n; ++i) {
-        r[i] = 0.0 + g[i];
-        finite = finite && std::isfinite(r[i]);
-      }
-      if (finite) {
-        std::copy_n(r, n, g);
-        return;
-      }
+      const bool done = n == 6   ? zero_plus<6>(g, n)
+                        : n == 4 ? zero_plus<4>(g, n)
+                                 : zero_plus<0>(g, n);
+      if (done) return;
     }
     PROVEC(M, y.VECTG, mode, n);
   };
@@ -110,8 +164,11 @@ void yield_package(Analysis& A, const SurfaceSet& S, YieldCall& y) {
   SurfaceKeep& K = *S.keep;
   if (S.is2d())
     for (int i = 1; i <= 4; ++i) K.VECTG1(i) = y.VECTG(i);
-  double fatfac;
-  const double anorm = yield_and_flow(A, S, y, form, kSameAngle, true, fatfac);
+  double fatfac = 1.0, anorm = 0.0;
+  if (lean_von_mises(A, S))
+    von_mises_yield_and_flow(y, form);
+  else
+    anorm = yield_and_flow(A, S, y, form, kSameAngle, true, fatfac);
   // Vectors taken as they come in were mapped when they were formed.
   if (form) map_potential_normal(A, S, y, anorm);
 

@@ -238,6 +238,63 @@ TEST(SurfacesPackage, IncomingVectorsAreNotMappedAgain) {
   EXPECT_EQ(p.vg, formed);
 }
 
+// A Von Mises block solid under small strain: the value sqrt(3 J2) over
+// the strength scale, the normal 3/2 s / sqrt(3 J2) (engineering shears
+// 3 tau / sqrt(3 J2)) with only VECTF scaled, the hardening variable grown
+// by (sigma . DP) / f, the threshold 250 + 100 k of the linear curve and a
+// slope HCAPA . VECTG = 1 times 100. The same point under finite strain
+// with the metric option (which a solid does not use) takes the general
+// road: both leave every word the same. A stress without deviator has no
+// normal: the incoming one stays.
+TEST(SurfacesPackage, VonMisesSolidHandCase) {
+  const std::vector<V6> stresses = {
+      {300, 0, 0, 0, 0, 0}, {300, 20, 10, -40, 5, 7}, {-50, -50, 0, -50, 0, 0}};
+  for (const V6& sig : stresses)
+    for (double s11 : {1.0, 0.5}) {
+      const std::initializer_list<std::pair<int, double>> props = {
+          {7, 250}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, 100}, {12, 1}};
+      PackagePoint p(false, {}, props), general(false, {}, props);
+      for (PackagePoint* q : {&p, &general}) {
+        q->A.GB.LARGE = q == &general ? 1 : 0;
+        q->A.GB.KSTRM = 3;
+        q->sig = sig;
+        q->dp = {1e-4, -2e-5, 3e-5, -5e-5, 1e-5, 0};
+        q->vf.fill(-3.0);
+        q->st[0] = 0.02;
+        q->st[10] = s11;
+      }
+      const YieldCall y[2] = {p.run(2, 2), general.run(2, 2)};
+      const double s1 = sig[0], s2 = sig[1], s3 = sig[3];
+      const double eq = std::sqrt(0.5 * ((s1 - s2) * (s1 - s2) + (s2 - s3) * (s2 - s3) +
+                                         (s3 - s1) * (s3 - s1)) +
+                                  3.0 * (sig[2] * sig[2] + sig[4] * sig[4] + sig[5] * sig[5]));
+      EXPECT_NEAR(y[0].YIELD, eq / s11, 1e-12 * eq);
+      if (eq == 0.0) {
+        EXPECT_EQ(p.vg, (V6{-3, -3, -3, -3, -3, -3}));
+      } else {
+        const double m = (s1 + s2 + s3) / 3.0;
+        const V6 n{1.5 * (s1 - m) / eq, 1.5 * (s2 - m) / eq, 3 * sig[2] / eq,
+                   1.5 * (s3 - m) / eq, 3 * sig[4] / eq,     3 * sig[5] / eq};
+        double work = 0.0;
+        for (int i = 0; i < 6; ++i) {
+          EXPECT_NEAR(p.vg[i], n[i], 1e-14) << i;
+          EXPECT_NEAR(p.vf[i], n[i] / s11, 1e-14) << i;
+          work += sig[i] * p.dp[i];
+        }
+        const double k = 0.02 + std::max(0.0, work / eq);
+        EXPECT_NEAR(p.st[0], k, 1e-15);
+        EXPECT_NEAR(p.st[3], 250.0 + 100.0 * k, 1e-12);
+        EXPECT_NEAR(p.st[4], 100.0, 1e-12);
+      }
+      EXPECT_EQ(y[0].YIELD, y[1].YIELD);
+      EXPECT_EQ(y[0].ABETA, y[1].ABETA);
+      EXPECT_EQ(p.vf, general.vf);
+      EXPECT_EQ(p.vg, general.vg);
+      EXPECT_EQ(p.dv, general.dv);
+      EXPECT_EQ(p.st, general.st);
+    }
+}
+
 // The reduced package: vectors formed at KFLUX 2 or on the first
 // iteration only; the point state untouched.
 TEST(SurfacesPackage, ReducedPackage) {
@@ -253,6 +310,41 @@ TEST(SurfacesPackage, ReducedPackage) {
     EXPECT_EQ(p.vf[0] == -3.0, iter == 2);
     EXPECT_EQ(p.st, st0);
   }
+}
+
+// The second of two materials: each set reads that material's own
+// properties (a column of MATPROPS, a row of PROPS), sees a value changed
+// in the table, and a number beyond the table stops the run.
+TEST(SurfacesPolicy, PropertiesOfTheSecondMaterial) {
+  Analysis A;
+  test::set_block_point(A, 6, 6);
+  test::set_2d_point(A, 4);
+  GeneralBlock& G = A.GB;
+  ModelArrays& M = A.M;
+  for (Array1<int>* a : {&G.FLXCRIT, &G.POTSCH, &G.INTSCH, &G.HARTYP, &G.TYPEFLUX, &G.NMATX_M,
+                         &M.NCRIT, &M.NCRIP, &M.NTINT, &M.NFLUG, &M.NHARD, &M.NMATX}) {
+    a->allocate(2);
+    a->fill(2);
+  }
+  G.MATPROPS.allocate(100, 2);
+  M.PROPS.allocate(2, 100);
+  for (int k = 1; k <= 100; ++k)
+    for (int m = 1; m <= 2; ++m) {
+      G.MATPROPS(k, m) = 1000 * m + k;
+      M.PROPS(m, k) = -1000 * m - k;
+    }
+  G.LAW = A.C.NUMAT = 2;
+  const SurfaceSet B = block_set(A), P = set_2d(A);
+  for (int k : {1, 7, 100}) {
+    EXPECT_EQ(B.prop(k), 2000 + k);
+    EXPECT_EQ(P.prop(k), -2000 - k);
+  }
+  G.MATPROPS(7, 2) = 0.5;
+  M.PROPS(2, 7) = -0.5;
+  EXPECT_EQ(B.prop(7), 0.5);
+  EXPECT_EQ(P.prop(7), -0.5);
+  EXPECT_THROW(B.prop(101), RunStop);
+  EXPECT_THROW(P.prop(0), RunStop);
 }
 
 // The policy rows, one case per difference between the general block and

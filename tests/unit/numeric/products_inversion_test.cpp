@@ -322,5 +322,46 @@ TEST(IdentityMatrix, ExactOnesAndZerosOfTheLeadingBlock) {
   EXPECT_FALSE(identity_matrix(M, 2));
 }
 
+// The small matrix-vector product: a hand case over the leading 3 x 3 of a
+// 4-row storage, and the words of a plain row loop (sums from 0 in column
+// order) for the six- and four-component orders on mixed magnitudes, with
+// negative zeros that such a sum turns into zeros.
+TEST(SmallMatrixVector, HandCaseAndTheWordsOfTheRowLoop) {
+  // Column-major 4 x 3: M = [1 2 3; 4 5 6; 7 8 9] in the first three rows.
+  const std::array<double, 12> h{1, 4, 7, -1, 2, 5, 8, -1, 3, 6, 9, -1};
+  const std::array<double, 3> x{1, -1, 2};
+  std::array<double, 3> y{};
+  small_matrix_vector(h.data(), 4, x.data(), y.data(), 3);
+  EXPECT_EQ(y, (std::array<double, 3>{1 - 2 + 6, 4 - 5 + 12, 7 - 8 + 18}));
+
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (int n : {6, 4}) {
+    std::array<double, 49> m{};
+    std::array<double, 6> v{}, out{}, row{};
+    for (int trial = 0; trial < 20; ++trial) {
+      for (double& a : m) a = u(gen) * std::pow(10.0, 12 * u(gen));
+      for (double& a : v) a = u(gen) * std::pow(10.0, 12 * u(gen));
+      if (trial == 0) {
+        for (int j = 0; j < n; ++j) m[j * 7] = -0.0;  // row 1 all negative zeros
+        v[1] = -0.0;
+      }
+      small_matrix_vector(m.data(), 7, v.data(), out.data(), n);
+      for (int i = 0; i < n; ++i) {
+        double s = 0.0;
+        for (int j = 0; j < n; ++j) s += m[i + j * 7] * v[j];
+        row[i] = s;
+      }
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(out[i], row[i]) << n << " " << trial << " " << i;
+        EXPECT_EQ(std::signbit(out[i]), std::signbit(row[i]));
+      }
+      if (trial == 0) {
+        EXPECT_FALSE(std::signbit(out[0]));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro
