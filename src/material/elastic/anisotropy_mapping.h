@@ -3,11 +3,67 @@
 // real anisotropic space as ASMTI·DMATX·AEMX.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "numeric/dense_ref.h"
 
 namespace tavro {
+
+// Whether none of the n doubles at e is infinite or NaN, without branches:
+// adding one unit of the exponent field to the exponent bits carries into
+// the top bit only when they are all ones. Two words at a time.
+inline bool finite_entries(const double* e, int n) {
+  using Bits = std::uint64_t __attribute__((vector_size(16)));
+  constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL, kUnit = 0x0010000000000000ULL;
+  Bits spread = {0, 0};
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    Bits w;
+    std::memcpy(&w, e + i, sizeof w);
+    spread |= (w & kExponent) + kUnit;
+  }
+  std::uint64_t top = spread[0] | spread[1];
+  for (; i < n; ++i) {
+    std::uint64_t u;
+    std::memcpy(&u, e + i, sizeof u);
+    top |= (u & kExponent) + kUnit;
+  }
+  return (top >> 63) == 0;
+}
+// The same for a fixed even count, unrolled.
+template <int N>
+inline bool finite_entries(const double* e) {
+  static_assert(N % 2 == 0, "words go in pairs");
+  using Bits = std::uint64_t __attribute__((vector_size(16)));
+  constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL, kUnit = 0x0010000000000000ULL;
+  Bits spread = {0, 0};
+  for (int i = 0; i < N; i += 2) {
+    Bits w;
+    std::memcpy(&w, e + i, sizeof w);
+    spread |= (w & kExponent) + kUnit;
+  }
+  return ((spread[0] | spread[1]) >> 63) == 0;
+}
+
+// The identity of order 6, by columns: the four mapping tensors of a
+// material whose own space is the reference space (an isotropic one). The
+// block's component step hands views of this one storage as those tensors,
+// so that a step further on knows them for the identity by their address.
+alignas(32) inline constexpr std::array<double, 36> kReferenceIdentity = [] {
+  std::array<double, 36> a{};
+  for (int i = 0; i < 6; ++i) a[i + i * 6] = 1.0;
+  return a;
+}();
+inline CMat reference_identity(const char* name) {
+  return CMat(kReferenceIdentity.data(), 6, 6, name);
+}
+// Whether M, of order n, is a view of that storage.
+inline bool is_reference_identity(CMat M, int n) {
+  return n == 6 && M.data() == kReferenceIdentity.data() && M.rows() == 6;
+}
 
 // DMATP(1..N²) := ASMTI·DMATX·AEMX row by row, the N x N operands seen by
 // columns (N at most 6). AEMXI and ASMT are passed through and not read.
