@@ -81,6 +81,8 @@ inline void read_rows(CVec rec, long first, long order, int n, Mat M) {
   (void)rec(first), (void)rec(first + (n - 1) * order + n - 1), (void)M(n, n);
   const double* const from = &rec(first);
   const long ld = M.rows();
+  if (n == 6 && !storage_meets(from, (n - 1) * order + n, M.data(), ld * n))
+    return transpose_pairs<6>(from, order, M.data(), ld);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) M.data()[i + j * ld] = from[i * order + j];
 }
@@ -92,6 +94,8 @@ inline void write_rows(CMat M, int n, double* to) {
   if (n < 1) return;
   (void)M(n, n);
   const long ld = M.rows();
+  if (n == 6 && !storage_meets(M.data(), ld * n, to, n * n))
+    return transpose_pairs<6>(M.data(), ld, to, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) to[i * n + j] = M.data()[i + j * ld];
 }

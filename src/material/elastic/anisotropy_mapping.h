@@ -4,49 +4,12 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <span>
 
+#include "material/elastic/pair_moves.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {
-
-// Whether none of the n doubles at e is infinite or NaN, without branches:
-// adding one unit of the exponent field to the exponent bits carries into
-// the top bit only when they are all ones. Two words at a time.
-inline bool finite_entries(const double* e, int n) {
-  using Bits = std::uint64_t __attribute__((vector_size(16)));
-  constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL, kUnit = 0x0010000000000000ULL;
-  Bits spread = {0, 0};
-  int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    Bits w;
-    std::memcpy(&w, e + i, sizeof w);
-    spread |= (w & kExponent) + kUnit;
-  }
-  std::uint64_t top = spread[0] | spread[1];
-  for (; i < n; ++i) {
-    std::uint64_t u;
-    std::memcpy(&u, e + i, sizeof u);
-    top |= (u & kExponent) + kUnit;
-  }
-  return (top >> 63) == 0;
-}
-// The same for a fixed even count, unrolled.
-template <int N>
-inline bool finite_entries(const double* e) {
-  static_assert(N % 2 == 0, "words go in pairs");
-  using Bits = std::uint64_t __attribute__((vector_size(16)));
-  constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL, kUnit = 0x0010000000000000ULL;
-  Bits spread = {0, 0};
-  for (int i = 0; i < N; i += 2) {
-    Bits w;
-    std::memcpy(&w, e + i, sizeof w);
-    spread |= (w & kExponent) + kUnit;
-  }
-  return ((spread[0] | spread[1]) >> 63) == 0;
-}
 
 // The identity of order 6, by columns: the four mapping tensors of a
 // material whose own space is the reference space (an isotropic one). The

@@ -39,8 +39,7 @@ template <int M>
 bool finite_rows(const double* D, int n, int m, double* t) {
   if constexpr (M > 0) {
     if (!finite_entries<M * M>(D)) return false;
-    for (int i = 0; i < M; ++i)
-      for (int j = 0; j < M; ++j) t[i * M + j] = 0.0 + D[i + j * M];
+    transpose_pairs<M, true>(D, M, t, M);
     return true;
   } else {
     for (int j = 0; j < m; ++j)
