@@ -108,8 +108,10 @@ template <int N>
 inline void fixed_product(const double* m, long ld, const double* e, double* p) {
   static_assert(N % 2 == 0, "entries go in pairs");
   using Pair = double __attribute__((vector_size(16)));
+#pragma GCC unroll 6
   for (int i = 0; i < N; i += 2) {
     Pair t = {0.0, 0.0};
+#pragma GCC unroll 6
     for (int j = 0; j < N; ++j) {
       Pair column;
       std::memcpy(&column, m + i + j * ld, sizeof column);
