@@ -67,8 +67,12 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   for (int i = 1; i <= N; ++i) STRSG(i) = SGTOT(i);
 
   // Back to the material's own space.
-  map_vectors(ASMTI, {STRES, STRSG}, N, same_space);
-  map_vectors(AEMXI, {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N, same_space);
+  if (same_space) {
+    map_vectors(ASMTI, {STRES, STRSG, STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N, true);
+  } else {
+    map_vectors(ASMTI, {STRES, STRSG}, N);
+    map_vectors(AEMXI, {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N);
+  }
 }
 
 }  // namespace tavro

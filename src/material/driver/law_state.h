@@ -122,8 +122,12 @@ inline void trial_state(CVec STRSG, const LawCall& L, int n) {
 // Into the isotropic reference space, entries 1..L.n: the stresses by ASMT,
 // the strains by AEMX (`same_space`: both known to be the identity).
 inline void to_reference_space(const LawCall& L, bool same_space = false) {
-  map_vectors(L.ASMT, {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}, L.n, same_space);
-  map_vectors(L.AEMX, {L.STRAP, L.STRAT, L.STRAN}, L.n, same_space);
+  // Both the identity: one pass over all the vectors.
+  if (same_space)
+    return map_vectors(L.ASMT, {L.STRES, L.SIGMA, L.PRESG, L.SGTOT, L.STRAP, L.STRAT, L.STRAN}, L.n,
+                       true);
+  map_vectors(L.ASMT, {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}, L.n);
+  map_vectors(L.AEMX, {L.STRAP, L.STRAT, L.STRAN}, L.n);
 }
 
 // Before the law: the stresses (with the converged STRSG) and the strains

@@ -149,15 +149,16 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_kno
   // inf spreads NaN over the vector).
   if (identity_known && n >= 1 && n <= K) {
     bool finite = true;
-    for (Vec v : vs) {
-      (void)v(n);
-      finite = finite & (n == 6 ? finite_entries<6>(v.data()) : finite_entries(v.data(), n));
+    if (n == 6) {
+      for (const Vec& v : vs) finite = finite & ((void)v(6), finite_entries<6>(v.data()));
+      if (!finite) return map_vectors<K>(M, vs, n);
+      for (const Vec& v : vs) identity_sums<6>(v.data());
+      return;
     }
+    for (const Vec& v : vs) finite = finite & ((void)v(n), finite_entries(v.data(), n));
     if (!finite) return map_vectors<K>(M, vs, n);
-    for (Vec v : vs) {
-      if (n == 6)
-        identity_sums<6>(v.data());
-      else if (n == 4)
+    for (const Vec& v : vs) {
+      if (n == 4)
         identity_sums<4>(v.data());
       else
         identity_sums(v.data(), n);
