@@ -231,6 +231,14 @@ void MODUCO(Analysis& A, const ComponentCall& c, DecomposedMatrices* held) {
   decompose_state(A, DMATX, DMANX, c.STRSGC, STRES, STRAT, STRAN, c.STRAPC, c.STRAT, c.STRAN,
                   VSTRAT, VSTRAN, c.VSTRAT, c.VSTRAN, STRANT, IND2, c.IND1, c.FGRAD, c.VB1, c.VB2,
                   N);
+  // The mappings of a material in the reference space are handed on as
+  // views of the one identity storage (the same entries), by which the
+  // law's elastic tangent knows them without comparing them.
+  const bool shared = same_space && N == 6;
+  const CMat ASMTv = shared ? reference_identity("ASMT") : CMat(ASMT);
+  const CMat ASMTIv = shared ? reference_identity("ASMTI") : CMat(ASMTI);
+  const CMat AEMXv = shared ? reference_identity("AEMX") : CMat(AEMX);
+  const CMat AEMXIv = shared ? reference_identity("AEMXI") : CMat(AEMXI);
   // The decomposed matrices, for the perturbed runs of the numerical tangent
   // (the law does not change the component's law nor the tangent switch:
   // they tell before it whether the tangent may be formed after it).
@@ -248,14 +256,14 @@ void MODUCO(Analysis& A, const ComponentCall& c, DecomposedMatrices* held) {
   const bool rate_type = code == 6 || code == 7;
   if (rate_type) c.IND1 = B.INTVAR(1);
   MODULP(A, STRES, c.STRSGC, STRAT, STRAN, c.STRAPC, STRANT, VSTRAT, VSTRAN, IND2, DMANX, DMATX,
-         ASMT, AEMX, AEMXI, ASMTI, c.FGRAD, c.DVOLU, c.DETF, c.GTOT1, c.GTOT2, c.GTOT3,
+         ASMTv, AEMXv, AEMXIv, ASMTIv, c.FGRAD, c.DVOLU, c.DETF, c.GTOT1, c.GTOT2, c.GTOT3,
          same_space);
   if (!rate_type) c.IND1 = B.INTVAR(1);
 
   // A flag that is not a number counts as non-zero.
   if (B.INTVAR(9) == 0.0 && numerical_tangent)
-    CTANG(A, DMATX0, DMANX0, c.STRSGC, STRAT, c.STRAPC, VSTRAT, IND2, c.IND1, AEMX, AEMXI, ASMT,
-          ASMTI, c.FGRAD, c.DVOLU, c.ETAGP, c.XIGP, c.VB1, c.VB2, N, c.DETF, c.GTOT1, c.GTOT2,
+    CTANG(A, DMATX0, DMANX0, c.STRSGC, STRAT, c.STRAPC, VSTRAT, IND2, c.IND1, AEMXv, AEMXIv,
+          ASMTv, ASMTIv, c.FGRAD, c.DVOLU, c.ETAGP, c.XIGP, c.VB1, c.VB2, N, c.DETF, c.GTOT1, c.GTOT2,
           c.GTOT3);
 
   const long l1 = c.VB1.rows(), l2 = c.VB2.rows();

@@ -31,6 +31,9 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
             double& GTOT2, double& GTOT3, bool same_space) {
   GeneralBlock& B = A.GB;
   const int N = B.NTENS;
+  // Mappings handed as views of the one identity storage are the identity.
+  same_space = same_space || (is_reference_identity(ASMT, N) && is_reference_identity(AEMX, N) &&
+                              is_reference_identity(AEMXI, N) && is_reference_identity(ASMTI, N));
   ScratchVector<kBlockMaxOrder> sigma, presg, sgtot;  // set whole by the trial state
   const Vec SIGMA = sigma.view(N, "SIGMA"), PRESG = presg.view(N, "PRESG");
   const Vec SGTOT = sgtot.view(N, "SGTOT");
@@ -64,8 +67,12 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   for (int i = 1; i <= N; ++i) STRSG(i) = SGTOT(i);
 
   // Back to the material's own space.
-  map_vectors(ASMTI, {STRES, STRSG}, N, same_space);
-  map_vectors(AEMXI, {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N, same_space);
+  if (same_space) {
+    map_vectors(ASMTI, {STRES, STRSG, STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N, true);
+  } else {
+    map_vectors(ASMTI, {STRES, STRSG}, N);
+    map_vectors(AEMXI, {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N);
+  }
 }
 
 }  // namespace tavro

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "core/fixed.h"
@@ -57,8 +58,23 @@ void CONSTITUTIVEMAIN(Analysis& A, LayerCall& L) {
 }
 
 void mix_variables(double* sum, const double* part, double weight, long n) {
+  // Apart from each other, the words go two at a time, one in each lane of
+  // a pair (each lane's product and sum are the scalar ones).
+  const bool apart = !storage_meets(sum, n, part, n);
   const auto add = [&](long from, long to) {
-    for (long k = from; k < to; ++k) sum[k] = sum[k] + weight * part[k];
+    long k = from;
+    if (apart) {
+      using Pair = double __attribute__((vector_size(16)));
+      const Pair w = {weight, weight};
+      for (; k + 2 <= to; k += 2) {
+        Pair s, q;
+        std::memcpy(&s, sum + k, sizeof s);
+        std::memcpy(&q, part + k, sizeof q);
+        s = s + w * q;
+        std::memcpy(sum + k, &s, sizeof s);
+      }
+    }
+    for (; k < to; ++k) sum[k] = sum[k] + weight * part[k];
   };
   add(0, std::min(n, 8L));
   if (n <= 8) return;

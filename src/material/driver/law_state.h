@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 
 #include "material/driver/finite_strain.h"
 #include "material/driver/work_arrays.h"
@@ -72,7 +73,21 @@ inline void remove_inelastic_strains(Vec STRES, CMat DMANX, CVec STRAP, CVec STR
     const double* const d = DMANX.data();
     const long ld = DMANX.rows();
     double* const stres = STRES.data();
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    // Two entries at a time, one in each lane of a pair: each lane takes
+    // its terms in the scalar order, so the entries keep their bits.
+    using Pair = double __attribute__((vector_size(16)));
+    for (; i + 2 <= n; i += 2) {
+      Pair t;
+      std::memcpy(&t, stres + i, sizeof t);
+      for (int j = 0; j < n; ++j) {
+        Pair column;
+        std::memcpy(&column, d + i + j * ld, sizeof column);
+        t = t - column * Pair{inelastic[j], inelastic[j]};
+      }
+      std::memcpy(stres + i, &t, sizeof t);
+    }
+    for (; i < n; ++i) {
       double t = stres[i];
       for (int j = 0; j < n; ++j) t = t - d[i + j * ld] * inelastic[j];
       stres[i] = t;
@@ -107,8 +122,12 @@ inline void trial_state(CVec STRSG, const LawCall& L, int n) {
 // Into the isotropic reference space, entries 1..L.n: the stresses by ASMT,
 // the strains by AEMX (`same_space`: both known to be the identity).
 inline void to_reference_space(const LawCall& L, bool same_space = false) {
-  map_vectors(L.ASMT, {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}, L.n, same_space);
-  map_vectors(L.AEMX, {L.STRAP, L.STRAT, L.STRAN}, L.n, same_space);
+  // Both the identity: one pass over all the vectors.
+  if (same_space)
+    return map_vectors(L.ASMT, {L.STRES, L.SIGMA, L.PRESG, L.SGTOT, L.STRAP, L.STRAT, L.STRAN}, L.n,
+                       true);
+  map_vectors(L.ASMT, {L.STRES, L.SIGMA, L.PRESG, L.SGTOT}, L.n);
+  map_vectors(L.AEMX, {L.STRAP, L.STRAT, L.STRAN}, L.n);
 }
 
 // Before the law: the stresses (with the converged STRSG) and the strains

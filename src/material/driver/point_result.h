@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 
 #include "numeric/dense_ref.h"
 
@@ -33,12 +34,21 @@ struct ResultFields {
   }
 };
 
+// n words from `from` to `to`, separate storage; the block's order 6 as
+// one fixed move.
+inline void move_field(const double* from, int n, double* to) {
+  if (n == 6)
+    std::memcpy(to, from, 6 * sizeof(double));
+  else
+    std::copy_n(from, n > 0 ? n : 0, to);
+}
+
 // The record and the vectors are separate storage (a record and the work
 // vectors of a step): each field moves as one run.
 inline void put_result(Vec rec, int N, int n, CVec stress, CVec strat, CVec strap, CVec vstrat,
                        double ind1, double ind2, CVec fatigue) {
   const ResultFields<double, const double> F(rec, N, n, stress, strat, strap, vstrat);
-  for (int f = 0; f < F.count; ++f) std::copy_n(F.vec[f], n > 0 ? n : 0, F.rec + F.offset[f]);
+  for (int f = 0; f < F.count; ++f) move_field(F.vec[f], n, F.rec + F.offset[f]);
   rec(3 * N + 1) = ind1;
   rec(3 * N + 2) = ind2;
   if (fatigue.size() > 0) {
@@ -50,7 +60,7 @@ inline void put_result(Vec rec, int N, int n, CVec stress, CVec strat, CVec stra
 inline void get_result(CVec rec, int N, int n, Vec stress, Vec strat, Vec strap, Vec vstrat,
                        double& ind1, double& ind2, Vec fatigue) {
   const ResultFields<const double, double> F(rec, N, n, stress, strat, strap, vstrat);
-  for (int f = 0; f < F.count; ++f) std::copy_n(F.rec + F.offset[f], n > 0 ? n : 0, F.vec[f]);
+  for (int f = 0; f < F.count; ++f) move_field(F.rec + F.offset[f], n, F.vec[f]);
   ind1 = rec(3 * N + 1);
   ind2 = rec(3 * N + 2);
   if (fatigue.size() > 0) {

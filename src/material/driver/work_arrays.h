@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/stop.h"
+#include "material/elastic/anisotropy_mapping.h"
 #include "numeric/block_helpers.h"
 #include "numeric/dense_ref.h"
 
@@ -59,6 +60,10 @@ inline void copy_matrix(CMat A, Mat B, int n) {
   if (n < 1) return;
   (void)A(n, n), (void)B(n, n);
   const long la = A.rows(), lb = B.rows();
+  if (la == n && lb == n && !storage_meets(A.data(), n * n, B.data(), n * n)) {
+    std::memcpy(B.data(), A.data(), sizeof(double) * n * n);
+    return;
+  }
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) B.data()[i + j * lb] = A.data()[i + j * la];
 }
@@ -76,6 +81,8 @@ inline void read_rows(CVec rec, long first, long order, int n, Mat M) {
   (void)rec(first), (void)rec(first + (n - 1) * order + n - 1), (void)M(n, n);
   const double* const from = &rec(first);
   const long ld = M.rows();
+  if (n == 6 && !storage_meets(from, (n - 1) * order + n, M.data(), ld * n))
+    return transpose_pairs<6>(from, order, M.data(), ld);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) M.data()[i + j * ld] = from[i * order + j];
 }
@@ -87,6 +94,8 @@ inline void write_rows(CMat M, int n, double* to) {
   if (n < 1) return;
   (void)M(n, n);
   const long ld = M.rows();
+  if (n == 6 && !storage_meets(M.data(), ld * n, to, n * n))
+    return transpose_pairs<6>(M.data(), ld, to, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) to[i * n + j] = M.data()[i + j * ld];
 }
@@ -99,8 +108,10 @@ template <int N>
 inline void fixed_product(const double* m, long ld, const double* e, double* p) {
   static_assert(N % 2 == 0, "entries go in pairs");
   using Pair = double __attribute__((vector_size(16)));
+#pragma GCC unroll 6
   for (int i = 0; i < N; i += 2) {
     Pair t = {0.0, 0.0};
+#pragma GCC unroll 6
     for (int j = 0; j < N; ++j) {
       Pair column;
       std::memcpy(&column, m + i + j * ld, sizeof column);
@@ -110,24 +121,21 @@ inline void fixed_product(const double* m, long ld, const double* e, double* p) 
   }
 }
 
-// e := I e over n entries as the product sums it (0.0 + e_i between zeros,
-// e_i with -0.0 turned into +0.0) when every entry is finite; false, with e
-// untouched, when one is not (0 * inf spreads NaN: the whole product is
-// due). The fixed orders unroll.
-inline bool identity_product(double* e, int n) {
-  bool finite = true;
-  for (int i = 0; i < n; ++i) finite = finite & std::isfinite(e[i]);
-  if (!finite) return false;
+// e := I e over n entries as the product sums it: 0.0 + e_i between zeros,
+// which is e_i with -0.0 turned into +0.0.
+inline void identity_sums(double* e, int n) {
   for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
-  return true;
 }
 template <int N>
-inline bool identity_product(double* e) {
-  bool finite = true;
-  for (int i = 0; i < N; ++i) finite = finite & std::isfinite(e[i]);
-  if (!finite) return false;
-  for (int i = 0; i < N; ++i) e[i] = 0.0 + e[i];
-  return true;
+inline void identity_sums(double* e) {
+  static_assert(N % 2 == 0, "entries go in pairs");
+  using Pair = double __attribute__((vector_size(16)));
+  for (int i = 0; i < N; i += 2) {
+    Pair p;
+    std::memcpy(&p, e + i, sizeof p);
+    p = Pair{0.0, 0.0} + p;
+    std::memcpy(e + i, &p, sizeof p);
+  }
 }
 
 // v := M v for each v in turn, over n entries: PROVEC's product (each entry
@@ -136,16 +144,24 @@ inline bool identity_product(double* e) {
 // has found M to be the identity, so it is not compared again.
 template <int K = 6>
 void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_known = false) {
-  // The identity known: each vector of finite entries only takes 0.0 + e_i
-  // (below); the others go the whole way.
+  // The identity known: when every entry of every vector is finite, each
+  // only takes 0.0 + e_i (below); otherwise the whole products are due (0 *
+  // inf spreads NaN over the vector).
   if (identity_known && n >= 1 && n <= K) {
-    for (Vec v : vs) {
-      (void)v(n);
-      double* const e = v.data();
-      const bool done = n == 6   ? identity_product<6>(e)
-                        : n == 4 ? identity_product<4>(e)
-                                 : identity_product(e, n);
-      if (!done) map_vectors<K>(M, {v}, n);
+    bool finite = true;
+    if (n == 6) {
+      for (const Vec& v : vs) finite = finite & ((void)v(6), finite_entries<6>(v.data()));
+      if (!finite) return map_vectors<K>(M, vs, n);
+      for (const Vec& v : vs) identity_sums<6>(v.data());
+      return;
+    }
+    for (const Vec& v : vs) finite = finite & ((void)v(n), finite_entries(v.data(), n));
+    if (!finite) return map_vectors<K>(M, vs, n);
+    for (const Vec& v : vs) {
+      if (n == 4)
+        identity_sums<4>(v.data());
+      else
+        identity_sums(v.data(), n);
     }
     return;
   }
@@ -171,13 +187,9 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_kno
   for (Vec v : vs) {
     (void)v(n);
     double* const e = v.data();
-    if (identity) {
-      bool finite = true;
-      for (int i = 0; i < n; ++i) finite = finite & std::isfinite(e[i]);
-      if (finite) {
-        for (int i = 0; i < n; ++i) e[i] = 0.0 + e[i];
-        continue;
-      }
+    if (identity && finite_entries(e, n)) {
+      identity_sums(e, n);
+      continue;
     }
     // The orders of the 3D and 2D blocks with their extents known, so that
     // the sums unroll (each still summed from 0.0 over j ascending).

@@ -3,11 +3,30 @@
 // real anisotropic space as ASMTI·DMATX·AEMX.
 #pragma once
 
+#include <array>
 #include <span>
 
+#include "material/elastic/pair_moves.h"
 #include "numeric/dense_ref.h"
 
 namespace tavro {
+
+// The identity of order 6, by columns: the four mapping tensors of a
+// material whose own space is the reference space (an isotropic one). The
+// block's component step hands views of this one storage as those tensors,
+// so that a step further on knows them for the identity by their address.
+alignas(32) inline constexpr std::array<double, 36> kReferenceIdentity = [] {
+  std::array<double, 36> a{};
+  for (int i = 0; i < 6; ++i) a[i + i * 6] = 1.0;
+  return a;
+}();
+inline CMat reference_identity(const char* name) {
+  return CMat(kReferenceIdentity.data(), 6, 6, name);
+}
+// Whether M, of order n, is a view of that storage.
+inline bool is_reference_identity(CMat M, int n) {
+  return n == 6 && M.data() == kReferenceIdentity.data() && M.rows() == 6;
+}
 
 // DMATP(1..N²) := ASMTI·DMATX·AEMX row by row, the N x N operands seen by
 // columns (N at most 6). AEMXI and ASMT are passed through and not read.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 
@@ -33,19 +31,6 @@ std::span<const double> square(CMat M, int n) {
 }
 std::span<double> stretch(Vec v) { return {v.data(), static_cast<std::size_t>(v.size())}; }
 
-// Whether none of the k doubles at p is infinite or NaN (exponent field all
-// ones), in one pass without branches.
-bool all_finite(const double* p, int k) {
-  constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL;
-  std::uint64_t spread = 0;
-  for (int i = 0; i < k; ++i) {
-    std::uint64_t u;
-    std::memcpy(&u, p + i, sizeof u);
-    spread |= static_cast<std::uint64_t>((u & kExponent) == kExponent);
-  }
-  return spread == 0;
-}
-
 // The leading m x m block of the column-major D (leading dimension n) into
 // t row by row as 0 + D(i, j); false when an entry is not finite. The order
 // is fixed at compile time for M > 0 (then n = m = M and the block is the
@@ -53,13 +38,12 @@ bool all_finite(const double* p, int k) {
 template <int M>
 bool finite_rows(const double* D, int n, int m, double* t) {
   if constexpr (M > 0) {
-    if (!all_finite(D, M * M)) return false;
-    for (int i = 0; i < M; ++i)
-      for (int j = 0; j < M; ++j) t[i * M + j] = 0.0 + D[i + j * M];
+    if (!finite_entries<M * M>(D)) return false;
+    transpose_pairs<M, true>(D, M, t, M);
     return true;
   } else {
     for (int j = 0; j < m; ++j)
-      if (!all_finite(D + static_cast<long>(j) * n, m)) return false;
+      if (!finite_entries(D + static_cast<long>(j) * n, m)) return false;
     for (int i = 0; i < m; ++i)
       for (int j = 0; j < m; ++j) t[i * m + j] = 0.0 + D[i + j * n];
     return true;
@@ -73,16 +57,26 @@ bool finite_rows(const double* D, int n, int m, double* t) {
 // an entry that is not finite, which the sums would spread.
 bool unmapped(std::span<const double> D, std::span<const double> E, std::span<const double> SI,
               int n, int m, Vec DMATP) {
-  if (m < 1 || m > n || n > 6 || !identity_matrix(CMat(E.data(), n, n, "AEMX"), n) ||
-      !identity_matrix(CMat(SI.data(), n, n, "ASMTI"), n))
-    return false;
-  std::array<double, 36> t;
-  const bool finite = n == 6 && m == 6   ? finite_rows<6>(D.data(), n, m, t.data())
-                      : n == 4 && m == 4 ? finite_rows<4>(D.data(), n, m, t.data())
-                                         : finite_rows<0>(D.data(), n, m, t.data());
-  if (!finite) return false;
+  if (m < 1 || m > n || n > 6) return false;
+  // The block hands the tensors of such a material as views of the one
+  // identity storage: known without comparing their entries.
+  const auto identity = [n](std::span<const double> M, const char* name) {
+    const CMat view(M.data(), n, n, name);
+    return is_reference_identity(view, n) || identity_matrix(view, n);
+  };
+  if (!identity(E, "AEMX") || !identity(SI, "ASMTI")) return false;
   (void)DMATP(static_cast<long>(m) * m);
-  std::copy_n(t.data(), m * m, DMATP.data());
+  // Written in place when DMATP lies apart from DMATX (nothing is written
+  // unless every entry is finite).
+  const bool apart = !storage_meets(DMATP.data(), static_cast<long>(m) * m, D.data(),
+                                    static_cast<long>(D.size()));
+  std::array<double, 36> t;
+  double* const to = apart ? DMATP.data() : t.data();
+  const bool finite = n == 6 && m == 6   ? finite_rows<6>(D.data(), n, m, to)
+                      : n == 4 && m == 4 ? finite_rows<4>(D.data(), n, m, to)
+                                         : finite_rows<0>(D.data(), n, m, to);
+  if (!finite) return false;
+  if (!apart) std::copy_n(t.data(), m * m, DMATP.data());
   return true;
 }
 

@@ -2,6 +2,7 @@
 // component step, law dispatch, recomposition and numerical tangent.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,29 @@ namespace tavro::test {
 namespace {
 
 const V6 kStrain{1.0e-3, -2.0e-4, 5.0e-4, 3.0e-4, -1.0e-4, 2.0e-4};
+
+// A part's variables mixed into their sum by hand, for counts ending
+// before, at and after the tangent flag (word 9) and on odd and even
+// counts: sum + 0.3 part word by word, the flag the product of the two;
+// with the part the sum itself, each word reads its own old value.
+TEST(DriverBlock, VariablesMixByFractionAndFlagByProduct) {
+  for (long n : {1L, 7L, 8L, 9L, 10L, 16L, 17L}) {
+    std::array<double, 17> sum, part;
+    for (int k = 0; k < 17; ++k) {
+      sum[k] = 1.0 + k * 0.25;
+      part[k] = k % 4 == 1 ? -0.0 : 2.0 - k * 0.5;
+    }
+    sum[8] = 0.5, part[8] = 1.0 / 3.0;
+    std::array<double, 17> want = sum;
+    for (long k = 0; k < n; ++k) want[k] = k == 8 ? sum[8] * part[8] : sum[k] + 0.3 * part[k];
+    mix_variables(sum.data(), part.data(), 0.3, n);
+    EXPECT_EQ(sum, want) << n;
+    std::array<double, 17> self = part, self_want = part;
+    for (long k = 0; k < n; ++k) self_want[k] = k == 8 ? part[8] * part[8] : part[k] + 0.3 * part[k];
+    mix_variables(self.data(), self.data(), 0.3, n);
+    EXPECT_EQ(self, self_want) << n;
+  }
+}
 
 // Law 0 through the whole road gives D eps bit for bit and stores the
 // current state at its positions; state 1 and the words the block does not

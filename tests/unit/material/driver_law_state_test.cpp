@@ -43,5 +43,27 @@ TEST(DriverLawState, StressSharingThePlasticStrainReadsItAsItChanges) {
   EXPECT_EQ(s, (std::array<double, 3>{-6.0, -11.0, -20.0}));
 }
 
+// Orders 6 and 5 (entries in pairs, and one left over), D held with 7
+// rows: each entry s_i - d_i1 (p_1 + q_1) - ... - d_in (p_n + q_n) taken
+// term by term in that order, to the bit.
+TEST(DriverLawState, InelasticStrainsComeOffEachEntryInTermOrder) {
+  for (int n : {6, 5}) {
+    std::array<double, 42> d;
+    for (int k = 0; k < 42; ++k) d[k] = 1.0 / (k + 2) - 0.1 * (k % 3);
+    std::array<double, 6> s, p, q;
+    for (int i = 0; i < 6; ++i) {
+      s[i] = 100.0 / (i + 3);
+      p[i] = 1e-3 * (i - 2.5);
+      q[i] = i == 2 ? -0.0 : 1e-4 / (i + 1);
+    }
+    std::array<double, 6> want = s;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) want[i] = want[i] - d[i + j * 7] * (p[j] + q[j]);
+    remove_inelastic_strains(Vec(s.data(), n, "STRES"), CMat(d.data(), 7, n, "DMANX"),
+                             CVec(p.data(), n, "STRAP"), CVec(q.data(), n, "STRANT"), n);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(s[i], want[i]) << n << " " << i;
+  }
+}
+
 }  // namespace
 }  // namespace tavro::test

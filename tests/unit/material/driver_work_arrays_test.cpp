@@ -158,6 +158,62 @@ TEST(DriverWorkArrays, WriteRowsIsTheInverseOfReadRows) {
   EXPECT_THROW(write_rows(CMat(m.data(), 1, 2, "M"), 2, &rec(2)), RunStop);
 }
 
+// Order 6, the block's own: a matrix held with 7 rows written row by row
+// and a record block with rows 9 words apart read back, each entry (a -0.0
+// among them) where the subscripts put it, with its bits; copy_matrix moves
+// a whole contiguous matrix and one with another leading dimension alike.
+TEST(DriverWorkArrays, OrderSixBlocksMoveEntryByEntry) {
+  std::array<double, 42> m;
+  for (int k = 0; k < 42; ++k) m[k] = k % 7 == 3 ? -0.0 : 10.0 * (k % 7) + k / 7;  // 10 i + j
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  Array1<double> rec("VB2");
+  rec.allocate(60);
+  write_rows(CMat(m.data(), 7, 6, "M"), 6, &rec(3));
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(bits(rec(3 + i * 6 + j)), bits(m[i + j * 7])) << i << j;
+  EXPECT_EQ(rec(2), 0.0);
+  EXPECT_EQ(rec(39), 0.0);
+  Array1<double> wide("VB4");
+  wide.allocate(60);
+  for (int k = 1; k <= 60; ++k) wide(k) = k == 14 ? -0.0 : k;
+  std::array<double, 42> back;
+  back.fill(-1.0);
+  read_rows(wide, 2, 9, 6, Mat(back.data(), 7, 6, "B"));
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(bits(back[i + j * 7]), bits(wide(2 + i * 9 + j))) << i << j;
+    EXPECT_EQ(back[6 + i * 7], -1.0);
+  }
+  std::array<double, 36> whole{}, a{}, b{};
+  for (int k = 0; k < 36; ++k) whole[k] = k == 5 ? -0.0 : k + 0.5;
+  copy_matrix(CMat(whole.data(), 6, 6, "W"), Mat(a.data(), 6, 6, "A"), 6);
+  for (int k = 0; k < 36; ++k) EXPECT_EQ(bits(a[k]), bits(whole[k])) << k;
+  copy_matrix(CMat(m.data(), 7, 6, "M"), Mat(b.data(), 6, 6, "B"), 6);
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(bits(b[i + j * 6]), bits(m[i + j * 7]));
+}
+
+// The identity known for several vectors at once, one of them holding an
+// infinity: each vector comes out as PROVEC leaves it on its own (NaN over
+// the infinite one, 0 + e over the others, -0.0 turned +0.0).
+TEST(DriverWorkArrays, KnownIdentityOverSeveralVectorsKeepsEachProduct) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  std::array<double, 36> m{};
+  for (int i = 0; i < 6; ++i) m[i * 7] = 1.0;
+  const std::array<double, 6> u{-0.0, 1.5, -2.0, 0.0, 5e-324, -0.0}, w{1.0, -0.0, inf, 2.0, -3.0, 4.0};
+  for (bool with_infinity : {false, true}) {
+    std::array<double, 6> a = u, b = with_infinity ? w : u, pa = u, pb = b;
+    TrapsMasked masked;
+    map_vectors<6>(CMat(m.data(), 6, 6, "M"), {Vec(a.data(), 6, "v"), Vec(b.data(), 6, "w")}, 6, true);
+    PROVEC(CMat(m.data(), 6, 6, "M"), Vec(pa.data(), 6, "v"), 1, 6);
+    PROVEC(CMat(m.data(), 6, 6, "M"), Vec(pb.data(), 6, "w"), 1, 6);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(a[i]), std::bit_cast<std::uint64_t>(pa[i])) << i;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(b[i]), std::bit_cast<std::uint64_t>(pb[i])) << i;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(a[0]), std::bit_cast<std::uint64_t>(0.0));
+  }
+}
+
 // A scratch view is the zeroed one's shape: a view beyond the order stops.
 TEST(DriverWorkArrays, ScratchViewsAreCheckedAsZeroedOnes) {
   ScratchMatrix<6> s;

@@ -1,8 +1,12 @@
 #include "material/elastic/anisotropy_mapping.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
+#include "core/fpmode.h"
 #include "elastic_fixture.h"
 #include "material/laws/elastic_tangent.h"
 
@@ -216,6 +220,50 @@ TEST_F(ElasticTangent, MappingAppliesAfterThePullBack) {
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j)
       EXPECT_NEAR(dmatp[(i - 1) * 6 + j - 1], i * D(i, j) / (j + 1.0), 1e-15);
+}
+
+// Small strain with the mappings handed as views of the shared identity
+// storage, with identities held elsewhere, and with DMATP the storage of
+// DMATX itself: all give ANISOT's product to the bit (a -0.0 entry of DMATX
+// comes out +0.0), and so does a DMATX with an infinite entry, whose NaN
+// the product spreads over its row and column.
+TEST_F(ElasticTangent, SharedIdentityViewsGiveTheProductsBits) {
+  GeneralBlock& B = A.GB;
+  B.LARGE = 0;
+  B.NTENS = 6;
+  const Matrix6 I = Matrix6::identity();
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  EXPECT_TRUE(is_reference_identity(reference_identity("AEMX"), 6));
+  EXPECT_FALSE(is_reference_identity(I.view(), 6));
+  for (bool infinite : {false, true}) {
+    Matrix6 D = lame<6>();
+    D(2, 5) = -0.0;
+    if (infinite) D(4, 1) = std::numeric_limits<double>::infinity();
+    TrapsMasked masked;  // the product of the infinite entry
+    std::array<double, 36> want{};
+    ANISOT(6, D.view(), I.view(), I.view(), I.view(), I.view(), Vec(want.data(), 36, "W"));
+    for (int road = 0; road < 3; ++road) {
+      Matrix6 d = D;
+      std::array<double, 36> dmatp{};
+      double flag = 1.0;
+      const CMat id = reference_identity("ASMTI");
+      if (road == 0) ELRIGI(A, d.view(), stretch().view(), id, id, id, id, dmatp, flag);
+      if (road == 1) ELRIGI(A, d.view(), stretch().view(), I.view(), I.view(), I.view(), I.view(), dmatp, flag);
+      if (road == 2) ELRIGI(A, d.view(), stretch().view(), id, id, id, id, Vec(d.a.data(), 36, "DMATP"), flag);
+      const double* got = road == 2 ? d.a.data() : dmatp.data();
+      for (int k = 0; k < 36; ++k) EXPECT_EQ(bits(got[k]), bits(want[k])) << road << " " << k << " " << infinite;
+      EXPECT_EQ(flag, 1.0);
+    }
+  }
+  EXPECT_EQ(bits(0.0), bits([&] {
+              Matrix6 D = lame<6>();
+              D(2, 5) = -0.0;
+              std::array<double, 36> dmatp{};
+              double flag = 1.0;
+              const CMat id = reference_identity("AEMX");
+              ELRIGI(A, D.view(), stretch().view(), id, id, id, id, dmatp, flag);
+              return dmatp[(2 - 1) * 6 + 5 - 1];
+            }()));
 }
 
 TEST_F(ElasticTangent, PlaneFormUsesTheFamilyOptionsAndTheElementComponents) {
