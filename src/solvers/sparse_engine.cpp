@@ -107,7 +107,36 @@ void remove_stale_factor_files() {
   for (const auto& p : stale) std::filesystem::remove(p, ec);
 }
 
+namespace {
+std::uint64_t mix_bits(std::uint64_t x) {  // splitmix64 finaliser
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ULL;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBULL;
+  return x ^ (x >> 31);
+}
+// Fingerprint of n integers, continuing from `h`.
+std::uint64_t fingerprint(const int* v, std::size_t n, std::uint64_t h = 0) {
+  h = mix_bits(h ^ n);
+  for (std::size_t i = 0; i < n; ++i) h = mix_bits(h ^ static_cast<std::uint32_t>(v[i]));
+  return h;
+}
+std::uint64_t fingerprint(const EquationBlocks& g) {
+  std::uint64_t h = 0;
+  for (const std::vector<int>* v : {&g.eq_first, &g.eqs, &g.adj_first, &g.adj})
+    h = fingerprint(v->data(), v->size(), h);
+  return h;
+}
+}  // namespace
+
+// The order of the blocks last given, kept for the run. The blocks are
+// told apart by their fingerprint, so that they need not stay in memory
+// beside the system: two different graphs with one fingerprint would only
+// share an order (any order solves the system, the same to round-off).
+// The blocks themselves are held while a tree of engines solves, which
+// may hand the system back to the one engine.
 struct SparseOrderKept {
+  std::uint64_t key = 0;  // fingerprint of the blocks ordered (0: none)
   EquationBlocks blocks;
   std::vector<MUMPS_INT> order;
   int orderings = 0;  // orders computed
@@ -189,11 +218,11 @@ struct SparseEngine {
     analysed = false;
   }
 
-  // The order of the blocks kept, computed once for them: the same blocks
-  // give the same order.
-  void order_by(SparseOrderKept& kept, int n) {
+  // The order of `graph` (the blocks of kept.key), computed once for them: the
+  // same blocks give the same order.
+  void order_by(SparseOrderKept& kept, int n, const EquationBlocks& graph) {
     if (kept.order.size() != static_cast<std::size_t>(n)) {
-      kept.order = nested_dissection_order(n, kept.blocks);
+      kept.order = nested_dissection_order(n, graph);
       ++kept.orderings;
     }
     order = kept.order;
@@ -286,18 +315,6 @@ struct SparseEngine {
     }
     return true;
   }
-  static std::uint64_t fingerprint(const int* ja, std::size_t nnz) {
-    auto mix = [](std::uint64_t x) {  // splitmix64 finaliser
-      x ^= x >> 30;
-      x *= 0xBF58476D1CE4E5B9ULL;
-      x ^= x >> 27;
-      x *= 0x94D049BB133111EBULL;
-      return x ^ (x >> 31);
-    };
-    std::uint64_t h = mix(nnz);
-    for (std::size_t i = 0; i < nnz; ++i) h = mix(h ^ static_cast<std::uint32_t>(ja[i]));
-    return h;
-  }
   // The matrix the engine reads in every phase: the rows built here, the
   // caller's columns and values (read, never written).
   void point_at(const double* a, const int* ja) {
@@ -388,24 +405,27 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
       if (blocks.blocks() > 0) {
         if (!pt.order) pt.order = std::make_unique<SparseOrderKept>();
         SparseOrderKept& kept = *pt.order;
-        if (!(blocks == kept.blocks)) {
+        const std::uint64_t key = fingerprint(blocks) | 1;
+        if (key != kept.key) {
           kept.order.clear();
-          kept.blocks = std::move(blocks);
+          kept.key = key;
         }
+        kept.blocks = EquationBlocks{};
         // A positive definite system large enough, with threads allowed,
         // takes the tree of engines (which orders its parts itself); a
         // symmetric system found indefinite before keeps the one engine.
         const int parts = E.forced_parts > 0 ? (n >= E.tree_min_equations ? E.forced_parts : 0)
                                              : tree_parts(n, solver_threads(), E.tree_min_equations);
         if (parts > 0 && mtype == kMatrixSymmetric && !E.general_symmetric)
-          E.tree = SparseTree::analyse(n, ia, ja, kept.blocks, parts);
+          E.tree = SparseTree::analyse(n, ia, ja, blocks, parts);
         if (E.tree) {
+          kept.blocks = std::move(blocks);
           E.id.n = n;
           E.analysed = true;
           ++E.analyses;
           break;
         }
-        E.order_by(kept, n);
+        E.order_by(kept, n, blocks);
       }
       error = E.analyse(n, a, ja);
       break;
@@ -416,7 +436,7 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
       if (E.tree && E.tree->factorise(a)) break;
       if (E.tree) {
         E.tree.reset();
-        E.order_by(*pt.order, n);
+        E.order_by(*pt.order, n, pt.order->blocks);
         if ((error = E.analyse(n, a, ja)) != 0) break;
       }
       error = E.factorise_symmetric_or_general(a, ja);
@@ -426,7 +446,7 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
         if (E.tree->solve(b, x) && std::all_of(x, x + n, [](double v) { return std::isfinite(v); }))
           break;
         E.tree.reset();
-        E.order_by(*pt.order, n);
+        E.order_by(*pt.order, n, pt.order->blocks);
         if ((error = E.analyse(n, a, ja)) != 0 || (error = E.factorise_symmetric_or_general(a, ja)) != 0)
           break;
       }
