@@ -172,10 +172,14 @@ struct SparseEngine {
     mtype = type;
     const int err = start_engine(&dmumps_c, id, type != kMatrixSymmetric ? 0 : general_symmetric ? 2 : 1);
     initialised = err == 0;
-    // The same working-space margin in both symmetric modes (percent over
-    // the analysis' estimate); the positive definite mode's own 5 % gave
-    // the runs of bench/ a higher peak memory (3d 87k: 436 MB against 425).
-    icntl(14) = 20;
+    // Working-space margin (percent over the analysis' estimate). A
+    // positive definite factorisation chooses no pivots, so the estimate
+    // holds and the engine's own 5 % is enough; with factors in files the
+    // solution fills the margin with factor blocks read back, so it counts
+    // in the peak (bench/: 3d 87k 321 MB against 332 with 20 %, the p10k
+    // plastic plate about 1 MB less). Pivoting may need more: 20 %. Too
+    // little room is taken again with more (factorise).
+    icntl(14) = id.sym == 1 ? 5 : 20;
     // A positive definite factorisation has no pivots to choose: scaling
     // the matrix changes nothing but the last bits and costs a pass over
     // it in every factorisation.
