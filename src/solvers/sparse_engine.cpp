@@ -154,7 +154,9 @@ struct SparseEngine {
   int forced_parts = 0;                       // parts whatever the threads (0: by the threads)
   int tree_min_equations = kTreeMinEquations; // smallest system for the tree
   int analyses = 0;                // analyses run by this engine
-  std::vector<MUMPS_INT> irn;      // row of every entry; the columns are the caller's
+  std::vector<int> row_first;      // the row starts of the pattern taken (the caller's IA)
+  std::size_t entries = 0;         // entries of the pattern taken
+  std::vector<MUMPS_INT> irn;      // row of every entry while the engine reads it; the columns are the caller's
   std::uint64_t columns_key = 0;   // fingerprint of the columns analysed
   EquationBlocks blocks;           // blocks of the next pattern to analyse, if given
   std::vector<MUMPS_INT> order;    // position of every equation, if ordered here
@@ -203,8 +205,8 @@ struct SparseEngine {
   // The analysis' estimate of the factors' size: INFOG(3) real entries,
   // a negative value counting millions.
   double factor_bytes() const {
-    const double entries = infog(3) >= 0 ? infog(3) : -1.0e6 * infog(3);
-    return entries * sizeof(double);
+    const double reals = infog(3) >= 0 ? infog(3) : -1.0e6 * infog(3);
+    return reals * sizeof(double);
   }
   // The factorisation's BLAS may use the machine's cores where
   // OPENBLAS_NUM_THREADS or OMP_NUM_THREADS allow it (a threaded OpenBLAS
@@ -235,7 +237,7 @@ struct SparseEngine {
   int analyse(int n, const double* a, const int* ja) {
     analysed = false;
     id.n = n;
-    id.nnz = static_cast<std::int64_t>(irn.size());
+    id.nnz = static_cast<std::int64_t>(entries);
     point_at(a, ja);
     if (order.empty()) {
       icntl(7) = kOrdering;
@@ -288,41 +290,53 @@ struct SparseEngine {
     return factorise(a, ja);
   }
 
-  // The pattern given to the engine: the rows of its entries are built
-  // here, the columns are read where the caller holds them. Returns false
-  // when it is the pattern of the analysis already held (same rows, and
+  // The pattern given to the engine: its row starts are kept here, the
+  // columns are read where the caller holds them. Returns false when it is
+  // the pattern of the analysis already held (the same row starts, and
   // columns with the same fingerprint).
   bool take_pattern(int n, const int* ia, const int* ja) {
     const std::size_t nnz = static_cast<std::size_t>(std::max(0, ia[n] - 1));
-    if (std::exchange(pattern_kept, false) && analysed && id.n == n && irn.size() == nnz)
+    if (std::exchange(pattern_kept, false) && analysed && id.n == n && entries == nnz)
       return false;
     const std::uint64_t key = fingerprint(ja, nnz);
-    if (analysed && id.n == n && irn.size() == nnz && key == columns_key && same_rows(n, ia))
+    if (analysed && id.n == n && entries == nnz && key == columns_key &&
+        std::equal(ia, ia + n + 1, row_first.begin(), row_first.end()))
       return false;
-    irn.assign(nnz, 0);
-    for (int r = 1; r <= n; ++r)
-      for (int k = ia[r - 1]; k < ia[r]; ++k) {
-        if (mtype == kMatrixSymmetric && ja[k - 1] > r)
-          fatal("COLUMN " + std::to_string(ja[k - 1]) + " OF ROW " + std::to_string(r) +
-                " IS ABOVE THE DIAGONAL OF A SYMMETRIC SPARSE PATTERN");
-        irn[k - 1] = r;
-      }
+    if (mtype == kMatrixSymmetric)
+      for (int r = 1; r <= n; ++r)
+        for (int k = ia[r - 1]; k < ia[r]; ++k)
+          if (ja[k - 1] > r)
+            fatal("COLUMN " + std::to_string(ja[k - 1]) + " OF ROW " + std::to_string(r) +
+                  " IS ABOVE THE DIAGONAL OF A SYMMETRIC SPARSE PATTERN");
+    row_first.assign(ia, ia + n + 1);
+    entries = nnz;
     columns_key = key;
+    release_rows();
     return true;
   }
-  bool same_rows(int n, const int* ia) const {
-    if (ia[0] != 1) return false;
-    for (int r = 1; r <= n; ++r) {
-      if (ia[r] < ia[r - 1]) return false;
-      for (int k = ia[r - 1]; k < ia[r]; ++k)
-        if (irn[k - 1] != r) return false;
+  // The row of every entry, made from the row starts where it is not held
+  // (an entry outside every row keeps row 0).
+  const MUMPS_INT* rows() {
+    if (irn.size() != entries) {
+      irn.assign(entries, 0);
+      const int n = static_cast<int>(row_first.size()) - 1;
+      for (int r = 1; r <= n; ++r)
+        for (int k = std::max(row_first[r - 1], 1); k < row_first[r] && k <= static_cast<int>(entries); ++k)
+          irn[k - 1] = r;
     }
-    return true;
+    return irn.data();
   }
-  // The matrix the engine reads in every phase: the rows built here, the
-  // caller's columns and values (read, never written).
-  void point_at(const double* a, const int* ja) {
-    id.irn = irn.data();
+  // Only the analysis and the factorisation read the rows, and a solution
+  // with refinement: a positive definite system lets them go once
+  // factorised, so that they do not stay beside the factors in the
+  // solution (1.2 MB on the p10k plate of bench/); the next factorisation
+  // makes them again (a pass over the row starts).
+  void release_rows() { std::vector<MUMPS_INT>().swap(irn); }
+  // The matrix the engine reads in every phase: the rows made here (unless
+  // `with_rows` is false), the caller's columns and values (read, never
+  // written).
+  void point_at(const double* a, const int* ja, bool with_rows = true) {
+    id.irn = with_rows ? const_cast<MUMPS_INT*>(rows()) : nullptr;
     id.jcn = const_cast<MUMPS_INT*>(ja);
     id.a = const_cast<double*>(a);
   }
@@ -435,6 +449,13 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
       break;
     }
     case 22:
+#ifdef __GLIBC__
+      // The pages the passes since the last solution freed inside the heap
+      // go back to the system before the engine takes its working space
+      // (the heap's large pages would otherwise keep them whole): the p10k
+      // plate of bench/ peaks about 1 MB lower.
+      malloc_trim(0);
+#endif
       // A tree whose factorisation fails (a part not positive definite)
       // leaves the system to the one engine, with its own diagnostics.
       if (E.tree && E.tree->factorise(a)) break;
@@ -444,6 +465,7 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
         if ((error = E.analyse(n, a, ja)) != 0) break;
       }
       error = E.factorise_symmetric_or_general(a, ja);
+      if (error == 0 && E.id.sym == 1) E.release_rows();
       break;
     case 33: {
       if (E.tree) {
@@ -455,7 +477,8 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
           break;
       }
       for (int i = 0; i < n * nrhs; ++i) x[i] = b[i];
-      E.point_at(a, ja);
+      // Without refinement the solution reads the factors alone.
+      E.point_at(a, ja, E.id.sym != 1);
       E.id.rhs = x;
       E.id.nrhs = nrhs;
       E.id.lrhs = n;

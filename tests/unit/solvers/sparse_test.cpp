@@ -501,6 +501,29 @@ struct LowerSystem {
   }
 };
 
+// The analysis held serves later factorisations of new values on the same
+// pattern, with the pattern kept (as the later iterations of an increment
+// give it) or compared: tridiag(-1, d, -1) (1, 1, 1) = (d - 1, d - 2, d - 1)
+// for d = 4, 5, 6, one analysis.
+TEST(SparseSolve, LaterFactorisationsOfTheHeldAnalysis) {
+  SolverRun run;
+  run.A.C.ISIME = 0;
+  LowerSystem s({{4, -1, 0}, {-1, 4, -1}, {0, -1, 4}});
+  for (const double d : {4.0, 5.0, 6.0}) {
+    for (int r = 1; r <= 3; ++r) s.AV(s.IA(r + 1) - 1) = d;
+    s.B(1) = s.B(3) = d - 1.0;
+    s.B(2) = d - 2.0;
+    if (d == 5.0) sparse_engine_pattern_kept(run.A.SV.PARD.PT);
+    sparse_solve(run.A, 3, 1, s.IA, s.JA, s.AV, s.B, s.X);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(s.X(i), 1.0, 1e-14) << d;
+    const SparseEngineState st = sparse_engine_state(run.A.SV.PARD.PT);
+    EXPECT_EQ(st.analyses, 1) << d;
+    EXPECT_FALSE(st.general_symmetric);
+  }
+  release_engine(run.A);
+  EXPECT_EQ(run.console_text(), "");
+}
+
 // A symmetric system is factorised as positive definite first; one that is
 // not (a negative pivot, or a zero one as in the saddle point) is solved
 // again as general symmetric, and the handle stays in that mode: a second
