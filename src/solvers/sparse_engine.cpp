@@ -156,7 +156,7 @@ struct SparseEngine {
   int analyses = 0;                // analyses run by this engine
   std::vector<int> row_first;      // the row starts of the pattern taken (the caller's IA)
   std::size_t entries = 0;         // entries of the pattern taken
-  std::vector<MUMPS_INT> irn;      // row of every entry while the engine reads it; the columns are the caller's
+  std::vector<MUMPS_INT> irn;      // row of every entry, while the engine reads them
   std::uint64_t columns_key = 0;   // fingerprint of the columns analysed
   EquationBlocks blocks;           // blocks of the next pattern to analyse, if given
   std::vector<MUMPS_INT> order;    // position of every equation, if ordered here
@@ -321,7 +321,8 @@ struct SparseEngine {
       irn.assign(entries, 0);
       const int n = static_cast<int>(row_first.size()) - 1;
       for (int r = 1; r <= n; ++r)
-        for (int k = std::max(row_first[r - 1], 1); k < row_first[r] && k <= static_cast<int>(entries); ++k)
+        for (int k = std::max(row_first[r - 1], 1);
+             k < row_first[r] && k <= static_cast<int>(entries); ++k)
           irn[k - 1] = r;
     }
     return irn.data();
