@@ -11,22 +11,42 @@ namespace tavro {
 
 namespace {
 constexpr std::string_view kSetting = "glibc.malloc.hugetlb";
+// Blocks of 1 MiB and more are mapped on their own and given back whole
+// when freed. By default the C library raises this threshold to the size
+// of each large block freed, so that the sparse engine's working space and
+// the like are later taken from the heap, whose huge pages then keep the
+// holes they leave (bench/: the p10k plastic plate peaks 0.3-2 MB lower
+// and steadier, the 3d 22k bricks about 1 MB, in the same time).
+constexpr std::string_view kThreshold = "glibc.malloc.mmap_threshold";
+constexpr std::string_view kThresholdValue = "1048576";
+
+// Whether the entries "name=value" (separated by colons) of `tunables`
+// name `setting`.
+bool names(std::string_view tunables, std::string_view setting) {
+  for (std::size_t at = 0; at <= tunables.size();) {
+    std::size_t end = tunables.find(':', at);
+    if (end == std::string_view::npos) end = tunables.size();
+    const std::string_view entry = tunables.substr(at, end - at);
+    if (entry.substr(0, entry.find('=')) == setting) return true;
+    at = end + 1;
+  }
+  return false;
+}
 }  // namespace
 
 std::optional<std::string> tunables_with_huge_pages(const char* current) {
   const std::string_view now = current ? current : "";
-  // Entries "name=value" separated by colons.
-  for (std::size_t at = 0; at <= now.size();) {
-    std::size_t end = now.find(':', at);
-    if (end == std::string_view::npos) end = now.size();
-    const std::string_view entry = now.substr(at, end - at);
-    if (entry.substr(0, entry.find('=')) == kSetting) return std::nullopt;
-    at = end + 1;
-  }
+  if (names(now, kSetting)) return std::nullopt;
   std::string value(now);
   if (!value.empty()) value += ':';
   value += kSetting;
   value += "=1";
+  if (!names(now, kThreshold)) {
+    value += ':';
+    value += kThreshold;
+    value += '=';
+    value += kThresholdValue;
+  }
   return value;
 }
 

@@ -15,8 +15,10 @@ namespace tavro {
 
 // The GLIBC_TUNABLES value that asks for huge pages, built on `current`
 // (the value in the environment, or null): the setting appended to the
-// others. None when `current` already holds the setting, whatever its value,
-// so that a user's own choice stands.
+// others, and with it a fixed threshold of 1 MiB for blocks mapped on their
+// own ("glibc.malloc.mmap_threshold") unless `current` gives one. None when
+// `current` already holds the huge-page setting, whatever its value, so
+// that a user's own choice stands.
 std::optional<std::string> tunables_with_huge_pages(const char* current);
 
 // Starts this program again, once and in this same process, with that value

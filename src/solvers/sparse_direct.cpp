@@ -128,6 +128,9 @@ void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag) {
                     {P.NNZ_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD,
                      lower_triangle(A)});
     sparse_engine_blocks(P.PT, node_equation_blocks(C.NPOIN, dofs, P.NEIG_NODES, A.G.IPERM));
+    // Nothing reads the adjacency once the pattern and the blocks are made:
+    // it does not stay beside the system (the next increment makes it again).
+    P.NEIG_NODES.deallocate();
   } else if (flag == 0) {
     release_engine(A);
     P.NEIG_NODES.deallocate();

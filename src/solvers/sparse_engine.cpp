@@ -107,7 +107,36 @@ void remove_stale_factor_files() {
   for (const auto& p : stale) std::filesystem::remove(p, ec);
 }
 
+namespace {
+std::uint64_t mix_bits(std::uint64_t x) {  // splitmix64 finaliser
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ULL;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBULL;
+  return x ^ (x >> 31);
+}
+// Fingerprint of n integers, continuing from `h`.
+std::uint64_t fingerprint(const int* v, std::size_t n, std::uint64_t h = 0) {
+  h = mix_bits(h ^ n);
+  for (std::size_t i = 0; i < n; ++i) h = mix_bits(h ^ static_cast<std::uint32_t>(v[i]));
+  return h;
+}
+std::uint64_t fingerprint(const EquationBlocks& g) {
+  std::uint64_t h = 0;
+  for (const std::vector<int>* v : {&g.eq_first, &g.eqs, &g.adj_first, &g.adj})
+    h = fingerprint(v->data(), v->size(), h);
+  return h;
+}
+}  // namespace
+
+// The order of the blocks last given, kept for the run. The blocks are
+// told apart by their fingerprint, so that they need not stay in memory
+// beside the system: two different graphs with one fingerprint would only
+// share an order (any order solves the system, the same to round-off).
+// The blocks themselves are held while a tree of engines solves, which
+// may hand the system back to the one engine.
 struct SparseOrderKept {
+  std::uint64_t key = 0;  // fingerprint of the blocks ordered (0: none)
   EquationBlocks blocks;
   std::vector<MUMPS_INT> order;
   int orderings = 0;  // orders computed
@@ -125,7 +154,9 @@ struct SparseEngine {
   int forced_parts = 0;                       // parts whatever the threads (0: by the threads)
   int tree_min_equations = kTreeMinEquations; // smallest system for the tree
   int analyses = 0;                // analyses run by this engine
-  std::vector<MUMPS_INT> irn;      // row of every entry; the columns are the caller's
+  std::vector<int> row_first;      // the row starts of the pattern taken (the caller's IA)
+  std::size_t entries = 0;         // entries of the pattern taken
+  std::vector<MUMPS_INT> irn;      // row of every entry, while the engine reads them
   std::uint64_t columns_key = 0;   // fingerprint of the columns analysed
   EquationBlocks blocks;           // blocks of the next pattern to analyse, if given
   std::vector<MUMPS_INT> order;    // position of every equation, if ordered here
@@ -143,10 +174,14 @@ struct SparseEngine {
     mtype = type;
     const int err = start_engine(&dmumps_c, id, type != kMatrixSymmetric ? 0 : general_symmetric ? 2 : 1);
     initialised = err == 0;
-    // The same working-space margin in both symmetric modes (percent over
-    // the analysis' estimate); the positive definite mode's own 5 % gave
-    // the runs of bench/ a higher peak memory (3d 87k: 436 MB against 425).
-    icntl(14) = 20;
+    // Working-space margin (percent over the analysis' estimate). A
+    // positive definite factorisation chooses no pivots, so the estimate
+    // holds and the engine's own 5 % is enough; with factors in files the
+    // solution fills the margin with factor blocks read back, so it counts
+    // in the peak (bench/: 3d 87k 321 MB against 332 with 20 %, the p10k
+    // plastic plate about 1 MB less). Pivoting may need more: 20 %. Too
+    // little room is taken again with more (factorise).
+    icntl(14) = id.sym == 1 ? 5 : 20;
     // A positive definite factorisation has no pivots to choose: scaling
     // the matrix changes nothing but the last bits and costs a pass over
     // it in every factorisation.
@@ -170,8 +205,8 @@ struct SparseEngine {
   // The analysis' estimate of the factors' size: INFOG(3) real entries,
   // a negative value counting millions.
   double factor_bytes() const {
-    const double entries = infog(3) >= 0 ? infog(3) : -1.0e6 * infog(3);
-    return entries * sizeof(double);
+    const double reals = infog(3) >= 0 ? infog(3) : -1.0e6 * infog(3);
+    return reals * sizeof(double);
   }
   // The factorisation's BLAS may use the machine's cores where
   // OPENBLAS_NUM_THREADS or OMP_NUM_THREADS allow it (a threaded OpenBLAS
@@ -189,11 +224,11 @@ struct SparseEngine {
     analysed = false;
   }
 
-  // The order of the blocks kept, computed once for them: the same blocks
-  // give the same order.
-  void order_by(SparseOrderKept& kept, int n) {
+  // The order of `graph` (the blocks of kept.key), computed once for them: the
+  // same blocks give the same order.
+  void order_by(SparseOrderKept& kept, int n, const EquationBlocks& graph) {
     if (kept.order.size() != static_cast<std::size_t>(n)) {
-      kept.order = nested_dissection_order(n, kept.blocks);
+      kept.order = nested_dissection_order(n, graph);
       ++kept.orderings;
     }
     order = kept.order;
@@ -202,7 +237,7 @@ struct SparseEngine {
   int analyse(int n, const double* a, const int* ja) {
     analysed = false;
     id.n = n;
-    id.nnz = static_cast<std::int64_t>(irn.size());
+    id.nnz = static_cast<std::int64_t>(entries);
     point_at(a, ja);
     if (order.empty()) {
       icntl(7) = kOrdering;
@@ -255,53 +290,54 @@ struct SparseEngine {
     return factorise(a, ja);
   }
 
-  // The pattern given to the engine: the rows of its entries are built
-  // here, the columns are read where the caller holds them. Returns false
-  // when it is the pattern of the analysis already held (same rows, and
+  // The pattern given to the engine: its row starts are kept here, the
+  // columns are read where the caller holds them. Returns false when it is
+  // the pattern of the analysis already held (the same row starts, and
   // columns with the same fingerprint).
   bool take_pattern(int n, const int* ia, const int* ja) {
     const std::size_t nnz = static_cast<std::size_t>(std::max(0, ia[n] - 1));
-    if (std::exchange(pattern_kept, false) && analysed && id.n == n && irn.size() == nnz)
+    if (std::exchange(pattern_kept, false) && analysed && id.n == n && entries == nnz)
       return false;
     const std::uint64_t key = fingerprint(ja, nnz);
-    if (analysed && id.n == n && irn.size() == nnz && key == columns_key && same_rows(n, ia))
+    if (analysed && id.n == n && entries == nnz && key == columns_key &&
+        std::equal(ia, ia + n + 1, row_first.begin(), row_first.end()))
       return false;
-    irn.assign(nnz, 0);
-    for (int r = 1; r <= n; ++r)
-      for (int k = ia[r - 1]; k < ia[r]; ++k) {
-        if (mtype == kMatrixSymmetric && ja[k - 1] > r)
-          fatal("COLUMN " + std::to_string(ja[k - 1]) + " OF ROW " + std::to_string(r) +
-                " IS ABOVE THE DIAGONAL OF A SYMMETRIC SPARSE PATTERN");
-        irn[k - 1] = r;
-      }
+    if (mtype == kMatrixSymmetric)
+      for (int r = 1; r <= n; ++r)
+        for (int k = ia[r - 1]; k < ia[r]; ++k)
+          if (ja[k - 1] > r)
+            fatal("COLUMN " + std::to_string(ja[k - 1]) + " OF ROW " + std::to_string(r) +
+                  " IS ABOVE THE DIAGONAL OF A SYMMETRIC SPARSE PATTERN");
+    row_first.assign(ia, ia + n + 1);
+    entries = nnz;
     columns_key = key;
+    release_rows();
     return true;
   }
-  bool same_rows(int n, const int* ia) const {
-    if (ia[0] != 1) return false;
-    for (int r = 1; r <= n; ++r) {
-      if (ia[r] < ia[r - 1]) return false;
-      for (int k = ia[r - 1]; k < ia[r]; ++k)
-        if (irn[k - 1] != r) return false;
+  // The row of every entry, made from the row starts where it is not held
+  // (an entry outside every row keeps row 0).
+  const MUMPS_INT* rows() {
+    if (irn.size() != entries) {
+      irn.assign(entries, 0);
+      const int n = static_cast<int>(row_first.size()) - 1;
+      for (int r = 1; r <= n; ++r)
+        for (int k = std::max(row_first[r - 1], 1);
+             k < row_first[r] && k <= static_cast<int>(entries); ++k)
+          irn[k - 1] = r;
     }
-    return true;
+    return irn.data();
   }
-  static std::uint64_t fingerprint(const int* ja, std::size_t nnz) {
-    auto mix = [](std::uint64_t x) {  // splitmix64 finaliser
-      x ^= x >> 30;
-      x *= 0xBF58476D1CE4E5B9ULL;
-      x ^= x >> 27;
-      x *= 0x94D049BB133111EBULL;
-      return x ^ (x >> 31);
-    };
-    std::uint64_t h = mix(nnz);
-    for (std::size_t i = 0; i < nnz; ++i) h = mix(h ^ static_cast<std::uint32_t>(ja[i]));
-    return h;
-  }
-  // The matrix the engine reads in every phase: the rows built here, the
-  // caller's columns and values (read, never written).
-  void point_at(const double* a, const int* ja) {
-    id.irn = irn.data();
+  // Only the analysis and the factorisation read the rows, and a solution
+  // with refinement: a positive definite system lets them go once
+  // factorised, so that they do not stay beside the factors in the
+  // solution (1.2 MB on the p10k plate of bench/); the next factorisation
+  // makes them again (a pass over the row starts).
+  void release_rows() { std::vector<MUMPS_INT>().swap(irn); }
+  // The matrix the engine reads in every phase: the rows made here (unless
+  // `with_rows` is false), the caller's columns and values (read, never
+  // written).
+  void point_at(const double* a, const int* ja, bool with_rows = true) {
+    id.irn = with_rows ? const_cast<MUMPS_INT*>(rows()) : nullptr;
     id.jcn = const_cast<MUMPS_INT*>(ja);
     id.a = const_cast<double*>(a);
   }
@@ -388,50 +424,62 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
       if (blocks.blocks() > 0) {
         if (!pt.order) pt.order = std::make_unique<SparseOrderKept>();
         SparseOrderKept& kept = *pt.order;
-        if (!(blocks == kept.blocks)) {
+        const std::uint64_t key = fingerprint(blocks) | 1;
+        if (key != kept.key) {
           kept.order.clear();
-          kept.blocks = std::move(blocks);
+          kept.key = key;
         }
+        kept.blocks = EquationBlocks{};
         // A positive definite system large enough, with threads allowed,
         // takes the tree of engines (which orders its parts itself); a
         // symmetric system found indefinite before keeps the one engine.
         const int parts = E.forced_parts > 0 ? (n >= E.tree_min_equations ? E.forced_parts : 0)
                                              : tree_parts(n, solver_threads(), E.tree_min_equations);
         if (parts > 0 && mtype == kMatrixSymmetric && !E.general_symmetric)
-          E.tree = SparseTree::analyse(n, ia, ja, kept.blocks, parts);
+          E.tree = SparseTree::analyse(n, ia, ja, blocks, parts);
         if (E.tree) {
+          kept.blocks = std::move(blocks);
           E.id.n = n;
           E.analysed = true;
           ++E.analyses;
           break;
         }
-        E.order_by(kept, n);
+        E.order_by(kept, n, blocks);
       }
       error = E.analyse(n, a, ja);
       break;
     }
     case 22:
+#ifdef __GLIBC__
+      // The pages the passes since the last solution freed inside the heap
+      // go back to the system before the engine takes its working space
+      // (the heap's large pages would otherwise keep them whole): the p10k
+      // plate of bench/ peaks about 1 MB lower.
+      malloc_trim(0);
+#endif
       // A tree whose factorisation fails (a part not positive definite)
       // leaves the system to the one engine, with its own diagnostics.
       if (E.tree && E.tree->factorise(a)) break;
       if (E.tree) {
         E.tree.reset();
-        E.order_by(*pt.order, n);
+        E.order_by(*pt.order, n, pt.order->blocks);
         if ((error = E.analyse(n, a, ja)) != 0) break;
       }
       error = E.factorise_symmetric_or_general(a, ja);
+      if (error == 0 && E.id.sym == 1) E.release_rows();
       break;
     case 33: {
       if (E.tree) {
         if (E.tree->solve(b, x) && std::all_of(x, x + n, [](double v) { return std::isfinite(v); }))
           break;
         E.tree.reset();
-        E.order_by(*pt.order, n);
+        E.order_by(*pt.order, n, pt.order->blocks);
         if ((error = E.analyse(n, a, ja)) != 0 || (error = E.factorise_symmetric_or_general(a, ja)) != 0)
           break;
       }
       for (int i = 0; i < n * nrhs; ++i) x[i] = b[i];
-      E.point_at(a, ja);
+      // Without refinement the solution reads the factors alone.
+      E.point_at(a, ja, E.id.sym != 1);
       E.id.rhs = x;
       E.id.nrhs = nrhs;
       E.id.lrhs = n;

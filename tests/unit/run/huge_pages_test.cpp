@@ -15,11 +15,19 @@ TEST(HugePages, TheSettingIsAppendedUnlessTheEnvironmentHoldsIt) {
     std::optional<std::string> wanted;
   };
   const Case cases[] = {
-      {nullptr, "glibc.malloc.hugetlb=1"},
-      {"", "glibc.malloc.hugetlb=1"},
-      {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
+      {nullptr, "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=1048576"},
+      {"", "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=1048576"},
+      {"glibc.malloc.arena_max=2",
+       "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=1048576"},
       // A name that only begins like the setting is another setting.
-      {"glibc.malloc.hugetlbx=0", "glibc.malloc.hugetlbx=0:glibc.malloc.hugetlb=1"},
+      {"glibc.malloc.hugetlbx=0",
+       "glibc.malloc.hugetlbx=0:glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=1048576"},
+      // The user's own threshold stands: only the huge pages are added.
+      {"glibc.malloc.mmap_threshold=65536",
+       "glibc.malloc.mmap_threshold=65536:glibc.malloc.hugetlb=1"},
+      {"glibc.malloc.mmap_thresholdx=1:glibc.malloc.arena_max=2",
+       "glibc.malloc.mmap_thresholdx=1:glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1:"
+       "glibc.malloc.mmap_threshold=1048576"},
       // The user's own value stands, wherever it is and whatever it is.
       {"glibc.malloc.hugetlb=0", std::nullopt},
       {"glibc.malloc.arena_max=2:glibc.malloc.hugetlb=2", std::nullopt},

@@ -146,12 +146,17 @@ TEST(SparseDriver, PatternInTheCurrentNumbering) {
     for (int a = 1; a <= 2; ++a) B.E.LNODS(a) = 7 - B.E.LNODS(a);  // new = 7 - old
   };
   STARTENDPARDISO(m.A, m.R, 1);
-  // New node 1 is old node 6, in springs 5-6 and 4-6: patch old {4, 5, 6}.
-  const Array2<int>& N = m.A.SV.PARD.NEIG_NODES;
-  EXPECT_EQ(N(1, 1), 3);
-  EXPECT_EQ(N(2, 1), 1);
-  EXPECT_EQ(N(3, 1), 2);
-  EXPECT_EQ(N(4, 1), 3);
+  // The springs in the new numbering: 6-5 5-4 4-3 3-2 2-1 6-4 5-3 3-1 (new
+  // node 1 is old node 6, in springs 5-6 and 4-6). Free nodes 2..5 take
+  // equations 1..4; their patches 2 {1 2 3}, 3 {1..5}, 4 {3 4 5 6},
+  // 5 {3 4 5 6} give the lower triangle 1 {1}, 2 {1 2}, 3 {2 3},
+  // 4 {2 3 4} (the old numbering would give 3 {1 2 3}, 4 {3 4}).
+  const SparseSolverData& P = m.A.SV.PARD;
+  ASSERT_EQ(P.NNZ_PARD, 8);
+  EXPECT_EQ(P.IA_PARD.storage(), (std::vector<int>{1, 2, 4, 6, 9}));
+  EXPECT_EQ(P.JA_PARD.storage(), (std::vector<int>{1, 1, 2, 2, 3, 2, 3, 4}));
+  // The node adjacency served the pattern only: it is not kept.
+  EXPECT_FALSE(P.NEIG_NODES.allocated());
 }
 
 // With every degree of freedom prescribed (NEQ = 0) each solver returns the

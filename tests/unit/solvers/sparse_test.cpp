@@ -551,6 +551,29 @@ struct LowerSystem {
   }
 };
 
+// The analysis held serves later factorisations of new values on the same
+// pattern, with the pattern kept (as the later iterations of an increment
+// give it) or compared: tridiag(-1, d, -1) (1, 1, 1) = (d - 1, d - 2, d - 1)
+// for d = 4, 5, 6, one analysis.
+TEST(SparseSolve, LaterFactorisationsOfTheHeldAnalysis) {
+  SolverRun run;
+  run.A.C.ISIME = 0;
+  LowerSystem s({{4, -1, 0}, {-1, 4, -1}, {0, -1, 4}});
+  for (const double d : {4.0, 5.0, 6.0}) {
+    for (int r = 1; r <= 3; ++r) s.AV(s.IA(r + 1) - 1) = d;
+    s.B(1) = s.B(3) = d - 1.0;
+    s.B(2) = d - 2.0;
+    if (d == 5.0) sparse_engine_pattern_kept(run.A.SV.PARD.PT);
+    sparse_solve(run.A, 3, 1, s.IA, s.JA, s.AV, s.B, s.X);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(s.X(i), 1.0, 1e-14) << d;
+    const SparseEngineState st = sparse_engine_state(run.A.SV.PARD.PT);
+    EXPECT_EQ(st.analyses, 1) << d;
+    EXPECT_FALSE(st.general_symmetric);
+  }
+  release_engine(run.A);
+  EXPECT_EQ(run.console_text(), "");
+}
+
 // A symmetric system is factorised as positive definite first; one that is
 // not (a negative pivot, or a zero one as in the saddle point) is solved
 // again as general symmetric, and the handle stays in that mode: a second
@@ -755,13 +778,10 @@ TEST(SparseSolve, BlocksOrderTheAnalysis) {
   for (int r = 0; r < 12; ++r) EXPECT_NEAR(x[1][r], x[0][r], 1e-13 * std::abs(x[0][r]) + 1e-15);
 }
 
-// The increments of a run: the pattern set up again with the same blocks,
-// solved, released. The nested-dissection order is computed once for the
-// run; small factors stay in memory, and factors sent to files (a limit of
-// 0) give the same bits. Each solution satisfies the strip's equations: the
-// residual b - A x of the symmetric matrix read from its lower triangle is
-// round-off.
-TEST(SparseSolve, IncrementsKeepTheOrderAndSmallFactorsStayInMemory) {
+// The strip's lower triangle assembled from its three elements: diagonal
+// entries d + e, the others 1 / (i + j + e), loads c + e - s i (element e,
+// rows and columns i, j), no prescribed values.
+SparseModel assembled_lower_strip(double d, double c, double s) {
   SparseModel m = strip();
   m.lower = true;
   m.build();
@@ -769,11 +789,22 @@ TEST(SparseSolve, IncrementsKeepTheOrderAndSmallFactorsStayInMemory) {
   auto& [ESTIF, ELOAD, FIXED] = el;
   for (int e = 1; e <= 3; ++e) {
     for (int i = 1; i <= 8; ++i) {
-      ELOAD(i, 1) = e - 0.3 * i;
-      for (int j = 1; j <= 8; ++j) ESTIF(i, j) = i == j ? 10.0 + e : 1.0 / (i + j + e);
+      ELOAD(i, 1) = c + e - s * i;
+      for (int j = 1; j <= 8; ++j) ESTIF(i, j) = i == j ? d + e : 1.0 / (i + j + e);
     }
     m.assemble(e, ESTIF, ELOAD, FIXED);
   }
+  return m;
+}
+
+// The increments of a run: the pattern set up again with the same blocks,
+// solved, released. The nested-dissection order is computed once for the
+// run; small factors stay in memory, and factors sent to files (a limit of
+// 0) give the same bits. Each solution satisfies the strip's equations: the
+// residual b - A x of the symmetric matrix read from its lower triangle is
+// round-off.
+TEST(SparseSolve, IncrementsKeepTheOrderAndSmallFactorsStayInMemory) {
+  SparseModel m = assembled_lower_strip(10.0, 0.0, 0.3);
   const std::vector<double> b = m.B_PARD.storage();
   std::vector<double> x[2];
   for (const bool in_files : {false, true}) {
@@ -804,6 +835,35 @@ TEST(SparseSolve, IncrementsKeepTheOrderAndSmallFactorsStayInMemory) {
       if (col != row) r[col - 1] -= m.A_PARD(k) * x[0][row - 1];
     }
   for (int i = 0; i < 12; ++i) EXPECT_NEAR(r[i], 0.0, 1e-12 * (1.0 + std::abs(b[i]))) << i;
+}
+
+// Blocks that differ from those ordered last (here one block's two
+// equations listed the other way round, which swaps their places in the
+// order) are ordered again, also when they come back after others; the
+// same blocks again reuse the order. Every order solves the same system:
+// the solutions agree to round-off.
+TEST(SparseSolve, ChangedBlocksAreOrderedAgain) {
+  SparseModel m = assembled_lower_strip(12.0, 1.0, 0.2);
+  const std::vector<double> b = m.B_PARD.storage();
+  const EquationBlocks first = m.blocks();
+  EquationBlocks swapped = first;
+  ASSERT_GE(swapped.eq_first[1] - swapped.eq_first[0], 2);
+  std::swap(swapped.eqs[0], swapped.eqs[1]);
+  SolverRun run;
+  run.A.C.ISIME = 0;
+  const EquationBlocks* given[] = {&first, &first, &swapped, &swapped, &first};
+  const int orderings[] = {1, 1, 2, 2, 3};
+  std::vector<double> x0;
+  for (int k = 0; k < 5; ++k) {
+    sparse_engine_blocks(run.A.SV.PARD.PT, *given[k]);
+    for (int i = 1; i <= 12; ++i) m.B_PARD(i) = b[i - 1];
+    sparse_solve(run.A, 12, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD);
+    EXPECT_EQ(sparse_engine_state(run.A.SV.PARD.PT).orderings, orderings[k]) << k;
+    if (k == 0) x0 = m.X_PARD.storage();
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(m.X_PARD(i + 1), x0[i], 1e-13 * (1.0 + std::abs(x0[i]))) << k;
+    release_engine(run.A);
+  }
+  EXPECT_EQ(run.console_text(), "");
 }
 
 // A symmetric system handed over with an entry above the diagonal stops the
