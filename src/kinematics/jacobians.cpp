@@ -201,14 +201,16 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) XJACM(i, j) = 0.0;
   }
-  DETERM3D(XJACM, 3, DJACB);
+  // The determinant by the cofactors of the first row, which the inverse
+  // reuses: the same terms DETERM3D and INVERT3D take.
+  double cof[3];
+  DJACB = cofactor_determinant(XJACM.data(), XJACM.rows(), cof);
   if (DJACB <= 0.0) {
     write_measure_fault(A, "JACOB3D", " ELEMENTO NUMER ");
     plain_stop(A);
   }
-  std::array<double, 9> xjaci{};
-  const Mat XJACI(xjaci, 3, 3, "XJACI");
-  INVERT3D(A, 3, XJACM, XJACI);
+  double xjaci[9];
+  adjugate_inverse(XJACM.data(), XJACM.rows(), cof, DJACB, xjaci, 3);
   // CARTD := XJACI DERIV in rows 1-3, columns 1..NNODE; the entries beyond
   // them cleared (none when the array has just that shape).
   Array2<double>& CARTD = E.CARTD;
@@ -217,7 +219,7 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   (void)CARTD(3, n);
   const double* deriv = E.DERIV.data();
   const long ld = E.DERIV.extent(1), lc = CARTD.extent(1);
-  cartesian_sums(CARTD.data(), lc, XJACI.data(), XJACI.rows(), deriv, ld, n);
+  cartesian_sums(CARTD.data(), lc, xjaci, 3, deriv, ld, n);
 }
 
 void DETERM3D(CMat M, int N, double& det) {
