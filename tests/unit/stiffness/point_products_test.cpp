@@ -33,6 +33,17 @@ std::vector<double> reference(const std::vector<double>& M0, int ld, const std::
   return M;
 }
 
+// The control of a small-strain solid element of nnode nodes (the
+// structured sum applies) and its block ESTIF (kmax square) filled with v.
+void small_strain_solid(Analysis& A, int nnode, int kmax, double v) {
+  Control& C = A.C;
+  C.NTYPE = 6, C.NTENS = 6, C.NSTRE = 6, C.MDOFN = 3, C.MNODE = 32, C.NNODE = nnode;
+  C.NEVAB = 3 * nnode, C.LARGE = 0;
+  ASSERT_TRUE(SolidStiffnessSum::applies(C));
+  A.E.ESTIF.allocate(kmax, kmax);
+  A.E.ESTIF.fill(v);
+}
+
 // The stiffness and damping products of the solid give the bits of the
 // products summed term by term, for element sizes that fill the blocks of
 // the products and sizes that leave remainders, with signed zeros in B;
@@ -96,12 +107,7 @@ TEST(PointProducts, SmallStrainSolidSumKeepsTheBitsOfTheGeneralProduct) {
     std::mt19937_64 gen(11 + nnode);
     std::uniform_real_distribution<double> u(-2.0, 2.0);
     Analysis A;
-    Control& C = A.C;
-    C.NTYPE = 6, C.NTENS = 6, C.NSTRE = 6, C.MDOFN = 3, C.MNODE = 32, C.NNODE = nnode;
-    C.NEVAB = 3 * nnode, C.LARGE = 0;
-    ASSERT_TRUE(SolidStiffnessSum::applies(C));
-    A.E.ESTIF.allocate(kMax, kMax);
-    A.E.ESTIF.fill(0.0);
+    small_strain_solid(A, nnode, kMax, 0.0);
     std::vector<double> K(static_cast<std::size_t>(kMax) * kMax, 0.0);  // the general product's
     SolidStiffnessSum sum(A);
     for (int point = 0; point < 4; ++point) {
@@ -149,12 +155,7 @@ TEST(PointProducts, SolidSumFromCartesianDerivativesKeepsTheBitsOfTheGeneralProd
     std::mt19937_64 gen(29 + nnode);
     std::uniform_real_distribution<double> u(-2.0, 2.0);
     Analysis A;
-    Control& C = A.C;
-    C.NTYPE = 6, C.NTENS = 6, C.NSTRE = 6, C.MDOFN = 3, C.MNODE = 32, C.NNODE = nnode;
-    C.NEVAB = 3 * nnode, C.LARGE = 0;
-    ASSERT_TRUE(SolidStiffnessSum::applies(C));
-    A.E.ESTIF.allocate(kMax, kMax);
-    A.E.ESTIF.fill(-5.0);  // the sum replaces what the block held
+    small_strain_solid(A, nnode, kMax, -5.0);  // the sum replaces what the block held
     std::vector<double> K(static_cast<std::size_t>(kMax) * kMax, 0.0);
     SolidStiffnessSum sum(A);
     for (int point = 0; point < 3; ++point) {
