@@ -3,6 +3,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "base/stops.h"
 #include "core/fixed.h"
 #include "kinematics/node_sums.h"
@@ -182,33 +186,100 @@ void cartesian_sums(double* cartd, long lc, const double* xi, long lx, const dou
   }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The brick's sums in four lanes where the processor has them: rows 1-3 of
+// a column side by side (the fourth lane neither read nor written), each
+// lane's products and sums the scalar ones, so the same bits.
+using Quad = double __attribute__((vector_size(32)));
+using QuadMask = long long __attribute__((vector_size(32)));
+constexpr QuadMask kThreeLanes = {-1, -1, -1, 0};
+
+bool wide_lanes() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+}
+
+// GPCOD column g (gp) := SHAPEN X over the 8 nodes; XJACM (m, leading
+// extent lm) := the node_product_sums of DERIV and X.
+[[gnu::target("avx")]] void brick_sums_wide(double* gp, double* m, long lm, const double* shape,
+                                            const double* deriv, long ld, const double* x, long lx) {
+  Quad p = {0.0, 0.0, 0.0, 0.0}, t0 = p, t1 = p, t2 = p;
+  for (int k = 0; k < 8; ++k) {
+    const double* e = x + k * lx;
+    const Quad xk = _mm256_maskload_pd(e, kThreeLanes);
+    const Quad d = _mm256_maskload_pd(deriv + k * ld, kThreeLanes);
+    p = p + _mm256_set1_pd(shape[k]) * xk;
+    t0 = t0 + d * _mm256_set1_pd(e[0]);
+    t1 = t1 + d * _mm256_set1_pd(e[1]);
+    t2 = t2 + d * _mm256_set1_pd(e[2]);
+  }
+  _mm256_maskstore_pd(gp, kThreeLanes, p);
+  _mm256_maskstore_pd(m, kThreeLanes, t0);
+  _mm256_maskstore_pd(m + lm, kThreeLanes, t1);
+  _mm256_maskstore_pd(m + 2 * lm, kThreeLanes, t2);
+}
+
+// CARTD column k := XJACI DERIV column k over the 8 nodes, XJACI held with
+// leading extent 4.
+[[gnu::target("avx")]] void brick_cartesian_wide(double* cartd, long lc, const double* xi,
+                                                 const double* deriv, long ld) {
+  const Quad c0 = _mm256_loadu_pd(xi), c1 = _mm256_loadu_pd(xi + 4), c2 = _mm256_loadu_pd(xi + 8);
+  for (int k = 0; k < 8; ++k) {
+    const double* d = deriv + k * ld;
+    Quad v = {0.0, 0.0, 0.0, 0.0};
+    v = v + c0 * _mm256_set1_pd(d[0]);
+    v = v + c1 * _mm256_set1_pd(d[1]);
+    v = v + c2 * _mm256_set1_pd(d[2]);
+    _mm256_maskstore_pd(cartd + k * lc, kThreeLanes, v);
+  }
+}
+#define TAVRO_WIDE_BRICK_SUMS 1
+#endif
+
 }  // namespace
 
 void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   const Control& C = A.C;
   ElementWork& E = A.E;
   const int n = C.NNODE;
-  point_coordinates(A, GPCOD, E.ELCOD, 3, n);
+#ifdef TAVRO_WIDE_BRICK_SUMS
+  const bool wide = n == 8 && wide_lanes();
+#else
+  const bool wide = false;
+#endif
   // The extents checked at the far corners, then the sums on the storage.
   if (n >= 1) {
     (void)XJACM(3, 3), (void)E.DERIV(3, n), (void)E.ELCOD(3, n);
     const double *deriv = E.DERIV.data(), *elcod = E.ELCOD.data();
     const long ld = E.DERIV.extent(1), le = E.ELCOD.extent(1);
-    // XJACM(i, j) := sum over nodes of DERIV(i, k) ELCOD(j, k), each entry
-    // summed from zero in the order PROMAT and PROMA1 take.
-    node_product_sums(XJACM.data(), XJACM.rows(), deriv, ld, elcod, le, n);
+    if (wide) {
+#ifdef TAVRO_WIDE_BRICK_SUMS
+      (void)E.SHAPEN(8);
+      double* gp = &GPCOD(1, C.IGAUS);
+      (void)GPCOD(3, C.IGAUS);
+      brick_sums_wide(gp, XJACM.data(), XJACM.rows(), E.SHAPEN.data(), deriv, ld, elcod, le);
+#endif
+    } else {
+      point_coordinates(A, GPCOD, E.ELCOD, 3, n);
+      // XJACM(i, j) := sum over nodes of DERIV(i, k) ELCOD(j, k), each entry
+      // summed from zero in the order PROMAT and PROMA1 take.
+      node_product_sums(XJACM.data(), XJACM.rows(), deriv, ld, elcod, le, n);
+    }
   } else {
+    point_coordinates(A, GPCOD, E.ELCOD, 3, n);
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) XJACM(i, j) = 0.0;
   }
-  DETERM3D(XJACM, 3, DJACB);
+  // The determinant by the cofactors of the first row, which the inverse
+  // reuses: the same terms DETERM3D and INVERT3D take.
+  double cof[3];
+  DJACB = cofactor_determinant(XJACM.data(), XJACM.rows(), cof);
   if (DJACB <= 0.0) {
     write_measure_fault(A, "JACOB3D", " ELEMENTO NUMER ");
     plain_stop(A);
   }
-  std::array<double, 9> xjaci{};
-  const Mat XJACI(xjaci, 3, 3, "XJACI");
-  INVERT3D(A, 3, XJACM, XJACI);
+  double xjaci[12] = {};  // by columns of four
+  adjugate_inverse(XJACM.data(), XJACM.rows(), cof, DJACB, xjaci, 4);
   // CARTD := XJACI DERIV in rows 1-3, columns 1..NNODE; the entries beyond
   // them cleared (none when the array has just that shape).
   Array2<double>& CARTD = E.CARTD;
@@ -217,7 +288,10 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   (void)CARTD(3, n);
   const double* deriv = E.DERIV.data();
   const long ld = E.DERIV.extent(1), lc = CARTD.extent(1);
-  cartesian_sums(CARTD.data(), lc, XJACI.data(), XJACI.rows(), deriv, ld, n);
+#ifdef TAVRO_WIDE_BRICK_SUMS
+  if (wide) return brick_cartesian_wide(CARTD.data(), lc, xjaci, deriv, ld);
+#endif
+  cartesian_sums(CARTD.data(), lc, xjaci, 4, deriv, ld, n);
 }
 
 void DETERM3D(CMat M, int N, double& det) {

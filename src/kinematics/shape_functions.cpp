@@ -1,6 +1,8 @@
 #include "kinematics/shape_functions.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "base/stops.h"
 #include "core/fixed.h"
@@ -209,19 +211,26 @@ void SFR3D(Analysis& A, double xi, double eta, double zeta) {
 void BrickShapeTable::evaluate(Analysis& A, int point, double xi, double eta, double zeta) {
   Array1<double>& SHAPEN = A.E.SHAPEN;
   Array2<double>& DERIV = A.E.DERIV;
-  const bool brick = A.C.NNODE == 8 && SHAPEN.extent() == 8 && DERIV.extent(1) == 3 &&
-                     DERIV.extent(2) == 8 && point >= 1 && point <= static_cast<int>(entries_.size());
-  if (!brick) return SFR3D(A, xi, eta, zeta);
+  const int nnode = A.C.NNODE;
+  const std::size_t ns = SHAPEN.storage().size(), nd = DERIV.storage().size();
+  const bool held_kind = (nnode == 8 || nnode == 4) && ns <= 8 && nd <= 24 && DERIV.extent(1) == 3 &&
+                         point >= 1 && point <= static_cast<int>(entries_.size());
+  if (!held_kind) return SFR3D(A, xi, eta, zeta);
   Entry& e = entries_[static_cast<std::size_t>(point - 1)];
-  if (!e.held || e.xi != xi || e.eta != eta || e.zeta != zeta) {
-    SFR3D(A, xi, eta, zeta);
-    std::copy_n(SHAPEN.data(), 8, e.shape.data());
-    std::copy_n(DERIV.data(), 24, e.deriv.data());
-    e.held = true, e.xi = xi, e.eta = eta, e.zeta = zeta;
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  if (e.nnode == nnode && e.ns == ns && e.nd == nd && same(e.xi, xi) && same(e.eta, eta) &&
+      same(e.zeta, zeta)) {
+    // SFR3D writes both arrays whole.
+    std::copy_n(e.shape.data(), ns, SHAPEN.data());
+    std::copy_n(e.deriv.data(), nd, DERIV.data());
     return;
   }
-  std::copy_n(e.shape.data(), 8, SHAPEN.data());
-  std::copy_n(e.deriv.data(), 24, DERIV.data());
+  SFR3D(A, xi, eta, zeta);
+  e.nnode = nnode, e.ns = ns, e.nd = nd, e.xi = xi, e.eta = eta, e.zeta = zeta;
+  std::copy_n(SHAPEN.data(), ns, e.shape.data());
+  std::copy_n(DERIV.data(), nd, e.deriv.data());
 }
 
 }  // namespace tavro

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "base/analysis.h"
 
@@ -36,11 +37,12 @@ void SFR2D(Analysis& A, double t, double s);
 // arrays whole; any other NNODE writes two console records and stops the run.
 void SFR3D(Analysis& A, double xi, double eta, double zeta);
 
-// The 8-node brick's SHAPEN and DERIV at the points of an element loop,
-// formed by SFR3D once per point number and copied in afterwards: the
-// points of a rule sit at the same natural coordinates in every element. A
-// point number met at other coordinates is formed (and held) anew; any
-// other element, or work arrays of another shape, go to SFR3D itself.
+// SHAPEN and DERIV of the 3D solids (bricks of 8 nodes, tetrahedra of 4)
+// at the points of an element loop, formed by SFR3D once per point number
+// and copied in afterwards: the points of a rule sit at the same natural
+// coordinates in every element. A point number met at other coordinates
+// or node count is formed (and held) anew; other elements, or work arrays
+// larger than a brick's, go to SFR3D itself.
 class BrickShapeTable {
  public:
   // What SFR3D(xi, eta, zeta) writes, for point number `point` (IGAUS).
@@ -48,7 +50,8 @@ class BrickShapeTable {
 
  private:
   struct Entry {
-    bool held = false;
+    int nnode = 0;               // 0: not formed yet
+    std::size_t ns = 0, nd = 0;  // the storage sizes of SHAPEN and DERIV
     double xi = 0, eta = 0, zeta = 0;
     std::array<double, 8> shape{};
     std::array<double, 24> deriv{};

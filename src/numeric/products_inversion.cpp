@@ -279,24 +279,11 @@ void small_inverse(Analysis& A, int N, Mat AD, Mat AINV, InversionStop stop) {
     return;
   }
   if (N == 3) {
-    const double a11 = AD(1, 1), a12 = AD(1, 2), a13 = AD(1, 3);
-    const double a21 = AD(2, 1), a22 = AD(2, 2), a23 = AD(2, 3);
-    const double a31 = AD(3, 1), a32 = AD(3, 2), a33 = AD(3, 3);
-    const double c1 = a22 * a33 - a32 * a23;
-    const double c2 = a31 * a23 - a21 * a33;
-    const double c3 = a21 * a32 - a31 * a22;
-    const double det = a11 * c1 + a12 * c2 + a13 * c3;
+    (void)AD(3, 3), (void)AINV(3, 3);
+    double c[3];
+    const double det = cofactor_determinant(AD.data(), AD.rows(), c);
     if (det == 0.0) singular(det);
-    const double r = 1.0 / det;
-    AINV(1, 1) = c1 * r;
-    AINV(2, 1) = c2 * r;
-    AINV(3, 1) = c3 * r;
-    AINV(1, 2) = (a32 * a13 - a12 * a33) * r;
-    AINV(2, 2) = (a11 * a33 - a31 * a13) * r;
-    AINV(3, 2) = (a12 * a31 - a11 * a32) * r;
-    AINV(1, 3) = (a12 * a23 - a22 * a13) * r;
-    AINV(2, 3) = (a21 * a13 - a11 * a23) * r;
-    AINV(3, 3) = (a11 * a22 - a21 * a12) * r;
+    adjugate_inverse(AD.data(), AD.rows(), c, det, AINV.data(), AINV.rows());
     return;
   }
   // Other orders: eliminate on AD itself and put it back afterwards.

@@ -113,6 +113,38 @@ inline void INGAUS_B3D(Analysis& A, Mat a, Mat b, int N) {
   gauss_jordan_inverse(A, a, b, N, inversion_stop_B3D);
 }
 
+// The 3 x 3 matrix a (by columns, leading extent ld) expanded along its
+// first row: c receives the cofactors of a11, a12, a13 and the result is
+// a11 c1 + a12 c2 + a13 c3, the determinant.
+inline double cofactor_determinant(const double* a, long ld, double c[3]) {
+  const double a11 = a[0], a21 = a[1], a31 = a[2];
+  const double a12 = a[ld], a22 = a[1 + ld], a32 = a[2 + ld];
+  const double a13 = a[2 * ld], a23 = a[1 + 2 * ld], a33 = a[2 + 2 * ld];
+  c[0] = a22 * a33 - a32 * a23;
+  c[1] = a31 * a23 - a21 * a33;
+  c[2] = a21 * a32 - a31 * a22;
+  return a11 * c[0] + a12 * c[1] + a13 * c[2];
+}
+
+// inv (leading extent li) := the adjugate of a times 1 / det, with c and
+// det from cofactor_determinant (det not zero).
+inline void adjugate_inverse(const double* a, long ld, const double c[3], double det, double* inv,
+                             long li) {
+  const double a11 = a[0], a21 = a[1], a31 = a[2];
+  const double a12 = a[ld], a22 = a[1 + ld], a32 = a[2 + ld];
+  const double a13 = a[2 * ld], a23 = a[1 + 2 * ld], a33 = a[2 + 2 * ld];
+  const double r = 1.0 / det;
+  inv[0] = c[0] * r;
+  inv[1] = c[1] * r;
+  inv[2] = c[2] * r;
+  inv[li] = (a32 * a13 - a12 * a33) * r;
+  inv[1 + li] = (a11 * a33 - a31 * a13) * r;
+  inv[2 + li] = (a12 * a31 - a11 * a32) * r;
+  inv[2 * li] = (a12 * a23 - a22 * a13) * r;
+  inv[1 + 2 * li] = (a21 * a13 - a11 * a23) * r;
+  inv[2 + 2 * li] = (a11 * a22 - a21 * a12) * r;
+}
+
 // AINV := inverse of AD (order N); AD comes back unchanged. Orders 2 and 3 by
 // the adjugate over the determinant; other orders by the Gauss-Jordan
 // inversion on AD, restored afterwards. An exactly zero determinant stops

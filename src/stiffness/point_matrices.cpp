@@ -147,6 +147,9 @@ void add_node_pair(Array2<double>& ESTIF, int ndofn, int a, int b, double G) {
 // Strain rows (0-based: 11, 22, 12, 33, 13, 23) of the three entries of a
 // small-strain solid column of direction x, y, z, ascending.
 constexpr int kRows[3][3] = {{0, 2, 4}, {1, 2, 5}, {3, 4, 5}};
+// The same three entries of the column of direction x, y, z of node a as
+// rows of its Cartesian derivatives (d/dx, d/dy, d/dz).
+constexpr int kCartesianRows[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
 constexpr int kMaxNodes = 32;  // the 96 freedoms of the work areas
 
 [[noreturn]] void unknown_type(Analysis& A) {
@@ -245,10 +248,12 @@ template <int NN, class V, bool First>
 }
 
 // The point's terms for an element of n nodes (NN: n known at compile time,
-// 0: n = nodes); sum, b, d as SolidStiffnessSum::add reads them. V: the
-// lanes of the products of D (its rows beyond the last whole V taken as a
-// pair) and of the blocks of a known node count.
-template <int NN, class V, bool First>
+// 0: n = nodes); sum, b, d as SolidStiffnessSum::add reads them, or with
+// Cartesian b the derivatives by node (3 rows a column, leading extent ldb)
+// as add_cartesian reads them. V: the lanes of the products of D (its rows
+// beyond the last whole V taken as a pair) and of the blocks of a known
+// node count.
+template <int NN, class V, bool First, bool Cartesian>
 [[gnu::always_inline]] inline void add_structured(double* sum, int nodes, const double* b, long ldb,
                                                   const double* d, long ldd, double DVOLU) {
   constexpr int L = sizeof(V) / sizeof(double);
@@ -262,9 +267,12 @@ template <int NN, class V, bool First>
   for (int i = 0; i < 3; ++i) {
     const int* r = kRows[i];
     const double *d0 = d + r[0] * ldd, *d1 = d + r[1] * ldd, *d2 = d + r[2] * ldd;
+    const int* rc = kCartesianRows[i];
     for (int a = 0; a < n; ++a) {
-      const double* col = b + (3 * a + i) * ldb;
-      const double b0 = col[r[0]], b1 = col[r[1]], b2 = col[r[2]];
+      const double* col = Cartesian ? b + a * ldb : b + (3 * a + i) * ldb;
+      const double b0 = Cartesian ? col[rc[0]] : col[r[0]];
+      const double b1 = Cartesian ? col[rc[1]] : col[r[1]];
+      const double b2 = Cartesian ? col[rc[2]] : col[r[2]];
       w[(3 * i + 0) * n + a] = DVOLU * b0;
       w[(3 * i + 1) * n + a] = DVOLU * b1;
       w[(3 * i + 2) * n + a] = DVOLU * b2;
@@ -322,37 +330,37 @@ template <int NN, class V, bool First>
   }
 }
 
-template <bool First>
+template <bool First, bool Cartesian>
 void add_brick(double* sum, const double* b, long ldb, const double* d, long ldd, double DVOLU) {
-  add_structured<8, Pair, First>(sum, 8, b, ldb, d, ldd, DVOLU);
+  add_structured<8, Pair, First, Cartesian>(sum, 8, b, ldb, d, ldd, DVOLU);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Four lanes where the processor has them: the same operations lane by
 // lane (no fused multiply-add), so the same bits.
 using Quad = double __attribute__((vector_size(32)));
-template <bool First>
+template <bool First, bool Cartesian>
 [[gnu::target("avx")]] void add_brick_wide(double* sum, const double* b, long ldb, const double* d,
                                            long ldd, double DVOLU) {
-  add_structured<8, Quad, First>(sum, 8, b, ldb, d, ldd, DVOLU);
+  add_structured<8, Quad, First, Cartesian>(sum, 8, b, ldb, d, ldd, DVOLU);
 }
 bool wide_lanes() {
   static const bool has = __builtin_cpu_supports("avx");
   return has;
 }
 #else
-template <bool First>
+template <bool First, bool Cartesian>
 void add_brick_wide(double* sum, const double* b, long ldb, const double* d, long ldd, double DVOLU) {
-  add_brick<First>(sum, b, ldb, d, ldd, DVOLU);
+  add_brick<First, Cartesian>(sum, b, ldb, d, ldd, DVOLU);
 }
 bool wide_lanes() { return false; }
 #endif
 
 }  // namespace
 
-void SolidStiffnessSum::add(CMat BMATX, CMat D, double DVOLU, Lanes lanes) {
+template <bool Cartesian>
+void SolidStiffnessSum::add_point(const double* b, long ldb, CMat D, double DVOLU, Lanes lanes) {
   const int n = nnode_;
-  (void)BMATX(6, 3 * n), (void)D(6, 6);
   // The first point writes its terms where the others add theirs: the sums
   // differ from sums started at +0 only in the sign of an entry whose terms
   // are all -0, which the cleared element matrix turns to +0 in finish().
@@ -361,13 +369,23 @@ void SolidStiffnessSum::add(CMat BMATX, CMat D, double DVOLU, Lanes lanes) {
   using Add = void (*)(double*, const double*, long, const double*, long, double);
   if (n == 8) {
     const bool wide = lanes == Lanes::Widest && wide_lanes();
-    const Add step = wide ? (first ? add_brick_wide<true> : add_brick_wide<false>)
-                         : (first ? add_brick<true> : add_brick<false>);
-    step(sum_, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
+    const Add step = wide ? (first ? add_brick_wide<true, Cartesian> : add_brick_wide<false, Cartesian>)
+                          : (first ? add_brick<true, Cartesian> : add_brick<false, Cartesian>);
+    step(sum_, b, ldb, D.data(), D.rows(), DVOLU);
   } else {
-    (first ? add_structured<0, Pair, true> : add_structured<0, Pair, false>)(
-        sum_, n, BMATX.data(), BMATX.rows(), D.data(), D.rows(), DVOLU);
+    (first ? add_structured<0, Pair, true, Cartesian> : add_structured<0, Pair, false, Cartesian>)(
+        sum_, n, b, ldb, D.data(), D.rows(), DVOLU);
   }
+}
+
+void SolidStiffnessSum::add(CMat BMATX, CMat D, double DVOLU, Lanes lanes) {
+  (void)BMATX(6, 3 * nnode_), (void)D(6, 6);
+  add_point<false>(BMATX.data(), BMATX.rows(), D, DVOLU, lanes);
+}
+
+void SolidStiffnessSum::add_cartesian(CMat CARTD, CMat D, double DVOLU, Lanes lanes) {
+  (void)CARTD(3, nnode_), (void)D(6, 6);
+  add_point<true>(CARTD.data(), CARTD.rows(), D, DVOLU, lanes);
 }
 
 void SolidStiffnessSum::finish() {

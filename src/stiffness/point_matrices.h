@@ -45,11 +45,19 @@ class SolidStiffnessSum {
   // Adds a point: BMATX as BMATSOL_V3D writes it, D its tangent (NTENS x
   // NTENS), DVOLU its volume.
   void add(CMat BMATX, CMat D, double DVOLU, Lanes lanes = Lanes::Widest);
+  // The same point from CARTD (rows d/dx, d/dy, d/dz, a column per node)
+  // where no free-flag rule empties a column of B (MATNO2 = 0): the entries
+  // BMAT3D would place in B, read where they are, with the same bits.
+  void add_cartesian(CMat CARTD, CMat D, double DVOLU, Lanes lanes = Lanes::Widest);
   // ESTIF(1..NEVAB, 1..NEVAB) := the sum, with the bits of the sum added
   // to a cleared block (the block need not be cleared).
   void finish();
 
  private:
+  // b: B (6 rows a column) or, Cartesian, CARTD.
+  template <bool Cartesian>
+  void add_point(const double* b, long ldb, CMat D, double DVOLU, Lanes lanes);
+
   Analysis& A_;
   int nnode_;
   int points_ = 0;  // points added

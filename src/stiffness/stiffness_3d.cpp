@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <optional>
 
 #include "core/stop.h"
@@ -69,6 +67,10 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   // Types without a formulation have no B matrix: they add no damping. The
   // viscous matrix is read only where damping is formed.
   const bool damping = C.IDINA == 1 && C.NTYPE == 6;
+  // B holds no more than the Cartesian derivatives (see BMAT3D) when no
+  // free-flag rule applies; the node record it would load is the last
+  // node's, which gather_nodes has left loaded.
+  const bool from_cartesian = structured && C.MATNO2 == 0 && !damping;
   std::optional<SolidStiffnessSum> sum;
   if (structured) sum.emplace(A);
 
@@ -106,7 +108,9 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
           const double WK = C.NGAU3 == 1 ? 1.0 : E.WEIGP(K);
           DVOLU = ((DJACB * WJ) * WK) * E.WEIGP(I);
           if (measure) C.CLENG = C.CLENG + DVOLU;
-          BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, A.B.IFLIB);
+          // The structured sum reads the derivatives themselves where no
+          // column is emptied and nothing else reads B.
+          if (!from_cartesian) BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, A.B.IFLIB);
         }
 
         aux1 = composite1;
@@ -116,7 +120,10 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
           ROTM(AUX1, CVec(angles), C.NTENS, 2);
           if (damping) ROTM(AUX3, CVec(angles), C.NTENS, 2);
         }
-        if (structured) {
+        if (from_cartesian) {
+          sum->add_cartesian(CMat(E.CARTD.data(), E.CARTD.extent(1), E.CARTD.extent(2), "CARTD"), AUX1,
+                             DVOLU);
+        } else if (structured) {
           sum->add(BMATX, AUX1, DVOLU);
         } else {
           KMATRI_V3D(A, BMATX, DVOLU, AUX1, STRSG);
@@ -198,29 +205,7 @@ void SolidPassCache::composite(Analysis& A, Mat AUX1, Mat AUX3) {
 }
 
 void SolidPassCache::shape(Analysis& A, int IGAUS, double xi, double eta, double zeta) {
-  const Array1<double>& SHAPEN = A.E.SHAPEN;
-  const Array2<double>& DERIV = A.E.DERIV;
-  const int nnode = A.C.NNODE;
-  const std::size_t ns = SHAPEN.storage().size(), nd = DERIV.storage().size();
-  if (IGAUS < 1 || IGAUS > static_cast<int>(shapes_.size()) || nnode < 1 || ns > 8 || nd > 24 ||
-      DERIV.extent(1) != 3) {
-    SFR3D(A, xi, eta, zeta);
-    return;
-  }
-  Shape& h = shapes_[static_cast<std::size_t>(IGAUS - 1)];
-  const auto same = [](double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-  };
-  if (h.nnode == nnode && h.ns == ns && h.nd == nd && same(h.xi, xi) && same(h.eta, eta) &&
-      same(h.zeta, zeta)) {
-    std::copy_n(h.shapen.data(), ns, A.E.SHAPEN.data());
-    std::copy_n(h.deriv.data(), nd, A.E.DERIV.data());
-    return;
-  }
-  SFR3D(A, xi, eta, zeta);
-  h.nnode = nnode, h.ns = ns, h.nd = nd, h.xi = xi, h.eta = eta, h.zeta = zeta;
-  std::copy_n(SHAPEN.data(), ns, h.shapen.data());
-  std::copy_n(DERIV.data(), nd, h.deriv.data());
+  shapes_.evaluate(A, IGAUS, xi, eta, zeta);
 }
 
 void SolidPassCache::finish(Analysis& A) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/analysis.h"
+#include "kinematics/shape_functions.h"
 #include "numeric/dense_ref.h"
 #include "stiffness/element_services.h"
 
@@ -58,15 +59,8 @@ class SolidPassCache {
     int ntens = 0;  // 0: not read yet
     std::array<double, 36> elastic{}, viscous{};
   };
-  struct Shape {
-    int nnode = 0;  // 0: not formed yet
-    std::size_t ns = 0, nd = 0;  // the sizes of SHAPEN and DERIV
-    double xi = 0.0, eta = 0.0, zeta = 0.0;
-    std::array<double, 8> shapen{};
-    std::array<double, 24> deriv{};
-  };
   std::vector<Material> materials_;
-  std::array<Shape, 36> shapes_{};
+  BrickShapeTable shapes_;
   int last_ = 0;  // the last material asked for (0: none held)
 };
 

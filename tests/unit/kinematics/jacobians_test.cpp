@@ -361,6 +361,9 @@ TEST(Jacobian3D, SumsAreThoseOfTheGeneralProducts) {
     PROMA1(Mat(cd.data(), 3, 8, "CD"), XI, f.DERIV, 3, n, 3);
     for (int i = 1; i <= 3; ++i)
       for (int j = 1; j <= 3; ++j) EXPECT_EQ(f.XJACM(i, j), XJ(i, j)) << i << j;
+    double det = 0.0;
+    DETERM3D(XJ, 3, det);
+    EXPECT_EQ(f.DJACB, det);
     for (int i = 1; i <= 3; ++i)
       for (int k = 1; k <= n; ++k) EXPECT_EQ(f.CARTD(i, k), cd[(i - 1) + 3 * (k - 1)]) << i << k;
     for (int j = 1; j <= 3; ++j) {
@@ -418,6 +421,23 @@ TEST(SmallInverse, CofactorOrdersTwoAndThree) {
   EXPECT_DOUBLE_EQ(det, 1.0);
   DETERM3D(a3, 2, det);
   EXPECT_DOUBLE_EQ(det, 1.0);  // other orders leave it
+}
+
+// Order 3 within larger arrays: the leading extents are those of the arrays;
+// the matrix and the entries of the inverse's array beyond 3 x 3 are left.
+TEST(SmallInverse, OrderThreeWithinLargerArrays) {
+  KinFixture f(3, 8, Family::Solid3D);
+  Array2<double> a("A"), ai("AINV");
+  a.allocate(5, 4), ai.allocate(4, 3);
+  a.fill(8.0), ai.fill(-3.0);
+  const double m[9] = {1, 2, 3, 0, 1, 4, 5, 6, 0};  // by rows; det 1
+  for (int k = 0; k < 9; ++k) a(k / 3 + 1, k % 3 + 1) = m[k];
+  const auto before = a.storage();
+  INVERT3D(f.A, 3, a, ai);
+  const double want[9] = {-24, 18, 5, 20, -15, -4, -5, 4, 1};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(ai(k / 3 + 1, k % 3 + 1), want[k]) << k;
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(ai(4, j), -3.0);
+  EXPECT_EQ(a.storage(), before);
 }
 
 TEST(SmallInverse, SingularMatrixStopsWithTheInversionDiagnostic) {

@@ -253,6 +253,46 @@ TEST(ShapeFunctions, BrickTableGivesWhatTheRoutineGivesAtEveryPoint) {
   EXPECT_EQ(f.SHAPEN(5), 0.0);
 }
 
+// Tetrahedra are held too, in work arrays of their own size or of a
+// brick's: each point number gives what the routine gives, a point met with
+// another node count or place is formed anew, and the entries beyond the
+// element's nodes come back cleared.
+TEST(ShapeFunctions, TableHoldsTetrahedraAndMixedNodeCounts) {
+  for (int mnode : {4, 8}) {
+    SCOPED_TRACE(mnode);
+    KinFixture f(3, mnode, Family::Solid3D), r(3, mnode, Family::Solid3D);
+    BrickShapeTable table;
+    auto same = [&](const char* what) {
+      EXPECT_EQ(f.SHAPEN.storage(), r.SHAPEN.storage()) << what;
+      EXPECT_EQ(f.DERIV.storage(), r.DERIV.storage()) << what;
+    };
+    f.A.C.NNODE = r.A.C.NNODE = 4;
+    for (int pass = 0; pass < 2; ++pass) {
+      table.evaluate(f.A, 1, 0.25, 0.25, 0.25);
+      SFR3D(r.A, 0.25, 0.25, 0.25);
+      same("centre");
+      // The linear functions at the centroid: 1/4 each.
+      for (int k = 1; k <= 4; ++k) EXPECT_EQ(f.SHAPEN(k), 0.25);
+    }
+    table.evaluate(f.A, 1, 0.1, 0.2, 0.3);
+    SFR3D(r.A, 0.1, 0.2, 0.3);
+    same("moved");
+    EXPECT_DOUBLE_EQ(f.SHAPEN(1), 0.4);
+    if (mnode == 8) {
+      f.A.C.NNODE = r.A.C.NNODE = 8;
+      table.evaluate(f.A, 1, 0.1, 0.2, 0.3);
+      SFR3D(r.A, 0.1, 0.2, 0.3);
+      same("brick at the same place");
+      EXPECT_DOUBLE_EQ(f.SHAPEN(7), 1.1 * 1.2 * 1.3 / 8);
+      f.A.C.NNODE = r.A.C.NNODE = 4;
+      table.evaluate(f.A, 1, 0.1, 0.2, 0.3);
+      SFR3D(r.A, 0.1, 0.2, 0.3);
+      same("tetrahedron again");
+      EXPECT_EQ(f.SHAPEN(8), 0.0);
+    }
+  }
+}
+
 TEST(ShapeFunctions, SolidWithUnsupportedNodeCountStopsWithConsoleRecords) {
   KinFixture f(3, 20, Family::Solid3D);
   f.A.C.NNODE = 20;

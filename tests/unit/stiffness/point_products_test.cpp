@@ -33,6 +33,17 @@ std::vector<double> reference(const std::vector<double>& M0, int ld, const std::
   return M;
 }
 
+// The control of a small-strain solid element of nnode nodes (the
+// structured sum applies) and its block ESTIF (kmax square) filled with v.
+void small_strain_solid(Analysis& A, int nnode, int kmax, double v) {
+  Control& C = A.C;
+  C.NTYPE = 6, C.NTENS = 6, C.NSTRE = 6, C.MDOFN = 3, C.MNODE = 32, C.NNODE = nnode;
+  C.NEVAB = 3 * nnode, C.LARGE = 0;
+  ASSERT_TRUE(SolidStiffnessSum::applies(C));
+  A.E.ESTIF.allocate(kmax, kmax);
+  A.E.ESTIF.fill(v);
+}
+
 // The stiffness and damping products of the solid give the bits of the
 // products summed term by term, for element sizes that fill the blocks of
 // the products and sizes that leave remainders, with signed zeros in B;
@@ -96,12 +107,7 @@ TEST(PointProducts, SmallStrainSolidSumKeepsTheBitsOfTheGeneralProduct) {
     std::mt19937_64 gen(11 + nnode);
     std::uniform_real_distribution<double> u(-2.0, 2.0);
     Analysis A;
-    Control& C = A.C;
-    C.NTYPE = 6, C.NTENS = 6, C.NSTRE = 6, C.MDOFN = 3, C.MNODE = 32, C.NNODE = nnode;
-    C.NEVAB = 3 * nnode, C.LARGE = 0;
-    ASSERT_TRUE(SolidStiffnessSum::applies(C));
-    A.E.ESTIF.allocate(kMax, kMax);
-    A.E.ESTIF.fill(0.0);
+    small_strain_solid(A, nnode, kMax, 0.0);
     std::vector<double> K(static_cast<std::size_t>(kMax) * kMax, 0.0);  // the general product's
     SolidStiffnessSum sum(A);
     for (int point = 0; point < 4; ++point) {
@@ -123,6 +129,52 @@ TEST(PointProducts, SmallStrainSolidSumKeepsTheBitsOfTheGeneralProduct) {
     }
     sum.finish();
     for (std::size_t i = 0; i < K.size(); ++i) ASSERT_EQ(bits(A.E.ESTIF.storage()[i]), bits(K[i])) << i;
+  }
+}
+
+// Read from the Cartesian derivatives themselves (no released freedom), a
+// point gives the bits of the general product of the B those derivatives
+// fill; a signed zero among them keeps its sign through the terms. Bricks
+// in both lane widths, a tetrahedron and a 20-node element; the
+// derivatives held with a leading extent larger than 3.
+TEST(PointProducts, SolidSumFromCartesianDerivativesKeepsTheBitsOfTheGeneralProduct) {
+  constexpr int kMax = 96, kLd = 4;
+  constexpr int rows[3][3] = {{0, 2, 4}, {1, 2, 5}, {3, 4, 5}};
+  constexpr int order[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
+  using Lanes = SolidStiffnessSum::Lanes;
+  struct Case {
+    int nnode;
+    Lanes lanes;
+  };
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const Case& c : {Case{8, Lanes::Widest}, Case{8, Lanes::Pairs}, Case{4, Lanes::Widest},
+                        Case{20, Lanes::Pairs}}) {
+    const int nnode = c.nnode;
+    SCOPED_TRACE(nnode);
+    SCOPED_TRACE(c.lanes == Lanes::Pairs ? "pairs" : "widest");
+    std::mt19937_64 gen(29 + nnode);
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
+    Analysis A;
+    small_strain_solid(A, nnode, kMax, -5.0);  // the sum replaces what the block held
+    std::vector<double> K(static_cast<std::size_t>(kMax) * kMax, 0.0);
+    SolidStiffnessSum sum(A);
+    for (int point = 0; point < 3; ++point) {
+      std::vector<double> B(6 * kMax, 0.0), D(36), cart(static_cast<std::size_t>(kLd) * nnode, 9.0);
+      for (int a = 0; a < nnode; ++a) {
+        double* ck = &cart[static_cast<std::size_t>(kLd) * a];
+        ck[0] = u(gen), ck[1] = a % 3 == 1 ? -0.0 : u(gen), ck[2] = u(gen) * 1e-3;
+        for (int d = 0; d < 3; ++d)
+          for (int k = 0; k < 3; ++k) B[rows[d][k] + 6 * (3 * a + d)] = ck[order[d][k]];
+      }
+      for (double& v : D) v = u(gen);
+      const double dv = 0.3 + 0.1 * point;
+      sum.add_cartesian(CMat(cart.data(), kLd, nnode, "CARTD"), CMat(D.data(), 6, 6, "AUX1"), dv, c.lanes);
+      K = reference(K, kMax, B, D, dv, 3 * nnode);
+    }
+    sum.finish();
+    for (int j = 0; j < 3 * nnode; ++j)
+      for (int i = 0; i < 3 * nnode; ++i)
+        ASSERT_EQ(bits(A.E.ESTIF(i + 1, j + 1)), bits(K[static_cast<std::size_t>(i + kMax * j)])) << i << " " << j;
   }
 }
 
