@@ -16,6 +16,15 @@ namespace tavro {
 // Routines used: load_element, load_node.
 void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag);
 
+// End of a converged increment: the pattern and the engine with its
+// analysis stay for the next increment where that analysis serves it as a
+// new one would (sparse_engine_analysis_reusable); the next set-up (flag 1)
+// keeps them when it would make the same pattern (the same sizes, storage,
+// element nodes, node degrees of freedom and equation numbers) and
+// releases them otherwise. Where the analysis would not serve, everything
+// is released as by flag 0.
+void end_increment_sparse(Analysis& A);
+
 // One solve: clears X_PARD, B_PARD, A_PARD, assembles through the family's
 // global assembly (which calls ASSEMBLEPARDISO per element), solves, and
 // sets the result of the solve request. The set-up of the increment must
