@@ -11,8 +11,11 @@ namespace tavro {
 // NRHS_PARD := 1, the node adjacency and the pattern of the free equations
 // (elements and nodes in the current numbering, each element with its own
 // node count, degrees of freedom from the node records; only the lower
-// triangle when ISIME is 0). Flag 0: releases
-// the engine and every array. Any other flag: nothing.
+// triangle when ISIME is 0). A pattern held from the last increment
+// (end_increment_sparse) that these inputs would make again stays, with
+// the engine's analysis; one they would not is released first and made
+// anew. Flag 0: releases the engine and every array. Any other flag:
+// nothing.
 // Routines used: load_element, load_node.
 void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag);
 
