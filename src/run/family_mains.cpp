@@ -281,12 +281,13 @@ void iterate(Analysis& A, const SolidRoad& s, const RoadRoutines& road) {
   MAKINA(A, 5);
 }
 
-// After convergence: release of the sparse solver, commit of
+// After convergence: end of the sparse solver's increment (its pattern and
+// analysis stay where the next increment can use them), commit of
 // path-independent problems, reports, converged output, the interval copies
 // of the boundary data and the restart record.
 void converged(Analysis& A, const SolidRoad& s, const RoadRoutines& road, int& save) {
   Control& C = A.C;
-  if (C.KSOLV == 6) STARTENDPARDISO(A, road.R, 0);
+  if (C.KSOLV == 6) end_increment_sparse(A);
   if (C.IPATH == 1) s.FINISH(A);
   if (s.MENERG) s.MENERG(A, [&](Analysis& B, int e) { s.RIGI(B, e, 2, road.services); });
   if (s.DAMAGE) s.DAMAGE(A);

@@ -1,12 +1,15 @@
 #include "solvers/sparse_direct.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "solvers/fingerprint.h"
 #include "solvers/solve_request.h"
 #include "solvers/sparse_assembly.h"
 #include "solvers/sparse_engine.h"
@@ -100,12 +103,39 @@ void release_engine(Analysis& A) {
 
 namespace tavro {
 
+namespace {
+// Releases the engine and every array of the sparse data.
+void release_sparse_data(Analysis& A) {
+  SparseSolverData& P = A.SV.PARD;
+  release_engine(A);
+  P.NEIG_NODES.deallocate();
+  P.IA_PARD.deallocate();
+  P.JA_PARD.deallocate();
+  P.A_PARD.deallocate();
+  P.B_PARD.deallocate();
+  P.X_PARD.deallocate();
+}
+
+// Key of everything the pattern is made from: the sizes, the storage
+// (lower triangle or full), the nodes of every element, the degrees of
+// freedom of every node and the equation numbers. Never 0 (0: no key).
+std::uint64_t pattern_source_key(const Analysis& A, const Array2<int>& nodes,
+                                 const std::vector<std::pair<int, int>>& node_dofs) {
+  const Control& C = A.C;
+  const int sizes[] = {C.NEQ, C.NPOIN, C.NELEM, C.MNODE, lower_triangle(A) ? 1 : 0};
+  std::uint64_t h = fingerprint(sizes, std::size(sizes));
+  h = fingerprint(nodes.storage().data(), nodes.storage().size(), h);
+  static_assert(sizeof(std::pair<int, int>) == 2 * sizeof(int));
+  h = fingerprint(&node_dofs.front().first, 2 * node_dofs.size(), h);
+  h = fingerprint(A.G.IPERM.storage().data(), A.G.IPERM.storage().size(), h);
+  return h | 1;
+}
+}  // namespace
+
 void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag) {
   SparseSolverData& P = A.SV.PARD;
   Control& C = A.C;
   if (flag == 1) {
-    P.N_PARD = C.NEQ;
-    P.NRHS_PARD = 1;
     // Nodes of every element in the current numbering, 0 beyond its own count.
     const int width = C.MNODE;
     Array2<int> nodes("ENOD");
@@ -114,8 +144,6 @@ void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag) {
       R.load_element(A, e);
       for (int k = 1; k <= C.NNODE && k <= width; ++k) nodes(k, e) = std::abs(A.E.LNODS(k));
     }
-    PARD_NEIGHBORNODES(C.NPOIN, C.NELEM, width, [&nodes](int e, int k) { return nodes(k, e); },
-                       P.NEIG_NODES);
     // First degree of freedom and count of every node, read once for the
     // pattern and the ordering blocks.
     std::vector<std::pair<int, int>> node_dofs(static_cast<std::size_t>(C.NPOIN) + 1);
@@ -123,23 +151,40 @@ void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag) {
       R.load_node(A, n);
       node_dofs[static_cast<std::size_t>(n)] = {C.IPOSN - C.NGLIB + 1, C.NGLIB};
     }
+    // The pattern held from the last increment, made from the same inputs,
+    // stays with the engine's analysis of it; any other is made anew for a
+    // new engine.
+    const std::uint64_t key = pattern_source_key(A, nodes, node_dofs);
+    if (P.IA_PARD.allocated()) {
+      if (sparse_engine_source(P.PT) == key && P.N_PARD == C.NEQ &&
+          P.IA_PARD.size() == static_cast<std::size_t>(C.NEQ) + 1 &&
+          sparse_engine_analysis_reusable(P.PT)) {
+        P.NRHS_PARD = 1;
+        sparse_engine_pattern_kept(P.PT);
+        return;
+      }
+      release_sparse_data(A);
+    }
+    P.N_PARD = C.NEQ;
+    P.NRHS_PARD = 1;
+    PARD_NEIGHBORNODES(C.NPOIN, C.NELEM, width, [&nodes](int e, int k) { return nodes(k, e); },
+                       P.NEIG_NODES);
     const NodeDofs dofs = [&node_dofs](int n) { return node_dofs[static_cast<std::size_t>(n)]; };
     PARD_POSVECTORS(P.N_PARD, C.NPOIN, dofs, P.NEIG_NODES, A.G.IPERM,
                     {P.NNZ_PARD, P.IA_PARD, P.JA_PARD, P.A_PARD, P.B_PARD, P.X_PARD,
                      lower_triangle(A)});
     sparse_engine_blocks(P.PT, node_equation_blocks(C.NPOIN, dofs, P.NEIG_NODES, A.G.IPERM));
+    sparse_engine_set_source(P.PT, key);
     // Nothing reads the adjacency once the pattern and the blocks are made:
-    // it does not stay beside the system (the next increment makes it again).
+    // it does not stay beside the system.
     P.NEIG_NODES.deallocate();
   } else if (flag == 0) {
-    release_engine(A);
-    P.NEIG_NODES.deallocate();
-    P.IA_PARD.deallocate();
-    P.JA_PARD.deallocate();
-    P.A_PARD.deallocate();
-    P.B_PARD.deallocate();
-    P.X_PARD.deallocate();
+    release_sparse_data(A);
   }
+}
+
+void end_increment_sparse(Analysis& A) {
+  if (!sparse_engine_analysis_reusable(A.SV.PARD.PT)) release_sparse_data(A);
 }
 
 void ASSEMBLEPARDISO(Analysis& A, const ElementRoutines& R, int mode) {

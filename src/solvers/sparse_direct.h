@@ -11,10 +11,22 @@ namespace tavro {
 // NRHS_PARD := 1, the node adjacency and the pattern of the free equations
 // (elements and nodes in the current numbering, each element with its own
 // node count, degrees of freedom from the node records; only the lower
-// triangle when ISIME is 0). Flag 0: releases
-// the engine and every array. Any other flag: nothing.
+// triangle when ISIME is 0). A pattern held from the last increment
+// (end_increment_sparse) that these inputs would make again stays, with
+// the engine's analysis; one they would not is released first and made
+// anew. Flag 0: releases the engine and every array. Any other flag:
+// nothing.
 // Routines used: load_element, load_node.
 void STARTENDPARDISO(Analysis& A, const ElementRoutines& R, int flag);
+
+// End of a converged increment: the pattern and the engine with its
+// analysis stay for the next increment where that analysis serves it as a
+// new one would (sparse_engine_analysis_reusable); the next set-up (flag 1)
+// keeps them when it would make the same pattern (the same sizes, storage,
+// element nodes, node degrees of freedom and equation numbers) and
+// releases them otherwise. Where the analysis would not serve, everything
+// is released as by flag 0.
+void end_increment_sparse(Analysis& A);
 
 // One solve: clears X_PARD, B_PARD, A_PARD, assembles through the family's
 // global assembly (which calls ASSEMBLEPARDISO per element), solves, and

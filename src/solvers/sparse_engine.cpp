@@ -24,6 +24,7 @@
 #include "core/stop.h"
 #include "solvers/engine_calls.h"
 #include "solvers/factor_files.h"
+#include "solvers/fingerprint.h"
 #include "solvers/sparse_ordering.h"
 #include "solvers/sparse_tree.h"
 
@@ -108,19 +109,7 @@ void remove_stale_factor_files() {
 }
 
 namespace {
-std::uint64_t mix_bits(std::uint64_t x) {  // splitmix64 finaliser
-  x ^= x >> 30;
-  x *= 0xBF58476D1CE4E5B9ULL;
-  x ^= x >> 27;
-  x *= 0x94D049BB133111EBULL;
-  return x ^ (x >> 31);
-}
-// Fingerprint of n integers, continuing from `h`.
-std::uint64_t fingerprint(const int* v, std::size_t n, std::uint64_t h = 0) {
-  h = mix_bits(h ^ n);
-  for (std::size_t i = 0; i < n; ++i) h = mix_bits(h ^ static_cast<std::uint32_t>(v[i]));
-  return h;
-}
+using tavro::fingerprint;
 std::uint64_t fingerprint(const EquationBlocks& g) {
   std::uint64_t h = 0;
   for (const std::vector<int>* v : {&g.eq_first, &g.eqs, &g.adj_first, &g.adj})
@@ -158,6 +147,7 @@ struct SparseEngine {
   std::size_t entries = 0;         // entries of the pattern taken
   std::vector<MUMPS_INT> irn;      // row of every entry, while the engine reads them
   std::uint64_t columns_key = 0;   // fingerprint of the columns analysed
+  std::uint64_t source_key = 0;    // the caller's key of what the pattern was made from
   EquationBlocks blocks;           // blocks of the next pattern to analyse, if given
   std::vector<MUMPS_INT> order;    // position of every equation, if ordered here
   std::unique_ptr<FactorFileWatch> watch;  // from a factorisation to its solution
@@ -383,6 +373,21 @@ void sparse_engine_tree(SparseHandle& pt, int parts, int min_equations) {
 
 void sparse_engine_pattern_kept(SparseHandle& pt) {
   if (pt.engine) pt.engine->pattern_kept = true;
+}
+
+void sparse_engine_set_source(SparseHandle& pt, std::uint64_t key) {
+  if (!pt.engine) pt.engine = std::make_unique<SparseEngine>();
+  pt.engine->source_key = key;
+}
+
+std::uint64_t sparse_engine_source(const SparseHandle& pt) {
+  return pt.engine ? pt.engine->source_key : 0;
+}
+
+bool sparse_engine_analysis_reusable(const SparseHandle& pt) {
+  if (!pt.engine) return false;
+  const SparseEngine& E = *pt.engine;
+  return E.initialised && E.analysed && E.mtype == kMatrixSymmetric && !E.general_symmetric;
 }
 
 SparseEngineState sparse_engine_state(const SparseHandle& pt) {

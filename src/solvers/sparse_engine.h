@@ -33,6 +33,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "base/solver_state.h"
 #include "solvers/sparse_ordering.h"
@@ -63,6 +64,20 @@ void sparse_engine_blocks(SparseHandle& pt, EquationBlocks blocks);
 // one, unchanged (arrays and values may have moved, the entries not): the
 // analysis held is used without comparing the patterns.
 void sparse_engine_pattern_kept(SparseHandle& pt);
+
+// The caller's key of the inputs its pattern was made from (0: none
+// given), kept with the engine until its release, so that the caller
+// recognises a later pattern of the same inputs without building it again.
+void sparse_engine_set_source(SparseHandle& pt, std::uint64_t key);
+std::uint64_t sparse_engine_source(const SparseHandle& pt);
+
+// Whether the analysis held serves the factorisation of new values on the
+// same pattern exactly as a new analysis would: a symmetric system in
+// positive definite mode, whose analysis reads the pattern alone. (The
+// general modes also weigh the values they were analysed with, and a
+// symmetric system found indefinite starts again as positive definite in
+// a new engine.)
+bool sparse_engine_analysis_reusable(const SparseHandle& pt);
 
 // What an error number of the engine means, in a few capital words
 // ("SINGULAR MATRIX", "OUT OF MEMORY", ...; at most 24 characters).

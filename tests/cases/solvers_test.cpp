@@ -91,6 +91,55 @@ TEST(Solvers, RenumberingKeepsTheDisplacementsOfEveryInputNode) {
   for (std::size_t k = 0; k < plain.size(); ++k) EXPECT_NEAR(renumbered[k], plain[k], 1e-8 * scale) << k;
 }
 
+// The twisted block over two intervals of two increments, the second
+// interval holding also the far face's top nodes along z (fewer
+// equations, another numbering): the sparse solver, which keeps its
+// pattern over the increments of the first interval, takes the new one in
+// the second and ends with the band Cholesky solver's displacements; those
+// nodes keep in the second interval the z displacement of the first.
+TEST(Solvers, SparseSolverTakesTheNewFixitiesOfAnInterval) {
+  auto model = [](int ksolv) {
+    Model m = twisted_block(ksolv, 0);
+    Interval& first = m.intervals.front();
+    first.increments.front().count = 2;
+    first.increments.front().factor = 0.5;
+    first.nincl = 2;
+    Interval second = first;
+    for (int j = 0; j <= 2; ++j) second.fixities.push_back({block_node(3, 2, 3, j, 2), 1, {0.0, 0.0, 0.0}});
+    m.intervals.push_back(second);
+    return m;
+  };
+  auto run = [](const Model& m, std::vector<std::vector<double>>& steps) {
+    test::TempDir dir;
+    const RunResult r = run_case(dir.path().string(), "block.dts", data_file(m));
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<GidBlock> gid = read_gid_results(dir.file("block.post.res"));
+    for (const GidBlock* b : blocks_named(gid, "DISPLACEMENTS")) {
+      std::vector<double> u;
+      for (const auto& [node, rows] : b->rows) u.insert(u.end(), rows[0].begin(), rows[0].end());
+      steps.push_back(u);
+    }
+  };
+  std::vector<std::vector<double>> band, sparse;
+  run(model(4), band);
+  run(model(6), sparse);
+  ASSERT_EQ(band.size(), 4u);
+  ASSERT_EQ(sparse.size(), band.size());
+  const double scale = largest(band.back());
+  ASSERT_GT(scale, 0.0);
+  for (std::size_t i = 0; i < band.size(); ++i) {
+    ASSERT_EQ(sparse[i].size(), band[i].size());
+    for (std::size_t k = 0; k < band[i].size(); ++k)
+      EXPECT_NEAR(sparse[i][k], band[i][k], 1e-8 * scale) << i << " " << k;
+  }
+  for (int j = 0; j <= 2; ++j) {
+    const std::size_t z = 3 * static_cast<std::size_t>(block_node(3, 2, 3, j, 2) - 1) + 2;
+    EXPECT_NE(sparse[1][z], 0.0);
+    EXPECT_EQ(sparse[3][z], sparse[1][z]);
+    EXPECT_NE(sparse[3][z - 2], sparse[1][z - 2]);  // x still moves
+  }
+}
+
 // A failure of the sparse direct solver ends the run with the error block
 // in the listing, as every other stop: here a node left out of every
 // element keeps its three free freedoms (every element of the same type

@@ -14,6 +14,7 @@
 #include "solvers/gmres_driver.h"
 #include "solvers/solver_family.h"
 #include "solvers/sparse_direct.h"
+#include "solvers/sparse_engine.h"
 #include "spring_model.h"
 
 namespace tavro {
@@ -134,6 +135,83 @@ TEST(SparseDriver, SetUpAndRelease) {
     EXPECT_FALSE(allocated);
   EXPECT_EQ(P.NNZ_PARD, 8);
   STARTENDPARDISO(m.A, m.R, 0);  // nothing left to release
+}
+
+// Increments of one pattern: the pattern and the engine's analysis stay from
+// one increment's end to the next increment's set-up, so three increments
+// of two solves each analyse once; each solve matches the dense
+// elimination of the springs. Holding node 3 as well (a new interval's
+// fixities: 3 equations, other numbers) makes the pattern anew for a new
+// engine, whose solution is the dense one of the new fixities.
+TEST(SparseDriver, IncrementsOfOnePatternAnalyseOnce) {
+  SpringModel m(Family::Solid2D, 6, 0.0);
+  Analysis& A = m.A;
+  const SparseSolverData& P = A.SV.PARD;
+  auto increment = [&] {
+    for (A.C.ITER = 1; A.C.ITER <= 2; ++A.C.ITER) {
+      if (A.C.ITER == 1) STARTENDPARDISO(A, m.R, 1);
+      MAINSOLVERPARDISO(A, m.R, 1);
+      EXPECT_LT(test::relative_error(m.iteration.solution(), [&](int n) { return A.G.ASDIS(n); }),
+                1e-12);
+    }
+    end_increment_sparse(A);
+  };
+  SparseEngineState st;
+  for (int incr = 1; incr <= 3; ++incr) {
+    increment();
+    // Between increments the engine stays, with its one analysis.
+    st = sparse_engine_state(P.PT);
+    EXPECT_TRUE(st.started);
+    EXPECT_EQ(st.analyses, 1);
+  }
+  EXPECT_EQ(P.NNZ_PARD, 8);  // free nodes 2..5: the lower triangle of SetUpAndRelease
+  ASSERT_TRUE(P.IA_PARD.allocated());
+
+  m.iteration.fixed[3] = 1;
+  m.iteration.prescribed[3] = -0.02;
+  const auto perm = m.iteration.iperm();
+  for (int n = 1; n <= SpringModel::kNodes; ++n) {
+    A.G.IFFIX(n, 1) = m.iteration.fixed[n];
+    A.G.IPERM(n) = perm[n];
+  }
+  A.C.NEQ = m.iteration.neq();
+  m.set_prescribed();
+  increment();
+  // Free nodes 2, 4, 5 (equations 1..3): 2 {2 4}, 4 {2 4 5}, 5 {4 5} give
+  // the lower triangle 1 {1}, 2 {1 2}, 3 {2 3}.
+  EXPECT_EQ(P.N_PARD, 3);
+  EXPECT_EQ(P.NNZ_PARD, 5);
+  EXPECT_EQ(P.IA_PARD.storage(), (std::vector<int>{1, 2, 4, 6}));
+  st = sparse_engine_state(P.PT);
+  EXPECT_EQ(st.analyses, 1);  // a new engine's one analysis
+  EXPECT_EQ(A.G.ASDIS(3), -0.02);
+
+  // The release at the end of the run leaves nothing held.
+  STARTENDPARDISO(A, m.R, 0);
+  EXPECT_EQ(P.PT.engine, nullptr);
+  EXPECT_FALSE(P.IA_PARD.allocated());
+}
+
+// A symmetric system found indefinite solves by pivoting in its engine; at
+// the increment's end that engine and the pattern are released, so that
+// the next increment starts again as positive definite.
+TEST(SparseDriver, IndefiniteIncrementReleasesItsEngine) {
+  SpringModel m(Family::Solid2D, 6, 0.0);
+  Analysis& A = m.A;
+  m.R.stiffness = [](Analysis& B, int e) {
+    // Spring 3-4 negative: the free block of nodes 2..5 is indefinite
+    // (its matrix has a negative eigenvalue) yet regular.
+    const double k = e == 3 ? -60.0 : 10.0;
+    B.E.ESTIF(1, 1) = B.E.ESTIF(2, 2) = k;
+    B.E.ESTIF(1, 2) = B.E.ESTIF(2, 1) = -k;
+  };
+  A.C.ITER = 1;
+  STARTENDPARDISO(A, m.R, 1);
+  MAINSOLVERPARDISO(A, m.R, 1);
+  EXPECT_TRUE(sparse_engine_state(A.SV.PARD.PT).general_symmetric);
+  end_increment_sparse(A);
+  EXPECT_EQ(A.SV.PARD.PT.engine, nullptr);
+  EXPECT_FALSE(A.SV.PARD.IA_PARD.allocated());
 }
 
 // The pattern follows the node numbers that the element loader hands out
