@@ -1,8 +1,8 @@
 // State the linear solvers keep from one call to the next: the pattern and
 // system of the sparse direct solver (built at the first iteration of an
-// increment, released after it converges) and the stored elimination of the
-// frontal solver (written by the solve that forms the stiffness, read back
-// by the re-solutions that follow).
+// increment and kept past its end while the pattern stays the same) and the
+// stored elimination of the frontal solver (written by the solve that forms
+// the stiffness, read back by the re-solutions that follow).
 #pragma once
 
 #include <cstddef>
