@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/compact_store.h"
 #include "setup/beam_database.h"
 #include "setup/sizes.h"
 
@@ -27,7 +28,15 @@ void BASE6O(Analysis& A, int n) {
     // first, as a word-by-word copy would meet them).
     const double* from = &A.DB.VBAS6(1, node);
     (void)A.DB.VBAS6(words, node);
-    std::copy_n(from, words, word_run(VB6, words));
+    double* to = word_run(VB6, words);
+    copy_words(from, words, to);
+    // The counts come from the words just copied where the run holds them.
+    const long at = A.L.LENGLIB + 1;
+    if (at >= 1 && at <= words) {
+      A.C.NGLIB = static_cast<int>(to[0]);
+      A.C.IPOSN = static_cast<int>(to[at - 1]);
+      return;
+    }
   }
   A.C.NGLIB = static_cast<int>(VB6(1));
   A.C.IPOSN = static_cast<int>(VB6(A.L.LENGLIB + 1));
