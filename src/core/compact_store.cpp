@@ -206,20 +206,16 @@ void CompactStore::load_main(long record, long first, long n, double* to) const 
     copy_words(row + lo, n, to);
     return;
   }
-  // Each row of present words in place and the absent words between them
-  // +0.0, every word written once.
+  // Zero, then the present words of the run in place, row by row: one
+  // clearing of the run costs less than one per gap between the rows.
+  std::fill_n(to, n, 0.0);
   const int* word = present_.data();
   const int* span = span_.data();
-  long next = 0;  // the first word of the run not yet written, from `first`
   for (int i = lo; i < hi;) {
     const int len = std::min(span[i], hi - i);
-    const long w = word[i] - first;
-    zero_words(to + next, w - next);
-    copy_words(row + i, len, to + w);
-    next = w + len;
+    copy_words(row + i, len, to + (word[i] - first));
     i += len;
   }
-  zero_words(to + next, n - next);
 }
 
 void CompactStore::save_main(long record, long first, long n, const double* from) {
