@@ -26,9 +26,13 @@ void BASE6O(Analysis& A, int n) {
   if (words >= 1) {
     // The record's run, its first and last words checked (the first word
     // first, as a word-by-word copy would meet them).
-    const double* from = &A.DB.VBAS6(1, node);
-    (void)A.DB.VBAS6(words, node);
-    double* to = word_run(VB6, words);
+    // The last words are checked against the upper bounds alone, which
+    // fault exactly where their access would.
+    const Array2<double>& V = A.DB.VBAS6;
+    const double* from = &V(1, node);
+    if (words > V.upper(1)) (void)V(words, node);
+    if (words > VB6.upper(1) || words < VB6.lower(1)) (void)VB6(words);
+    double* to = &VB6(1);
     copy_words(from, words, to);
     // The counts come from the words just copied where the run holds them.
     const long at = A.L.LENGLIB + 1;
