@@ -50,32 +50,14 @@ void small_pages_beyond(const double* data, std::size_t used, std::size_t capaci
 #endif
 }
 
-// Rows of present words at least this long move as blocks; shorter ones
-// word by word, which costs less than a block move's call.
-constexpr int kBlockWords = 8;
-
-// Moves the present words lo .. hi - 1 of a record's row between the row
-// and a run of words from word `first`: into the row (kIntoRow) or out of
-// it. span[i]: the present words from i on that follow one another.
-template <bool kIntoRow>
-inline void move_present(const double* from, double* to, const int* word, const int* span, int lo,
+// The present words lo .. hi - 1 of a record's row take their values from
+// a run of words from word `first`, row of present words by row.
+// span[i]: the present words from i on that follow one another.
+inline void take_present(const double* from, double* to, const int* word, const int* span, int lo,
                          int hi, long first) {
   for (int i = lo; i < hi;) {
     const int len = std::min(span[i], hi - i);
-    const long w = word[i] - first;
-    if (len >= kBlockWords) {
-      if constexpr (kIntoRow)
-        std::copy_n(from + w, len, to + i);
-      else
-        std::copy_n(from + i, len, to + w);
-    } else {
-      for (int k = i; k < i + len; ++k) {
-        if constexpr (kIntoRow)
-          to[k] = from[word[k] - first];
-        else
-          to[word[k] - first] = from[k];
-      }
-    }
+    copy_words(from + (word[i] - first), len, to + i);
     i += len;
   }
 }
@@ -202,9 +184,9 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
   const long below = below_tail(first);
   if (below > 0) load_main(record, first, below, to);
   if (const double* t = tail_of(record))
-    std::copy_n(t + (first + below - main_ - 1), n - below, to + below);
+    copy_words(t + (first + below - main_ - 1), n - below, to + below);
   else
-    std::fill_n(to + below, n - below, 0.0);
+    zero_words(to + below, n - below);
 }
 
 void CompactStore::save_words(long record, long first, long n, const double* from) {
@@ -213,7 +195,7 @@ void CompactStore::save_words(long record, long first, long n, const double* fro
   if (first + n - 1 <= main_) return save_main(record, first, n, from);
   const long below = below_tail(first);
   if (below > 0) save_main(record, first, below, from);
-  if (double* t = tail_of(record)) std::copy_n(from + below, n - below, t + (first + below - main_ - 1));
+  if (double* t = tail_of(record)) copy_words(from + below, n - below, t + (first + below - main_ - 1));
 }
 
 void CompactStore::load_main(long record, long first, long n, double* to) const {
@@ -221,13 +203,19 @@ void CompactStore::load_main(long record, long first, long n, double* to) const 
   const int lo = rank_[static_cast<std::size_t>(first)], hi = rank_[static_cast<std::size_t>(first + n)];
   // A run of present words only lies in the row as it is.
   if (hi - lo == n) {
-    std::copy_n(row + lo, n, to);
+    copy_words(row + lo, n, to);
     return;
   }
-  // Zero, then the present words of the run in place: a long row of
-  // present words as one block, a short one word by word.
+  // Zero, then the present words of the run in place, row by row: one
+  // clearing of the run costs less than one per gap between the rows.
   std::fill_n(to, n, 0.0);
-  move_present<false>(row, to, present_.data(), span_.data(), lo, hi, first);
+  const int* word = present_.data();
+  const int* span = span_.data();
+  for (int i = lo; i < hi;) {
+    const int len = std::min(span[i], hi - i);
+    copy_words(row + i, len, to + (word[i] - first));
+    i += len;
+  }
 }
 
 void CompactStore::save_main(long record, long first, long n, const double* from) {
@@ -236,12 +224,12 @@ void CompactStore::save_main(long record, long first, long n, const double* from
   // A run of present words only takes the values as they are: none can fall
   // in an absent word.
   if (hi - lo == n) {
-    std::copy_n(from, n, row + lo);
+    copy_words(from, n, row + lo);
     return;
   }
-  // The present words take their values (a long row of them as one
-  // block); any value in an absent word lays the store out again.
-  move_present<true>(from, row, present_.data(), span_.data(), lo, hi, first);
+  // The present words take their values; any value in an absent word lays
+  // the store out again.
+  take_present(from, row, present_.data(), span_.data(), lo, hi, first);
   if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
   const int* at = index_.data() + first;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/compact_store.h"
 #include "setup/beam_database.h"
 #include "setup/sizes.h"
 
@@ -25,9 +26,21 @@ void BASE6O(Analysis& A, int n) {
   if (words >= 1) {
     // The record's run, its first and last words checked (the first word
     // first, as a word-by-word copy would meet them).
-    const double* from = &A.DB.VBAS6(1, node);
-    (void)A.DB.VBAS6(words, node);
-    std::copy_n(from, words, word_run(VB6, words));
+    // The last words are checked against the upper bounds alone, which
+    // fault exactly where their access would.
+    const Array2<double>& V = A.DB.VBAS6;
+    const double* from = &V(1, node);
+    if (words > V.upper(1)) (void)V(words, node);
+    if (words > VB6.upper(1) || words < VB6.lower(1)) (void)VB6(words);
+    double* to = &VB6(1);
+    copy_words(from, words, to);
+    // The counts come from the words just copied where the run holds them.
+    const long at = A.L.LENGLIB + 1;
+    if (at >= 1 && at <= words) {
+      A.C.NGLIB = static_cast<int>(to[0]);
+      A.C.IPOSN = static_cast<int>(to[at - 1]);
+      return;
+    }
   }
   A.C.NGLIB = static_cast<int>(VB6(1));
   A.C.IPOSN = static_cast<int>(VB6(A.L.LENGLIB + 1));

@@ -14,25 +14,19 @@ namespace {
 
 using Key = std::array<int, 6>;
 
-// The point stores of a family and the subscript order of its POS_12.
+// The point stores of a family.
 struct PointStores {
   Family family;
   CompactStore Database::*bas1;
   Array1<double> Database::*vb1;
   CompactStore Database::*bas2;
   Array1<double> Database::*vb2;
-  Key (*key)(int e, int i1, int i2, int i3, int slot, int state);
 };
 
 const PointStores kStores[] = {
-    {Family::Solid2D, &Database::BAS1_V2D, &Database::VB1_V2D, &Database::BAS2_V2D,
-     &Database::VB2_V2D,
-     [](int e, int i1, int i2, int, int s, int st) { return Key{e, i1, i2, 1, s, st}; }},
-    {Family::Solid3D, &Database::BAS1_V3D, &Database::VB1_V3D, &Database::BAS2_V3D,
-     &Database::VB2_V3D,
-     [](int e, int i1, int i2, int i3, int s, int st) { return Key{st, s, i3, i2, i1, e}; }},
-    {Family::Shell, &Database::BAS1_SH, &Database::VB1_SH, &Database::BAS2_SH, &Database::VB2_SH,
-     [](int e, int i1, int i2, int, int s, int st) { return Key{st, s, 1, i2, i1, e}; }},
+    {Family::Solid2D, &Database::BAS1_V2D, &Database::VB1_V2D, &Database::BAS2_V2D, &Database::VB2_V2D},
+    {Family::Solid3D, &Database::BAS1_V3D, &Database::VB1_V3D, &Database::BAS2_V3D, &Database::VB2_V3D},
+    {Family::Shell, &Database::BAS1_SH, &Database::VB1_SH, &Database::BAS2_SH, &Database::VB2_SH},
 };
 
 const PointStores& stores_of(Family f) {
@@ -41,9 +35,22 @@ const PointStores& stores_of(Family f) {
   fatal("NO POINT RECORDS FOR THIS FAMILY");
 }
 
+// The subscripts of (element, point indices, slot subscript, state) in the
+// family's POS_12, in its order; computed in line, as every record access
+// starts with it.
+Key point_key(Family f, int e, int i1, int i2, int i3, int s, int st) {
+  switch (f) {
+    case Family::Solid2D: return Key{e, i1, i2, 1, s, st};
+    case Family::Solid3D: return Key{st, s, i3, i2, i1, e};
+    case Family::Shell: return Key{st, s, 1, i2, i1, e};
+    default: (void)stores_of(f);  // stops: no point records
+  }
+  return Key{};
+}
+
 int record_of(const Analysis& A, const PointStores& s, int IELEM, int I1, int I2, int I3, int ISLOT,
               int ISTATE) {
-  const Key k = s.key(IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
+  const Key k = point_key(s.family, IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
   const int record = A.DB.POS_12(k[0], k[1], k[2], k[3], k[4], k[5]);
   if (record == 0) no_record("POS_12", {k[0], k[1], k[2], k[3], k[4], k[5]});
   return record;
@@ -95,10 +102,10 @@ void save_point_words(Analysis& A, Family f, PointRecord which, int IELEM, int I
 void WordsAhead::fetch(long record) const { store_.prefetch_words(record, first_, n_); }
 
 PointWordsAhead::PointWordsAhead(const Analysis& A, Family f, PointRecord which, long first, long n)
-    : pos_(A.DB.POS_12), key_(stores_of(f).key), words_(point_store(A, f, which), first, n) {}
+    : pos_(A.DB.POS_12), family_(stores_of(f).family), words_(point_store(A, f, which), first, n) {}
 
 void PointWordsAhead::fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const {
-  const Key k = key_(IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
+  const Key k = point_key(family_, IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
   if (const int* record = pos_.find(k[0], k[1], k[2], k[3], k[4], k[5])) words_.fetch(*record);
 }
 

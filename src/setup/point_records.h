@@ -66,7 +66,7 @@ class PointWordsAhead {
 
  private:
   const ArrayN<int, 6>& pos_;                                // POS_12
-  std::array<int, 6> (*key_)(int, int, int, int, int, int);  // the family's POS_12 subscripts
+  Family family_;
   WordsAhead words_;
 };
 

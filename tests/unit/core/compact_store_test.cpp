@@ -68,6 +68,68 @@ TEST(CompactStore, RunsAcrossRowsOfPresentWordsMatchPlainRecords) {
   check_loads("grown");
 }
 
+// Every run length from none to past the longest short block: exactly the
+// run's words are copied or cleared, the words around it stay as they were.
+TEST(CompactStore, ShortRunsMoveExactlyTheirWords) {
+  constexpr long kEdge = 3;
+  for (long n = 0; n <= 40; ++n) {
+    std::vector<double> from(static_cast<std::size_t>(n + 2 * kEdge)), to(from.size(), -1.0);
+    for (std::size_t k = 0; k < from.size(); ++k) from[k] = 0.5 + static_cast<double>(k);
+    copy_words(from.data() + kEdge, n, to.data() + kEdge);
+    for (long k = 0; k < n + 2 * kEdge; ++k) {
+      const bool inside = k >= kEdge && k < n + kEdge;
+      EXPECT_EQ(to[k], inside ? 0.5 + static_cast<double>(k) : -1.0) << "copy of " << n << " at " << k;
+    }
+    zero_words(to.data() + kEdge, n);
+    for (long k = 0; k < n + 2 * kEdge; ++k)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(to[k]),
+                std::bit_cast<std::uint64_t>(k >= kEdge && k < n + kEdge ? 0.0 : -1.0))
+          << "clear of " << n << " at " << k;
+  }
+}
+
+// Rows of present words and gaps of absent words of every length class a
+// run moves in (1, 2-3, 4-7, 8-15, 16 and more): every run's load gives
+// the plain record's words (zeros in the gaps), and a save of values in the
+// present words alone changes those words and the layout not at all.
+TEST(CompactStore, LongAndShortRowsAndGapsMatchPlainRecords) {
+  const std::vector<long> rows = {1, 2, 3, 4, 7, 8, 15, 16, 21}, gaps = {1, 3, 2, 5, 9, 8, 17, 4};
+  std::vector<int> present;
+  long w = 1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (long k = 0; k < rows[i]; ++k) present.push_back(static_cast<int>(w++));
+    if (i < gaps.size()) w += gaps[i];
+  }
+  const long length = w + 2, records = 2;  // two absent words at the end
+  CompactStore s("BAS1");
+  s.allocate(length, records);
+  std::vector<std::vector<double>> plain(records + 1, std::vector<double>(length + 1, 0.0));
+  for (long r = 1; r <= records; ++r)
+    for (int p : present) {
+      s.set(r, p, tag(r, p));
+      plain[r][p] = tag(r, p);
+    }
+  ASSERT_EQ(s.present(), present);
+  for (long r = 1; r <= records; ++r)
+    for (long first = 1; first <= length; first += 3)
+      for (long n = 1; first + n - 1 <= length; ++n) {
+        std::vector<double> got(static_cast<std::size_t>(n), -1.0);
+        s.load_words(r, first, n, got.data());
+        for (long k = 0; k < n; ++k)
+          ASSERT_EQ(got[k], plain[r][first + k]) << r << " " << first << "+" << n << " at " << k;
+      }
+  // The whole of record 1 saved with every present word changed.
+  std::vector<double> all(static_cast<std::size_t>(length));
+  for (long k = 1; k <= length; ++k) all[k - 1] = plain[1][k] == 0.0 ? 0.0 : -plain[1][k];
+  s.save_words(1, 1, length, all.data());
+  EXPECT_EQ(s.present(), present);
+  const std::vector<double> full = s.expanded();
+  for (long k = 1; k <= length; ++k) {
+    EXPECT_EQ(full[k - 1], all[k - 1]) << "record 1 word " << k;
+    EXPECT_EQ(full[length + k - 1], plain[2][k]) << "record 2 word " << k;
+  }
+}
+
 TEST(CompactStore, StartsAllZeroWithNoWordPresent) {
   CompactStore s("BAS1");
   s.allocate(7, 4);
