@@ -88,31 +88,25 @@ constexpr std::array<char, 200> kPairs = [] {
   if (n == 1) p[0] = static_cast<char>('0' + u);
 }
 
-// The six digits of v < 10^6 at p (leading zeros included): the product
-// with 2^32 / 10^4 rounded up holds v / 10^4 in its high word and the rest
-// as a binary fraction, whose products with 100 give the next pairs (the
-// rounding stays below a unit of the last pair for every such v).
-[[gnu::always_inline]] inline void put_six(char* p, std::uint64_t v) {
-  constexpr std::uint64_t kLow = 0xFFFFFFFFu;
-  std::uint64_t y = v * 429497;
-  std::memcpy(p, &kPairs[2 * (y >> 32)], 2);
-  y = (y & kLow) * 100;
-  std::memcpy(p + 2, &kPairs[2 * (y >> 32)], 2);
-  y = (y & kLow) * 100;
-  std::memcpy(p + 4, &kPairs[2 * (y >> 32)], 2);
+// The 2 Pairs digits of v < 10^(2 Pairs) at p (leading zeros included):
+// the product with 2^Shift / 10^(2 Pairs - 2) rounded up (Scale) holds the
+// leading pair in its high bits and the rest as a binary fraction, whose
+// products with 100 give the next pairs (the rounding stays below a unit
+// of the last pair for every such v): six digits with 2^32 / 10^4, eight
+// with 2^48 / 10^6.
+template <int Pairs, int Shift, std::uint64_t Scale>
+[[gnu::always_inline]] inline void put_pairs(char* p, std::uint64_t v) {
+  constexpr std::uint64_t kLow = (std::uint64_t{1} << Shift) - 1;
+  std::uint64_t y = v * Scale;
+  std::memcpy(p, &kPairs[2 * (y >> Shift)], 2);
+  for (int k = 1; k < Pairs; ++k) {
+    y = (y & kLow) * 100;
+    std::memcpy(p + 2 * k, &kPairs[2 * (y >> Shift)], 2);
+  }
 }
-
-// The eight digits of v < 10^8 at p, the same way with 2^48 / 10^6.
+[[gnu::always_inline]] inline void put_six(char* p, std::uint64_t v) { put_pairs<3, 32, 429497>(p, v); }
 [[gnu::always_inline]] inline void put_eight(char* p, std::uint64_t v) {
-  constexpr std::uint64_t kLow = (std::uint64_t{1} << 48) - 1;
-  std::uint64_t y = v * 281474977;
-  std::memcpy(p, &kPairs[2 * (y >> 48)], 2);
-  y = (y & kLow) * 100;
-  std::memcpy(p + 2, &kPairs[2 * (y >> 48)], 2);
-  y = (y & kLow) * 100;
-  std::memcpy(p + 4, &kPairs[2 * (y >> 48)], 2);
-  y = (y & kLow) * 100;
-  std::memcpy(p + 6, &kPairs[2 * (y >> 48)], 2);
+  put_pairs<4, 48, 281474977>(p, v);
 }
 
 // The decimal exponent of the leading digit of a normal |x| from its bits:

@@ -9,6 +9,7 @@
 
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "core/wide_lanes.h"
 #include "kinematics/node_sums.h"
 
 namespace tavro {
@@ -186,18 +187,12 @@ void cartesian_sums(double* cartd, long lc, const double* xi, long lx, const dou
   }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef TAVRO_WIDE_LANES
 // The brick's sums in four lanes where the processor has them: rows 1-3 of
 // a column side by side (the fourth lane neither read nor written), each
 // lane's products and sums the scalar ones, so the same bits.
-using Quad = double __attribute__((vector_size(32)));
 using QuadMask = long long __attribute__((vector_size(32)));
 constexpr QuadMask kThreeLanes = {-1, -1, -1, 0};
-
-bool wide_lanes() {
-  static const bool has = __builtin_cpu_supports("avx");
-  return has;
-}
 
 // GPCOD column g (gp) := SHAPEN X over the 8 nodes; XJACM (m, leading
 // extent lm) := the node_product_sums of DERIV and X.
@@ -233,7 +228,6 @@ bool wide_lanes() {
     _mm256_maskstore_pd(cartd + k * lc, kThreeLanes, v);
   }
 }
-#define TAVRO_WIDE_BRICK_SUMS 1
 #endif
 
 }  // namespace
@@ -242,18 +236,14 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   const Control& C = A.C;
   ElementWork& E = A.E;
   const int n = C.NNODE;
-#ifdef TAVRO_WIDE_BRICK_SUMS
   const bool wide = n == 8 && wide_lanes();
-#else
-  const bool wide = false;
-#endif
   // The extents checked at the far corners, then the sums on the storage.
   if (n >= 1) {
     (void)XJACM(3, 3), (void)E.DERIV(3, n), (void)E.ELCOD(3, n);
     const double *deriv = E.DERIV.data(), *elcod = E.ELCOD.data();
     const long ld = E.DERIV.extent(1), le = E.ELCOD.extent(1);
     if (wide) {
-#ifdef TAVRO_WIDE_BRICK_SUMS
+#ifdef TAVRO_WIDE_LANES
       (void)E.SHAPEN(8);
       double* gp = &GPCOD(1, C.IGAUS);
       (void)GPCOD(3, C.IGAUS);
@@ -288,7 +278,7 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   (void)CARTD(3, n);
   const double* deriv = E.DERIV.data();
   const long ld = E.DERIV.extent(1), lc = CARTD.extent(1);
-#ifdef TAVRO_WIDE_BRICK_SUMS
+#ifdef TAVRO_WIDE_LANES
   if (wide) return brick_cartesian_wide(CARTD.data(), lc, xjaci, deriv, ld);
 #endif
   cartesian_sums(CARTD.data(), lc, xjaci, 4, deriv, ld, n);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/array.h"
+#include "core/word_runs.h"
 
 namespace tavro::setup {
 
@@ -42,7 +43,7 @@ inline void copy_words(const double* from, const double* from_last, double* to,
                        const double* to_last, long n) {
   (void)from_last;
   (void)to_last;
-  if (n > 0) std::copy_n(from, n, to);
+  tavro::copy_words(from, n, to);
 }
 
 // Rows 1..rows of columns 1..cols (each clipped to the extents) := 0,

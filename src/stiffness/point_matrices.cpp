@@ -6,6 +6,7 @@
 
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "core/wide_lanes.h"
 #include "numeric/products_inversion.h"
 
 namespace tavro {
@@ -335,25 +336,19 @@ void add_brick(double* sum, const double* b, long ldb, const double* d, long ldd
   add_structured<8, Pair, First, Cartesian>(sum, 8, b, ldb, d, ldd, DVOLU);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef TAVRO_WIDE_LANES
 // Four lanes where the processor has them: the same operations lane by
 // lane (no fused multiply-add), so the same bits.
-using Quad = double __attribute__((vector_size(32)));
 template <bool First, bool Cartesian>
 [[gnu::target("avx")]] void add_brick_wide(double* sum, const double* b, long ldb, const double* d,
                                            long ldd, double DVOLU) {
   add_structured<8, Quad, First, Cartesian>(sum, 8, b, ldb, d, ldd, DVOLU);
-}
-bool wide_lanes() {
-  static const bool has = __builtin_cpu_supports("avx");
-  return has;
 }
 #else
 template <bool First, bool Cartesian>
 void add_brick_wide(double* sum, const double* b, long ldb, const double* d, long ldd, double DVOLU) {
   add_brick<First, Cartesian>(sum, b, ldb, d, ldd, DVOLU);
 }
-bool wide_lanes() { return false; }
 #endif
 
 }  // namespace
