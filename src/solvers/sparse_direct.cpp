@@ -70,8 +70,9 @@ void sparse_solve(Analysis& A, int N, int NRHS, const Array1<int>& IA, const Arr
   // decomposition, the solution phase (both substitutions and the
   // refinement in one) to the lower solve.
   double t1 = TIMUSE(A);
+  sparse_engine_forward_in_factorisation(PT);
   run(11, nullptr, nullptr);
-  if (error == 0) run(22, nullptr, nullptr);
+  if (error == 0) run(22, B.data(), X.data());
   double t2 = TIMUSE(A);
   charge(A, TimeCat::Decomposition, t1, t2);
   if (error == 0) {

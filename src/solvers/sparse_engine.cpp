@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -142,6 +143,10 @@ struct SparseEngine {
   std::unique_ptr<SparseTree> tree;           // the parts' engines, where they solve
   int forced_parts = 0;                       // parts whatever the threads (0: by the threads)
   int tree_min_equations = kTreeMinEquations; // smallest system for the tree
+  bool forward_wanted = false;     // the caller gives each factorisation its right-hand side
+  bool forward_analysed = false;   // the analysis held eliminates forward in the factorisation
+  std::vector<double> forward_rhs;  // the right-hand side the last factorisation eliminated
+  int forward_nrhs = 0;             // its columns (0: none eliminated)
   int analyses = 0;                // analyses run by this engine
   std::vector<int> row_first;      // the row starts of the pattern taken (the caller's IA)
   std::size_t entries = 0;         // entries of the pattern taken
@@ -235,13 +240,40 @@ struct SparseEngine {
       icntl(7) = 1;
       id.perm_in = order.data();
     }
+    // In positive definite mode, a factorisation given its right-hand side
+    // eliminates it forward while each front's factors are in memory, so
+    // that the solution only substitutes backward: one pass less over
+    // factors kept in files (the p10k plastic plate of bench/: its 54
+    // solutions 0.36 s against 0.55 s). The engine fixes this in the
+    // analysis; every factorisation then needs its right-hand side.
+    forward_analysed = forward_wanted && id.sym == 1;
+    icntl(32) = forward_analysed ? 1 : 0;
+    forward_nrhs = 0;
     const int err = run(kJobAnalyse);
     analysed = err == 0;
     ++analyses;
     if (analysed) icntl(22) = factor_bytes() <= in_core_limit ? 0 : 1;
     return err;
   }
-  int factorise(const double* a, const int* ja) {
+  // Factorisation of the values at a; with b (nrhs columns of n, x as
+  // large) where the analysis eliminates forward in it, b's elimination
+  // (the solution then only completes it).
+  int factorise(const double* a, const int* ja, const double* b = nullptr, double* x = nullptr,
+                int nrhs = 0) {
+    forward_nrhs = 0;
+    if (forward_analysed && (b == nullptr || x == nullptr || nrhs < 1)) {
+      // A factorisation without its right-hand side: analysed again without
+      // the elimination.
+      forward_wanted = false;
+      if (const int err = analyse(id.n, a, ja); err != 0) return err;
+    }
+    const std::size_t words =
+        static_cast<std::size_t>(id.n) * static_cast<std::size_t>(std::max(nrhs, 0));
+    if (forward_analysed) {
+      id.rhs = x;
+      id.nrhs = nrhs;
+      id.lrhs = id.n;
+    }
     point_at(a, ja);
     if (icntl(22) == 1 && !watch) {
       try {
@@ -250,18 +282,26 @@ struct SparseEngine {
         // No thread to spare: the factors are written as without the watch.
       }
     }
-    int err = run(kJobFactorise);
+    auto attempt = [&] {
+      if (forward_analysed) std::copy(b, b + words, x);
+      return run(kJobFactorise);
+    };
+    int err = attempt();
     // Factors that cannot be written out (a full disc, a folder without
     // write access) are kept in memory instead.
     if (err == kFactorFile && icntl(22) == 1) {
       icntl(22) = 0;
-      err = run(kJobFactorise);
+      err = attempt();
     }
     // A factorisation that outgrows the workspace estimated by the
     // analysis (numerical pivoting) is repeated with more room.
     for (int retry = 0; retry < 3 && (err == kWorkspace || err == kWorkspaceInt); ++retry) {
       icntl(14) = 2 * icntl(14) + 20;
-      err = run(kJobFactorise);
+      err = attempt();
+    }
+    if (err == 0 && forward_analysed) {
+      forward_rhs.assign(b, b + words);
+      forward_nrhs = nrhs;
     }
     return err;
   }
@@ -269,8 +309,9 @@ struct SparseEngine {
   // negative pivot) is analysed and factorised again as general symmetric,
   // for this and every later solve of the handle; its errors are then
   // those of the general symmetric mode.
-  int factorise_symmetric_or_general(const double* a, const int* ja) {
-    int err = factorise(a, ja);
+  int factorise_symmetric_or_general(const double* a, const int* ja, const double* b = nullptr,
+                                     double* x = nullptr, int nrhs = 0) {
+    int err = factorise(a, ja, b, x, nrhs);
     if (id.sym != 1 || (err == 0 && infog(12) == 0)) return err;
     const int n = id.n;
     finish();
@@ -316,6 +357,12 @@ struct SparseEngine {
           irn[k - 1] = r;
     }
     return irn.data();
+  }
+  // Whether the last factorisation eliminated exactly this right-hand side.
+  bool eliminated(const double* b, int nrhs) const {
+    const std::size_t words = forward_rhs.size();
+    return forward_nrhs > 0 && nrhs == forward_nrhs && b != nullptr &&
+           (words == 0 || std::memcmp(b, forward_rhs.data(), words * sizeof(double)) == 0);
   }
   // Only the analysis and the factorisation read the rows, and a solution
   // with refinement: a positive definite system lets them go once
@@ -369,6 +416,11 @@ void sparse_engine_tree(SparseHandle& pt, int parts, int min_equations) {
   if (!pt.engine) pt.engine = std::make_unique<SparseEngine>();
   pt.engine->forced_parts = parts;
   pt.engine->tree_min_equations = min_equations;
+}
+
+void sparse_engine_forward_in_factorisation(SparseHandle& pt) {
+  if (!pt.engine) pt.engine = std::make_unique<SparseEngine>();
+  pt.engine->forward_wanted = true;
 }
 
 void sparse_engine_pattern_kept(SparseHandle& pt) {
@@ -470,7 +522,7 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
         E.order_by(*pt.order, n, pt.order->blocks);
         if ((error = E.analyse(n, a, ja)) != 0) break;
       }
-      error = E.factorise_symmetric_or_general(a, ja);
+      error = E.factorise_symmetric_or_general(a, ja, b, x, nrhs);
       if (error == 0 && E.id.sym == 1) E.release_rows();
       break;
     case 33: {
@@ -479,9 +531,15 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
           break;
         E.tree.reset();
         E.order_by(*pt.order, n, pt.order->blocks);
-        if ((error = E.analyse(n, a, ja)) != 0 || (error = E.factorise_symmetric_or_general(a, ja)) != 0)
+        if ((error = E.analyse(n, a, ja)) != 0 ||
+            (error = E.factorise_symmetric_or_general(a, ja, b, x, nrhs)) != 0)
           break;
       }
+      // A factorisation that eliminated another right-hand side (or none)
+      // is repeated with this one.
+      if (E.forward_analysed && !E.eliminated(b, nrhs) &&
+          (error = E.factorise_symmetric_or_general(a, ja, b, x, nrhs)) != 0)
+        break;
       for (int i = 0; i < n * nrhs; ++i) x[i] = b[i];
       // Without refinement the solution reads the factors alone.
       E.point_at(a, ja, E.id.sym != 1);

@@ -48,7 +48,8 @@ inline constexpr int kMatrixGeneral = 11, kMatrixSymmetric = -2;
 using SparseControl = std::array<int, 64>;
 
 // One phase. a, ia, ja describe the n-by-n matrix (ia: n + 1 row pointers,
-// ja and a: ia[n] - 1 entries); b and x are read and written by phase 33.
+// ja and a: ia[n] - 1 entries); b and x are read and written by phase 33,
+// and by phase 22 where sparse_engine_forward_in_factorisation was given.
 // The pattern must stay unchanged from phase 11 to phase 33, the values
 // from phase 22 to phase 33; a and ja are read in every phase.
 void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* a, const int* ia,
@@ -59,6 +60,15 @@ void sparse_engine(SparseHandle& pt, int phase, int mtype, int n, const double* 
 // orders the blocks by nested dissection (sparse_ordering.h) instead of
 // leaving the ordering to the engine. Used by the next phase 11 only.
 void sparse_engine_blocks(SparseHandle& pt, EquationBlocks blocks);
+
+// The caller's word that each factorisation (phase 22) is given the
+// right-hand side b (and x, as large) of the solution that follows it: a
+// positive definite system then eliminates b forward during the
+// factorisation, and its solution (phase 33 with the same b) substitutes
+// backward only. A factorisation without b, or a solution of another b,
+// costs the engine a new analysis or factorisation, never a wrong answer.
+// Read by the next phase 11; for the engine of the handle until its release.
+void sparse_engine_forward_in_factorisation(SparseHandle& pt);
 
 // The caller's word that the next phase 11 gets the pattern of the last
 // one, unchanged (arrays and values may have moved, the entries not): the

@@ -574,6 +574,52 @@ TEST(SparseSolve, LaterFactorisationsOfTheHeldAnalysis) {
   EXPECT_EQ(run.console_text(), "");
 }
 
+// A factorisation given its right-hand side eliminates it forward, and the
+// solution of that right-hand side completes it; the solution of another
+// right-hand side, or a factorisation without one, is still exact (the
+// engine factorises or analyses again). [[4, -1, 0], [-1, 4, -1], [0, -1, 4]]
+// (1, 1, 1) = (3, 2, 3) and (1, 2, 3) = (2, 4, 10); factors in memory and
+// in files.
+TEST(SparseSolve, ForwardEliminationInTheFactorisation) {
+  for (const double in_core : {1.0e9, 0.0}) {
+    SolverRun run;
+    LowerSystem s({{4, -1, 0}, {-1, 4, -1}, {0, -1, 4}});
+    SparseHandle& pt = run.A.SV.PARD.PT;
+    const SparseControl control{};
+    const double b1[] = {3, 2, 3}, b2[] = {2, 4, 10};
+    const double x1[] = {1, 1, 1}, x2[] = {1, 2, 3};
+    double x[3] = {};
+    int error = 0;
+    auto phase = [&](int p, const double* b) {
+      sparse_engine(pt, p, kMatrixSymmetric, 3, s.AV.data(), s.IA.data(), s.JA.data(), 1, control, b,
+                    x, error);
+      ASSERT_EQ(error, 0) << p;
+    };
+    auto expect = [&](const double* want, const char* what) {
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], want[i], 1e-14) << what << " " << in_core;
+    };
+    sparse_engine_in_core_limit(pt, in_core);
+    sparse_engine_forward_in_factorisation(pt);
+    phase(11, nullptr);
+    phase(22, b1);
+    phase(33, b1);
+    expect(x1, "the right-hand side eliminated");
+    phase(22, b1);
+    phase(33, b2);
+    expect(x2, "another right-hand side");
+    phase(22, nullptr);
+    phase(33, b1);
+    expect(x1, "a factorisation without its right-hand side");
+    phase(22, b2);
+    phase(33, b2);
+    expect(x2, "the same after it");
+    const SparseEngineState st = sparse_engine_state(pt);
+    EXPECT_EQ(st.analyses, 2) << "one more analysis without the elimination";
+    EXPECT_EQ(st.factors_in_files, in_core == 0.0);
+    release_engine(run.A);
+  }
+}
+
 // A symmetric system is factorised as positive definite first; one that is
 // not (a negative pivot, or a zero one as in the saddle point) is solved
 // again as general symmetric, and the handle stays in that mode: a second
