@@ -9,7 +9,8 @@
 # 86,700 equations), 2d22k (200x54 quadrilaterals, 21,890 equations), 2d87k
 # (400x108 quadrilaterals, 87,200 equations); default: all four.
 # Environment: BENCH_CORE (the core every run is pinned to, default 1),
-# BENCH_REPEAT (runs per measurement, the fastest is shown, default 3),
+# BENCH_REPEAT (rounds: each round runs every program once, in turn; the
+# fastest run of each is shown, default 3),
 # BENCH_SOLVERS (default "6 4"), BENCH_DIR (work folder, default build/bench),
 # BENCH_THREADS (default "1"; e.g. "1 8" also runs the sparse solver with
 # 8 threads), BENCH_CORES (the cores of a threaded run, default 0 to
@@ -55,44 +56,71 @@ mesh_of() {
 }
 
 printf '%-6s %-8s %9s %9s   %s\n' case solver "wall s" "peak MB" "log: total / matrices / solving / residual / I-O / other (s)"
+rounds="$repeat"
+repeat=1
 for c in "${cases[@]}"; do
   read -r -a mesh <<<"$(mesh_of "$c")"
   dir="$work/$c"
   mkdir -p "$dir"
-  ccx_wall=""
+  have_ccx=""
   if command -v ccx >/dev/null; then
+    have_ccx=1
     python3 "$root/bench/make_cantilever.py" "${mesh[@]}" 6 "$dir/unused.dts" "$dir/ccx.inp"
     mkdir -p "$dir/ccx"
     mv "$dir/ccx.inp" "$dir/ccx/"
-    timed "$dir/ccx" ccx -i ccx
-    ccx_wall="$wall"; ccx_mem="$mem"
-    printf '%-6s %-8s %9.2f %9d\n' "$c" CalculiX "$wall" "$mem"
   fi
+  # The runs of the case: label, folder, cores, threads.
+  labels=(); folders=(); cores=(); counts=()
   for k in $solvers; do
     for t in $threads; do
       # Threads serve the sparse solver only.
       if [ "$t" != 1 ] && [ "$k" != 6 ]; then continue; fi
-      run="$dir/ksolv$k"; label="KSOLV $k"; one_core="$core"
-      program=("$tavro")
+      run="$dir/ksolv$k"; label="KSOLV $k"; cpus="$core"
       if [ "$t" != 1 ]; then
-        run="$dir/ksolv${k}x$t"; label="KSOLV ${k}x$t"; core="${BENCH_CORES:-0-$((t - 1))}"
-        program=(env OPENBLAS_NUM_THREADS="$t" OMP_NUM_THREADS="$t" LD_LIBRARY_PATH="$blas_dir" "$tavro")
+        run="$dir/ksolv${k}x$t"; label="KSOLV ${k}x$t"; cpus="${BENCH_CORES:-0-$((t - 1))}"
       fi
       rm -rf "$run"; mkdir -p "$run"
       python3 "$root/bench/make_cantilever.py" "${mesh[@]}" "$k" "$run/model.dts"
-      # The output files go beside the data file: clear them between repeats.
-      timed "$run" sh -c 'rm -f model.mec.* model.post.* model.arc fort.*; FOR005=model.dts exec "$@"' sh "${program[@]}"
-      core="$one_core"
-      times=$(awk '/TOTAL CPU TIME|COMPUTING MATRICES|SOLVING EQUATIONS|EVALUATING RESIDUAL|I\/O   OPERATIONS|OTHER OPERATIONS/ {
-                     split($0, p, ":"); split(p[2], v, " "); printf "%s / ", v[1]}' "$run/model.mec.log")
-      printf '%-6s %-8s %9.2f %9d   %s\n' "$c" "$label" "$wall" "$mem" "${times% / }"
-      if ! grep -q "END OF ANALYSIS" "$run/model.mec.log"; then
-        echo "  the run did not end normally: see $run" >&2
-      fi
-      if [ -n "$ccx_wall" ]; then
-        awk -v w="$wall" -v m="$mem" -v cw="$ccx_wall" -v cm="$ccx_mem" \
-          'BEGIN {printf "%-6s %-8s %9.2fx %8.2fx   (tavro / CalculiX)\n", "", "ratio", w / cw, m / cm}'
-      fi
+      labels+=("$label"); folders+=("$run"); cores+=("$cpus"); counts+=("$t")
     done
+  done
+  # One run of each program per round, the programs in turn.
+  one_core="$core"
+  for _ in $(seq "$rounds"); do
+    if [ -n "$have_ccx" ]; then
+      timed "$dir/ccx" ccx -i ccx
+      keep_best "$c/ccx"
+    fi
+    for i in "${!labels[@]}"; do
+      core="${cores[$i]}"
+      t="${counts[$i]}"
+      program=("$tavro")
+      if [ "$t" != 1 ]; then
+        program=(env OPENBLAS_NUM_THREADS="$t" OMP_NUM_THREADS="$t" LD_LIBRARY_PATH="$blas_dir" "$tavro")
+      fi
+      # The output files go beside the data file: clear them between rounds.
+      timed "${folders[$i]}" sh -c 'rm -f model.mec.* model.post.* model.arc fort.*; FOR005=model.dts exec "$@"' sh "${program[@]}"
+      keep_best "$c/${labels[$i]}"
+    done
+    core="$one_core"
+  done
+  ccx_wall=""
+  if [ -n "$have_ccx" ]; then
+    ccx_wall="${best_wall[$c/ccx]}"; ccx_mem="${best_mem[$c/ccx]}"
+    printf '%-6s %-8s %9.2f %9d\n' "$c" CalculiX "$ccx_wall" "$ccx_mem"
+  fi
+  for i in "${!labels[@]}"; do
+    run="${folders[$i]}"
+    wall="${best_wall[$c/${labels[$i]}]}"; mem="${best_mem[$c/${labels[$i]}]}"
+    times=$(awk '/TOTAL CPU TIME|COMPUTING MATRICES|SOLVING EQUATIONS|EVALUATING RESIDUAL|I\/O   OPERATIONS|OTHER OPERATIONS/ {
+                   split($0, p, ":"); split(p[2], v, " "); printf "%s / ", v[1]}' "$run/model.mec.log")
+    printf '%-6s %-8s %9.2f %9d   %s\n' "$c" "${labels[$i]}" "$wall" "$mem" "${times% / }"
+    if ! grep -q "END OF ANALYSIS" "$run/model.mec.log"; then
+      echo "  the run did not end normally: see $run" >&2
+    fi
+    if [ -n "$ccx_wall" ]; then
+      awk -v w="$wall" -v m="$mem" -v cw="$ccx_wall" -v cm="$ccx_mem" \
+        'BEGIN {printf "%-6s %-8s %9.2fx %8.2fx   (tavro / CalculiX)\n", "", "ratio", w / cw, m / cm}'
+    fi
   done
 done

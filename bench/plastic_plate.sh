@@ -10,7 +10,8 @@
 # CASE: p10k (32 x 20 x 4 bricks, 3,465 nodes, about 10,000 equations),
 # p40k (56 x 32 x 6 bricks, 13,167 nodes, about 39,000 equations); default
 # both. Environment: BENCH_CORE (the core every run is pinned to, default
-# 1), BENCH_REPEAT (runs per measurement, the fastest is shown, default 1),
+# 1), BENCH_REPEAT (rounds: each round runs every program once, in turn;
+# the fastest run of each is shown, default 1),
 # BENCH_LAWS (default "1 8"), BENCH_DIR (work folder, default
 # build/bench-plastic), BENCH_TAVRO (the program, default build/tavro, built
 # here).
@@ -30,7 +31,8 @@ cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(p10k p40k)
 
 source "$root/bench/timed.sh"
-[ -z "$tavro" ] && build_tavro
+# A program given by a relative path is run from the case folders.
+if [ -z "$tavro" ]; then build_tavro; else tavro="$(realpath "$tavro")"; fi
 mkdir -p "$work"
 export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
 
@@ -43,30 +45,48 @@ mesh_of() {
 }
 
 printf '%-5s %-9s %9s %9s %6s %15s   %s\n' case program "wall s" "peak MB" iters "reaction" "ratios time / memory, reaction difference"
+rounds="$repeat"
+repeat=1
 for c in "${cases[@]}"; do
   read -r -a mesh <<<"$(mesh_of "$c")"
   dir="$work/$c"
   mkdir -p "$dir"
-  ccx_wall=""
+  have_ccx=""
   if command -v ccx >/dev/null; then
+    have_ccx=1
     rm -rf "$dir/ccx"; mkdir -p "$dir/ccx"
     python3 "$root/bench/make_plate.py" "${mesh[@]}" 1 "$dir/unused.dts" "$dir/ccx/ccx.inp"
-    timed "$dir/ccx" sh -c 'rm -f ccx.dat ccx.frd ccx.sta ccx.cvg; exec ccx -i ccx'
-    ccx_wall="$wall"; ccx_mem="$mem"
+  fi
+  for law in $laws; do
+    rm -rf "$dir/law$law"; mkdir -p "$dir/law$law"
+    python3 "$root/bench/make_plate.py" "${mesh[@]}" "$law" "$dir/law$law/model.dts"
+  done
+  # One run of each program per round, the programs in turn.
+  for _ in $(seq "$rounds"); do
+    if [ -n "$have_ccx" ]; then
+      timed "$dir/ccx" sh -c 'rm -f ccx.dat ccx.frd ccx.sta ccx.cvg; exec ccx -i ccx'
+      keep_best "$c/ccx"
+    fi
+    for law in $laws; do
+      # The output files go beside the data file: clear them between rounds.
+      timed "$dir/law$law" sh -c 'rm -f model.mec.* model.post.* model.arc model.A? fort.*; FOR005=model.dts exec "$0"' "$tavro"
+      keep_best "$c/law$law"
+    done
+  done
+  ccx_wall=""
+  if [ -n "$have_ccx" ]; then
+    ccx_wall="${best_wall[$c/ccx]}"; ccx_mem="${best_mem[$c/ccx]}"
     ccx_iter=$(grep -c '^ iteration ' "$dir/ccx/out.txt" || true)
     ccx_reac=$(awk '/total force/ {getline; getline; r = $1} END {print r}' "$dir/ccx/ccx.dat")
-    printf '%-5s %-9s %9.2f %9d %6d %15s\n' "$c" CalculiX "$wall" "$mem" "$ccx_iter" "$ccx_reac"
+    printf '%-5s %-9s %9.2f %9d %6d %15s\n' "$c" CalculiX "$ccx_wall" "$ccx_mem" "$ccx_iter" "$ccx_reac"
   fi
   for law in $laws; do
     run="$dir/law$law"
-    rm -rf "$run"; mkdir -p "$run"
-    python3 "$root/bench/make_plate.py" "${mesh[@]}" "$law" "$run/model.dts"
-    # The output files go beside the data file: clear them between repeats.
-    timed "$run" sh -c 'rm -f model.mec.* model.post.* model.arc model.A? fort.*; FOR005=model.dts exec "$0"' "$tavro"
     if ! grep -q "END OF ANALYSIS" "$run/model.mec.log"; then
       echo "  the run did not end normally: see $run" >&2
       continue
     fi
+    wall="${best_wall[$c/law$law]}"; mem="${best_mem[$c/law$law]}"
     # The console's progress line of every iteration (iteration 0 opens the run).
     iter=$(grep -ao 'ITER : *[0-9]*' "$run/out.txt" | grep -vc 'ITER : *0$' || true)
     reac=$(python3 "$root/bench/make_plate.py" reaction "${mesh[@]}" "$run/model.mec.sal")

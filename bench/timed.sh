@@ -12,7 +12,10 @@ build_tavro() {
 
 # timed DIR COMMAND...: runs the command in DIR pinned to core $core, $repeat
 # times, through /usr/bin/time -v; sets wall (s, the fastest run) and mem
-# (MB, the largest peak resident memory).
+# (MB, the largest peak resident memory). Where several programs are
+# compared, run them in turn, one run each per round (repeat=1), and keep
+# each one's best with keep_best: a slow spell of the machine then falls on
+# all of them alike rather than on the runs of one.
 timed() {
   local dir="$1"; shift
   wall=""; mem=0
@@ -24,4 +27,15 @@ timed() {
     if [ -z "$wall" ] || awk -v a="$w" -v b="$wall" 'BEGIN {exit !(a < b)}'; then wall="$w"; fi
     if [ "$m" -gt "$mem" ]; then mem="$m"; fi
   done
+}
+
+# keep_best KEY: after a timed run, keeps KEY's fastest wall and largest
+# peak so far in best_wall[KEY] and best_mem[KEY].
+declare -A best_wall best_mem
+keep_best() {
+  local key="$1"
+  if [ -z "${best_wall[$key]:-}" ] || awk -v a="$wall" -v b="${best_wall[$key]}" 'BEGIN {exit !(a < b)}'; then
+    best_wall[$key]="$wall"
+  fi
+  if [ "$mem" -gt "${best_mem[$key]:-0}" ]; then best_mem[$key]="$mem"; fi
 }
