@@ -18,6 +18,9 @@ struct ReactionElements {
   std::vector<int> fixed;     // the restrained degrees of freedom, ascending
   std::uint64_t mesh = 0;     // stamp of the element and node counts and the node records
   std::vector<int> elements;  // ascending, the last element left out
+  // Of each restrained degree of freedom (in `fixed` order) the first
+  // element holding it (0: none) and its position in that element's vectors.
+  std::vector<int> holder, place;
 };
 
 }  // namespace tavro

@@ -1,6 +1,7 @@
 #include "residual/reactions.h"
 
 #include <climits>
+#include <optional>
 
 #include "core/stop.h"
 #include "solution/reaction_elements.h"
@@ -54,6 +55,7 @@ void REACT(Analysis& A, Family f, ElementLoad load, NodeOp node, const ReactionT
   const bool by_words = load == element_loader(f) && f != Family::Beam3D;
   // Element e's terms, in its node order; true when one of its nodes has a
   // restrained degree of freedom (of those summed, or of its NDOFN).
+  std::optional<ReactionElementsSweep> sweep;
   auto add = [&](int e, bool look) {
     const bool words = by_words && reader.words_unless_last(e) && C.NEVAB >= 1 &&
                        C.NEVAB <= C.MEVAB && C.NNODE * C.NDOFN <= C.NEVAB &&
@@ -72,9 +74,11 @@ void REACT(Analysis& A, Family f, ElementLoad load, NodeOp node, const ReactionT
         const int row = (n - 1) * C.NDOFN + d;
         if (G.IFFIX(p, 1) > 0) G.FIXED(p) += A.E.ELOAD(row, 1) - A.E.TLOAD(row), holds = true;
       }
-      for (int d = dofs + 1; look && d <= C.NDOFN; ++d) {
+      // The restrained degrees of freedom the element holds, for the
+      // search of their first holders.
+      for (int d = 1; look && d <= C.NDOFN; ++d) {
         const int p = C.IPOSN - C.NGLIB + d;
-        if (p >= 1 && p <= C.NTOTV && G.IFFIX(p, 1) > 0) holds = true;
+        if (p >= 1 && p <= C.NTOTV && G.IFFIX(p, 1) > 0) holds = true, sweep->held(e, p, (n - 1) * C.NDOFN + d);
       }
     }
     return holds;
@@ -87,9 +91,9 @@ void REACT(Analysis& A, Family f, ElementLoad load, NodeOp node, const ReactionT
     for (int e : X->elements) add(e, false);
     if (C.NELEM >= 1) add(C.NELEM, false);
   } else if (by_words) {
-    ReactionElementsSweep sweep(A);
-    for (int e = 1; e <= C.NELEM; ++e) sweep.element(e, add(e, true));
-    sweep.finish();
+    sweep.emplace(A);
+    for (int e = 1; e <= C.NELEM; ++e) sweep->element(e, add(e, true));
+    sweep->finish();
   } else {
     for (int e = 1; e <= C.NELEM; ++e) add(e, false);
   }

@@ -45,7 +45,16 @@ const ReactionElements* reaction_elements(const Analysis& A) {
   return &X;
 }
 
-ReactionElementsSweep::ReactionElementsSweep(Analysis& A) : A_(A) { A.RX.made = false; }
+ReactionElementsSweep::ReactionElementsSweep(Analysis& A)
+    : A_(A), holder_(static_cast<std::size_t>(A.C.NTOTV) + 1, 0), place_(holder_.size(), 0) {
+  A.RX.made = false;
+}
+
+void ReactionElementsSweep::held(int e, int d, int position) {
+  if (d < 1 || d > A_.C.NTOTV || holder_[d] != 0) return;
+  holder_[d] = e;
+  place_[d] = position;
+}
 
 void ReactionElementsSweep::element(int e, bool holds) {
   const Control& C = A_.C;
@@ -58,8 +67,14 @@ void ReactionElementsSweep::element(int e, bool holds) {
 void ReactionElementsSweep::finish() {
   ReactionElements& X = A_.RX;
   X.fixed.clear();
+  X.holder.clear();
+  X.place.clear();
   for (int d = 1; d <= A_.C.NTOTV; ++d)
-    if (restrained(A_, d)) X.fixed.push_back(d);
+    if (restrained(A_, d)) {
+      X.fixed.push_back(d);
+      X.holder.push_back(holder_[d]);
+      X.place.push_back(place_[d]);
+    }
   X.mesh = mesh_stamp(A_);
   X.elements = std::move(elements_);
   X.uniform = uniform_;

@@ -28,11 +28,14 @@ class ReactionElementsSweep {
   // Element e, its counts set by its load: `holds` when a degree of freedom
   // of one of its nodes is restrained.
   void element(int e, bool holds);
+  // Element e (the one in process) holds degree of freedom d at `position`
+  // of its vectors; the first such call for d is kept.
+  void held(int e, int d, int position);
   void finish();
 
  private:
   Analysis& A_;
-  std::vector<int> elements_;
+  std::vector<int> elements_, holder_, place_;
   bool uniform_ = true;
   int seen_ = 0;
   int type_[4] = {};

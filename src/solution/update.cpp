@@ -63,19 +63,28 @@ namespace {
 // The first element (in element order) that holds each degree of freedom,
 // and the position of the degree of freedom in that element's vectors
 // (first node of the element's node order); 0 where no element holds it.
-// With `X` only X's elements and the last are looked at: the entries of the
-// degrees of freedom X was made for (restrained ones) are those of the whole
-// sweep, the others are not to be read.
+// The sweep over the elements leaves the last element and its last node
+// loaded. With the list `X` current the restrained degrees of freedom take
+// X's holders, the others are not to be read, and only the last element and
+// node are loaded (uniform elements: as the sweep leaves them).
 struct FirstHolders {
   std::vector<int> element, position;
 
   FirstHolders(Analysis& A, Family f, const ElementRoutines& R, const ReactionElements* X)
       : element(A.C.NTOTV + 1, 0), position(A.C.NTOTV + 1, 0) {
     Control& C = A.C;
+    if (X) {
+      for (std::size_t k = 0; k < X->fixed.size(); ++k)
+        element[X->fixed[k]] = X->holder[k], position[X->fixed[k]] = X->place[k];
+      if (C.NELEM < 1) return;
+      R.load_element(A, C.NELEM);
+      if (C.NNODE >= 1) R.load_node(A, A.E.LNODS(C.NNODE));
+      return;
+    }
     // Only the nodes are needed: records are looked at through their words.
     RecordEditor reader(A, f, RecordEdit::Read);
     const bool by_words = family_record_routines(f, R.load_element, R.store_element);
-    auto look = [&](int ie) {
+    for (int ie = 1; ie <= C.NELEM; ++ie) {
       if (by_words && reader.words_unless_last(ie))
         reader.take_nodes(A.E, false);
       else
@@ -85,12 +94,6 @@ struct FirstHolders {
         const int d = dof(e);
         if (d >= 1 && d <= C.NTOTV && element[d] == 0) element[d] = ie, position[d] = e;
       }
-    };
-    if (X) {
-      for (int ie : X->elements) look(ie);
-      if (C.NELEM >= 1) look(C.NELEM);
-    } else {
-      for (int ie = 1; ie <= C.NELEM; ++ie) look(ie);
     }
   }
 };

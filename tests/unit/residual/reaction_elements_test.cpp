@@ -22,6 +22,7 @@ using test::SolidModel;
 struct Row : SolidModel {
   static constexpr double P = 3.0;
   ElementRoutines R{BASE5O_V3D, BASE5I_V3D, BASE6O_V3D, {}, {}, {}, {}};
+  std::vector<double> after_reactions;  // state() when the reactions are in the element loads
 
   Row() : SolidModel(Family::Solid3D, test::hex_nodes(3), {test::hex_element(0, 3), test::hex_element(1, 3), test::hex_element(2, 3)}) {
     const double s = P / E;
@@ -64,6 +65,7 @@ struct Row : SolidModel {
       REACT(B, Family::Solid3D, load, BASE6O_V3D, [&](Analysis& D) {
         UPDAT(D, Family::Solid3D, routines, 2, ReactionArrays{D.B.TREACM, D.B.TREACT, 0});
       });
+      after_reactions = state();
     });
   }
   // Everything the passes leave for what follows them.
@@ -128,6 +130,7 @@ TEST(ReactionElements, SameAsEveryElementAcrossRestraintChanges) {
       every.iterate(true, unused);
       ASSERT_NE(reaction_elements(listed.A), nullptr) << c.x[0];
       EXPECT_EQ(listed.A.RX.elements, c.elements) << c.x[0];
+      EXPECT_EQ(listed.after_reactions, every.after_reactions) << c.x[0] << " " << it;
       EXPECT_EQ(listed.state(), every.state()) << c.x[0] << " " << it;
       double sum = 0.0;
       for (int p = 1; p <= listed.A.C.NTOTV; ++p) {
