@@ -84,13 +84,14 @@ void REACT(Analysis& A, Family f, ElementLoad load, NodeOp node, const ReactionT
     return holds;
   };
   // Only elements with a restrained degree of freedom add: with the list of
-  // them current, those and the last element (which leaves the element and
-  // node state as the whole sweep would); else every element, the sweep
-  // making the list.
-  if (const ReactionElements* X = by_words ? reaction_elements(A) : nullptr) {
+  // them current and its elements uniform, those and the last element (which
+  // leaves the element and node state as the whole sweep would); else every
+  // element, a sweep making the list when there is none.
+  const ReactionElements* X = by_words ? reaction_elements(A) : nullptr;
+  if (X && X->uniform) {
     for (int e : X->elements) add(e, false);
     if (C.NELEM >= 1) add(C.NELEM, false);
-  } else if (by_words) {
+  } else if (by_words && !X) {
     sweep.emplace(A);
     for (int e = 1; e <= C.NELEM; ++e) sweep->element(e, add(e, true));
     sweep->finish();

@@ -40,7 +40,7 @@ bool same_restraints(const Analysis& A, const std::vector<int>& fixed) {
 
 const ReactionElements* reaction_elements(const Analysis& A) {
   const ReactionElements& X = A.RX;
-  if (!X.made || !X.uniform) return nullptr;
+  if (!X.made) return nullptr;
   if (!same_restraints(A, X.fixed) || mesh_stamp(A) != X.mesh) return nullptr;
   return &X;
 }

@@ -16,8 +16,8 @@
 
 namespace tavro {
 
-// The list when it is current and its elements are uniform, else null: the
-// passes then visit every element.
+// The list when it is current, else null. The passes visit every element
+// when there is none or its elements are not uniform.
 const ReactionElements* reaction_elements(const Analysis& A);
 
 // Makes the list in a sweep over every element in order; the list is not

@@ -181,6 +181,7 @@ void update_reactions(Analysis& A, Family f, const ElementRoutines& R, const Rea
   // elements the reactions routine visits: with their list current, and no
   // free degree of freedom to move, only those are looked at.
   const ReactionElements* X = !convection && family_routines(f, R) ? reaction_elements(A) : nullptr;
+  if (X && !X->uniform) X = nullptr;
   const FirstHolders holders(A, f, R, X);
   move_into_element_loads(A, f, R, holders, X, [&](int d) { return G.IFFIX(d, 1) > 0; });
   if (convection && C.NTYPE >= t.convection_type)

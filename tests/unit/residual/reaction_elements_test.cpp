@@ -24,7 +24,10 @@ struct Row : SolidModel {
   ElementRoutines R{BASE5O_V3D, BASE5I_V3D, BASE6O_V3D, {}, {}, {}, {}};
   std::vector<double> after_reactions;  // state() when the reactions are in the element loads
 
-  Row() : SolidModel(Family::Solid3D, test::hex_nodes(3), {test::hex_element(0, 3), test::hex_element(1, 3), test::hex_element(2, 3)}) {
+  // `middle_gauss`: the integration order of element 2.
+  explicit Row(int middle_gauss = 2)
+      : SolidModel(Family::Solid3D, test::hex_nodes(3),
+                   {test::hex_element(0, 3), middle(middle_gauss), test::hex_element(2, 3)}) {
     const double s = P / E;
     for (int k = 1; k <= A.C.NPOIN; ++k) {
       A.G.TDISP(row(k, 1), 1) = s * coord(k, 1);
@@ -38,6 +41,11 @@ struct Row : SolidModel {
     A.C.NOUTP.fill(0);
     A.C.TOLER = 1.0;
     A.C.MITER = 5;
+  }
+  static test::ElementCard middle(int gauss) {
+    test::ElementCard c = test::hex_element(1, 3);
+    c.ngaus = gauss;
+    return c;
   }
   // Restrains direction 1 of the nodes at the sections x (new fixity cards).
   void restrain(std::vector<double> xs) {
@@ -140,6 +148,24 @@ TEST(ReactionElements, SameAsEveryElementAcrossRestraintChanges) {
       // The second iteration finds the reactions in the element loads.
       EXPECT_NEAR(sum, it == 1 ? c.reaction : 0.0, 1e-12) << c.x[0];
     }
+  }
+}
+
+// Elements of two integration orders: the list is kept but not used, every
+// pass visits every element.
+TEST(ReactionElements, MixedElementsVisitEveryElement) {
+  Row listed(1), every(1);
+  listed.restrain({0.0, 2.0});
+  every.restrain({0.0, 2.0});
+  for (int it = 1; it <= 2; ++it) {
+    std::vector<double> reference, unused;
+    listed.iterate(false, reference);
+    every.iterate(true, unused);
+    ASSERT_NE(reaction_elements(listed.A), nullptr);
+    EXPECT_FALSE(listed.A.RX.uniform);
+    EXPECT_EQ(listed.after_reactions, every.after_reactions) << it;
+    EXPECT_EQ(listed.state(), every.state()) << it;
+    for (int p = 1; p <= listed.A.C.NTOTV; ++p) EXPECT_EQ(listed.A.G.FIXED(p), reference[p]) << p;
   }
 }
 
