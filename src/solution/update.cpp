@@ -176,10 +176,9 @@ void update_reactions(Analysis& A, Family f, const ElementRoutines& R, const Rea
   const bool convection = t.convection_type > 0 && rx.NCFIX > 0;
   if (!any_fixed && !(convection && C.NTYPE >= t.convection_type)) return;
   // One sweep finds every holder and leaves the last element loaded, as the
-  // reactions routine before it did.
-  // The first holder of a restrained degree of freedom is one of the
-  // elements the reactions routine visits: with their list current, and no
-  // free degree of freedom to move, only those are looked at.
+  // reactions routine before it did; with the reactions routine's list
+  // current (it keeps the first holders of the restrained degrees of
+  // freedom) and no free degree of freedom to move, no sweep is needed.
   const ReactionElements* X = !convection && family_routines(f, R) ? reaction_elements(A) : nullptr;
   if (X && !X->uniform) X = nullptr;
   const FirstHolders holders(A, f, R, X);
