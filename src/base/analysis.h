@@ -17,6 +17,7 @@
 #include "base/load_history.h"
 #include "base/model_arrays.h"
 #include "base/output_state.h"
+#include "base/reaction_elements.h"
 #include "base/record_layout.h"
 #include "base/solver_state.h"
 #include "base/solver_work.h"
@@ -57,6 +58,7 @@ struct Analysis {
   HeldMatrices HM;  // element mass matrices held through a dynamic interval (IMASS = 1)
   ExportState EXP;  // secant-stiffness export counters
   BeamData BM;      // the 3D beam family: stores, sections, local triads
+  ReactionElements RX;  // the elements the reaction passes visit
 };
 
 }  // namespace tavro

@@ -1,8 +1,10 @@
 #include "residual/reactions.h"
 
 #include <climits>
+#include <optional>
 
 #include "core/stop.h"
+#include "solution/reaction_elements.h"
 
 namespace tavro {
 
@@ -50,8 +52,11 @@ void REACT(Analysis& A, Family f, ElementLoad load, NodeOp node, const ReactionT
   // one of the NEVAB rows their load columns keep: ELOAD's column 1, TLOAD
   // and the nodes are read into the element's arrays, as the load would.
   RecordEditor reader(A, f, RecordEdit::Read);
-  const bool by_words = load == element_loader(f);
-  for (int e = 1; e <= C.NELEM; ++e) {
+  const bool by_words = load == element_loader(f) && f != Family::Beam3D;
+  // Element e's terms, in its node order; true when one of its nodes has a
+  // restrained degree of freedom (of those summed, or of its NDOFN).
+  std::optional<ReactionElementsSweep> sweep;
+  auto add = [&](int e, bool look) {
     const bool words = by_words && reader.words_unless_last(e) && C.NEVAB >= 1 &&
                        C.NEVAB <= C.MEVAB && C.NNODE * C.NDOFN <= C.NEVAB &&
                        t.node_dofs <= C.NDOFN;
@@ -61,14 +66,37 @@ void REACT(Analysis& A, Family f, ElementLoad load, NodeOp node, const ReactionT
       load(A, e);
     }
     const int dofs = t.node_dofs ? t.node_dofs : C.NDOFN;
+    bool holds = false;
     for (int n = 1; n <= C.NNODE; ++n) {
       node(A, A.E.LNODS(n));
       for (int d = 1; d <= dofs; ++d) {
         const int p = C.IPOSN - C.NGLIB + d;
         const int row = (n - 1) * C.NDOFN + d;
-        if (G.IFFIX(p, 1) > 0) G.FIXED(p) += A.E.ELOAD(row, 1) - A.E.TLOAD(row);
+        if (G.IFFIX(p, 1) > 0) G.FIXED(p) += A.E.ELOAD(row, 1) - A.E.TLOAD(row), holds = true;
+      }
+      // The restrained degrees of freedom the element holds, for the
+      // search of their first holders.
+      for (int d = 1; look && d <= C.NDOFN; ++d) {
+        const int p = C.IPOSN - C.NGLIB + d;
+        if (p >= 1 && p <= C.NTOTV && G.IFFIX(p, 1) > 0) holds = true, sweep->held(e, p, (n - 1) * C.NDOFN + d);
       }
     }
+    return holds;
+  };
+  // Only elements with a restrained degree of freedom add: with the list of
+  // them current and its elements uniform, those and the last element (which
+  // leaves the element and node state as the whole sweep would); else every
+  // element, a sweep making the list when there is none.
+  const ReactionElements* X = by_words ? reaction_elements(A) : nullptr;
+  if (X && X->uniform) {
+    for (int e : X->elements) add(e, false);
+    if (C.NELEM >= 1) add(C.NELEM, false);
+  } else if (by_words && !X) {
+    sweep.emplace(A);
+    for (int e = 1; e <= C.NELEM; ++e) sweep->element(e, add(e, true));
+    sweep->finish();
+  } else {
+    for (int e = 1; e <= C.NELEM; ++e) add(e, false);
   }
 
   if (Array2<double>* table = reaction_table(A, t)) {

@@ -16,7 +16,11 @@
 // 4. `transfer`: the reaction mode of the family's update routine without
 //    its table, which adds FIXED of every restrained degree of freedom to
 //    TLOAD of the first element holding it and stores that element.
-// The element records are only read here.
+// The element records are only read here. An element without a restrained
+// degree of freedom adds nothing: with the list of the others current
+// (solution/reaction_elements.h) only those and the last element are read,
+// else every element, and the sweep makes the list (families with element
+// records here, their own loaders).
 #pragma once
 
 #include <functional>

@@ -1,12 +1,15 @@
 #include "solution/update.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "base/stops.h"
 #include "core/stop.h"
 #include "setup/element_records.h"
+#include "setup/node_records.h"
+#include "solution/reaction_elements.h"
 #include "solution/solution_traits.h"
 #include "solvers/solve_request.h"
 
@@ -60,12 +63,24 @@ namespace {
 // The first element (in element order) that holds each degree of freedom,
 // and the position of the degree of freedom in that element's vectors
 // (first node of the element's node order); 0 where no element holds it.
+// The sweep over the elements leaves the last element and its last node
+// loaded. With the list `X` current the restrained degrees of freedom take
+// X's holders, the others are not to be read, and only the last element and
+// node are loaded (uniform elements: as the sweep leaves them).
 struct FirstHolders {
   std::vector<int> element, position;
 
-  FirstHolders(Analysis& A, Family f, const ElementRoutines& R)
+  FirstHolders(Analysis& A, Family f, const ElementRoutines& R, const ReactionElements* X)
       : element(A.C.NTOTV + 1, 0), position(A.C.NTOTV + 1, 0) {
     Control& C = A.C;
+    if (X) {
+      for (std::size_t k = 0; k < X->fixed.size(); ++k)
+        element[X->fixed[k]] = X->holder[k], position[X->fixed[k]] = X->place[k];
+      if (C.NELEM < 1) return;
+      R.load_element(A, C.NELEM);
+      if (C.NNODE >= 1) R.load_node(A, A.E.LNODS(C.NNODE));
+      return;
+    }
     // Only the nodes are needed: records are looked at through their words.
     RecordEditor reader(A, f, RecordEdit::Read);
     const bool by_words = family_record_routines(f, R.load_element, R.store_element);
@@ -83,6 +98,16 @@ struct FirstHolders {
   }
 };
 
+// The element and node loaders of R are the family's own (those the
+// reactions routine made the list with).
+bool family_routines(Family f, const ElementRoutines& R) {
+  using Routine = void (*)(Analysis&, int);
+  const Routine* node = R.load_node.target<Routine>();
+  const bool own_node = node && (*node == node_loader(f) || *node == BASE6O_V2D || *node == BASE6O_V3D ||
+                                 *node == BASE6O_SH);
+  return own_node && family_record_routines(f, R.load_element, R.store_element);
+}
+
 // Moves FIXED(d) into TLOAD of the first element holding d, for every d
 // that `selected` picks, with the outcome of the search element by element:
 // each entry of TLOAD takes at most one addition, so the element records
@@ -90,9 +115,12 @@ struct FirstHolders {
 // words lays the whole store out again: once per holder, not per d), the
 // holder of the last selected d last; the element left loaded is that
 // holder, or the last element when no element holds the last selected d.
+// With the list `X` current (uniform elements) every holder but the last
+// takes its additions through its TLOAD words alone (the same record as its
+// round trip gives); the last makes the round trip.
 template <typename Pick>
-void move_into_element_loads(Analysis& A, const ElementRoutines& R, const FirstHolders& h,
-                             Pick selected) {
+void move_into_element_loads(Analysis& A, Family f, const ElementRoutines& R, const FirstHolders& h,
+                             const ReactionElements* X, Pick selected) {
   Control& C = A.C;
   bool any = false, last_held = true;
   int last_holder = 0;
@@ -108,11 +136,26 @@ void move_into_element_loads(Analysis& A, const ElementRoutines& R, const FirstH
   // By holder, the holder of the last selected held d at the end.
   auto order = [&](int d) { return std::pair(h.element[d] == last_holder, h.element[d]); };
   std::stable_sort(picked.begin(), picked.end(), [&](int a, int b) { return order(a) < order(b); });
+  std::optional<RecordEditor> editor;
+  std::vector<double> tload;
+  if (X) editor.emplace(A, f, RecordEdit::Loads);
   for (std::size_t i = 0; i < picked.size();) {
     const int e = h.element[picked[i]];
+    std::size_t end = i;
+    while (end < picked.size() && h.element[picked[end]] == e) ++end;
+    if (end < picked.size() && editor && editor->words_unless_last(e) && C.NEVAB >= 1) {
+      tload.resize(static_cast<std::size_t>(C.NEVAB));
+      editor->get_loads(0, tload.data());
+      for (; i < end; ++i) {
+        const int at = h.position[picked[i]];
+        if (at < 1 || at > C.NEVAB) fatal("REACTION OUTSIDE THE ELEMENT'S LOADS");
+        tload[static_cast<std::size_t>(at - 1)] += A.G.FIXED(picked[i]);
+      }
+      editor->put_loads(0, tload.data());
+      continue;
+    }
     R.load_element(A, e);
-    for (; i < picked.size() && h.element[picked[i]] == e; ++i)
-      A.E.TLOAD(h.position[picked[i]]) += A.G.FIXED(picked[i]);
+    for (; i < end; ++i) A.E.TLOAD(h.position[picked[i]]) += A.G.FIXED(picked[i]);
     R.store_element(A, e);
   }
   if (any && !last_held && C.NELEM > 0) R.load_element(A, C.NELEM);
@@ -133,11 +176,15 @@ void update_reactions(Analysis& A, Family f, const ElementRoutines& R, const Rea
   const bool convection = t.convection_type > 0 && rx.NCFIX > 0;
   if (!any_fixed && !(convection && C.NTYPE >= t.convection_type)) return;
   // One sweep finds every holder and leaves the last element loaded, as the
-  // reactions routine before it did.
-  const FirstHolders holders(A, f, R);
-  move_into_element_loads(A, R, holders, [&](int d) { return G.IFFIX(d, 1) > 0; });
+  // reactions routine before it did; with the reactions routine's list
+  // current (it keeps the first holders of the restrained degrees of
+  // freedom) and no free degree of freedom to move, no sweep is needed.
+  const ReactionElements* X = !convection && family_routines(f, R) ? reaction_elements(A) : nullptr;
+  if (X && !X->uniform) X = nullptr;
+  const FirstHolders holders(A, f, R, X);
+  move_into_element_loads(A, f, R, holders, X, [&](int d) { return G.IFFIX(d, 1) > 0; });
   if (convection && C.NTYPE >= t.convection_type)
-    move_into_element_loads(A, R, holders, [&](int d) { return G.IFFIX(d, 1) == 0; });
+    move_into_element_loads(A, f, R, holders, X, [&](int d) { return G.IFFIX(d, 1) == 0; });
 }
 
 void UPDAT(Analysis& A, Family f, const ElementRoutines& R, int mode, const ReactionArrays& rx,

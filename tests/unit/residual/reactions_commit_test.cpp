@@ -40,15 +40,7 @@ struct Bar : SolidModel {
       A.G.TDISP(row(k, 2), 1) = -nu * s * coord(k, 2);
       A.G.TDISP(row(k, 3), 1) = -nu * s * coord(k, 3);
     }
-    A.G.IFFIX.fill(0);
-    A.C.NVFIX = static_cast<int>(fixed_nodes.size());
-    A.B.NOFIX.allocate(A.C.NVFIX);
-    A.B.TREACM.allocate(A.C.NVFIX, A.C.MDOFN);
-    A.B.TREACT.allocate(A.C.NVFIX, A.C.MDOFN);
-    for (int i = 1; i <= A.C.NVFIX; ++i) {
-      A.B.NOFIX(i) = fixed_nodes[i - 1];
-      A.G.IFFIX(row(fixed_nodes[i - 1], 1), 1) = 1;
-    }
+    restrain_direction_1(fixed_nodes);
     // End loads in element 2, local nodes 2, 3, 6, 7 (x = 2).
     BASE5O_V3D(A, 2);
     for (int a : {2, 3, 6, 7}) A.E.TLOAD(3 * (a - 1) + 1) = P / 4;

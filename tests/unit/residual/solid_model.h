@@ -197,6 +197,19 @@ struct SolidModel {
     BASE6O(A, A.M.LPNTN(node));
     return A.C.IPOSN - A.C.NGLIB + d;
   }
+  // The fixity list `nodes` (data-file numbers, card order), each restrained
+  // in direction 1 alone, with reaction tables of its rows.
+  void restrain_direction_1(const std::vector<int>& nodes) {
+    A.G.IFFIX.fill(0);
+    A.C.NVFIX = static_cast<int>(nodes.size());
+    A.B.NOFIX.allocate(A.C.NVFIX);
+    A.B.TREACM.allocate(A.C.NVFIX, A.C.MDOFN);
+    A.B.TREACT.allocate(A.C.NVFIX, A.C.MDOFN);
+    for (int i = 1; i <= A.C.NVFIX; ++i) {
+      A.B.NOFIX(i) = nodes[i - 1];
+      A.G.IFFIX(row(nodes[i - 1], 1), 1) = 1;
+    }
+  }
   // Total displacements u_i = sum_j eps_ij X_j of the strain e (engineering
   // shears halved into the tensor).
   void impose(const Strain& e) {
