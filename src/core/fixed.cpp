@@ -530,12 +530,8 @@ std::string rep(std::string_view s, int n) {
 
 void I(std::string& out, int w, long long v) { I(out, w, v, 1); }
 
-void I(char* field, int w, long long v) {
+void I_field(char* field, int w, long long v) {
   if (w <= 0) return;
-  if (v >= 0 && v < 10) {  // one digit: the counters of a table row
-    field[w - 1] = static_cast<char>('0' + v);
-    return;
-  }
   if (v >= 0 && v < 100000000) {  // a count or a number that fits: its digits only
     const auto u = static_cast<std::uint64_t>(v);
     int nd = 1;
@@ -628,7 +624,7 @@ void ERows::append(std::string& out, std::span<const double> xs) {
     return;
   }
   if (last_.size() != xs.size()) last_.resize(xs.size());
-  for (std::size_t i = 0; i < xs.size(); ++i) last_[i] = xs[i];
+  if (!xs.empty()) std::memcpy(last_.data(), xs.data(), xs.size() * sizeof(double));
   seen_ = true;
   held_ = false;
 }

@@ -61,8 +61,16 @@ inline char* room(std::string& out, std::size_t n) {
   out.resize(at + n, ' ');
   return out.data() + at;
 }
-// The I w field of v written over the w blanks at `field`.
-void I(char* field, int w, long long v);
+// The I w field of v written over the w blanks at `field`; a single digit
+// (the counters of a table row) without a call.
+void I_field(char* field, int w, long long v);
+inline void I(char* field, int w, long long v) {
+  if (w > 0 && v >= 0 && v < 10) {
+    field[w - 1] = static_cast<char>('0' + v);
+    return;
+  }
+  I_field(field, w, v);
+}
 // E w.d fields of the rows of a table, one row after the other: in a run
 // of rows with the same values (bit for bit) the third row on takes the
 // text of the second again. Rows that differ cost only the keeping of
