@@ -208,9 +208,11 @@ void POS_DISP_V3D(Analysis& A) {
     BASE6O_V3D(A, A.M.LPNTN(i));
     if (C.NTYPE != 6) continue;
     gid::I(line, 5, i);
-    for (int k = C.IPOSN - C.NGLIB + 1; k <= C.IPOSN; ++k) {
-      fx::X(line, 1);
-      gid::E(line, 25, 15, A.G.TDISP(k, 1));
+    if (C.NGLIB >= 1) {
+      // The node's values lie side by side in the column: one row of fields.
+      (void)A.G.TDISP(C.IPOSN, 1);
+      gid::spaced_E(line, 25, 15,
+                    std::span<const double>(&A.G.TDISP(C.IPOSN - C.NGLIB + 1, 1), static_cast<std::size_t>(C.NGLIB)));
     }
     out.end_line();
   }
