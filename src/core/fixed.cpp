@@ -92,8 +92,7 @@ constexpr std::array<char, 200> kPairs = [] {
 // the product with 2^Shift / 10^(2 Pairs - 2) rounded up (Scale) holds the
 // leading pair in its high bits and the rest as a binary fraction, whose
 // products with 100 give the next pairs (the rounding stays below a unit
-// of the last pair for every such v): six digits with 2^32 / 10^4, eight
-// with 2^48 / 10^6.
+// of the last pair for every such v): eight digits with 2^48 / 10^6.
 template <int Pairs, int Shift, std::uint64_t Scale>
 [[gnu::always_inline]] inline void put_pairs(char* p, std::uint64_t v) {
   constexpr std::uint64_t kLow = (std::uint64_t{1} << Shift) - 1;
@@ -104,7 +103,26 @@ template <int Pairs, int Shift, std::uint64_t Scale>
     std::memcpy(p + 2 * k, &kPairs[2 * (y >> Shift)], 2);
   }
 }
-[[gnu::always_inline]] inline void put_six(char* p, std::uint64_t v) { put_pairs<3, 32, 429497>(p, v); }
+// The three-digit texts "000" .. "999", four bytes apart (the fourth a
+// blank), so that each goes in one move.
+constexpr std::array<char, 4000> kTriples = [] {
+  std::array<char, 4000> t{};
+  for (std::size_t i = 0; i < 1000; ++i) {
+    t[4 * i] = static_cast<char>('0' + i / 100);
+    t[4 * i + 1] = static_cast<char>('0' + i / 10 % 10);
+    t[4 * i + 2] = static_cast<char>('0' + i % 10);
+    t[4 * i + 3] = ' ';
+  }
+  return t;
+}();
+// The six digits of v < 10^6 at p as two moves of four bytes: the byte
+// after the digits is written too, and every caller writes it again after.
+[[gnu::always_inline]] inline void put_six(char* p, std::uint64_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  const std::uint32_t high = u / 1000;
+  std::memcpy(p, &kTriples[4 * high], 4);
+  std::memcpy(p + 3, &kTriples[4 * (u - high * 1000)], 4);
+}
 [[gnu::always_inline]] inline void put_eight(char* p, std::uint64_t v) {
   put_pairs<4, 48, 281474977>(p, v);
 }
