@@ -495,6 +495,14 @@ void exp_field(std::string& out, int w, int d, double x, char letter, bool scien
   fit(out, body, n, w);
 }
 
+// The E w.d field of x written on its own and put over the w blanks at
+// `field` (the rare field out of the quick ways' reach).
+[[gnu::noinline]] void field_by_itself(char* field, int w, int d, double x) {
+  std::string slow;
+  exp_field(slow, w, d, x, 'E', false);
+  std::memcpy(field, slow.data(), static_cast<std::size_t>(w));
+}
+
 // The E w.d fields of a row; the precisions of the tables (kSig > 0) get
 // code of their own, with the digit count known.
 template <int kSig>
@@ -505,12 +513,7 @@ void e_row(std::string& out, int w, int d, std::span<const double> xs) {
   const std::size_t at = out.size(), width = static_cast<std::size_t>(w);
   out.resize(at + width * xs.size(), ' ');
   char* const row = out.data() + at;
-  std::string slow;
-  auto by_itself = [&](char* field, double x) {
-    slow.clear();
-    exp_field(slow, w, d, x, 'E', false);
-    std::memcpy(field, slow.data(), width);
-  };
+  auto by_itself = [w, d](char* field, double x) { field_by_itself(field, w, d, x); };
   // The tables' fields have their own layout where the width holds it.
   if constexpr (kSig > 0) {
     if (w >= kSig + 7) {

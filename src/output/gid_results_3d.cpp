@@ -116,10 +116,10 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   const PointWordsAhead ahead(A, Family::Solid3D, PointRecord::Results, first, 6);
   auto write_points = [&](int IELEM, int slot, bool rotate, int next) {
     for (int p = 1; p <= NGAUT; ++p) {
-      if (next != 0) ahead.fetch(next, O.XGA(p), O.YGA(p), O.ZGA(p), slot, ISTATE);
+      const int x = O.XGA(p), y = O.YGA(p), z = O.ZGA(p);
+      if (next != 0) ahead.fetch(next, x, y, z, slot, ISTATE);
       std::array<double, 6> v{};
-      load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, O.XGA(p), O.YGA(p),
-                       O.ZGA(p), slot, ISTATE, first, 6, v.data());
+      load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, x, y, z, slot, ISTATE, first, 6, v.data());
       const Array1<double>& ang = A.E.EAEULER;
       if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
