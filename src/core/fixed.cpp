@@ -506,13 +506,11 @@ void exp_field(std::string& out, int w, int d, double x, char letter, bool scien
 // The E w.d fields of a row; the precisions of the tables (kSig > 0) get
 // code of their own, with the digit count known.
 template <int kSig>
-void e_row(std::string& out, int w, int d, std::span<const double> xs) {
+void e_row(char* const row, int w, int d, std::span<const double> xs) {
   const int sig = kSig > 0 ? kSig : d;
-  // One run of blanks for the whole row; a field out of the quick way's
-  // reach is written on its own and put in its place.
-  const std::size_t at = out.size(), width = static_cast<std::size_t>(w);
-  out.resize(at + width * xs.size(), ' ');
-  char* const row = out.data() + at;
+  // Over one run of blanks for the whole row; a field out of the quick
+  // way's reach is written on its own and put in its place.
+  const std::size_t width = static_cast<std::size_t>(w);
   auto by_itself = [w, d](char* field, double x) { field_by_itself(field, w, d, x); };
   // The tables' fields have their own layout where the width holds it.
   if constexpr (kSig > 0) {
@@ -622,25 +620,28 @@ void E(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', 
 
 void E(std::string& out, int w, int d, std::span<const double> xs) {
   if (w < 0) return;
+  E(room(out, static_cast<std::size_t>(w) * xs.size()), w, d, xs);
+}
+void E(char* row, int w, int d, std::span<const double> xs) {
+  if (w < 0) return;
   switch (d) {
-    case 6: return e_row<6>(out, w, d, xs);
-    case 15: return e_row<15>(out, w, d, xs);
-    default: return e_row<0>(out, w, d, xs);
+    case 6: return e_row<6>(row, w, d, xs);
+    case 15: return e_row<15>(row, w, d, xs);
+    default: return e_row<0>(row, w, d, xs);
   }
 }
-void ERows::append(std::string& out, std::span<const double> xs) {
+[[gnu::always_inline]] inline void ERows::put(char* row, std::span<const double> xs) {
   // The same bits, told and kept word by word (rows are a few values long).
   bool same = seen_ && xs.size() == last_.size();
   for (std::size_t i = 0; same && i < xs.size(); ++i)
     same = std::bit_cast<std::uint64_t>(xs[i]) == std::bit_cast<std::uint64_t>(last_[i]);
   if (same && held_) {
-    out += text_;
+    if (!text_.empty()) std::memcpy(row, text_.data(), text_.size());
     return;
   }
-  const std::size_t at = out.size();
-  E(out, w_, d_, xs);
+  E(row, w_, d_, xs);
   if (same) {  // a run of equal rows begins: its text is kept from now on
-    text_.assign(out, at);
+    text_.assign(row, width(xs.size()));
     held_ = true;
     return;
   }
@@ -649,6 +650,10 @@ void ERows::append(std::string& out, std::span<const double> xs) {
   seen_ = true;
   held_ = false;
 }
+void ERows::append(std::string& out, std::span<const double> xs) {
+  put(room(out, width(xs.size())), xs);
+}
+void ERows::write(char* row, std::span<const double> xs) { put(row, xs); }
 
 void D(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'D', false); }
 void ES(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', true); }

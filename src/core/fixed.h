@@ -47,6 +47,8 @@ void F(std::string& out, int w, int d, double x);
 void E(std::string& out, int w, int d, double x);
 // E w.d fields of every value in turn (one call for a table row).
 void E(std::string& out, int w, int d, std::span<const double> xs);
+// The same written over the w blanks per value at `row`.
+void E(char* row, int w, int d, std::span<const double> xs);
 void ES(std::string& out, int w, int d, double x);
 void D(std::string& out, int w, int d, double x);
 void G(std::string& out, int w, int d, double x);
@@ -79,8 +81,12 @@ class ERows {
  public:
   ERows(int w, int d) : w_(w), d_(d) {}
   void append(std::string& out, std::span<const double> xs);
+  // The row written over the width(n) blanks at `row` (n values).
+  void write(char* row, std::span<const double> xs);
+  std::size_t width(std::size_t n) const { return w_ > 0 ? static_cast<std::size_t>(w_) * n : 0; }
 
  private:
+  void put(char* row, std::span<const double> xs);
   int w_, d_;
   bool seen_ = false;  // last_ holds the values of the row before
   bool held_ = false;  // text_ holds their fields
