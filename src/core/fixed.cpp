@@ -92,8 +92,7 @@ constexpr std::array<char, 200> kPairs = [] {
 // the product with 2^Shift / 10^(2 Pairs - 2) rounded up (Scale) holds the
 // leading pair in its high bits and the rest as a binary fraction, whose
 // products with 100 give the next pairs (the rounding stays below a unit
-// of the last pair for every such v): six digits with 2^32 / 10^4, eight
-// with 2^48 / 10^6.
+// of the last pair for every such v): eight digits with 2^48 / 10^6.
 template <int Pairs, int Shift, std::uint64_t Scale>
 [[gnu::always_inline]] inline void put_pairs(char* p, std::uint64_t v) {
   constexpr std::uint64_t kLow = (std::uint64_t{1} << Shift) - 1;
@@ -104,7 +103,26 @@ template <int Pairs, int Shift, std::uint64_t Scale>
     std::memcpy(p + 2 * k, &kPairs[2 * (y >> Shift)], 2);
   }
 }
-[[gnu::always_inline]] inline void put_six(char* p, std::uint64_t v) { put_pairs<3, 32, 429497>(p, v); }
+// The three-digit texts "000" .. "999", four bytes apart (the fourth a
+// blank), so that each goes in one move.
+constexpr std::array<char, 4000> kTriples = [] {
+  std::array<char, 4000> t{};
+  for (std::size_t i = 0; i < 1000; ++i) {
+    t[4 * i] = static_cast<char>('0' + i / 100);
+    t[4 * i + 1] = static_cast<char>('0' + i / 10 % 10);
+    t[4 * i + 2] = static_cast<char>('0' + i % 10);
+    t[4 * i + 3] = ' ';
+  }
+  return t;
+}();
+// The six digits of v < 10^6 at p as two moves of four bytes: the byte
+// after the digits is written too, and every caller writes it again after.
+[[gnu::always_inline]] inline void put_six(char* p, std::uint64_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  const std::uint32_t high = u / 1000;
+  std::memcpy(p, &kTriples[4 * high], 4);
+  std::memcpy(p + 3, &kTriples[4 * (u - high * 1000)], 4);
+}
 [[gnu::always_inline]] inline void put_eight(char* p, std::uint64_t v) {
   put_pairs<4, 48, 281474977>(p, v);
 }
@@ -477,22 +495,23 @@ void exp_field(std::string& out, int w, int d, double x, char letter, bool scien
   fit(out, body, n, w);
 }
 
+// The E w.d field of x written on its own and put over the w blanks at
+// `field` (the rare field out of the quick ways' reach).
+[[gnu::noinline]] void field_by_itself(char* field, int w, int d, double x) {
+  std::string slow;
+  exp_field(slow, w, d, x, 'E', false);
+  std::memcpy(field, slow.data(), static_cast<std::size_t>(w));
+}
+
 // The E w.d fields of a row; the precisions of the tables (kSig > 0) get
 // code of their own, with the digit count known.
 template <int kSig>
-void e_row(std::string& out, int w, int d, std::span<const double> xs) {
+void e_row(char* const row, int w, int d, std::span<const double> xs) {
   const int sig = kSig > 0 ? kSig : d;
-  // One run of blanks for the whole row; a field out of the quick way's
-  // reach is written on its own and put in its place.
-  const std::size_t at = out.size(), width = static_cast<std::size_t>(w);
-  out.resize(at + width * xs.size(), ' ');
-  char* const row = out.data() + at;
-  std::string slow;
-  auto by_itself = [&](char* field, double x) {
-    slow.clear();
-    exp_field(slow, w, d, x, 'E', false);
-    std::memcpy(field, slow.data(), width);
-  };
+  // Over one run of blanks for the whole row; a field out of the quick
+  // way's reach is written on its own and put in its place.
+  const std::size_t width = static_cast<std::size_t>(w);
+  auto by_itself = [w, d](char* field, double x) { field_by_itself(field, w, d, x); };
   // The tables' fields have their own layout where the width holds it.
   if constexpr (kSig > 0) {
     if (w >= kSig + 7) {
@@ -530,12 +549,8 @@ std::string rep(std::string_view s, int n) {
 
 void I(std::string& out, int w, long long v) { I(out, w, v, 1); }
 
-void I(char* field, int w, long long v) {
+void I_field(char* field, int w, long long v) {
   if (w <= 0) return;
-  if (v >= 0 && v < 10) {  // one digit: the counters of a table row
-    field[w - 1] = static_cast<char>('0' + v);
-    return;
-  }
   if (v >= 0 && v < 100000000) {  // a count or a number that fits: its digits only
     const auto u = static_cast<std::uint64_t>(v);
     int nd = 1;
@@ -605,33 +620,40 @@ void E(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', 
 
 void E(std::string& out, int w, int d, std::span<const double> xs) {
   if (w < 0) return;
+  E(room(out, static_cast<std::size_t>(w) * xs.size()), w, d, xs);
+}
+void E(char* row, int w, int d, std::span<const double> xs) {
+  if (w < 0) return;
   switch (d) {
-    case 6: return e_row<6>(out, w, d, xs);
-    case 15: return e_row<15>(out, w, d, xs);
-    default: return e_row<0>(out, w, d, xs);
+    case 6: return e_row<6>(row, w, d, xs);
+    case 15: return e_row<15>(row, w, d, xs);
+    default: return e_row<0>(row, w, d, xs);
   }
 }
-void ERows::append(std::string& out, std::span<const double> xs) {
+[[gnu::always_inline]] inline void ERows::put(char* row, std::span<const double> xs) {
   // The same bits, told and kept word by word (rows are a few values long).
   bool same = seen_ && xs.size() == last_.size();
   for (std::size_t i = 0; same && i < xs.size(); ++i)
     same = std::bit_cast<std::uint64_t>(xs[i]) == std::bit_cast<std::uint64_t>(last_[i]);
   if (same && held_) {
-    out += text_;
+    if (!text_.empty()) std::memcpy(row, text_.data(), text_.size());
     return;
   }
-  const std::size_t at = out.size();
-  E(out, w_, d_, xs);
+  E(row, w_, d_, xs);
   if (same) {  // a run of equal rows begins: its text is kept from now on
-    text_.assign(out, at);
+    text_.assign(row, width(xs.size()));
     held_ = true;
     return;
   }
   if (last_.size() != xs.size()) last_.resize(xs.size());
-  for (std::size_t i = 0; i < xs.size(); ++i) last_[i] = xs[i];
+  if (!xs.empty()) std::memcpy(last_.data(), xs.data(), xs.size() * sizeof(double));
   seen_ = true;
   held_ = false;
 }
+void ERows::append(std::string& out, std::span<const double> xs) {
+  put(room(out, width(xs.size())), xs);
+}
+void ERows::write(char* row, std::span<const double> xs) { put(row, xs); }
 
 void D(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'D', false); }
 void ES(std::string& out, int w, int d, double x) { exp_field(out, w, d, x, 'E', true); }

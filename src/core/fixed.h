@@ -47,6 +47,8 @@ void F(std::string& out, int w, int d, double x);
 void E(std::string& out, int w, int d, double x);
 // E w.d fields of every value in turn (one call for a table row).
 void E(std::string& out, int w, int d, std::span<const double> xs);
+// The same written over the w blanks per value at `row`.
+void E(char* row, int w, int d, std::span<const double> xs);
 void ES(std::string& out, int w, int d, double x);
 void D(std::string& out, int w, int d, double x);
 void G(std::string& out, int w, int d, double x);
@@ -61,8 +63,16 @@ inline char* room(std::string& out, std::size_t n) {
   out.resize(at + n, ' ');
   return out.data() + at;
 }
-// The I w field of v written over the w blanks at `field`.
-void I(char* field, int w, long long v);
+// The I w field of v written over the w blanks at `field`; a single digit
+// (the counters of a table row) without a call.
+void I_field(char* field, int w, long long v);
+inline void I(char* field, int w, long long v) {
+  if (w > 0 && v >= 0 && v < 10) {
+    field[w - 1] = static_cast<char>('0' + v);
+    return;
+  }
+  I_field(field, w, v);
+}
 // E w.d fields of the rows of a table, one row after the other: in a run
 // of rows with the same values (bit for bit) the third row on takes the
 // text of the second again. Rows that differ cost only the keeping of
@@ -71,8 +81,12 @@ class ERows {
  public:
   ERows(int w, int d) : w_(w), d_(d) {}
   void append(std::string& out, std::span<const double> xs);
+  // The row written over the width(n) blanks at `row` (n values).
+  void write(char* row, std::span<const double> xs);
+  std::size_t width(std::size_t n) const { return w_ > 0 ? static_cast<std::size_t>(w_) * n : 0; }
 
  private:
+  void put(char* row, std::span<const double> xs);
   int w_, d_;
   bool seen_ = false;  // last_ holds the values of the row before
   bool held_ = false;  // text_ holds their fields

@@ -76,6 +76,16 @@ void E(std::string& out, int w, int d, std::span<const double> xs) {
   for (double x : xs) E(out, w, d, x);
 }
 
+void spaced_E(std::string& out, int w, int d, std::span<const double> xs) {
+  bool plain = w >= d + 7;
+  for (double x : xs) plain = plain && two_digit_exponent(x);
+  if (plain) return fx::E(out, w + 1, d, xs);
+  for (double x : xs) {
+    out += ' ';
+    E(out, w, d, x);
+  }
+}
+
 std::string I(int w, long long n) {
   std::string s;
   I(s, w, n);

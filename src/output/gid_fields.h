@@ -17,6 +17,10 @@ void I(std::string& out, int w, long long n);
 void F(std::string& out, int w, int d, double x);
 void E(std::string& out, int w, int d, double x);
 void E(std::string& out, int w, int d, std::span<const double> xs);
+// A blank, then the E w.d field, for every value in turn: one row of
+// E w+1.d fields where every value has a two-digit exponent and the field
+// always holds its leading zero (w >= d + 7), the same text.
+void spaced_E(std::string& out, int w, int d, std::span<const double> xs);
 
 // The same as texts of their own (no text before them).
 std::string I(int w, long long n);

@@ -116,10 +116,10 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   const PointWordsAhead ahead(A, Family::Solid3D, PointRecord::Results, first, 6);
   auto write_points = [&](int IELEM, int slot, bool rotate, int next) {
     for (int p = 1; p <= NGAUT; ++p) {
-      if (next != 0) ahead.fetch(next, O.XGA(p), O.YGA(p), O.ZGA(p), slot, ISTATE);
+      const int x = O.XGA(p), y = O.YGA(p), z = O.ZGA(p);
+      if (next != 0) ahead.fetch(next, x, y, z, slot, ISTATE);
       std::array<double, 6> v{};
-      load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, O.XGA(p), O.YGA(p),
-                       O.ZGA(p), slot, ISTATE, first, 6, v.data());
+      load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, x, y, z, slot, ISTATE, first, 6, v.data());
       const Array1<double>& ang = A.E.EAEULER;
       if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
@@ -208,9 +208,11 @@ void POS_DISP_V3D(Analysis& A) {
     BASE6O_V3D(A, A.M.LPNTN(i));
     if (C.NTYPE != 6) continue;
     gid::I(line, 5, i);
-    for (int k = C.IPOSN - C.NGLIB + 1; k <= C.IPOSN; ++k) {
-      fx::X(line, 1);
-      gid::E(line, 25, 15, A.G.TDISP(k, 1));
+    if (C.NGLIB >= 1) {
+      // The node's values lie side by side in the column: one row of fields.
+      (void)A.G.TDISP(C.IPOSN, 1);
+      gid::spaced_E(line, 25, 15,
+                    std::span<const double>(&A.G.TDISP(C.IPOSN - C.NGLIB + 1, 1), static_cast<std::size_t>(C.NGLIB)));
     }
     out.end_line();
   }

@@ -18,7 +18,11 @@ class LineBlock {
   // whose rows may call on routines that write to the same unit themselves
   // (a fault diagnostic before a stop) and so must find the rows before
   // theirs already written.
-  LineBlock(Units& U, int unit, bool gather = true) : U_(U), unit_(unit), gather_(gather && unit != Units::kConsole) {}
+  LineBlock(Units& U, int unit, bool gather = true) : U_(U), unit_(unit), gather_(gather && unit != Units::kConsole) {
+    // A gathered block takes its whole size at once instead of growing
+    // (and copying itself) line by line up to it.
+    if (gather_) text_.reserve(kBlockSize + kLineRoom);
+  }
   LineBlock(const LineBlock&) = delete;
   LineBlock& operator=(const LineBlock&) = delete;
   // The lines still held go to the unit, also when a stop unwinds past the
@@ -42,6 +46,8 @@ class LineBlock {
 
   // Bytes gathered before a block is sent.
   static constexpr std::size_t kBlockSize = std::size_t{1} << 17;
+  // Room past the block size for the line that crosses it.
+  static constexpr std::size_t kLineRoom = 4096;
 
  private:
   Units& U_;

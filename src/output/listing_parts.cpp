@@ -44,12 +44,15 @@ std::string e14(std::span<const double> v) {
 }
 
 namespace {
-// Point, component count and slot of a point row, appended to `out`.
-void point_columns(std::string& out, int p, int ncomp, int icomp) {
-  char* f = fx::room(out, 13);  // I5,1X,I2,1X,I2,2X
+constexpr std::size_t kPointColumns = 13;  // I5,1X,I2,1X,I2,2X
+// Point, component count and slot of a point row, over the blanks at `f`.
+void point_columns(char* f, int p, int ncomp, int icomp) {
   fx::I(f, 5, p);
   fx::I(f + 6, 2, ncomp);
   fx::I(f + 9, 2, icomp);
+}
+void point_columns(std::string& out, int p, int ncomp, int icomp) {
+  point_columns(fx::room(out, kPointColumns), p, ncomp, icomp);
 }
 }  // namespace
 
@@ -60,8 +63,10 @@ void point_row(std::string& line, int p, int ncomp, int icomp, std::span<const d
 }
 
 void add_point_row(std::string& out, int p, int ncomp, int icomp, std::span<const double> values, fx::ERows& rows) {
-  point_columns(out, p, ncomp, icomp);
-  rows.append(out, values);
+  // One run of blanks for the whole row.
+  char* f = fx::room(out, kPointColumns + rows.width(values.size()));
+  point_columns(f, p, ncomp, icomp);
+  rows.write(f + kPointColumns, values);
 }
 
 std::string point_row(int p, int ncomp, int icomp, std::span<const double> values) {

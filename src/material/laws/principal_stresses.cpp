@@ -19,16 +19,22 @@ void PSTRE2(double SX, double SY, double SXY, double& S1, double& S2, double& AN
 }
 
 void PSTRE3(CVec S, Vec P) {
-  const double sm = (S(1) + S(2) + S(4)) / 3.0;
+  // The six components and three results checked once, then read and
+  // written directly (the routine runs for every row of the results tables).
+  (void)S(6);
+  (void)P(3);
+  const double* s = S.data();
+  double* out = P.data();
+  const double sm = (s[0] + s[1] + s[3]) / 3.0;
   std::array<double, 6> d{};
   constexpr std::array<double, 6> normal{1, 1, 0, 1, 0, 0};
-  for (int k = 0; k < 6; ++k) d[k] = S(k + 1) - sm * normal[k];
+  for (int k = 0; k < 6; ++k) d[k] = s[k] - sm * normal[k];
   const double j2 = 0.5 * (d[0] * d[0] + d[1] * d[1] + d[3] * d[3]) + d[2] * d[2] + d[4] * d[4] +
                     d[5] * d[5];
   if (j2 <= 0.0) {
-    P(1) = S(1);
-    P(2) = S(2);
-    P(3) = S(4);
+    out[0] = s[0];
+    out[1] = s[1];
+    out[2] = s[3];
     return;
   }
   const double q = std::sqrt(j2 / 3.0);
@@ -39,9 +45,9 @@ void PSTRE3(CVec S, Vec P) {
   const double x = std::clamp(-(3.0 * j3) / (j2 * r), -1.0, 1.0);
   const double theta = std::asin(x) / 3.0;
   const double phi = 6.283185307179586 / 3.0;
-  P(1) = r * std::sin(theta + phi) + sm;
-  P(2) = r * std::sin(theta) + sm;
-  P(3) = r * std::sin(theta + (phi + phi)) + sm;
+  out[0] = r * std::sin(theta + phi) + sm;
+  out[1] = r * std::sin(theta) + sm;
+  out[2] = r * std::sin(theta + (phi + phi)) + sm;
 }
 
 namespace {

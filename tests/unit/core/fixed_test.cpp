@@ -347,7 +347,9 @@ TEST(FixedLayout, IntegerFieldsMatchTheCLibrary) {
 // Rows of a table through the row memory: each row the fields of its own
 // values, whether it repeats the rows before bit for bit (runs of zeros, of
 // a NaN), differs from them only in a sign of zero or a last bit, or has
-// another length; the text before the row in the line is left alone.
+// another length; the text before the row in the line is left alone, and
+// so is the text after a row written over blanks in place (every other
+// row, so that runs mix both forms).
 TEST(FixedLayout, RepeatedRowsKeepTheirOwnFields) {
   const double nan = std::nan("");
   const double next = std::nextafter(0.1234565, 1.0);
@@ -360,8 +362,15 @@ TEST(FixedLayout, RepeatedRowsKeepTheirOwnFields) {
     ERows memory(w, d);
     for (std::size_t r = 0; r < rows.size(); ++r) {
       std::string line = "row" + std::to_string(r), want = line;
-      memory.append(line, rows[r]);
+      if (r % 2 == 0) {
+        memory.append(line, rows[r]);
+      } else {
+        const std::size_t at = line.size();
+        line += std::string(memory.width(rows[r].size()), ' ') + "|";
+        memory.write(line.data() + at, rows[r]);
+      }
       for (double x : rows[r]) want += E(w, d, x);
+      if (r % 2 != 0) want += "|";
       EXPECT_EQ(line, want) << "w=" << w << " row " << r;
     }
   }

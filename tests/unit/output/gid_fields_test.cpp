@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace tavro {
 namespace {
@@ -63,6 +66,31 @@ TEST(GidFields, ARowOfExponentFieldsTakesTheExponentFormOnlyWhereItMust) {
   std::string s;
   gid::E(s, 25, 15, v);
   EXPECT_EQ(s, "    0.100000000000000E+01    2.00000000000000E-130   -0.300000000000000E+01");
+}
+
+// A blank before each field: the same text as the fields written one by
+// one, whether the row goes as one (two-digit exponents) or not.
+TEST(GidFields, SpacedFieldsAreABlankThenEachField) {
+  const std::vector<std::vector<double>> rows = {
+      {1.0, -2.5e-3, 0.0, -0.0},        // one row of wider fields
+      {-7.0e97, 9.999999999999999e97},  // the last rounds up to E+98
+      {1.0, 2.0e-130, -3.0},            // one value with three exponent digits
+      {-1.0, std::numeric_limits<double>::infinity()},
+  };
+  for (const auto& v : rows)
+    for (const auto& [w, d] : {std::pair{25, 15}, std::pair{12, 6}, std::pair{14, 6}}) {
+      std::string one_by_one;
+      for (double x : v) {
+        one_by_one += ' ';
+        gid::E(one_by_one, w, d, x);
+      }
+      std::string spaced;
+      gid::spaced_E(spaced, w, d, v);
+      EXPECT_EQ(spaced, one_by_one) << w << "." << d;
+    }
+  std::string s;
+  gid::spaced_E(s, 25, 15, std::vector<double>{-1.0, 0.5});
+  EXPECT_EQ(s, "    -0.100000000000000E+01     0.500000000000000E+00");
 }
 
 }  // namespace
