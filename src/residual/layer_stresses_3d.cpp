@@ -11,6 +11,7 @@
 #include "material/driver/work_arrays.h"
 #include "numeric/block_helpers.h"
 #include "numeric/euler_rotations.h"
+#include "setup/point_records.h"
 
 namespace tavro {
 
@@ -110,7 +111,9 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
   double* const s2 = r2 + n2;
 
   B.ILAY = 1;
-  load_component_state(A, C.MATNE, 1, I, J, K, r1, r2);
+  // The component's records of both states, found once for the point.
+  const std::array<int, 2> at = solid_state_records(A, B.IELEM, I, J, K, A.M.LOCMA(C.MATNE, 1, 1));
+  load_component_record(A, at[0], r1, r2);
   std::fill_n(s1, n1, 0.0);
   std::fill_n(s2, n2, 0.0);
   const int mat = B.IDMATS(1, 1);
@@ -155,7 +158,7 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
   // The point: the layer's sums by its fraction.
   const double v = B.VOLFLAY(1);
   if (R.VARS.size() >= 1) mix_variables(R.VARS.data(), lay, v, R.VARS.size());
-  store_component_state(A, C.MATNE, 1, I, J, K, s1, s2);
+  store_component_record(A, at[1], s1, s2);
   (void)R.STRSG(n), (void)W.ASUM(n);
   for (int i = 0; i < n; ++i) {
     R.STRSG.data()[i] = R.STRSG.data()[i] + v * sig[i];
