@@ -18,12 +18,15 @@ namespace {
 // A value that must be kept: anything whose bits are not those of +0.0.
 bool holds_value(double v) { return std::bit_cast<std::uint64_t>(v) != 0; }
 
-// Any bit of a value in n words (the absent words between two rows of a
-// record's present words).
-std::uint64_t value_bits(const double* from, long n) {
-  std::uint64_t s = 0;
-  for (long k = 0; k < n; ++k) s |= std::bit_cast<std::uint64_t>(from[k]);
-  return s;
+// Any bit of a value in an absent word (`absent` has all bits set there, 0
+// elsewhere); four independent chains, as the or of bits has no order.
+std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n) {
+  std::uint64_t s[4] = {0, 0, 0, 0};
+  long k = 0;
+  for (; k + 4 <= n; k += 4)
+    for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]) & absent[k + c];
+  for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
+  return s[0] | s[1] | s[2] | s[3];
 }
 
 // The room of a block beyond its first `used` words, from the start of the
@@ -45,6 +48,18 @@ void small_pages_beyond(const double* data, std::size_t used, std::size_t capaci
 #else
   (void)data, (void)used, (void)capacity;
 #endif
+}
+
+// The present words lo .. hi - 1 of a record's row take their values from
+// a run of words from word `first`, row of present words by row.
+// span[i]: the present words from i on that follow one another.
+inline void take_present(const double* from, double* to, const int* word, const int* span, int lo,
+                         int hi, long first) {
+  for (int i = lo; i < hi;) {
+    const int len = std::min(span[i], hi - i);
+    copy_words(from + (word[i] - first), len, to + i);
+    i += len;
+  }
 }
 
 }  // namespace
@@ -99,6 +114,7 @@ void CompactStore::deallocate() {
   tail_.clear();
   present_.clear();
   index_.clear();
+  absent_.clear();
   rank_.clear();
   span_.clear();
   data_.deallocate();
@@ -190,20 +206,16 @@ void CompactStore::load_main(long record, long first, long n, double* to) const 
     copy_words(row + lo, n, to);
     return;
   }
-  // Row by row of the run's present words, the absent words before each
-  // and after the last cleared: every word is written once.
+  // Zero, then the present words of the run in place, row by row: one
+  // clearing of the run costs less than one per gap between the rows.
+  std::fill_n(to, n, 0.0);
   const int* word = present_.data();
   const int* span = span_.data();
-  long done = 0;
   for (int i = lo; i < hi;) {
-    const long at = word[i] - first;
     const int len = std::min(span[i], hi - i);
-    zero_words(to + done, at - done);
-    copy_words(row + i, len, to + at);
-    done = at + len;
+    copy_words(row + i, len, to + (word[i] - first));
     i += len;
   }
-  zero_words(to + done, n - done);
 }
 
 void CompactStore::save_main(long record, long first, long n, const double* from) {
@@ -215,22 +227,10 @@ void CompactStore::save_main(long record, long first, long n, const double* from
     copy_words(from, n, row + lo);
     return;
   }
-  // The present words take their values, row by row; any value in the
-  // absent words between the rows lays the store out again.
-  const int* word = present_.data();
-  const int* span = span_.data();
-  std::uint64_t stray = 0;
-  long done = 0;
-  for (int i = lo; i < hi;) {
-    const long at = word[i] - first;
-    const int len = std::min(span[i], hi - i);
-    stray |= value_bits(from + done, at - done);
-    copy_words(from + at, len, row + i);
-    done = at + len;
-    i += len;
-  }
-  stray |= value_bits(from + done, n - done);
-  if (stray == 0) return;
+  // The present words take their values; any value in an absent word lays
+  // the store out again.
+  take_present(from, row, present_.data(), span_.data(), lo, hi, first);
+  if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
   const int* at = index_.data() + first;
   std::vector<int> add;
@@ -320,8 +320,10 @@ void CompactStore::grow(const std::vector<int>& add) {
 void CompactStore::index_present() {
   const std::size_t words = static_cast<std::size_t>(main_) + 1;
   index_.assign(words, 0);
+  absent_.assign(words, ~std::uint64_t{0});
   for (std::size_t i = 0; i < present_.size(); ++i) {
     index_[static_cast<std::size_t>(present_[i])] = static_cast<int>(i + 1);
+    absent_[static_cast<std::size_t>(present_[i])] = 0;
   }
   rank_.assign(words + 1, 0);
   for (std::size_t w = 1; w < words; ++w) rank_[w + 1] = rank_[w] + (index_[w] ? 1 : 0);

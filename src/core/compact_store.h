@@ -133,6 +133,7 @@ class CompactStore {
   bool allocated_ = false;
   std::vector<int> present_;  // ascending word numbers
   std::vector<int> index_;    // word -> 1 + position in present_, 0 when absent
+  std::vector<std::uint64_t> absent_;  // word -> all bits set when absent, else 0
   std::vector<int> rank_;     // word -> present words before it (1..length + 1)
   std::vector<int> span_;     // present position -> present words in a row from it
   Array1<double> data_;       // records_ x present_.size(), record-major
