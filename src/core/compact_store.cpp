@@ -29,17 +29,6 @@ std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n
   return s[0] | s[1] | s[2] | s[3];
 }
 
-// Any bit of a value in n words that are all absent (no mask to apply);
-// four chains as above.
-std::uint64_t any_bits(const double* from, long n) {
-  std::uint64_t s[4] = {0, 0, 0, 0};
-  long k = 0;
-  for (; k + 4 <= n; k += 4)
-    for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]);
-  for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]);
-  return s[0] | s[1] | s[2] | s[3];
-}
-
 // The room of a block beyond its first `used` words, from the start of the
 // huge page that holds its last used word, is faulted in small pages: with
 // huge pages on (run/huge_pages.h) the room's first touch would otherwise
@@ -217,6 +206,14 @@ void CompactStore::load_main(long record, long first, long n, double* to) const 
     copy_words(row + lo, n, to);
     return;
   }
+  // Present words from the run's first to its last present one and absent
+  // words after (a point's result record): one copy and one clearing.
+  const long last = hi > lo ? present_[static_cast<std::size_t>(hi - 1)] - first + 1 : 0;
+  if (last == hi - lo) {
+    copy_words(row + lo, last, to);
+    zero_words(to + last, n - last);
+    return;
+  }
   // Zero, then the present words of the run in place, row by row: one
   // clearing of the run costs less than one per gap between the rows.
   std::fill_n(to, n, 0.0);
@@ -241,11 +238,7 @@ void CompactStore::save_main(long record, long first, long n, const double* from
   // The present words take their values; any value in an absent word lays
   // the store out again.
   take_present(from, row, present_.data(), span_.data(), lo, hi, first);
-  // Up to the run's last present word the absent ones are told by the mask;
-  // after it every word is absent.
-  const long masked = hi > lo ? present_[static_cast<std::size_t>(hi - 1)] - first + 1 : 0;
-  if ((stray_bits(from, absent_.data() + first, masked) | any_bits(from + masked, n - masked)) == 0)
-    return;
+  if (stray_bits(from, absent_.data() + first, n) == 0) return;
 
   const int* at = index_.data() + first;
   std::vector<int> add;
