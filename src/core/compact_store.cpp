@@ -161,10 +161,9 @@ void CompactStore::fault(long record, long word) const {
   detail::subscript_fault(name_, 2, subs, lo, hi);
 }
 
-void CompactStore::check(long record, long first, long n) const {
-  if (record < 1 || record > records_) fault(record, first);
-  if (first < 1 || first > length_) fault(record, first);
-  if (n > length_ - first + 1) fault(record, first + n - 1);
+void CompactStore::outside(long record, long first, long n) const {
+  if (record < 1 || record > records_ || first < 1 || first > length_) fault(record, first);
+  fault(record, first + n - 1);
 }
 
 double CompactStore::get(long record, long word) const {
