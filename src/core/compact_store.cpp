@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #if defined(__linux__)
@@ -19,14 +20,25 @@ namespace {
 bool holds_value(double v) { return std::bit_cast<std::uint64_t>(v) != 0; }
 
 // Any bit of a value in an absent word (`absent` has all bits set there, 0
-// elsewhere); four independent chains, as the or of bits has no order.
+// elsewhere): four words a step, two to a lane pair, as the or of bits has
+// no order.
 std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n) {
-  std::uint64_t s[4] = {0, 0, 0, 0};
+  using Lanes = std::uint64_t __attribute__((vector_size(16)));
+  Lanes s0 = {0, 0}, s1 = {0, 0};
   long k = 0;
-  for (; k + 4 <= n; k += 4)
-    for (int c = 0; c < 4; ++c) s[c] |= std::bit_cast<std::uint64_t>(from[k + c]) & absent[k + c];
-  for (; k < n; ++k) s[0] |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
-  return s[0] | s[1] | s[2] | s[3];
+  for (; k + 4 <= n; k += 4) {
+    Lanes v0, v1, m0, m1;
+    std::memcpy(&v0, from + k, sizeof v0);
+    std::memcpy(&v1, from + k + 2, sizeof v1);
+    std::memcpy(&m0, absent + k, sizeof m0);
+    std::memcpy(&m1, absent + k + 2, sizeof m1);
+    s0 |= v0 & m0;
+    s1 |= v1 & m1;
+  }
+  const Lanes s = s0 | s1;
+  std::uint64_t r = s[0] | s[1];
+  for (; k < n; ++k) r |= std::bit_cast<std::uint64_t>(from[k]) & absent[k];
+  return r;
 }
 
 // The room of a block beyond its first `used` words, from the start of the
@@ -149,10 +161,9 @@ void CompactStore::fault(long record, long word) const {
   detail::subscript_fault(name_, 2, subs, lo, hi);
 }
 
-void CompactStore::check(long record, long first, long n) const {
-  if (record < 1 || record > records_) fault(record, first);
-  if (first < 1 || first > length_) fault(record, first);
-  if (n > length_ - first + 1) fault(record, first + n - 1);
+void CompactStore::outside(long record, long first, long n) const {
+  if (record < 1 || record > records_ || first < 1 || first > length_) fault(record, first);
+  fault(record, first + n - 1);
 }
 
 double CompactStore::get(long record, long word) const {
@@ -204,6 +215,14 @@ void CompactStore::load_main(long record, long first, long n, double* to) const 
   // A run of present words only lies in the row as it is.
   if (hi - lo == n) {
     copy_words(row + lo, n, to);
+    return;
+  }
+  // Present words from the run's first to its last present one and absent
+  // words after (a point's result record): one copy and one clearing.
+  const long last = hi > lo ? present_[static_cast<std::size_t>(hi - 1)] - first + 1 : 0;
+  if (last == hi - lo) {
+    copy_words(row + lo, last, to);
+    zero_words(to + last, n - last);
     return;
   }
   // Zero, then the present words of the run in place, row by row: one

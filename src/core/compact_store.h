@@ -112,7 +112,13 @@ class CompactStore {
   double* tail_of(long record) { return const_cast<double*>(std::as_const(*this).tail_of(record)); }
   // Of words first.., how many lie below the tail (at most the count asked).
   long below_tail(long first) const { return std::max(0L, main_ - first + 1); }
-  void check(long record, long first, long n) const;
+  // A record and run inside the store, else the fault naming it (in line:
+  // every move starts with it).
+  void check(long record, long first, long n) const {
+    if (record < 1 || record > records_ || first < 1 || first > length_ || n > length_ - first + 1)
+      [[unlikely]] outside(record, first, n);
+  }
+  [[noreturn]] void outside(long record, long first, long n) const;
   // Adds the words of `add` (ascending, all absent) and lays the data out again.
   void grow(const std::vector<int>& add);
   // The word maps of the present words.

@@ -68,14 +68,12 @@ void elastic_stress(Analysis& A, Pass3D& P) {
 }
 
 // The composite point's records (slot 0) of a state, between the store and
-// the pass's copies: both, or the one named.
-// Both stores number a point's records alike: the record is found once.
+// the pass's copies: both, or the one named. Both stores number a point's
+// records alike: `record` is the one of the state, found once per point; a
+// key naming no record (0) goes to the lookup that reports it.
 enum class Moved { Both, Results, Variables };
-void move_point_records(Analysis& A, SolidPassWork& W, int I, int J, int K, int state, bool store,
-                        Moved moved = Moved::Both) {
-  // The record straight from the family's table of record numbers (slot 0:
-  // subscript 1); a key naming no record goes to the lookup that reports it.
-  int record = A.DB.POS_12(state, 1, K, J, I, A.C.IELEM);
+void move_point_records(Analysis& A, SolidPassWork& W, int I, int J, int K, int state, int record,
+                        bool store, Moved moved = Moved::Both) {
   if (record == 0) record = point_record(A, Family::Solid3D, A.C.IELEM, I, J, K, 0, state);
   const struct {
     CompactStore& words;
@@ -118,7 +116,8 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
 
   // The converged point-result record of the composite point straight into
   // the pass's copy (the family's work vectors are not used on this road).
-  move_point_records(A, W, I, J, K, 1, false, Moved::Results);
+  const std::array<int, 2> records = solid_state_records(A, C.IELEM, I, J, K, 0);
+  move_point_records(A, W, I, J, K, 1, records[0], false, Moved::Results);
   take_point_fields(A, W);
 
   if (C.NTYPE == kSolidType) DEFO3D(A, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
@@ -132,7 +131,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   // The converged internal variables, unless the material sets every one of
   // them anew (an active point of non-zero strain).
   const bool fresh = active && !zero_strain(W.STRAT, n);
-  if (!fresh) move_point_records(A, W, I, J, K, 1, false, Moved::Variables);
+  if (!fresh) move_point_records(A, W, I, J, K, 1, records[0], false, Moved::Variables);
   if (active) {
     if (C.NTYPE != kSolidType)
       element_type_stop(A, {"ERROR      : NTYPE BAD DEFINED", "SUBROUTINE : ---->  RESIDU_V3D"});
@@ -156,7 +155,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
     add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
 
   put_point_fields(A, W);
-  move_point_records(A, W, I, J, K, 2, true);
+  move_point_records(A, W, I, J, K, 2, records[1], true);
 }
 
 }  // namespace

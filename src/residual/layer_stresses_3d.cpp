@@ -11,6 +11,7 @@
 #include "material/driver/work_arrays.h"
 #include "numeric/block_helpers.h"
 #include "numeric/euler_rotations.h"
+#include "setup/point_records.h"
 
 namespace tavro {
 
@@ -69,6 +70,14 @@ void initialisation_mode(Analysis& A, const ResidualServices& S, LayerWork3D& W)
   W.decomposed.material = 0;  // the records are formed anew
 }
 
+// mix_variables onto a sum that is zero but for its tangent flag (word 9)
+// 1.0, written without forming that sum first: each word the one term
+// from zero, the flag the product.
+void mix_first(double* sum, const double* part, double weight, long n) {
+  for (long k = 0; k < n; ++k) sum[k] = 0.0 + weight * part[k];
+  if (n > 8) sum[8] = 1.0 * part[8];
+}
+
 // Whether the held element's points may take the road of one component:
 // one parallel layer of one component, the layer's axes the element's, and
 // the block's record lengths those of the point store (so that the records
@@ -110,7 +119,9 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
   double* const s2 = r2 + n2;
 
   B.ILAY = 1;
-  load_component_state(A, C.MATNE, 1, I, J, K, r1, r2);
+  // The component's records of both states, found once for the point.
+  const std::array<int, 2> at = solid_state_records(A, B.IELEM, I, J, K, A.M.LOCMA(C.MATNE, 1, 1));
+  load_component_record(A, at[0], r1, r2);
   std::fill_n(s1, n1, 0.0);
   std::fill_n(s2, n2, 0.0);
   const int mat = B.IDMATS(1, 1);
@@ -134,10 +145,13 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
     auxv[i] = 0.0 + vf * SP.data()[i];
   }
   const double auxs = 0.0 + vf * ind1;
+  // Its words: the mixed variables, the tangent (below) and zeros beyond,
+  // the tangent flag 1.0 where neither the variables nor the tangent hold it.
   double* const lay = W.mixed.data();
-  std::fill_n(lay, n2, 0.0);
-  lay[8] = 1.0;
-  if (nv >= 1) mix_variables(lay, s2, vf, nv);
+  const int tangent_end = nv + n * n;
+  mix_first(lay, s2, vf, nv);
+  std::fill_n(lay + tangent_end, n2 - tangent_end, 0.0);
+  if (nv <= 8 && tangent_end <= 8) lay[8] = 1.0;
   // The component's tangent, row by row after its internal variables, in
   // the layer's axes: as held unless the material's axes turn.
   if (turns_axes(B.MATAEULER(1, mat), B.MATAEULER(2, mat), B.MATAEULER(3, mat))) {
@@ -154,8 +168,8 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
 
   // The point: the layer's sums by its fraction.
   const double v = B.VOLFLAY(1);
-  if (R.VARS.size() >= 1) mix_variables(R.VARS.data(), lay, v, R.VARS.size());
-  store_component_state(A, C.MATNE, 1, I, J, K, s1, s2);
+  mix_first(R.VARS.data(), lay, v, R.VARS.size());
+  store_component_record(A, at[1], s1, s2);
   (void)R.STRSG(n), (void)W.ASUM(n);
   for (int i = 0; i < n; ++i) {
     R.STRSG.data()[i] = R.STRSG.data()[i] + v * sig[i];
@@ -207,10 +221,13 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   fit(W.AUXV, n);
   fit(W.ASUM, n);
   W.ASUM.fill(0.0);
-  std::fill_n(R.VARS.data(), R.VARS.size(), 0.0);
-  R.VARS(9) = 1.0;
+  // The point's internal variables start as zero with the tangent flag
+  // 1.0; the one-component road writes every word of them from that start.
+  (void)R.VARS(9);
   if (W.single)
     return single_component_point(A, W, E, R, I, J, K, XI2, XI1, DVOLU, DMANXI, FGRAD);
+  std::fill_n(R.VARS.data(), R.VARS.size(), 0.0);
+  R.VARS(9) = 1.0;
 
   // Strain, increment, rate and rate increment in the element axes.
   if (W.element_axes.extent(1) != n) {

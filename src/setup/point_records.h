@@ -26,6 +26,16 @@ enum class PointRecord { Results, Variables };  // BAS1, BAS2
 int point_record(const Analysis& A, Family f, int IELEM, int I1, int I2, int I3, int ISLOT,
                  int ISTATE);
 
+// The record numbers of a 3D-solid point's slot in state 1 (converged) and
+// 2 (current), from one look-up: the state is the first subscript of the
+// family's POS_12, so both lie side by side. 0 where no record is numbered.
+inline std::array<int, 2> solid_state_records(const Analysis& A, int IELEM, int I1, int I2, int I3,
+                                              int ISLOT) {
+  const ArrayN<int, 6>& pos = A.DB.POS_12;
+  const int* at = &pos(1, ISLOT + 1, I3, I2, I1, IELEM);
+  return {at[0], pos.extent(1) >= 2 ? at[1] : pos(2, ISLOT + 1, I3, I2, I1, IELEM)};
+}
+
 // The store of a record kind in a family (BAS1_V2D, BAS2_SH, ...) and its
 // work vector (VB1_V2D, VB2_SH, ...).
 struct PointArrays {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/fixed.h"
+#include "core/word_runs.h"
 #include "core/stop.h"
 #include "material/driver/shell_translation.h"
 #include "material/elastic/temperature_curves.h"
@@ -275,16 +276,20 @@ void move_layer_records(Analysis& A, int MATNE, int MODE, int I1, int I2, int I3
 
 void load_component_state(Analysis& A, int MATNE, int c, int I1, int I2, int I3, double* VB1,
                           double* VB2) {
+  const GeneralBlock& B = A.GB;
+  const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
+  load_component_record(A, A.DB.POS_12(1, slot + 1, I3, I2, I1, B.IELEM), VB1, VB2);
+}
+
+void load_component_record(Analysis& A, int at, double* VB1, double* VB2) {
   GeneralBlock& B = A.GB;
   Database& D = A.DB;
   const int n1 = B.NVB1, n2 = B.NVB2, fat = B.IPB1(10);
-  const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
-  const int at = D.POS_12(1, slot + 1, I3, I2, I1, B.IELEM);
   double* fatigue = word_run(B.FATPT, 7);
   if (n1 > 0) D.BAS1_V3D.load_words(at, 1, n1, VB1);
   // The fatigue words from the copy just loaded when it holds them.
   if (fat >= 0 && fat + 7 <= n1)
-    std::copy_n(VB1 + fat, 7, fatigue);
+    copy_words(VB1 + fat, 7, fatigue);
   else
     D.BAS1_V3D.load_words(at, fat + 1, 7, fatigue);
   if (n2 > 0) D.BAS2_V3D.load_words(at, 1, n2, VB2);
@@ -292,15 +297,19 @@ void load_component_state(Analysis& A, int MATNE, int c, int I1, int I2, int I3,
 
 void store_component_state(Analysis& A, int MATNE, int c, int I1, int I2, int I3, double* VB1,
                            const double* VB2) {
+  const GeneralBlock& B = A.GB;
+  const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
+  store_component_record(A, A.DB.POS_12(2, slot + 1, I3, I2, I1, B.IELEM), VB1, VB2);
+}
+
+void store_component_record(Analysis& A, int at, double* VB1, const double* VB2) {
   GeneralBlock& B = A.GB;
   Database& D = A.DB;
   const int n1 = B.NVB1, n2 = B.NVB2, fat = B.IPB1(10);
-  const int slot = A.M.LOCMA(MATNE, B.ILAY, c);
-  const int at = D.POS_12(2, slot + 1, I3, I2, I1, B.IELEM);
   const double* fatigue = word_run(B.FATPT, 7);
   // The fatigue words go with the record in one store when it holds them.
   const bool within = fat >= 0 && fat + 7 <= n1;
-  if (within) std::copy_n(fatigue, 7, VB1 + fat);
+  if (within) copy_words(fatigue, 7, VB1 + fat);
   if (n1 > 0) D.BAS1_V3D.save_words(at, 1, n1, VB1);
   if (!within) D.BAS1_V3D.save_words(at, fat + 1, 7, fatigue);
   if (n2 > 0) D.BAS2_V3D.save_words(at, 1, n2, VB2);

@@ -75,6 +75,10 @@ void load_component_state(Analysis& A, int MATNE, int c, int I1, int I2, int I3,
                           double* VB2);
 void store_component_state(Analysis& A, int MATNE, int c, int I1, int I2, int I3, double* VB1,
                            const double* VB2);
+// The same with the record number `at` of the state already found (the
+// POS_12 entry of the component's slot).
+void load_component_record(Analysis& A, int at, double* VB1, double* VB2);
+void store_component_record(Analysis& A, int at, double* VB1, const double* VB2);
 
 // MODE 1 of IMPORTINFON3 without the reset of the layer's own slot: for a
 // caller that sets every word of its copies anew before it reads them again

@@ -201,6 +201,40 @@ TEST(CompactStore, GrowthKeepsEveryEarlierRecord) {
   EXPECT_EQ(s.present_count(), 5);
 }
 
+// A run saved with a value (-0.0 among them) in one absent word, before
+// the run's first present word, between two rows or after the last: exactly
+// that word joins the present ones, and every word of every record reads
+// back as plain records would hold it.
+TEST(CompactStore, AValueInAnyAbsentWordOfARunJoinsThatWordAlone) {
+  constexpr long kLength = 10, kRecords = 2;
+  const std::vector<int> rows = {3, 4, 7};
+  for (long absent : {1, 2, 5, 6, 8, 10})
+    for (long first = 1; first <= absent; ++first)
+      for (long last = absent; last <= kLength; ++last) {
+        CompactStore s("BAS1");
+        s.allocate(kLength, kRecords);
+        std::vector<double> plain(kRecords * kLength, 0.0);
+        for (long r = 1; r <= kRecords; ++r)
+          for (int w : rows) s.set(r, w, tag(r, w)), plain[(r - 1) * kLength + w - 1] = tag(r, w);
+        std::vector<double> run(static_cast<std::size_t>(last - first + 1), 0.0);
+        for (long w = first; w <= last; ++w) {
+          double& v = run[static_cast<std::size_t>(w - first)];
+          v = w == absent ? (absent % 2 ? -0.0 : -2.5) : plain[kLength + w - 1] + 0.25;
+          if (w != absent && v == 0.25) v = 0.0;  // the other absent words stay +0.0
+          plain[kLength + w - 1] = v;
+        }
+        s.save_words(2, first, last - first + 1, run.data());
+        std::vector<int> want = rows;
+        want.insert(std::upper_bound(want.begin(), want.end(), static_cast<int>(absent)),
+                    static_cast<int>(absent));
+        ASSERT_EQ(s.present(), want) << absent << " in " << first << ".." << last;
+        const std::vector<double> all = s.expanded();
+        for (std::size_t k = 0; k < all.size(); ++k)
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(all[k]), std::bit_cast<std::uint64_t>(plain[k]))
+              << absent << " in " << first << ".." << last << " at " << k;
+      }
+}
+
 // -0.0 and NaN are values: they are kept bit for bit.
 TEST(CompactStore, NegativeZeroAndNanAreKept) {
   CompactStore s("BAS2");
