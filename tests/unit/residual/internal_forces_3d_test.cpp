@@ -9,6 +9,7 @@
 
 #include "core/stop.h"
 #include "setup/element_records.h"
+#include "setup/point_records.h"
 #include "solid_model.h"
 
 namespace tavro {
@@ -239,6 +240,35 @@ TEST(InternalForces3D, WordsThePassDoesNotWriteAreCarriedOrLeftAbsent) {
     EXPECT_TRUE(near(rec[c - 1], sigma[c - 1], 1e-12));
     EXPECT_TRUE(near(rec[6 + c - 1], kStrain[c - 1], 1e-15));
   }
+}
+
+// The one component of each point keeps its current state in its own
+// result record: stress D eps and strain eps, and +0.0 in the words the
+// component step does not write (3N + 3, 3N + 4, 4N + 5..7N + 4 and 7N + 12..9N + 11), point after
+// point of a pass.
+TEST(InternalForces3D, TheComponentRecordsOfEveryPointHoldItsStepAlone) {
+  Hex h(2);
+  h.services.elastic_direct = false;  // the material block's own step
+  h.impose(kStrain);
+  RESIDU_V3D(h.A, h.services);
+  const Strain sigma = test::apply(test::stiffness(6, h.E, h.nu), kStrain, 6);
+  const int slot = h.A.M.LOCMA(1, 1, 1);
+  for (int e = 1; e <= 2; ++e)
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 2; ++j)
+        for (int k = 1; k <= 2; ++k) {
+          const int at = solid_state_records(h.A, e, i, j, k, slot)[1];
+          const CompactStore& r = h.A.DB.BAS1_V3D;
+          for (int c = 1; c <= 6; ++c) {
+            EXPECT_TRUE(near(r.get(at, c), sigma[c - 1], 1e-12)) << e << i << j << k << " " << c;
+            EXPECT_TRUE(near(r.get(at, 6 + c), kStrain[c - 1], 1e-15)) << c;
+          }
+          for (int w = 1; w <= 65; ++w)
+            if (w == 21 || w == 22 || (w >= 29 && w <= 46) || w >= 54) {
+              EXPECT_EQ(r.get(at, w), 0.0) << w;
+              EXPECT_FALSE(std::signbit(r.get(at, w))) << w;
+            }
+        }
 }
 
 // An active element of another type stops the run with the console lines
