@@ -228,32 +228,39 @@ void make_plan(const Analysis& A, const CompactStore& store, PointRecordPlan& P)
   const long n = A.L.LBAS1;
   const int m = A.C.NSTR1;
   P.present = store.present_count();
+  const FieldStarts s = field_starts(A.L, A.C.NTENS);
+  const std::array<int, 6> at = record_starts(s);
+  // Room for every word of the record and of the fields (a field beyond the
+  // record is left to the record's check when it moves).
+  long words = std::max({n, static_cast<long>(s.s19), static_cast<long>(s.s20)});
+  for (int a : at) words = std::max(words, a + std::max(m, 1) - 1L);
   // Present: the store's present words and its tail (held whole).
-  std::vector<char> present(static_cast<std::size_t>(n + 1), 0);
+  std::vector<char> present(static_cast<std::size_t>(std::max(words, 0L) + 1), 0);
   for (int w : store.present())
     if (w >= 1 && w <= n) present[static_cast<std::size_t>(w)] = 1;
   for (long w = std::max(1L, store.tail_first()); w <= n; ++w) present[static_cast<std::size_t>(w)] = 1;
   mark_runs(present, n, P.loads);
 
-  const FieldStarts s = field_starts(A.L, A.C.NTENS);
-  const std::array<int, 6> at = record_starts(s);
   // record_vectors order: STRSG, STRAT, STRAP, VSTRAT, STRFAS, VSTRFAS.
   const bool rates = A.C.IDINA == 1;
   const std::array<bool, 6> written = {true, true, true, rates, P.fibre_written, rates};
   std::vector<char> moved = present;
+  P.words = m, P.count = 0;
   P.lo = static_cast<int>(n) + 1, P.hi = 0;
-  for (std::size_t f = 0; f < at.size(); ++f) {
+  for (std::size_t f = 0; f < at.size() && m >= 1; ++f) {
     bool travels = written[f];
     for (int k = 0; k < m && !travels; ++k) travels = present[static_cast<std::size_t>(at[f] + k)] != 0;
-    P.fields[f] = travels && m >= 1;
-    if (!P.fields[f]) continue;
+    if (!travels) continue;
+    P.field[P.count++] = static_cast<int>(f);
     P.lo = std::min(P.lo, at[f]), P.hi = std::max(P.hi, at[f] + m - 1);
     if (written[f])
       for (int k = 0; k < m; ++k) moved[static_cast<std::size_t>(at[f] + k)] = 1;
   }
+  for (int t = 0; t < P.count; ++t) P.offset[t] = at[static_cast<std::size_t>(P.field[t])] - P.lo;
   // S19 is the material's indicator; S20 nothing of the pass writes.
+  P.s19 = s.s19;
   moved[static_cast<std::size_t>(s.s19)] = 1;
-  P.s20 = present[static_cast<std::size_t>(s.s20)] != 0;
+  P.s20 = present[static_cast<std::size_t>(s.s20)] != 0 ? s.s20 : 0;
   mark_runs(moved, n, P.saves);
 }
 
@@ -292,34 +299,31 @@ void save_point_record(const Analysis& A, CompactStore& store, PointRecordPlan& 
 namespace {
 
 template <typename Move>
-void move_planned(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W, Move move) {
-  const int n = A.C.NSTR1;
-  if (n < 1 || P.hi < P.lo) return;
+void move_planned(const PointRecordPlan& P, SolidPassWork& W, Move move) {
+  const int n = P.words;
+  if (P.count == 0) return;
   const std::array<Array1<double>*, 6> v = record_vectors(W);
-  const std::array<int, 6> at = record_starts(field_starts(A.L, A.C.NTENS));
   (void)W.record(P.lo), (void)W.record(P.hi);
   double* const base = &W.record(P.lo);
-  for (std::size_t f = 0; f < v.size(); ++f) {
-    if (!P.fields[f]) continue;
-    (void)(*v[f])(n);
-    move(base + (at[f] - P.lo), &(*v[f])(1), n);
+  for (int t = 0; t < P.count; ++t) {
+    Array1<double>& vector = *v[static_cast<std::size_t>(P.field[t])];
+    (void)vector(n);
+    move(base + P.offset[t], &vector(1), n);
   }
 }
 
 }  // namespace
 
-void take_planned_fields(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W) {
-  move_planned(A, P, W, [](const double* record, double* vector, int n) { move_words(record, vector, n); });
-  const FieldStarts s = field_starts(A.L, A.C.NTENS);
-  W.S19 = W.record(s.s19);
-  if (P.s20) W.S20 = W.record(s.s20);
+void take_planned_fields(const Analysis&, const PointRecordPlan& P, SolidPassWork& W) {
+  move_planned(P, W, [](const double* record, double* vector, int n) { move_words(record, vector, n); });
+  W.S19 = W.record(P.s19);
+  if (P.s20) W.S20 = W.record(P.s20);
 }
 
-void put_planned_fields(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W) {
-  move_planned(A, P, W, [](double* record, const double* vector, int n) { move_words(vector, record, n); });
-  const FieldStarts s = field_starts(A.L, A.C.NTENS);
-  W.record(s.s19) = W.S19;
-  if (P.s20) W.record(s.s20) = W.S20;
+void put_planned_fields(const Analysis&, const PointRecordPlan& P, SolidPassWork& W) {
+  move_planned(P, W, [](double* record, const double* vector, int n) { move_words(vector, record, n); });
+  W.record(P.s19) = W.S19;
+  if (P.s20) W.record(P.s20) = W.S20;
 }
 
 namespace {

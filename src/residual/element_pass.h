@@ -86,9 +86,12 @@ void put_point_fields(const Analysis& A, SolidPassWork& W);
 struct PointRecordPlan {
   long present = -1;  // the store's present count the plan was made for
   std::vector<std::array<int, 2>> loads, saves;  // runs: first word, count
-  std::array<bool, 6> fields{};  // record_vectors order: the field travels
-  bool s20 = false;              // the S20 word travels
-  int lo = 0, hi = 0;            // lowest and highest word of the travelling fields
+  // The travelling fields (0..5: STRSG, STRAT, STRAP, VSTRAT, STRFAS,
+  // VSTRFAS), `words` words each, and their first words after `lo`.
+  int count = 0, words = 0;
+  std::array<int, 6> field{}, offset{};
+  int lo = 0, hi = 0;  // lowest and highest word of the travelling fields
+  int s19 = 0, s20 = 0;  // the words of S19 and S20; s20 0 when it does not travel
   bool fibre_written = true;     // some element of the pass can write its fibre strain
 };
 // Room for the runs of a record of LBAS1 words (taken once per pass) and
