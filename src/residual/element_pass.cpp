@@ -210,6 +210,124 @@ void put_point_fields(const Analysis& A, SolidPassWork& W) {
 
 namespace {
 
+// Runs of the words marked in `on` (1..n) into `runs`.
+void mark_runs(const std::vector<char>& on, long n, std::vector<std::array<int, 2>>& runs) {
+  runs.clear();
+  for (long w = 1; w <= n;) {
+    if (!on[static_cast<std::size_t>(w)]) {
+      ++w;
+      continue;
+    }
+    const long first = w;
+    while (w <= n && on[static_cast<std::size_t>(w)]) ++w;
+    runs.push_back({static_cast<int>(first), static_cast<int>(w - first)});
+  }
+}
+
+void make_plan(const Analysis& A, const CompactStore& store, PointRecordPlan& P) {
+  const long n = A.L.LBAS1;
+  const int m = A.C.NSTR1;
+  P.present = store.present_count();
+  const FieldStarts s = field_starts(A.L, A.C.NTENS);
+  const std::array<int, 6> at = record_starts(s);
+  // Room for every word of the record and of the fields (a field beyond the
+  // record is left to the record's check when it moves).
+  long words = std::max({n, static_cast<long>(s.s19), static_cast<long>(s.s20)});
+  for (int a : at) words = std::max(words, a + std::max(m, 1) - 1L);
+  // Present: the store's present words and its tail (held whole).
+  std::vector<char> present(static_cast<std::size_t>(std::max(words, 0L) + 1), 0);
+  for (int w : store.present())
+    if (w >= 1 && w <= n) present[static_cast<std::size_t>(w)] = 1;
+  for (long w = std::max(1L, store.tail_first()); w <= n; ++w) present[static_cast<std::size_t>(w)] = 1;
+  mark_runs(present, n, P.loads);
+
+  // record_vectors order: STRSG, STRAT, STRAP, VSTRAT, STRFAS, VSTRFAS.
+  const bool rates = A.C.IDINA == 1;
+  const std::array<bool, 6> written = {true, true, true, rates, P.fibre_written, rates};
+  std::vector<char> moved = present;
+  P.words = m, P.count = 0;
+  P.lo = static_cast<int>(n) + 1, P.hi = 0;
+  for (std::size_t f = 0; f < at.size() && m >= 1; ++f) {
+    bool travels = written[f];
+    for (int k = 0; k < m && !travels; ++k) travels = present[static_cast<std::size_t>(at[f] + k)] != 0;
+    if (!travels) continue;
+    P.field[P.count++] = static_cast<int>(f);
+    P.lo = std::min(P.lo, at[f]), P.hi = std::max(P.hi, at[f] + m - 1);
+    if (written[f])
+      for (int k = 0; k < m; ++k) moved[static_cast<std::size_t>(at[f] + k)] = 1;
+  }
+  for (int t = 0; t < P.count; ++t) P.offset[t] = at[static_cast<std::size_t>(P.field[t])] - P.lo;
+  // S19 is the material's indicator; S20 nothing of the pass writes.
+  P.s19 = s.s19;
+  moved[static_cast<std::size_t>(s.s19)] = 1;
+  P.s20 = present[static_cast<std::size_t>(s.s20)] != 0 ? s.s20 : 0;
+  mark_runs(moved, n, P.saves);
+}
+
+}  // namespace
+
+void prepare_point_plan(const Analysis& A, const CompactStore& store, PointRecordPlan& P) {
+  const std::size_t n = static_cast<std::size_t>(std::max(0, A.L.LBAS1));
+  P.loads.reserve(n);
+  P.saves.reserve(n);
+  // The strain of an element of an inactive construction step goes to its
+  // fibre strain; no other point writes it.
+  const ModelArrays& M = A.M;
+  P.fibre_written = M.FELEM.extent() == 0;
+  for (int e = 1; e <= A.C.NELEM && !P.fibre_written; ++e) P.fibre_written = M.ACTIV(M.FELEM(e)) == 0;
+  make_plan(A, store, P);
+}
+
+void load_point_record(const Analysis& A, const CompactStore& store, PointRecordPlan& P,
+                       long record, SolidPassWork& W) {
+  if (A.L.LBAS1 < 1) return;
+  if (store.present_count() != P.present) make_plan(A, store, P);
+  (void)W.record(A.L.LBAS1);
+  double* const to = &W.record(1);
+  for (const auto& r : P.loads) store.load_words(record, r[0], r[1], to + (r[0] - 1));
+}
+
+void save_point_record(const Analysis& A, CompactStore& store, PointRecordPlan& P, long record,
+                       SolidPassWork& W) {
+  if (A.L.LBAS1 < 1) return;
+  if (store.present_count() != P.present) make_plan(A, store, P);
+  (void)W.record(A.L.LBAS1);
+  const double* const from = &W.record(1);
+  for (const auto& r : P.saves) store.save_words(record, r[0], r[1], from + (r[0] - 1));
+}
+
+namespace {
+
+template <typename Move>
+void move_planned(const PointRecordPlan& P, SolidPassWork& W, Move move) {
+  const int n = P.words;
+  if (P.count == 0) return;
+  const std::array<Array1<double>*, 6> v = record_vectors(W);
+  (void)W.record(P.lo), (void)W.record(P.hi);
+  double* const base = &W.record(P.lo);
+  for (int t = 0; t < P.count; ++t) {
+    Array1<double>& vector = *v[static_cast<std::size_t>(P.field[t])];
+    (void)vector(n);
+    move(base + P.offset[t], &vector(1), n);
+  }
+}
+
+}  // namespace
+
+void take_planned_fields(const Analysis&, const PointRecordPlan& P, SolidPassWork& W) {
+  move_planned(P, W, [](const double* record, double* vector, int n) { move_words(record, vector, n); });
+  W.S19 = W.record(P.s19);
+  if (P.s20) W.S20 = W.record(P.s20);
+}
+
+void put_planned_fields(const Analysis&, const PointRecordPlan& P, SolidPassWork& W) {
+  move_planned(P, W, [](double* record, const double* vector, int n) { move_words(vector, record, n); });
+  W.record(P.s19) = W.S19;
+  if (P.s20) W.record(P.s20) = W.S20;
+}
+
+namespace {
+
 // The point's two sums in one sweep of B: f3[e] += b(s, e) se(s) DVOLU and
 // f1[e], f2[e] += b(s, e) sig(s) DVOLU, s ascending, each term formed once.
 // Two degrees of freedom at a time, one in each lane of a pair: each lane's

@@ -5,9 +5,12 @@
 // stress into the element forces.
 #pragma once
 
+#include <array>
 #include <initializer_list>
+#include <vector>
 
 #include "base/analysis.h"
+#include "core/compact_store.h"
 #include "numeric/dense_ref.h"
 #include "residual/residual_services.h"
 
@@ -69,6 +72,41 @@ void unpack_matrix(const Analysis& A, const Array1<double>& VB4, int before, Arr
 // STRSG, STRAT, STRAP, S19, S20, VSTRAT, STRFAS, VSTRFAS (NSTR1 entries each).
 void take_point_fields(const Analysis& A, SolidPassWork& W);
 void put_point_fields(const Analysis& A, SolidPassWork& W);
+
+// The words of a point-result record the 3D pass moves. A word absent from
+// the store (+0.0 in every record) that the pass cannot write stays +0.0 in
+// the record copy and in its vector, so it is neither loaded, taken, put
+// nor saved. Loaded are the present words; saved the present words and the
+// ones the pass may write (stress, strain, plastic strain and indicator;
+// the fibre strain when some element is inactive; the rate fields in a
+// dynamic step), so that a value landing in an absent word still reaches
+// the store, which then holds it. A plan holds while the store's present
+// set does (a word once present stays so): made again whenever its count
+// changes.
+struct PointRecordPlan {
+  long present = -1;  // the store's present count the plan was made for
+  std::vector<std::array<int, 2>> loads, saves;  // runs: first word, count
+  // The travelling fields (0..5: STRSG, STRAT, STRAP, VSTRAT, STRFAS,
+  // VSTRFAS), `words` words each, and their first words after `lo`.
+  int count = 0, words = 0;
+  std::array<int, 6> field{}, offset{};
+  int lo = 0, hi = 0;  // lowest and highest word of the travelling fields
+  int s19 = 0, s20 = 0;  // the words of S19 and S20; s20 0 when it does not travel
+  bool fibre_written = true;     // some element of the pass can write its fibre strain
+};
+// Room for the runs of a record of LBAS1 words (taken once per pass) and
+// the plan for the store as it is.
+void prepare_point_plan(const Analysis& A, const CompactStore& store, PointRecordPlan& P);
+// The record's planned words from the store into W.record (`record` of the
+// store), or from W.record into it; the plan made again first if the store
+// has grown.
+void load_point_record(const Analysis& A, const CompactStore& store, PointRecordPlan& P,
+                       long record, SolidPassWork& W);
+void save_point_record(const Analysis& A, CompactStore& store, PointRecordPlan& P, long record,
+                       SolidPassWork& W);
+// take_point_fields and put_point_fields for the travelling fields only.
+void take_planned_fields(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W);
+void put_planned_fields(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W);
 
 // A point of an inactive construction step holds the elastic matrix of its
 // composite (DMANX, NSTRE rows) as its stored tangent in its internal-variable

@@ -34,6 +34,7 @@ struct Pass3D {
   Array2<double> elastic{"DMANX COPY"};
   ElasticPoints3D direct;
   BrickShapeTable shapes;
+  PointRecordPlan results;  // the words of the point-result records that travel
 };
 
 // Whether the element's B is the plain small-strain one of the solid, all
@@ -68,27 +69,27 @@ void elastic_stress(Analysis& A, Pass3D& P) {
 }
 
 // The composite point's records (slot 0) of a state, between the store and
-// the pass's copies: both, or the one named. Both stores number a point's
+// the pass's copies (of the result record, the words its plan moves):
+// both, or the one named. Both stores number a point's
 // records alike: `record` is the one of the state, found once per point; a
 // key naming no record (0) goes to the lookup that reports it.
 enum class Moved { Both, Results, Variables };
-void move_point_records(Analysis& A, SolidPassWork& W, int I, int J, int K, int state, int record,
-                        bool store, Moved moved = Moved::Both) {
+void move_point_records(Analysis& A, SolidPassWork& W, PointRecordPlan& plan, int I, int J, int K,
+                        int state, int record, bool store, Moved moved = Moved::Both) {
   if (record == 0) record = point_record(A, Family::Solid3D, A.C.IELEM, I, J, K, 0, state);
-  const struct {
-    CompactStore& words;
-    Array1<double>& copy;
-    int n;
-  } records[] = {{A.DB.BAS1_V3D, W.record, moved == Moved::Variables ? 0 : A.L.LBAS1},
-                 {A.DB.BAS2_V3D, W.variables, moved == Moved::Results ? 0 : A.L.LBAS2}};
-  for (const auto& r : records) {
-    if (r.n < 1) continue;
-    (void)r.copy(r.n);
+  if (moved != Moved::Variables) {
     if (store)
-      r.words.save_words(record, 1, r.n, &r.copy(1));
+      save_point_record(A, A.DB.BAS1_V3D, plan, record, W);
     else
-      r.words.load_words(record, 1, r.n, &r.copy(1));
+      load_point_record(A, A.DB.BAS1_V3D, plan, record, W);
   }
+  const int n = moved == Moved::Results ? 0 : A.L.LBAS2;
+  if (n < 1) return;
+  (void)W.variables(n);
+  if (store)
+    A.DB.BAS2_V3D.save_words(record, 1, n, &W.variables(1));
+  else
+    A.DB.BAS2_V3D.load_words(record, 1, n, &W.variables(1));
 }
 
 void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int K) {
@@ -117,8 +118,8 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   // The converged point-result record of the composite point straight into
   // the pass's copy (the family's work vectors are not used on this road).
   const std::array<int, 2> records = solid_state_records(A, C.IELEM, I, J, K, 0);
-  move_point_records(A, W, I, J, K, 1, records[0], false, Moved::Results);
-  take_point_fields(A, W);
+  move_point_records(A, W, P.results, I, J, K, 1, records[0], false, Moved::Results);
+  take_planned_fields(A, P.results, W);
 
   if (C.NTYPE == kSolidType) DEFO3D(A, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
   elastic_stress(A, P);
@@ -131,7 +132,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   // The converged internal variables, unless the material sets every one of
   // them anew (an active point of non-zero strain).
   const bool fresh = active && !zero_strain(W.STRAT, n);
-  if (!fresh) move_point_records(A, W, I, J, K, 1, records[0], false, Moved::Variables);
+  if (!fresh) move_point_records(A, W, P.results, I, J, K, 1, records[0], false, Moved::Variables);
   if (active) {
     if (C.NTYPE != kSolidType)
       element_type_stop(A, {"ERROR      : NTYPE BAD DEFINED", "SUBROUTINE : ---->  RESIDU_V3D"});
@@ -154,8 +155,8 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   else
     add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
 
-  put_point_fields(A, W);
-  move_point_records(A, W, I, J, K, 2, records[1], true);
+  put_planned_fields(A, P.results, W);
+  move_point_records(A, W, P.results, I, J, K, 2, records[1], true);
 }
 
 }  // namespace
@@ -171,6 +172,7 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
   P.strain.allocate(C.NTENS);
   P.elastic.allocate(C.NTENS, C.NTENS);
   prepare_elastic_points(A, P.direct);
+  prepare_point_plan(A, A.DB.BAS1_V3D, P.results);
 
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V3D(A, C.IELEM);

@@ -109,7 +109,16 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
   GeneralBlock& B = A.GB;
   const int n = C.NTENS;
   const int n1 = B.NVB1, n2 = B.NVB2, nv = B.NINTV;
-  if (W.one1.extent(1) != n1) W.one1.allocate(n1, 2, 1);
+  // The current state (column 2) of the pair is written by the component
+  // step alone: the internal-variable record whole (the block's INTVAR,
+  // NVB2 words, goes into it), the result record in its stress, strain,
+  // plastic strain, indicator, companion strain and fatigue words. Its
+  // other result words nothing writes, so the clearing at allocation keeps
+  // them +0.0 for every point; neither column is read before it is written.
+  if (W.one1.extent(1) != n1) {
+    W.one1.allocate(n1, 2, 1);
+    W.one1.fill(0.0);
+  }
   if (W.one2.extent(1) != n2) W.one2.allocate(n2, 2, 1);
   fit(W.mixed, n2);
   // Both states of a record pair lie together, each n words long.
@@ -122,8 +131,7 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
   // The component's records of both states, found once for the point.
   const std::array<int, 2> at = solid_state_records(A, B.IELEM, I, J, K, A.M.LOCMA(C.MATNE, 1, 1));
   load_component_record(A, at[0], r1, r2);
-  std::fill_n(s1, n1, 0.0);
-  std::fill_n(s2, n2, 0.0);
+  if (B.INTVAR.extent() != n2) std::fill_n(s2, n2, 0.0);  // a record the step does not fill whole
   const int mat = B.IDMATS(1, 1);
   const CVec VB4(word_run(A.DB.BAS4_V3D, B.NVB4, mat), B.NVB4, "VB4_V3DL");
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
 #include "core/stop.h"
 #include "setup/element_records.h"
+#include "setup/point_records.h"
 #include "solid_model.h"
 
 namespace tavro {
@@ -175,6 +178,97 @@ TEST(InternalForces3D, ZeroStrainRunsTheInitialisation) {
 TEST(InternalForces3D, FiniteStrainHandsTheDeformationGradientDown) {
   Hex stat, dyn;
   test::check_deformation_gradient_kept(stat, dyn, RESIDU_V3D);
+}
+
+bool present(const CompactStore& store, int word) {
+  const std::vector<int>& p = store.present();
+  return std::find(p.begin(), p.end(), word) != p.end();
+}
+
+// A dynamic step whose velocities v_x = r (x - 1) move only the far face of
+// the second cube of a row: the first cube's rate strain stays +0.0, the
+// second's is dv_x/dx = r at each of its points. The rate strain (words
+// 23..28) holds no value in the store before the pass; it starts to in the
+// middle of it, and every later point loads and saves it with the rest.
+TEST(InternalForces3D, AWordThatStartsToHoldAValueMidPassReachesTheStore) {
+  Hex h(2);
+  h.impose(kStrain);
+  h.A.C.DTIME = 1.0;
+  const double r = 2.5e-3;
+  for (int k = 1; k <= h.A.C.NPOIN; ++k)
+    if (h.coord(k, 1) > 1.5) h.A.G.TDISP(h.row(k, 1), 2) = r;
+  RESIDU_V3D(h.A, h.services);  // a static pass lays the store out for stress and strain
+  for (int w = 23; w <= 28; ++w) ASSERT_FALSE(present(h.A.DB.BAS1_V3D, w));
+  h.A.C.IDINA = 1;
+  RESIDU_V3D(h.A, h.services);
+  EXPECT_TRUE(present(h.A.DB.BAS1_V3D, 23));
+  for (int e = 1; e <= 2; ++e)
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 2; ++j)
+        for (int k = 1; k <= 2; ++k) {
+          const auto rec = h.point(e, i, j, k, 2);
+          EXPECT_TRUE(near(rec[22], e == 2 ? r : 0.0, 1e-16)) << e << i << j << k;
+          for (int c = 2; c <= 6; ++c) EXPECT_TRUE(near(rec[22 + c - 1], 0.0, 1e-16)) << c;
+          if (e == 1) {
+            EXPECT_FALSE(std::signbit(rec[22]));
+          }
+          // The strain and stress travel as before.
+          for (int c = 1; c <= 6; ++c) EXPECT_TRUE(near(rec[6 + c - 1], kStrain[c - 1], 1e-15));
+        }
+}
+
+// Words of the result record that nothing of the pass writes: one holding a
+// value in the converged record (a scalar word, and S20 holding -0.0) is
+// carried into the current record bit for bit; the others stay absent from
+// the store.
+TEST(InternalForces3D, WordsThePassDoesNotWriteAreCarriedOrLeftAbsent) {
+  Hex h;
+  point_transfer(h.A, Family::Solid3D, PointRecord::Results, 1, 2, 1, 2, 0, 1, 0);
+  h.A.DB.VB1_V3D(47) = 0.75, h.A.DB.VB1_V3D(20) = -0.0;
+  point_transfer(h.A, Family::Solid3D, PointRecord::Results, 1, 2, 1, 2, 0, 1, 1);
+  h.impose(kStrain);
+  RESIDU_V3D(h.A, h.services);
+  const auto rec = h.point(1, 2, 1, 2, 2);
+  EXPECT_EQ(rec[46], 0.75);
+  EXPECT_TRUE(std::signbit(rec[19]));
+  EXPECT_EQ(h.point(1, 1, 1, 1, 2)[46], 0.0);
+  const CompactStore& store = h.A.DB.BAS1_V3D;
+  for (int w : {21, 22, 29, 35, 41, 46, 48, 53, 60, 65}) EXPECT_FALSE(present(store, w)) << w;
+  // The stress and strain fields hold D eps and eps as ever.
+  const Strain sigma = test::apply(test::stiffness(6, h.E, h.nu), kStrain, 6);
+  for (int c = 1; c <= 6; ++c) {
+    EXPECT_TRUE(near(rec[c - 1], sigma[c - 1], 1e-12));
+    EXPECT_TRUE(near(rec[6 + c - 1], kStrain[c - 1], 1e-15));
+  }
+}
+
+// The one component of each point keeps its current state in its own
+// result record: stress D eps and strain eps, and +0.0 in the words the
+// component step does not write (3N + 3, 3N + 4, 4N + 5..7N + 4 and 7N + 12..9N + 11), point after
+// point of a pass.
+TEST(InternalForces3D, TheComponentRecordsOfEveryPointHoldItsStepAlone) {
+  Hex h(2);
+  h.services.elastic_direct = false;  // the material block's own step
+  h.impose(kStrain);
+  RESIDU_V3D(h.A, h.services);
+  const Strain sigma = test::apply(test::stiffness(6, h.E, h.nu), kStrain, 6);
+  const int slot = h.A.M.LOCMA(1, 1, 1);
+  for (int e = 1; e <= 2; ++e)
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 2; ++j)
+        for (int k = 1; k <= 2; ++k) {
+          const int at = solid_state_records(h.A, e, i, j, k, slot)[1];
+          const CompactStore& r = h.A.DB.BAS1_V3D;
+          for (int c = 1; c <= 6; ++c) {
+            EXPECT_TRUE(near(r.get(at, c), sigma[c - 1], 1e-12)) << e << i << j << k << " " << c;
+            EXPECT_TRUE(near(r.get(at, 6 + c), kStrain[c - 1], 1e-15)) << c;
+          }
+          for (int w = 1; w <= 65; ++w)
+            if (w == 21 || w == 22 || (w >= 29 && w <= 46) || w >= 54) {
+              EXPECT_EQ(r.get(at, w), 0.0) << w;
+              EXPECT_FALSE(std::signbit(r.get(at, w))) << w;
+            }
+        }
 }
 
 // An active element of another type stops the run with the console lines
