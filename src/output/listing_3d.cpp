@@ -49,12 +49,13 @@ int first_word(const RecordLayout& L, Table t) {
 // One row of a table: the vector of the point record (slot, state) read
 // from the store, converted under finite strain where the table asks for
 // it, its principal values and the last column.
-std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K, int slot, int ISTATE) {
+std::array<double, 10> table_row(Analysis& A, Table t, const ElementPoints& records, int I, int J, int K,
+                                 int slot, int ISTATE) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
   const int first = first_word(L, t);
   const CompactStore& store = A.DB.BAS1_V3D;
-  const int record = point_record(A, Family::Solid3D, C.IELEM, I, J, K, slot, ISTATE);
+  const int record = records.record(I, J, K, slot, ISTATE);
   std::array<double, 6> v{};
   store.load_words(record, first, 6, v.data());
   const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE < 11;
@@ -91,6 +92,7 @@ void write_table(Analysis& A, Table t, int ISTATE) {
   const PointWordsAhead scalar_ahead(A, Family::Solid3D, PointRecord::Results, A.L.LESCAL1, scalar ? 1 : 0);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     C.MATNE = elements.load(C.IELEM);
+    const ElementPoints records(A, Family::Solid3D, C.IELEM, C.NGAUL, C.NGAUE, C.NGAU3);
     const int layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
     add_element_line(text, C.IELEM);
     out.end_line();
@@ -105,7 +107,7 @@ void write_table(Analysis& A, Table t, int ISTATE) {
           }
           auto row = [&](int slot) {
             C.ICOMP = slot;
-            const std::array<double, 10> values = table_row(A, t, I, J, K, slot, ISTATE);
+            const std::array<double, 10> values = table_row(A, t, records, I, J, K, slot, ISTATE);
             if (C.NTYPE != 6) return;
             add_point_row(text, p, C.NCOMP, C.ICOMP, values, rows);
             out.end_line();

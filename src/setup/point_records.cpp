@@ -56,11 +56,67 @@ int record_of(const Analysis& A, const PointStores& s, int IELEM, int I1, int I2
   return record;
 }
 
+// Where the arguments of a family's key (element, I1, I2, I3, slot
+// subscript, state) sit in POS_12: the stride and extent of each; an
+// argument the family does not use has stride 0 and extent 1. Usable when
+// every lower bound of POS_12 is 1 and it has entries.
+struct KeyLayout {
+  std::array<long, 6> stride{}, extent{};
+  bool usable = false;
+};
+
+KeyLayout key_layout(const ArrayN<int, 6>& pos, Family f) {
+  KeyLayout k;
+  std::array<long, 6> stride{};
+  long s = 1;
+  for (int d = 0; d < 6; ++d) {
+    if (pos.lower(d + 1) != 1 || pos.extent(d + 1) < 1) return k;
+    stride[static_cast<std::size_t>(d)] = s;
+    s *= pos.extent(d + 1);
+  }
+  const Key first = point_key(f, 1, 1, 1, 1, 1, 1);
+  for (int a = 0; a < 6; ++a) {
+    std::array<int, 6> arg{1, 1, 1, 1, 1, 1};
+    arg[static_cast<std::size_t>(a)] = 2;
+    const Key moved = point_key(f, arg[0], arg[1], arg[2], arg[3], arg[4], arg[5]);
+    k.extent[static_cast<std::size_t>(a)] = 1;
+    for (int d = 0; d < 6; ++d)
+      if (moved[static_cast<std::size_t>(d)] != first[static_cast<std::size_t>(d)]) {
+        k.stride[static_cast<std::size_t>(a)] = stride[static_cast<std::size_t>(d)];
+        k.extent[static_cast<std::size_t>(a)] = pos.extent(d + 1);
+      }
+  }
+  k.usable = true;
+  return k;
+}
+
 }  // namespace
 
 int point_record(const Analysis& A, Family f, int IELEM, int I1, int I2, int I3, int ISLOT,
                  int ISTATE) {
   return record_of(A, stores_of(f), IELEM, I1, I2, I3, ISLOT, ISTATE);
+}
+
+ElementPoints::ElementPoints(const Analysis& A, Family f, int IELEM, int n1, int n2, int n3)
+    : A_(A), family_(stores_of(f).family), element_(IELEM), n1_(n1), n2_(n2), n3_(n3) {
+  const KeyLayout k = key_layout(A.DB.POS_12, family_);
+  if (!k.usable || n1 < 1 || n2 < 1 || n3 < 1 || n1 > k.extent[1] || n2 > k.extent[2] || n3 > k.extent[3] ||
+      IELEM < 1 || IELEM > k.extent[0])
+    return;  // every key checked
+  base_ = A.DB.POS_12.data() + (IELEM - 1) * k.stride[0];
+  point1_ = k.stride[1];
+  point2_ = k.stride[2];
+  point3_ = k.stride[3];
+  slot_ = k.stride[4];
+  state_ = k.stride[5];
+  slots_ = static_cast<int>(k.extent[4]);
+  states_ = static_cast<int>(k.extent[5]);
+}
+
+int ElementPoints::find_outside(int I1, int I2, int I3, int ISLOT, int ISTATE) const {
+  const Key k = point_key(family_, element_, I1, I2, I3, ISLOT + 1, ISTATE);
+  const int* r = A_.DB.POS_12.find(k[0], k[1], k[2], k[3], k[4], k[5]);
+  return r ? *r : 0;
 }
 
 PointArrays point_arrays(Analysis& A, Family f, PointRecord which) {
@@ -102,11 +158,23 @@ void save_point_words(Analysis& A, Family f, PointRecord which, int IELEM, int I
 void WordsAhead::fetch(long record) const { store_.prefetch_words(record, first_, n_); }
 
 PointWordsAhead::PointWordsAhead(const Analysis& A, Family f, PointRecord which, long first, long n)
-    : pos_(A.DB.POS_12), family_(stores_of(f).family), words_(point_store(A, f, which), first, n) {}
+    : pos_(A.DB.POS_12.data()), words_(point_store(A, f, which), first, n) {
+  const KeyLayout k = key_layout(A.DB.POS_12, f);
+  if (!k.usable) pos_ = nullptr;
+  stride_ = k.stride;
+  extent_ = k.extent;
+}
 
 void PointWordsAhead::fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const {
-  const Key k = point_key(family_, IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
-  if (const int* record = pos_.find(k[0], k[1], k[2], k[3], k[4], k[5])) words_.fetch(*record);
+  if (pos_ == nullptr) return;
+  const std::array<long, 6> arg{IELEM, I1, I2, I3, ISLOT + 1L, ISTATE};
+  long at = 0;
+  for (std::size_t a = 0; a < 6; ++a) {
+    // An argument the family does not use is not checked (its stride is 0).
+    if (stride_[a] != 0 && (arg[a] < 1 || arg[a] > extent_[a])) return;
+    at += (arg[a] - 1) * stride_[a];
+  }
+  words_.fetch(pos_[at]);
 }
 
 void copy_point_state(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
