@@ -57,7 +57,19 @@ int record_of(const Analysis& A, const PointStores& s, int IELEM, int I1, int I2
 }
 
 // Where the arguments of a family's key (element, I1, I2, I3, slot
-// subscript, state) sit in POS_12: the stride and extent of each; an
+// subscript, state) sit among POS_12's subscripts (point_key's order; -1:
+// an argument the family does not use).
+struct KeyDims {
+  Family family;
+  std::array<int, 6> dim;
+};
+constexpr KeyDims kKeyDims[] = {
+    {Family::Solid2D, {0, 1, 2, -1, 4, 5}},
+    {Family::Solid3D, {5, 4, 3, 2, 1, 0}},
+    {Family::Shell, {5, 4, 3, -1, 1, 0}},
+};
+
+// The stride and extent in POS_12 of each argument of a family's key; an
 // argument the family does not use has stride 0 and extent 1. Usable when
 // every lower bound of POS_12 is 1 and it has entries.
 struct KeyLayout {
@@ -67,24 +79,22 @@ struct KeyLayout {
 
 KeyLayout key_layout(const ArrayN<int, 6>& pos, Family f) {
   KeyLayout k;
-  std::array<long, 6> stride{};
+  const KeyDims* dims = nullptr;
+  for (const KeyDims& d : kKeyDims)
+    if (d.family == f) dims = &d;
+  if (dims == nullptr) return k;
+  std::array<long, 6> stride{}, extent{};
   long s = 1;
-  for (int d = 0; d < 6; ++d) {
-    if (pos.lower(d + 1) != 1 || pos.extent(d + 1) < 1) return k;
-    stride[static_cast<std::size_t>(d)] = s;
-    s *= pos.extent(d + 1);
+  for (std::size_t d = 0; d < 6; ++d) {
+    extent[d] = pos.extent(static_cast<int>(d) + 1);
+    if (pos.lower(static_cast<int>(d) + 1) != 1 || extent[d] < 1) return k;
+    stride[d] = s;
+    s *= extent[d];
   }
-  const Key first = point_key(f, 1, 1, 1, 1, 1, 1);
-  for (int a = 0; a < 6; ++a) {
-    std::array<int, 6> arg{1, 1, 1, 1, 1, 1};
-    arg[static_cast<std::size_t>(a)] = 2;
-    const Key moved = point_key(f, arg[0], arg[1], arg[2], arg[3], arg[4], arg[5]);
-    k.extent[static_cast<std::size_t>(a)] = 1;
-    for (int d = 0; d < 6; ++d)
-      if (moved[static_cast<std::size_t>(d)] != first[static_cast<std::size_t>(d)]) {
-        k.stride[static_cast<std::size_t>(a)] = stride[static_cast<std::size_t>(d)];
-        k.extent[static_cast<std::size_t>(a)] = pos.extent(d + 1);
-      }
+  for (std::size_t a = 0; a < 6; ++a) {
+    const int d = dims->dim[a];
+    k.stride[a] = d < 0 ? 0 : stride[static_cast<std::size_t>(d)];
+    k.extent[a] = d < 0 ? 1 : extent[static_cast<std::size_t>(d)];
   }
   k.usable = true;
   return k;
@@ -158,23 +168,11 @@ void save_point_words(Analysis& A, Family f, PointRecord which, int IELEM, int I
 void WordsAhead::fetch(long record) const { store_.prefetch_words(record, first_, n_); }
 
 PointWordsAhead::PointWordsAhead(const Analysis& A, Family f, PointRecord which, long first, long n)
-    : pos_(A.DB.POS_12.data()), words_(point_store(A, f, which), first, n) {
-  const KeyLayout k = key_layout(A.DB.POS_12, f);
-  if (!k.usable) pos_ = nullptr;
-  stride_ = k.stride;
-  extent_ = k.extent;
-}
+    : pos_(A.DB.POS_12), family_(stores_of(f).family), words_(point_store(A, f, which), first, n) {}
 
 void PointWordsAhead::fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const {
-  if (pos_ == nullptr) return;
-  const std::array<long, 6> arg{IELEM, I1, I2, I3, ISLOT + 1L, ISTATE};
-  long at = 0;
-  for (std::size_t a = 0; a < 6; ++a) {
-    // An argument the family does not use is not checked (its stride is 0).
-    if (stride_[a] != 0 && (arg[a] < 1 || arg[a] > extent_[a])) return;
-    at += (arg[a] - 1) * stride_[a];
-  }
-  words_.fetch(pos_[at]);
+  const Key k = point_key(family_, IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
+  if (const int* record = pos_.find(k[0], k[1], k[2], k[3], k[4], k[5])) words_.fetch(*record);
 }
 
 void copy_point_state(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,

@@ -37,11 +37,12 @@ inline std::array<int, 2> solid_state_records(const Analysis& A, int IELEM, int 
 }
 
 // The POS_12 entries of one element's points, for walks over its points and
-// slots: a look-up is an offset from the element's first entry, the
+// slots: a look-up is an offset from the element's first entry, its
 // subscripts compared with the walk's extents (points 1..n1, 1..n2, 1..n3,
-// checked once against POS_12; n3 is 1 where the family has no third index) and with POS_12's slot and state extents. A
-// key outside them, or one that names no record, takes the checked look-up
-// of point_record (and its diagnostic).
+// checked once against POS_12; n3 is 1 where the family has no third
+// index) and with POS_12's slot and state extents. A key outside them, or
+// one that names no record, takes the checked look-up of point_record (and
+// its diagnostic).
 class ElementPoints {
  public:
   ElementPoints(const Analysis& A, Family f, int IELEM, int n1, int n2, int n3);
@@ -122,8 +123,8 @@ class PointWordsAhead {
   void fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const;
 
  private:
-  const int* pos_;                     // POS_12's entries; null: nothing is asked for
-  std::array<long, 6> stride_, extent_;  // of the key's arguments (element, I1, I2, I3, slot, state)
+  const ArrayN<int, 6>& pos_;                                // POS_12
+  Family family_;
   WordsAhead words_;
 };
 
