@@ -59,45 +59,10 @@ int record_of(const Analysis& A, const PointStores& s, int IELEM, int I1, int I2
 // Where the arguments of a family's key (element, I1, I2, I3, slot
 // subscript, state) sit among POS_12's subscripts (point_key's order; -1:
 // an argument the family does not use).
-struct KeyDims {
-  Family family;
-  std::array<int, 6> dim;
-};
-constexpr KeyDims kKeyDims[] = {
-    {Family::Solid2D, {0, 1, 2, -1, 4, 5}},
-    {Family::Solid3D, {5, 4, 3, 2, 1, 0}},
-    {Family::Shell, {5, 4, 3, -1, 1, 0}},
-};
-
-// The stride and extent in POS_12 of each argument of a family's key; an
-// argument the family does not use has stride 0 and extent 1. Usable when
-// every lower bound of POS_12 is 1 and it has entries.
-struct KeyLayout {
-  std::array<long, 6> stride{}, extent{};
-  bool usable = false;
-};
-
-KeyLayout key_layout(const ArrayN<int, 6>& pos, Family f) {
-  KeyLayout k;
-  const KeyDims* dims = nullptr;
-  for (const KeyDims& d : kKeyDims)
-    if (d.family == f) dims = &d;
-  if (dims == nullptr) return k;
-  std::array<long, 6> stride{}, extent{};
-  long s = 1;
-  for (std::size_t d = 0; d < 6; ++d) {
-    extent[d] = pos.extent(static_cast<int>(d) + 1);
-    if (pos.lower(static_cast<int>(d) + 1) != 1 || extent[d] < 1) return k;
-    stride[d] = s;
-    s *= extent[d];
-  }
-  for (std::size_t a = 0; a < 6; ++a) {
-    const int d = dims->dim[a];
-    k.stride[a] = d < 0 ? 0 : stride[static_cast<std::size_t>(d)];
-    k.extent[a] = d < 0 ? 1 : extent[static_cast<std::size_t>(d)];
-  }
-  k.usable = true;
-  return k;
+using KeyDims = std::array<int, 6>;
+const KeyDims& key_dims(Family f) {
+  static constexpr KeyDims solid2d{0, 1, 2, -1, 4, 5}, solid3d{5, 4, 3, 2, 1, 0}, shell{5, 4, 3, -1, 1, 0};
+  return f == Family::Solid2D ? solid2d : f == Family::Solid3D ? solid3d : shell;
 }
 
 }  // namespace
@@ -109,18 +74,32 @@ int point_record(const Analysis& A, Family f, int IELEM, int I1, int I2, int I3,
 
 ElementPoints::ElementPoints(const Analysis& A, Family f, int IELEM, int n1, int n2, int n3)
     : A_(A), family_(stores_of(f).family), element_(IELEM), n1_(n1), n2_(n2), n3_(n3) {
-  const KeyLayout k = key_layout(A.DB.POS_12, family_);
-  if (!k.usable || n1 < 1 || n2 < 1 || n3 < 1 || n1 > k.extent[1] || n2 > k.extent[2] || n3 > k.extent[3] ||
-      IELEM < 1 || IELEM > k.extent[0])
-    return;  // every key checked
-  base_ = A.DB.POS_12.data() + (IELEM - 1) * k.stride[0];
-  point1_ = k.stride[1];
-  point2_ = k.stride[2];
-  point3_ = k.stride[3];
-  slot_ = k.stride[4];
-  state_ = k.stride[5];
-  slots_ = static_cast<int>(k.extent[4]);
-  states_ = static_cast<int>(k.extent[5]);
+  const ArrayN<int, 6>& pos = A.DB.POS_12;
+  std::array<long, 6> stride, extent;
+  long s = 1;
+  for (int d = 0; d < 6; ++d) {
+    if (pos.lower(d + 1) != 1) return;  // every key checked
+    stride[static_cast<std::size_t>(d)] = s;
+    extent[static_cast<std::size_t>(d)] = pos.extent(d + 1);
+    s *= pos.extent(d + 1);
+  }
+  if (s == 0) return;
+  // The stride and extent of each argument; one the family does not use
+  // has stride 0 and extent 1.
+  const KeyDims& dim = key_dims(family_);
+  const auto step = [&](std::size_t a) { return dim[a] < 0 ? 0L : stride[static_cast<std::size_t>(dim[a])]; };
+  const auto range = [&](std::size_t a) { return dim[a] < 0 ? 1L : extent[static_cast<std::size_t>(dim[a])]; };
+  if (n1 < 1 || n2 < 1 || n3 < 1 || n1 > range(1) || n2 > range(2) || n3 > range(3) || IELEM < 1 ||
+      IELEM > range(0))
+    return;
+  base_ = pos.data() + (IELEM - 1) * step(0);
+  point1_ = step(1);
+  point2_ = step(2);
+  point3_ = step(3);
+  slot_ = step(4);
+  state_ = step(5);
+  slots_ = static_cast<int>(range(4));
+  states_ = static_cast<int>(range(5));
 }
 
 int ElementPoints::find_outside(int I1, int I2, int I3, int ISLOT, int ISTATE) const {
