@@ -65,9 +65,8 @@ std::array<double, 8> principal_row(const std::array<double, 4>& v, double last)
 struct PointWords {
   const CompactStore& store;
   int record;
-  PointWords(const Analysis& A, int I, int J, int slot, int ISTATE)
-      : store(A.DB.BAS1_V2D),
-        record(point_record(A, Family::Solid2D, A.C.IELEM, I, J, 1, slot, ISTATE)) {}
+  PointWords(const Analysis& A, const ElementPoints& records, int I, int J, int slot, int ISTATE)
+      : store(A.DB.BAS1_V2D), record(records.record(I, J, 1, slot, ISTATE)) {}
   // Words first .. first + n - 1 into to[0 .. n-1].
   void get(int first, int n, double* to) const { store.load_words(record, first, n, to); }
   // The same into `v`, resized to n.
@@ -97,7 +96,8 @@ void write_row(Analysis& A, int unit, Rows& rows, int p, std::span<const double>
 }
 
 // Walks the points of every element for a table: element line, then per
-// point (I, J) the rows `row(p, I, J)` returns.
+// point (I, J) the rows `row(p, I, J, records)` returns, `records` numbering
+// the element's point records.
 template <typename Row>
 void each_point(Analysis& A, int element_unit, Row row) {
   Control& C = A.C;
@@ -106,14 +106,15 @@ void each_point(Analysis& A, int element_unit, Row row) {
   TableElements elements(A, Family::Solid2D, finite_strain_rows(C), C.NELEM);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     C.MATNE = elements.load(C.IELEM);
-    row(0, 0, 0);  // element set-up of the table
+    const ElementPoints records(A, Family::Solid2D, C.IELEM, C.NGAUL, C.NGAUE, 1);
+    row(0, 0, 0, records);  // element set-up of the table
     element_line(line, C.IELEM);
     A.U.write(element_unit == 0 ? C.LUSAL : element_unit, line);
     int p = 0;
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J) {
         ++C.KGAUS;
-        row(++p, I, J);
+        row(++p, I, J, records);
       }
   }
 }
@@ -126,7 +127,7 @@ void composite_points(Analysis& A, int element_unit, Row row) {
   Control& C = A.C;
   const ModelArrays& M = A.M;
   int layers = 0;
-  each_point(A, element_unit, [&](int p, int I, int J) {
+  each_point(A, element_unit, [&](int p, int I, int J, const ElementPoints& records) {
     if (p == 0) {
       C.NCOMP = M.NUCOM(C.MATNE);
       layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
@@ -135,7 +136,7 @@ void composite_points(Analysis& A, int element_unit, Row row) {
     if (C.NCOMP <= 0) return;
     auto one = [&](int slot) {
       C.ICOMP = slot;
-      row(p, I, J, slot);
+      row(p, I, J, slot, records);
     };
     one(0);
     for (int l = 1; l <= layers; ++l)
@@ -158,8 +159,8 @@ void stress_table(Analysis& A, int ISTATE) {
   }
   Rows rows;
   std::vector<double> second;
-  composite_points(A, 0, [&](int p, int I, int J, int slot) {
-    const PointWords record(A, I, J, slot, ISTATE);
+  composite_points(A, 0, [&](int p, int I, int J, int slot, const ElementPoints& records) {
+    const PointWords record(A, records, I, J, slot, ISTATE);
     std::array<double, 4> s{};
     record.get(1, std::min(C.NSTR1, 4), s.data());
     if (C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE <= 5) CAUCHY(A, Vec(s), I, J);
@@ -183,13 +184,13 @@ void strain_table(Analysis& A, int ISTATE) {
   }
   Rows rows;
   std::vector<double> second;
-  each_point(A, 0, [&](int p, int I, int J) {
+  each_point(A, 0, [&](int p, int I, int J, const ElementPoints& records) {
     if (p == 0) {
       C.NCOMP = C.NOUTP(3) != 0 ? A.M.NUCOM(C.MATNE) : 0;
       return;
     }
     C.ICOMP = 0;
-    const PointWords record(A, I, J, 0, ISTATE);
+    const PointWords record(A, records, I, J, 0, ISTATE);
     std::array<double, 4> e{};
     double x = 0.0;
     record.get(L.LESTRSG + 1, std::min(C.NSTR1, 4), e.data());
@@ -224,8 +225,8 @@ void plastic_table(Analysis& A, int ISTATE) {
     }
   }
   Rows rows;
-  composite_points(A, kListing, [&](int p, int I, int J, int slot) {
-    const PointWords record(A, I, J, slot, ISTATE);
+  composite_points(A, kListing, [&](int p, int I, int J, int slot, const ElementPoints& records) {
+    const PointWords record(A, records, I, J, slot, ISTATE);
     std::array<double, 4> e{};
     double x = 0.0;
     record.get(L.LESTRAT + 1, std::min(C.NSTR1, 4), e.data());

@@ -49,12 +49,13 @@ int first_word(const RecordLayout& L, Table t) {
 // One row of a table: the vector of the point record (slot, state) read
 // from the store, converted under finite strain where the table asks for
 // it, its principal values and the last column.
-std::array<double, 10> table_row(Analysis& A, Table t, int I, int J, int K, int slot, int ISTATE) {
+std::array<double, 10> table_row(Analysis& A, Table t, const ElementPoints& records, int I, int J, int K,
+                                 int slot, int ISTATE) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
   const int first = first_word(L, t);
   const CompactStore& store = A.DB.BAS1_V3D;
-  const int record = point_record(A, Family::Solid3D, C.IELEM, I, J, K, slot, ISTATE);
+  const int record = records.record(I, J, K, slot, ISTATE);
   std::array<double, 6> v{};
   store.load_words(record, first, 6, v.data());
   const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE < 11;
@@ -86,11 +87,14 @@ void write_table(Analysis& A, Table t, int ISTATE) {
   fx::ERows rows(14, 6);  // the rows of a table often repeat (zero plastic strains)
   TableElements elements(A, Family::Solid3D, finite_strain_rows(C), C.NELEM);
   // The words the rows of the next element read are asked for meanwhile.
-  const PointWordsAhead vector_ahead(A, Family::Solid3D, PointRecord::Results, first_word(A.L, t), 6);
+  const WordsAhead vector_ahead(A.DB.BAS1_V3D, first_word(A.L, t), 6);
   const bool scalar = t == Table::Stresses;  // the stress rows also read the equivalent plastic strain
-  const PointWordsAhead scalar_ahead(A, Family::Solid3D, PointRecord::Results, A.L.LESCAL1, scalar ? 1 : 0);
+  const WordsAhead scalar_ahead(A.DB.BAS1_V3D, A.L.LESCAL1, scalar ? 1 : 0);
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     C.MATNE = elements.load(C.IELEM);
+    const ElementPoints records(A, Family::Solid3D, C.IELEM, C.NGAUL, C.NGAUE, C.NGAU3);
+    // The next element's points at this element's indices (0 past the last).
+    const ElementPoints next(A, Family::Solid3D, C.IELEM + 1, C.NGAUL, C.NGAUE, C.NGAU3);
     const int layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
     add_element_line(text, C.IELEM);
     out.end_line();
@@ -100,12 +104,13 @@ void write_table(Analysis& A, Table t, int ISTATE) {
         for (int K = 1; K <= C.NGAU3; ++K) {
           ++p;
           if (C.IELEM < C.NELEM) {
-            vector_ahead.fetch(C.IELEM + 1, I, J, K, 0, ISTATE);
-            if (scalar) scalar_ahead.fetch(C.IELEM + 1, I, J, K, 0, ISTATE);
+            const int ahead = next.find(I, J, K, 0, ISTATE);
+            vector_ahead.fetch(ahead);
+            if (scalar) scalar_ahead.fetch(ahead);
           }
           auto row = [&](int slot) {
             C.ICOMP = slot;
-            const std::array<double, 10> values = table_row(A, t, I, J, K, slot, ISTATE);
+            const std::array<double, 10> values = table_row(A, t, records, I, J, K, slot, ISTATE);
             if (C.NTYPE != 6) return;
             add_point_row(text, p, C.NCOMP, C.ICOMP, values, rows);
             out.end_line();

@@ -115,6 +115,7 @@ void FINISH(Analysis& A, Family f, const ResidualServices& S) {
     const int points = t.three_indices ? M.NGAUSF(e) : std::max(1, C.NGAUS);
     const int third = t.three_indices ? points : 1;
     const int first = t.plane_points ? C.NGAUL : points, second = t.plane_points ? C.NGAUE : points;
+    const ElementPoints records(A, f, e, first, second, third);
     for (int i = 1; i <= first; ++i)
       for (int j = 1; j <= second; ++j)
         for (int k = 1; k <= third; ++k)
@@ -127,8 +128,7 @@ void FINISH(Analysis& A, Family f, const ResidualServices& S) {
               continue;
             }
             // Both stores number a point's records alike.
-            const int from = point_record(A, f, e, i, j, k, s - 1, 2);
-            const int to = point_record(A, f, e, i, j, k, s - 1, 1);
+            const auto [to, from] = records.states(i, j, k, s - 1);
             results.store.copy_record(from, to);
             variables.store.copy_record(from, to);
             held = from;

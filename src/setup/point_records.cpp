@@ -56,11 +56,56 @@ int record_of(const Analysis& A, const PointStores& s, int IELEM, int I1, int I2
   return record;
 }
 
+// Where the arguments of a family's key (element, I1, I2, I3, slot
+// subscript, state) sit among POS_12's subscripts (point_key's order; -1:
+// an argument the family does not use).
+using KeyDims = std::array<int, 6>;
+const KeyDims& key_dims(Family f) {
+  static constexpr KeyDims solid2d{0, 1, 2, -1, 4, 5}, solid3d{5, 4, 3, 2, 1, 0}, shell{5, 4, 3, -1, 1, 0};
+  return f == Family::Solid2D ? solid2d : f == Family::Solid3D ? solid3d : shell;
+}
+
 }  // namespace
 
 int point_record(const Analysis& A, Family f, int IELEM, int I1, int I2, int I3, int ISLOT,
                  int ISTATE) {
   return record_of(A, stores_of(f), IELEM, I1, I2, I3, ISLOT, ISTATE);
+}
+
+ElementPoints::ElementPoints(const Analysis& A, Family f, int IELEM, int n1, int n2, int n3)
+    : A_(A), family_(stores_of(f).family), element_(IELEM), n1_(n1), n2_(n2), n3_(n3) {
+  const ArrayN<int, 6>& pos = A.DB.POS_12;
+  std::array<long, 6> stride, extent;
+  long s = 1;
+  for (int d = 0; d < 6; ++d) {
+    if (pos.lower(d + 1) != 1) return;  // every key checked
+    stride[static_cast<std::size_t>(d)] = s;
+    extent[static_cast<std::size_t>(d)] = pos.extent(d + 1);
+    s *= pos.extent(d + 1);
+  }
+  if (s == 0) return;
+  // The stride and extent of each argument; one the family does not use
+  // has stride 0 and extent 1.
+  const KeyDims& dim = key_dims(family_);
+  const auto step = [&](std::size_t a) { return dim[a] < 0 ? 0L : stride[static_cast<std::size_t>(dim[a])]; };
+  const auto range = [&](std::size_t a) { return dim[a] < 0 ? 1L : extent[static_cast<std::size_t>(dim[a])]; };
+  if (n1 < 1 || n2 < 1 || n3 < 1 || n1 > range(1) || n2 > range(2) || n3 > range(3) || IELEM < 1 ||
+      IELEM > range(0))
+    return;
+  base_ = pos.data() + (IELEM - 1) * step(0);
+  point1_ = step(1);
+  point2_ = step(2);
+  point3_ = step(3);
+  slot_ = step(4);
+  state_ = step(5);
+  slots_ = static_cast<int>(range(4));
+  states_ = static_cast<int>(range(5));
+}
+
+int ElementPoints::find_outside(int I1, int I2, int I3, int ISLOT, int ISTATE) const {
+  const Key k = point_key(family_, element_, I1, I2, I3, ISLOT + 1, ISTATE);
+  const int* r = A_.DB.POS_12.find(k[0], k[1], k[2], k[3], k[4], k[5]);
+  return r ? *r : 0;
 }
 
 PointArrays point_arrays(Analysis& A, Family f, PointRecord which) {

@@ -36,6 +36,54 @@ inline std::array<int, 2> solid_state_records(const Analysis& A, int IELEM, int 
   return {at[0], pos.extent(1) >= 2 ? at[1] : pos(2, ISLOT + 1, I3, I2, I1, IELEM)};
 }
 
+// The POS_12 entries of one element's points, for walks over its points and
+// slots: a look-up is an offset from the element's first entry, its
+// subscripts compared with the walk's extents (points 1..n1, 1..n2, 1..n3,
+// checked once against POS_12; n3 is 1 where the family has no third
+// index) and with POS_12's slot and state extents. A key outside them, or
+// one that names no record, takes the checked look-up of point_record (and
+// its diagnostic).
+class ElementPoints {
+ public:
+  ElementPoints(const Analysis& A, Family f, int IELEM, int n1, int n2, int n3);
+
+  int record(int I1, int I2, int I3, int ISLOT, int ISTATE) const {
+    const int r = inside(I1, I2, I3, ISLOT, ISTATE) ? at(I1, I2, I3, ISLOT)[(ISTATE - 1) * state_] : 0;
+    return r != 0 ? r : point_record(A_, family_, element_, I1, I2, I3, ISLOT, ISTATE);
+  }
+  // The records of state 1 (converged) and 2 (current) of a point's slot.
+  std::array<int, 2> states(int I1, int I2, int I3, int ISLOT) const {
+    if (inside(I1, I2, I3, ISLOT, 2)) {
+      const int* p = at(I1, I2, I3, ISLOT);
+      if (p[0] != 0 && p[state_] != 0) return {p[0], p[state_]};
+    }
+    const int current = point_record(A_, family_, element_, I1, I2, I3, ISLOT, 2);
+    return {point_record(A_, family_, element_, I1, I2, I3, ISLOT, 1), current};
+  }
+  // The record, or 0 where the key names none (no diagnostic).
+  int find(int I1, int I2, int I3, int ISLOT, int ISTATE) const {
+    return inside(I1, I2, I3, ISLOT, ISTATE) ? at(I1, I2, I3, ISLOT)[(ISTATE - 1) * state_]
+                                              : find_outside(I1, I2, I3, ISLOT, ISTATE);
+  }
+
+ private:
+  bool inside(int I1, int I2, int I3, int ISLOT, int ISTATE) const {
+    return base_ != nullptr && I1 >= 1 && I1 <= n1_ && I2 >= 1 && I2 <= n2_ && I3 >= 1 && I3 <= n3_ &&
+           ISLOT >= 0 && ISLOT < slots_ && ISTATE >= 1 && ISTATE <= states_;
+  }
+  int find_outside(int I1, int I2, int I3, int ISLOT, int ISTATE) const;
+  const int* at(int I1, int I2, int I3, int ISLOT) const {
+    return base_ + (I1 - 1) * point1_ + (I2 - 1) * point2_ + (I3 - 1) * point3_ + ISLOT * slot_;
+  }
+
+  const Analysis& A_;
+  Family family_;
+  int element_;
+  const int* base_ = nullptr;  // entry of point (1, 1, 1), slot 0, state 1; null: every key checked
+  int n1_ = 0, n2_ = 0, n3_ = 0, slots_ = 0, states_ = 0;
+  long point1_ = 0, point2_ = 0, point3_ = 0, slot_ = 0, state_ = 0;  // strides
+};
+
 // The store of a record kind in a family (BAS1_V2D, BAS2_SH, ...) and its
 // work vector (VB1_V2D, VB2_SH, ...).
 struct PointArrays {

@@ -28,6 +28,31 @@ namespace {
 // Room for the B matrix of one point: 6 rows by up to 96 element freedoms.
 using BWork = std::array<double, 6 * 96>;
 
+// The tangent of a point from its composite slot's current variables
+// record, numbered by `record()` (looked up only where a word is read).
+template <typename Record>
+void point_tangent(Analysis& A, Mat AUX1, Record record_of) {
+  Control& C = A.C;
+  const RecordLayout& L = A.L;
+  const bool first_iteration = C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1;
+  if (first_iteration || C.KSTIF >= 2 || C.NTYPE >= 20) return;
+  // Only the words read are loaded: internal variable 10, then the matrix.
+  const int record = record_of();
+  const CompactStore& store = A.DB.BAS2_V3D;
+  auto words = [&](long first, long n, double* to) { store.load_words(record, first, n, to); };
+  if (C.LARGE == 0) {
+    double X = 0.0;
+    words(10, 1, &X);
+    if (!(X == 0.0)) return;  // a sound small-strain point (a non-number counts as sound)
+  }
+  if (C.NSTRE < 1) return;
+  std::array<double, 36> rows;  // the n words loaded
+  const long n = static_cast<long>(C.NSTRE) * C.NSTRE;
+  if (n > static_cast<long>(rows.size())) fatal("POINT MATRIX LARGER THAN ITS WORK AREA");
+  words(L.NVARI + 1L, n, rows.data());
+  read_rows(CVec(rows.data(), n, "VB2_V3D"), 1, C.NSTRE, C.NSTRE, AUX1);
+}
+
 }  // namespace
 
 void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
@@ -73,6 +98,7 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
   const bool from_cartesian = structured && C.MATNO2 == 0 && !damping;
   std::optional<SolidStiffnessSum> sum;
   if (structured) sum.emplace(A);
+  const ElementPoints records(A, Family::Solid3D, IELEM, C.NGAUL, C.NGAUE, C.NGAU3);
 
   for (int I = 1; I <= C.NGAUL; ++I)
     for (int J = 1; J <= C.NGAUE; ++J)
@@ -85,8 +111,7 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
         // The point stress enters only the geometric term.
         if (C.LARGE != 0 && C.NSTR1 >= 1) {
           (void)STRSG(C.NSTR1);
-          load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, I, J, K, 0, 2, 1,
-                           C.NSTR1, strsg.data());
+          A.DB.BAS1_V3D.load_words(records.record(I, J, K, 0, 2), 1, C.NSTR1, strsg.data());
         }
 
         if (C.NTYPE == 6) {
@@ -115,7 +140,7 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
 
         aux1 = composite1;
         if (damping) aux3 = composite3;
-        point_tangent_V3D(A, AUX1, IELEM, I, J, K);
+        point_tangent(A, AUX1, [&] { return records.record(I, J, K, 0, 2); });
         if (rotate) {  // from the element's axes to the global axes
           ROTM(AUX1, CVec(angles), C.NTENS, 2);
           if (damping) ROTM(AUX3, CVec(angles), C.NTENS, 2);
@@ -160,25 +185,7 @@ void composite_matrices_V3D(Analysis& A, Mat AUX1, Mat AUX3) {
 }
 
 void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K) {
-  Control& C = A.C;
-  const RecordLayout& L = A.L;
-  const bool first_iteration = C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1;
-  if (first_iteration || C.KSTIF >= 2 || C.NTYPE >= 20) return;
-  // Only the words read are loaded: internal variable 10, then the matrix.
-  const int record = point_record(A, Family::Solid3D, IELEM, I, J, K, 0, 2);
-  const CompactStore& store = point_arrays(A, Family::Solid3D, PointRecord::Variables).store;
-  auto words = [&](long first, long n, double* to) { store.load_words(record, first, n, to); };
-  if (C.LARGE == 0) {
-    double X = 0.0;
-    words(10, 1, &X);
-    if (!(X == 0.0)) return;  // a sound small-strain point (a non-number counts as sound)
-  }
-  if (C.NSTRE < 1) return;
-  std::array<double, 36> rows;  // the n words loaded
-  const long n = static_cast<long>(C.NSTRE) * C.NSTRE;
-  if (n > static_cast<long>(rows.size())) fatal("POINT MATRIX LARGER THAN ITS WORK AREA");
-  words(L.NVARI + 1L, n, rows.data());
-  read_rows(CVec(rows.data(), n, "VB2_V3D"), 1, C.NSTRE, C.NSTRE, AUX1);
+  point_tangent(A, AUX1, [&] { return point_record(A, Family::Solid3D, IELEM, I, J, K, 0, 2); });
 }
 
 void SolidPassCache::composite(Analysis& A, Mat AUX1, Mat AUX3) {

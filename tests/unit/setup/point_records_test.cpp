@@ -229,6 +229,56 @@ TEST(PointRecords, KeyOutsideTheElementsPointsStops) {
   }
 }
 
+// The POS_12 entry of (element, I1, I2, I3, slot, state), written out in
+// each family's subscript order.
+int entry(const PointModel& m, int e, int i1, int i2, int i3, int slot, int st) {
+  const ArrayN<int, 6>& pos = m.A.DB.POS_12;
+  switch (m.f) {
+    case Family::Solid2D: return pos(e, i1, i2, 1, slot + 1, st);
+    case Family::Solid3D: return pos(st, slot + 1, i3, i2, i1, e);
+    default: return pos(st, slot + 1, 1, i2, i1, e);
+  }
+}
+
+// An element's walk finds every record of its points and slots that POS_12
+// holds, also for walks wider than the element's points (2x2(x2) over
+// element 2's one point) or than POS_12's extents (3 points): there a key
+// that names no record stops as point_record does, and find gives 0.
+TEST(PointRecords, ElementWalkFindsThePos12Entries) {
+  for (const test::TypeWord& t : kFamilies) {
+    SCOPED_TRACE(t.word);
+    const PointModel m(t);
+    const bool solid = m.f == Family::Solid3D;
+    for (int wide : {2, 3})
+      for (int e : {1, 2}) {
+        const ElementPoints walk(m.A, m.f, e, wide, m.f == Family::Shell ? 1 : wide, solid ? wide : 1);
+        int owned = 0;
+        for (int i = 1; i <= 2; ++i)
+          for (int j = 1; j <= (m.f == Family::Shell ? 1 : 2); ++j)
+            for (int k = 1; k <= (solid ? 2 : 1); ++k)
+              for (int slot = 0; slot <= 2; ++slot) {
+                const int r1 = entry(m, e, i, j, k, slot, 1), r2 = entry(m, e, i, j, k, slot, 2);
+                EXPECT_EQ(walk.find(i, j, k, slot, 1), r1);
+                EXPECT_EQ(walk.find(i, j, k, slot, 2), r2);
+                if (r1 == 0) {
+                  EXPECT_THROW((void)walk.record(i, j, k, slot, 1), RunStop);
+                  EXPECT_THROW((void)walk.states(i, j, k, slot), RunStop);
+                  continue;
+                }
+                ++owned;
+                EXPECT_EQ(walk.record(i, j, k, slot, 1), r1);
+                EXPECT_EQ(walk.record(i, j, k, slot, 2), r2);
+                EXPECT_EQ(walk.states(i, j, k, slot), (std::array<int, 2>{r1, r2}));
+              }
+        // Element 1 owns 2x2 points (2x2x2 in 3D; 2x1 on the shell), element 2 one; three slots each.
+        const int points = e == 2 ? 1 : solid ? 8 : m.f == Family::Shell ? 2 : 4;
+        EXPECT_EQ(owned, 3 * points);
+        EXPECT_EQ(walk.find(1, 1, 1, 3, 1), 0);  // slot 3 of three
+        EXPECT_THROW((void)walk.record(1, 1, 1, 3, 1), RunStop);
+      }
+  }
+}
+
 TEST(PointRecords, NoRecordDiagnosticNamesTheKey) {
   PointModel m(test::kMEC2D);
   try {
