@@ -1,27 +1,22 @@
 #include "solution/reaction_elements.h"
 
 #include <cstring>
+#include <iterator>
+
+#include "solvers/fingerprint.h"
 
 namespace tavro {
 
 namespace {
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-  return h;
-}
-
 std::uint64_t mesh_stamp(const Analysis& A) {
   const Control& C = A.C;
-  std::uint64_t h = 0;
-  for (int v : {C.NELEM, C.NPOIN, C.NTOTV, C.MNODE}) h = mix(h, static_cast<std::uint32_t>(v));
-  for (int v : A.M.LPNTN.storage()) h = mix(h, static_cast<std::uint32_t>(v));
-  for (double v : A.DB.VBAS6.storage()) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    h = mix(h, bits);
-  }
-  return h;
+  const int counts[] = {C.NELEM, C.NPOIN, C.NTOTV, C.MNODE};
+  const auto& nodes = A.M.LPNTN.storage();
+  const auto& records = A.DB.VBAS6.storage();
+  std::uint64_t h = fingerprint(counts, std::size(counts));
+  h = fingerprint(nodes.data(), nodes.size(), h);
+  return fingerprint(records.data(), records.size(), h);
 }
 
 bool restrained(const Analysis& A, int d) { return A.G.IFFIX(d, 1) > 0; }

@@ -1,8 +1,9 @@
-// Fingerprints of integer sequences: a 64-bit mix that tells sequences
-// apart without keeping them (two different sequences share one with a
-// chance of about 2^-64).
+// Fingerprints of integer and real sequences: a 64-bit mix that tells
+// sequences apart without keeping them (two different sequences share one
+// with a chance of about 2^-64).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +21,13 @@ inline std::uint64_t mix_bits(std::uint64_t x) {  // splitmix64 finaliser
 inline std::uint64_t fingerprint(const int* v, std::size_t n, std::uint64_t h = 0) {
   h = mix_bits(h ^ n);
   for (std::size_t i = 0; i < n; ++i) h = mix_bits(h ^ static_cast<std::uint32_t>(v[i]));
+  return h;
+}
+
+// Fingerprint of n reals by their bits, continuing from `h`.
+inline std::uint64_t fingerprint(const double* v, std::size_t n, std::uint64_t h = 0) {
+  h = mix_bits(h ^ n);
+  for (std::size_t i = 0; i < n; ++i) h = mix_bits(h ^ std::bit_cast<std::uint64_t>(v[i]));
   return h;
 }
 
