@@ -10,6 +10,33 @@
 
 namespace tavro {
 
+namespace {
+
+// A checked 1-based array read through its storage: the subscript is
+// tested against the bounds in line, and the array's own access (which
+// reports the fault) is taken only outside them.
+template <class Array>
+class Bounded {
+ public:
+  explicit Bounded(Array& a) : a_(a), base_(a.data()), lo_(a.lower()), hi_(a.upper()) {}
+  auto& operator()(long i) const {
+    if (i < lo_ || i > hi_) [[unlikely]] return a_(i);
+    return base_[i - lo_];
+  }
+
+ private:
+  Array& a_;
+  decltype(std::declval<Array&>().data()) base_;
+  long lo_, hi_;
+};
+
+// Entries of a pattern row tried in turn past the last column found before
+// the rest of the row is searched by halves: the next node of an element
+// lies a few neighbours on.
+constexpr int kScan = 8;
+
+}  // namespace
+
 void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
                              const Array2<double>& ESTIF, const Array2<double>& load,
                              const Array1<double>& prescribed, SparseTarget T) {
@@ -21,11 +48,11 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
   // every element of the program (up to 96, as the stiffness products);
   // more only on the heap.
   constexpr int kHeld = 96;
-  int held[6 * kHeld];
+  int held[8 * kHeld];
   std::vector<int> spill;
   int* work = held;
   if (nevab > kHeld) {
-    spill.resize(6 * static_cast<std::size_t>(nevab));
+    spill.resize(8 * static_cast<std::size_t>(nevab));
     work = spill.data();
   }
   int* eq = work;             // equation of every element freedom (0: prescribed)
@@ -34,9 +61,12 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
   int* ceq = cols + nevab;    // their equations
   int* pos = ceq + nevab;     // pattern positions of the current row's couplings
   int* prev = pos + nevab;    // those of the row before
+  int* slot = prev + nevab;   // place of each free freedom in cols
+  int* upto = slot + nevab;   // for each place, the count of free columns of equation <= its own
   int nfixed = 0, nfree = 0;
+  const Bounded iperm(T.IPERM);
   for (int f = 0; f < nevab; ++f) {
-    eq[f] = T.IPERM(EDOF[f]);
+    eq[f] = iperm(EDOF[f]);
     if (eq[f] == 0) fixed[nfixed++] = f;
     else cols[nfree++] = f;
   }
@@ -57,11 +87,17 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     value[i] = prescribed(EDOF[fixed[i]]);
     fixed[i] *= static_cast<int>(lde);
   }
+  // Column 1 of the element load read through its storage where it holds
+  // every row.
+  const bool load_rows = load.lower(1) == 1 && load.upper(1) >= nevab && load.lower(2) <= 1 &&
+                         load.upper(2) >= 1;
+  const double* load1 = load_rows ? &load(1, 1) : nullptr;
+  const Bounded rhs(T.B_PARD);
   for (int f = 0; f < nevab; ++f) {
     const int r = eq[f];
     if (r <= 0) continue;
-    double& b = T.B_PARD(r);
-    double sum = b + load(f + 1, 1);
+    double& b = rhs(r);
+    double sum = b + (load1 ? load1[f] : load(f + 1, 1));
     for (int i = 0; i < nfixed; ++i) sum = sum - est[f + fixed[i]] * value[i];
     b = sum;
   }
@@ -73,8 +109,8 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
   // equations, so few move. The row of the next equation of the same node
   // has the columns of the row before, shifted by the row start: each
   // shifted position is taken where the pattern confirms its column, and
-  // the columns left are found along the pattern row, the next entry first
-  // (a node's next freedom), then by halves.
+  // the columns left are found along the pattern row, the next entries
+  // first (a node's next freedom, the element's next node), then by halves.
   constexpr std::uint32_t kSign = 0x80000000u;
   std::uint64_t held_keys[kHeld];
   std::vector<std::uint64_t> spill_keys;
@@ -95,22 +131,30 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
   }
   if (nfree > kHeld) std::sort(key, key + nfree);
   for (int s = 0; s < nfree; ++s) {
+    const int f = static_cast<int>(key[s] & 0xffffffffu);
     ceq[s] = static_cast<int>(static_cast<std::uint32_t>(key[s] >> 32) ^ kSign);
-    cols[s] = static_cast<int>(key[s] & 0xffffffffu) * static_cast<int>(lde);  // column offset
+    cols[s] = f * static_cast<int>(lde);  // column offset
+    slot[f] = s;
   }
+  // The columns a lower row takes: those up to the last of its equation.
+  for (int s = nfree - 1; s >= 0; --s) upto[s] = s + 1 < nfree && ceq[s + 1] == ceq[s] ? upto[s + 1] : s + 1;
+  const Bounded ia(T.IA_PARD);
+  const long ja_lo = T.JA_PARD.lower(), ja_hi = T.JA_PARD.upper();
+  const long a_lo = T.A_PARD.lower(), a_hi = T.A_PARD.upper();
   const int* ja = T.JA_PARD.data();
   double* av = T.A_PARD.data();
   int nprev = 0, prev_start = 0;
   for (int f = 0; f < nevab; ++f) {
     const int r = eq[f];
     if (r == 0) continue;
-    const int lo = T.IA_PARD(r), hi = T.IA_PARD(r + 1);
-    if (hi > lo) {
+    const int lo = ia(r), hi = ia(r + 1);
+    if (hi > lo && (lo < ja_lo || lo > ja_hi || hi - 1 < ja_lo || hi - 1 > ja_hi || hi - 1 < a_lo ||
+                    hi - 1 > a_hi)) [[unlikely]] {
       (void)T.JA_PARD(lo);
       (void)T.JA_PARD(hi - 1);
       (void)T.A_PARD(hi - 1);
     }
-    const int m = T.lower ? static_cast<int>(std::upper_bound(ceq, ceq + nfree, r) - ceq) : nfree;
+    const int m = T.lower ? upto[slot[f]] : nfree;
     const int shift = lo - prev_start, shared = std::min(nprev, m);
     int n = 0, p = lo;
     const double* ef = est + f;
@@ -128,8 +172,10 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     for (; n < m; ++n) {
       const int c = ceq[n];
       if (p < hi && ja[p - 1] < c) {
-        ++p;
-        if (p < hi && ja[p - 1] < c) p = static_cast<int>(std::lower_bound(ja + p, ja + (hi - 1), c) - ja) + 1;
+        const int stop = std::min(hi, p + 1 + kScan);
+        do ++p;
+        while (p < stop && ja[p - 1] < c);
+        if (p == stop && p < hi) p = static_cast<int>(std::lower_bound(ja + (p - 1), ja + (hi - 1), c) - ja) + 1;
       }
       if (p == hi || ja[p - 1] != c) pattern_position(T.IA_PARD, T.JA_PARD, r, c);  // stops
       pos[n] = p;

@@ -219,6 +219,8 @@ template <int NN, class V, bool First>
 [[gnu::always_inline]] inline void brick_blocks(double* sum, const double* w, const double* db) {
   constexpr int L = sizeof(V) / sizeof(double), H = NN / L, N = 3 * NN;
   static_assert(NN % L == 0);
+  // Unrolled: each direction's strain rows are constants of the code.
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     const int* r = kRows[i];
     // The rows' weights stay in registers.
@@ -265,6 +267,7 @@ template <int NN, class V, bool First, bool Cartesian>
   // columns of D are taken L rows at a time).
   std::array<double, 9 * kMaxNodes> w;
   std::array<double, 18 * kMaxNodes> db;
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     const int* r = kRows[i];
     const double *d0 = d + r[0] * ldd, *d1 = d + r[1] * ldd, *d2 = d + r[2] * ldd;

@@ -328,6 +328,56 @@ TEST(SparseAssembly, ElementOutsideThePatternStops) {
                RunStop);
 }
 
+// A freedom or equation outside the arrays it reads, or an element load of
+// fewer rows than the element, stops the run with the subscript of the
+// first read that falls outside (freedoms, then the right-hand side, then
+// the pattern rows), and leaves the system as it was up to that read.
+TEST(SparseAssembly, SubscriptsOutsideTheSystemStop) {
+  struct Case {
+    std::vector<int> edof;
+    int load_rows;
+    const char* fault;
+  };
+  // The strip of three springs: equations 1..3 of nodes 1..3.
+  const Case cases[] = {
+      {{2, 4}, 2, "IPERM(4)"},       // no such freedom
+      {{5, 1}, 2, "IPERM(5)"},       // the first bad freedom is the one reported
+      {{1, 2}, 1, "ELOAD(2,1)"},     // the load holds one row of two
+      {{2, 4}, 1, "IPERM(4)"},       // freedoms are read before the load
+  };
+  for (const Case& c : cases) {
+    SparseModel m(3, 2, 1, {{1, 2}, {2, 3}}, {1, 2, 3});
+    m.build();
+    ElementArrays el(2, 3);
+    Array2<double> load("ELOAD");
+    load.allocate(c.load_rows, 1);
+    try {
+      assemble_sparse_element(2, 1, c.edof, el.ESTIF, load, el.FIXED,
+                              {m.IPERM, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, false});
+      ADD_FAILURE() << c.fault << " not reported";
+    } catch (const RunStop& stop) {
+      EXPECT_NE(std::string(stop.what()).find(c.fault), std::string::npos) << stop.what();
+    }
+  }
+  // An equation beyond the pattern's rows: the right-hand side has no such
+  // row either, and the system is left untouched.
+  SparseModel m(3, 2, 1, {{1, 2}, {2, 3}}, {1, 2, 3});
+  m.build();
+  Array1<int> wide("IPERM");
+  wide.allocate(3);
+  wide(1) = 1, wide(2) = 2, wide(3) = 4;
+  ElementArrays el(2, 3);
+  el.ESTIF(1, 1) = 1.0;
+  try {
+    assemble_sparse_element(2, 1, std::vector<int>{3, 1}, el.ESTIF, el.ELOAD, el.FIXED,
+                            {wide, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, false});
+    ADD_FAILURE() << "equation 4 not reported";
+  } catch (const RunStop& stop) {
+    EXPECT_NE(std::string(stop.what()).find("B_PARD(4)"), std::string::npos) << stop.what();
+  }
+  for (double a : m.A_PARD.storage()) EXPECT_EQ(a, 0.0);
+}
+
 TEST(SparseAssembly, PrescribedColumnsMoveToTheRightHandSide) {
   // One spring of stiffness 4 between node 1 (free) and node 2 (prescribed 0.5).
   SparseModel m(2, 2, 1, {{1, 2}}, {1, 0});
