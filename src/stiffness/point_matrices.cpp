@@ -210,44 +210,59 @@ SolidStiffnessSum::SolidStiffnessSum(Analysis& A) : A_(A), nnode_(A.C.NNODE), su
 
 namespace {
 
-// Block (i, j) of the sum of an element of NN nodes (NN even): rows of
-// direction i, columns of direction j, each entry taking its three terms in
-// row order, as add_btdb adds them; V a vector of lanes worked one by one
-// (each lane's products and sums the scalar ones), its width dividing NN.
-// w and db as add_structured forms them.
-template <int NN, class V, bool First>
-[[gnu::always_inline]] inline void brick_blocks(double* sum, const double* w, const double* db) {
+// The row of w holding DVOLU times entry k of the columns of direction i:
+// read from B, nine rows; read from the Cartesian derivatives, the three
+// rows of DVOLU times d/dx, d/dy, d/dz, which every direction takes in its
+// own order.
+template <bool Cartesian>
+constexpr int weight_row(int i, int k) {
+  return Cartesian ? kCartesianRows[i][k] : 3 * i + k;
+}
+
+// Blocks (I, j), j = 1..3, of the sum of an element of NN nodes (NN even):
+// rows of direction I, columns of direction j, each entry taking its three
+// terms in row order, as add_btdb adds them; V a vector of lanes worked one
+// by one (each lane's products and sums the scalar ones), its width
+// dividing NN. w and db as add_structured forms them. The direction, and
+// so its strain rows, is a constant of the code, and the columns are
+// unrolled: the weights stay in registers and each column costs its
+// products alone.
+template <int I, int NN, class V, bool First, bool Cartesian>
+[[gnu::always_inline]] inline void brick_direction(double* sum, const double* w, const double* db) {
   constexpr int L = sizeof(V) / sizeof(double), H = NN / L, N = 3 * NN;
   static_assert(NN % L == 0);
-  // Unrolled: each direction's strain rows are constants of the code.
-#pragma GCC unroll 3
-  for (int i = 0; i < 3; ++i) {
-    const int* r = kRows[i];
-    // The rows' weights stay in registers.
-    V wv[3][H];
-    for (int k = 0; k < 3; ++k)
-      for (int h = 0; h < H; ++h) std::memcpy(&wv[k][h], w + (3 * i + k) * NN + L * h, sizeof(V));
-    for (int j = 0; j < 3; ++j)
-      for (int c = 0; c < NN; ++c) {
-        const double* x = db + (3 * c + j) * 6;
-        V p0{}, p1{}, p2{};
-        for (int l = 0; l < L; ++l) p0[l] = x[r[0]], p1[l] = x[r[1]], p2[l] = x[r[2]];
-        double* s = sum + N * (j * NN + c) + i * NN;
+  constexpr int r0 = kRows[I][0], r1 = kRows[I][1], r2 = kRows[I][2];
+  V wv[3][H];
+  for (int k = 0; k < 3; ++k)
+    for (int h = 0; h < H; ++h) std::memcpy(&wv[k][h], w + weight_row<Cartesian>(I, k) * NN + L * h, sizeof(V));
+  for (int j = 0; j < 3; ++j)
+#pragma GCC unroll 8
+    for (int c = 0; c < NN; ++c) {
+      const double* x = db + (3 * c + j) * 6;
+      V p0{}, p1{}, p2{};
+      for (int l = 0; l < L; ++l) p0[l] = x[r0], p1[l] = x[r1], p2[l] = x[r2];
+      double* s = sum + N * (j * NN + c) + I * NN;
 #pragma GCC unroll 16
-        for (int h = 0; h < H; ++h) {
-          V v;
-          if constexpr (First) {
-            v = wv[0][h] * p0;
-          } else {
-            std::memcpy(&v, s + L * h, sizeof(V));
-            v = v + wv[0][h] * p0;
-          }
-          v = v + wv[1][h] * p1;
-          v = v + wv[2][h] * p2;
-          std::memcpy(s + L * h, &v, sizeof(V));
+      for (int h = 0; h < H; ++h) {
+        V v;
+        if constexpr (First) {
+          v = wv[0][h] * p0;
+        } else {
+          std::memcpy(&v, s + L * h, sizeof(V));
+          v = v + wv[0][h] * p0;
         }
+        v = v + wv[1][h] * p1;
+        v = v + wv[2][h] * p2;
+        std::memcpy(s + L * h, &v, sizeof(V));
       }
-  }
+    }
+}
+
+template <int NN, class V, bool First, bool Cartesian>
+[[gnu::always_inline]] inline void brick_blocks(double* sum, const double* w, const double* db) {
+  brick_direction<0, NN, V, First, Cartesian>(sum, w, db);
+  brick_direction<1, NN, V, First, Cartesian>(sum, w, db);
+  brick_direction<2, NN, V, First, Cartesian>(sum, w, db);
 }
 
 // The point's terms for an element of n nodes (NN: n known at compile time,
@@ -261,8 +276,8 @@ template <int NN, class V, bool First, bool Cartesian>
                                                   const double* d, long ldd, double DVOLU) {
   constexpr int L = sizeof(V) / sizeof(double);
   const int n = NN > 0 ? NN : nodes, N = 3 * n;
-  // w[(3 i + k) n + a]: DVOLU times entry k of the column of direction i of
-  // node a; db[(3 a + j) 6 + m]: row m of D times the column of direction j
+  // w[weight_row(i, k) n + a]: DVOLU times entry k of the column of
+  // direction i of node a; db[(3 a + j) 6 + m]: row m of D times the column of direction j
   // of node a, summed from zero in row order as db_product sums it (the
   // columns of D are taken L rows at a time).
   std::array<double, 9 * kMaxNodes> w;
@@ -277,9 +292,15 @@ template <int NN, class V, bool First, bool Cartesian>
       const double b0 = Cartesian ? col[rc[0]] : col[r[0]];
       const double b1 = Cartesian ? col[rc[1]] : col[r[1]];
       const double b2 = Cartesian ? col[rc[2]] : col[r[2]];
-      w[(3 * i + 0) * n + a] = DVOLU * b0;
-      w[(3 * i + 1) * n + a] = DVOLU * b1;
-      w[(3 * i + 2) * n + a] = DVOLU * b2;
+      if (!Cartesian) {
+        w[(3 * i + 0) * n + a] = DVOLU * b0;
+        w[(3 * i + 1) * n + a] = DVOLU * b1;
+        w[(3 * i + 2) * n + a] = DVOLU * b2;
+      } else if (i == 0) {  // the three derivative rows, once
+        w[0 * n + a] = DVOLU * b0;
+        w[1 * n + a] = DVOLU * b1;
+        w[2 * n + a] = DVOLU * b2;
+      }
       double* out = &db[static_cast<std::size_t>((3 * a + i) * 6)];
       int m = 0;
       for (; m + L <= 6; m += L) {
@@ -303,13 +324,14 @@ template <int NN, class V, bool First, bool Cartesian>
     }
   }
   if constexpr (NN > 0) {
-    brick_blocks<NN, V, First>(sum, w.data(), db.data());
+    brick_blocks<NN, V, First, Cartesian>(sum, w.data(), db.data());
   } else {
     // Block (i, j) of the sum: rows of direction i, columns of direction j;
     // each entry takes its three terms in row order, as add_btdb adds them.
     for (int i = 0; i < 3; ++i) {
       const int* r = kRows[i];
-      const double *w0 = &w[(3 * i + 0) * n], *w1 = &w[(3 * i + 1) * n], *w2 = &w[(3 * i + 2) * n];
+      const double *w0 = &w[weight_row<Cartesian>(i, 0) * n], *w1 = &w[weight_row<Cartesian>(i, 1) * n],
+                   *w2 = &w[weight_row<Cartesian>(i, 2) * n];
       for (int j = 0; j < 3; ++j)
         for (int c = 0; c < n; ++c) {
           const double* x = &db[static_cast<std::size_t>((3 * c + j) * 6)];
