@@ -109,11 +109,33 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
       R.load_element(A, C.IELEM);
     }
     const ElementDofs dof(A, R);
-    for (int e = 1; e <= C.NEVAB; ++e) {
-      play += A.E.ELOAD(e, 1) * A.E.ELOAD(e, 1);
-      G.STFOR(dof(e)) += A.E.ELOAD(e, 1);
-      G.TOFOR(dof(e)) += A.E.TLOAD(e);
-      A.E.ELOAD(e, 1) = A.E.TLOAD(e) - A.E.ELOAD(e, 1);
+    Array2<double>& ELOAD = A.E.ELOAD;
+    const Array1<double>& TLOAD = A.E.TLOAD;
+    const int nevab = C.NEVAB;
+    // Column 1 of ELOAD and TLOAD read through their storage where they
+    // hold every freedom; otherwise each read is checked (and the first
+    // outside stops the run).
+    const bool whole = nevab >= 1 && ELOAD.lower(1) <= 1 && ELOAD.upper(1) >= nevab && ELOAD.lower(2) <= 1 &&
+                       ELOAD.upper(2) >= 1 && TLOAD.lower() <= 1 && TLOAD.upper() >= nevab &&
+                       static_cast<int>(dof.all().size()) >= nevab;
+    if (whole) {
+      double* el = &ELOAD(1, 1);
+      const double* tl = &TLOAD(1);
+      const int* dofs = dof.all().data();
+      for (int e = 0; e < nevab; ++e) {
+        const double x = el[e];
+        play += x * x;
+        G.STFOR(dofs[e]) += x;
+        G.TOFOR(dofs[e]) += tl[e];
+        el[e] = tl[e] - x;
+      }
+    } else {
+      for (int e = 1; e <= nevab; ++e) {
+        play += ELOAD(e, 1) * ELOAD(e, 1);
+        G.STFOR(dof(e)) += ELOAD(e, 1);
+        G.TOFOR(dof(e)) += TLOAD(e);
+        ELOAD(e, 1) = TLOAD(e) - ELOAD(e, 1);
+      }
     }
     if (words)
       editor.put_loads(1, word_run(A.E.ELOAD, C.NEVAB, 1));
