@@ -29,9 +29,11 @@ namespace {
 using BWork = std::array<double, 6 * 96>;
 
 // The tangent of a point from its composite slot's current variables
-// record, numbered by `record()` (looked up only where a word is read).
-template <typename Record>
-void point_tangent(Analysis& A, Mat AUX1, Record record_of) {
+// record, numbered by `record()` (looked up only where a word is read);
+// `prepare()` is called just before the point's rows are written into AUX1
+// (and only then).
+template <typename Record, typename Prepare>
+void point_tangent(Analysis& A, Mat AUX1, Record record_of, Prepare prepare) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
   const bool first_iteration = C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1;
@@ -50,6 +52,7 @@ void point_tangent(Analysis& A, Mat AUX1, Record record_of) {
   const long n = static_cast<long>(C.NSTRE) * C.NSTRE;
   if (n > static_cast<long>(rows.size())) fatal("POINT MATRIX LARGER THAN ITS WORK AREA");
   words(L.NVARI + 1L, n, rows.data());
+  prepare();
   read_rows(CVec(rows.data(), n, "VB2_V3D"), 1, C.NSTRE, C.NSTRE, AUX1);
 }
 
@@ -138,20 +141,27 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
           if (!from_cartesian) BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, A.B.IFLIB);
         }
 
-        aux1 = composite1;
+        // The point's tangent is the composite's unless the point holds its
+        // own or the axes turn: only then is it copied to be changed.
+        bool own = false;
+        const auto take_composite = [&] {
+          aux1 = composite1;
+          own = true;
+        };
         if (damping) aux3 = composite3;
-        point_tangent(A, AUX1, [&] { return records.record(I, J, K, 0, 2); });
+        point_tangent(A, AUX1, [&] { return records.record(I, J, K, 0, 2); }, take_composite);
         if (rotate) {  // from the element's axes to the global axes
+          if (!own) take_composite();
           ROTM(AUX1, CVec(angles), C.NTENS, 2);
           if (damping) ROTM(AUX3, CVec(angles), C.NTENS, 2);
         }
+        const Mat& D = own ? AUX1 : COMPOSITE1;
         if (from_cartesian) {
-          sum->add_cartesian(CMat(E.CARTD.data(), E.CARTD.extent(1), E.CARTD.extent(2), "CARTD"), AUX1,
-                             DVOLU);
+          sum->add_cartesian(CMat(E.CARTD.data(), E.CARTD.extent(1), E.CARTD.extent(2), "CARTD"), D, DVOLU);
         } else if (structured) {
-          sum->add(BMATX, AUX1, DVOLU);
+          sum->add(BMATX, D, DVOLU);
         } else {
-          KMATRI_V3D(A, BMATX, DVOLU, AUX1, STRSG);
+          KMATRI_V3D(A, BMATX, DVOLU, D, STRSG);
         }
         if (damping) DMATRI_V3D(A, BMATX, DVOLU, AUX3);
       }
@@ -185,7 +195,7 @@ void composite_matrices_V3D(Analysis& A, Mat AUX1, Mat AUX3) {
 }
 
 void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K) {
-  point_tangent(A, AUX1, [&] { return point_record(A, Family::Solid3D, IELEM, I, J, K, 0, 2); });
+  point_tangent(A, AUX1, [&] { return point_record(A, Family::Solid3D, IELEM, I, J, K, 0, 2); }, [] {});
 }
 
 void SolidPassCache::composite(Analysis& A, Mat AUX1, Mat AUX3) {

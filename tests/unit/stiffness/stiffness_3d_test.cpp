@@ -346,6 +346,41 @@ TEST(SolidStiffness3D, ElementAnglesTurnTheMatrices) {
   EXPECT_EQ(stiffness(ortho, {below, below, below}), K0);
 }
 
+// In a turned element the stored tangent of a point is turned as the
+// composite's matrix is, and stays at its point: an orthotropic matrix
+// turned by 90 degrees about z, one point at a time holding twice it, sums
+// over the eight cases to 9 K of the matrix with x and y swapped, unturned.
+TEST(SolidStiffness3D, StoredTangentOfATurnedElementStaysAtItsPoint) {
+  Dense ortho = test::dense(6), swapped = test::dense(6);
+  const double diagonal[6] = {10, 20, 6, 30, 7, 8}, turned[6] = {20, 10, 6, 30, 8, 7};
+  for (int i = 0; i < 6; ++i) ortho[i][i] = diagonal[i], swapped[i][i] = turned[i];
+  ortho[0][1] = ortho[1][0] = swapped[0][1] = swapped[1][0] = 3;
+  ortho[0][3] = ortho[3][0] = swapped[1][3] = swapped[3][1] = 4;
+  ortho[1][3] = ortho[3][1] = swapped[0][3] = swapped[3][0] = 5;
+  Dense twice = ortho;
+  for (auto& row : twice)
+    for (double& v : row) v *= 2.0;
+  auto stiffness = [](const Dense& D, std::array<double, 3> angles, const Dense& own, int p) {
+    SolidModel m(Family::Solid3D, 8, 1);
+    test::unit_cube(m);
+    m.element(1, 6, 2, {1, 2, 3, 4, 5, 6, 7, 8}, angles);
+    m.finish(D);
+    for (int q = 0; q < 8; ++q)
+      m.point_tangent(1, q / 4 + 1, q / 2 % 2 + 1, q % 2 + 1, 10, q == p ? 0.0 : 1.0, own);
+    m.A.C.ITER = 2;
+    return hex_stiffness(m);
+  };
+  const Dense Ks = stiffness(swapped, {0, 0, 0}, swapped, -1);
+  Dense sum(24, std::vector<double>(24, 0.0));
+  for (int p = 0; p < 8; ++p) {
+    const Dense K = stiffness(ortho, {90, 0, 0}, twice, p);
+    for (int i = 0; i < 24; ++i)
+      for (int j = 0; j < 24; ++j) sum[i][j] += K[i][j];
+  }
+  for (int i = 0; i < 24; ++i)
+    for (int j = 0; j < 24; ++j) ASSERT_NEAR(sum[i][j], 9.0 * Ks[i][j], 1e-12 * largest(Ks));
+}
+
 // A freedom released by a free-code card of the interval carries no
 // stiffness in an element of a second material (MATNO(2) not 0).
 TEST(SolidStiffness3D, ReleasedFreedomsOfTheInterval) {
