@@ -29,11 +29,9 @@ namespace {
 using BWork = std::array<double, 6 * 96>;
 
 // The tangent of a point from its composite slot's current variables
-// record, numbered by `record()` (looked up only where a word is read);
-// `prepare()` is called just before the point's rows are written into AUX1
-// (and only then).
-template <typename Record, typename Prepare>
-void point_tangent(Analysis& A, Mat AUX1, Record record_of, Prepare prepare) {
+// record, numbered by `record()` (looked up only where a word is read).
+template <typename Record>
+void point_tangent(Analysis& A, Mat AUX1, Record record_of) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
   const bool first_iteration = C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1;
@@ -52,7 +50,6 @@ void point_tangent(Analysis& A, Mat AUX1, Record record_of, Prepare prepare) {
   const long n = static_cast<long>(C.NSTRE) * C.NSTRE;
   if (n > static_cast<long>(rows.size())) fatal("POINT MATRIX LARGER THAN ITS WORK AREA");
   words(L.NVARI + 1L, n, rows.data());
-  prepare();
   read_rows(CVec(rows.data(), n, "VB2_V3D"), 1, C.NSTRE, C.NSTRE, AUX1);
 }
 
@@ -141,27 +138,20 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
           if (!from_cartesian) BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, A.B.IFLIB);
         }
 
-        // The point's tangent is the composite's unless the point holds its
-        // own or the axes turn: only then is it copied to be changed.
-        bool own = false;
-        const auto take_composite = [&] {
-          aux1 = composite1;
-          own = true;
-        };
+        aux1 = composite1;
         if (damping) aux3 = composite3;
-        point_tangent(A, AUX1, [&] { return records.record(I, J, K, 0, 2); }, take_composite);
+        point_tangent(A, AUX1, [&] { return records.record(I, J, K, 0, 2); });
         if (rotate) {  // from the element's axes to the global axes
-          if (!own) take_composite();
           ROTM(AUX1, CVec(angles), C.NTENS, 2);
           if (damping) ROTM(AUX3, CVec(angles), C.NTENS, 2);
         }
-        const Mat& D = own ? AUX1 : COMPOSITE1;
         if (from_cartesian) {
-          sum->add_cartesian(CMat(E.CARTD.data(), E.CARTD.extent(1), E.CARTD.extent(2), "CARTD"), D, DVOLU);
+          sum->add_cartesian(CMat(E.CARTD.data(), E.CARTD.extent(1), E.CARTD.extent(2), "CARTD"), AUX1,
+                             DVOLU);
         } else if (structured) {
-          sum->add(BMATX, D, DVOLU);
+          sum->add(BMATX, AUX1, DVOLU);
         } else {
-          KMATRI_V3D(A, BMATX, DVOLU, D, STRSG);
+          KMATRI_V3D(A, BMATX, DVOLU, AUX1, STRSG);
         }
         if (damping) DMATRI_V3D(A, BMATX, DVOLU, AUX3);
       }
@@ -195,7 +185,7 @@ void composite_matrices_V3D(Analysis& A, Mat AUX1, Mat AUX3) {
 }
 
 void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K) {
-  point_tangent(A, AUX1, [&] { return point_record(A, Family::Solid3D, IELEM, I, J, K, 0, 2); }, [] {});
+  point_tangent(A, AUX1, [&] { return point_record(A, Family::Solid3D, IELEM, I, J, K, 0, 2); });
 }
 
 void SolidPassCache::composite(Analysis& A, Mat AUX1, Mat AUX3) {
