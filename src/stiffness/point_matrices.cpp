@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "base/stops.h"
 #include "core/fixed.h"
 #include "core/wide_lanes.h"
@@ -408,6 +412,31 @@ void SolidStiffnessSum::add_cartesian(CMat CARTD, CMat D, double DVOLU, Lanes la
   add_point<true>(CARTD.data(), CARTD.rows(), D, DVOLU, lanes);
 }
 
+namespace {
+
+#ifdef TAVRO_WIDE_LANES
+// Column c of direction j of the element block from its rows in the sum
+// (x, y, z: the n entries of each direction, n a multiple of 4), four nodes
+// at a time: their twelve rows x y z x y z ... as three quads put together
+// from the three loaded ones, each entry +0 plus its sum.
+[[gnu::target("avx")]] void interleave_wide(double* to, const double* x, const double* y, const double* z,
+                                            int n) {
+  const __m256d zero = _mm256_setzero_pd();
+  for (int a = 0; a < n; a += 4) {
+    const __m256d px = _mm256_loadu_pd(x + a), py = _mm256_loadu_pd(y + a), pz = _mm256_loadu_pd(z + a);
+    const __m256d xy = _mm256_unpacklo_pd(px, py);        // x0 y0 | x2 y2
+    const __m256d zx = _mm256_shuffle_pd(pz, px, 0b1010);  // z0 x1 | z2 x3
+    const __m256d yz = _mm256_unpackhi_pd(py, pz);        // y1 z1 | y3 z3
+    double* t = to + 3 * a;
+    _mm256_storeu_pd(t, _mm256_add_pd(zero, _mm256_permute2f128_pd(xy, zx, 0x20)));
+    _mm256_storeu_pd(t + 4, _mm256_add_pd(zero, _mm256_permute2f128_pd(yz, xy, 0x30)));
+    _mm256_storeu_pd(t + 8, _mm256_add_pd(zero, _mm256_permute2f128_pd(zx, yz, 0x31)));
+  }
+}
+#endif
+
+}  // namespace
+
 void SolidStiffnessSum::finish() {
   const int n = nnode_, N = 3 * n;
   Array2<double>& ESTIF = A_.E.ESTIF;
@@ -420,11 +449,18 @@ void SolidStiffnessSum::finish() {
   }
   // Each entry is +0 plus its sum, as added to a cleared block.
   const Pair zero = both(0.0);
+  [[maybe_unused]] const bool wide = n % 4 == 0 && wide_lanes();
   for (int j = 0; j < 3; ++j)
     for (int c = 0; c < n; ++c) {
       const double* from = sum_ + static_cast<long>(N) * (j * n + c);
       double* to = e + (3 * c + j) * lde;
       const double *x = from, *y = from + n, *z = from + 2 * n;
+#ifdef TAVRO_WIDE_LANES
+      if (wide) {
+        interleave_wide(to, x, y, z, n);
+        continue;
+      }
+#endif
       // Two nodes at a time: their six rows, x y z x y z, as three pairs
       // (lanes 0, 1 of a shuffle from the first pair, 2, 3 from the second).
       int a = 0;
