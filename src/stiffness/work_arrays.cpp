@@ -70,15 +70,10 @@ void gather_nodes(Analysis& A, NodeOp load_node, int dims, Array3<double>& ELDIS
 
 void clear_block(Array2<double>& M, int n) {
   if (n < 1) return;
-  // Extent checked at the far corner, then the columns cleared on the storage
-  // (in one run where they lie together).
+  // Extent checked at the far corner, then the columns cleared on the storage.
   (void)M(n, n);
   const long ld = M.extent(1);
   double* m = &M(1, 1);
-  if (ld == n) {
-    std::fill_n(m, static_cast<long>(n) * n, 0.0);
-    return;
-  }
   for (long j = 0; j < n; ++j) std::fill_n(m + j * ld, n, 0.0);
 }
 
