@@ -172,10 +172,14 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     for (; n < m; ++n) {
       const int c = ceq[n];
       if (p < hi && ja[p - 1] < c) {
-        const int stop = std::min(hi, p + 1 + kScan);
-        do ++p;
-        while (p < stop && ja[p - 1] < c);
-        if (p == stop && p < hi) p = static_cast<int>(std::lower_bound(ja + (p - 1), ja + (hi - 1), c) - ja) + 1;
+        if (p + 1 < hi && ja[p] == c) {  // the next entry: a node's next freedom
+          ++p;
+        } else {
+          const int stop = std::min(hi, p + 1 + kScan);
+          do ++p;
+          while (p < stop && ja[p - 1] < c);
+          if (p == stop && p < hi) p = static_cast<int>(std::lower_bound(ja + (p - 1), ja + (hi - 1), c) - ja) + 1;
+        }
       }
       if (p == hi || ja[p - 1] != c) pattern_position(T.IA_PARD, T.JA_PARD, r, c);  // stops
       pos[n] = p;
