@@ -250,7 +250,16 @@ int lead_estimate(std::uint64_t bits) {
     // y lies on a half-way point.
     const double up = y + 0.5;
     whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(up));
-    if (static_cast<double>(whole) == up) return false;
+    if (static_cast<double>(whole) == up) [[unlikely]] {
+      // The error of the one rounding is a double itself, and a fused
+      // multiply-add gives it exactly: |x| 10^k - y for the product,
+      // |x| - y 10^-k for the quotient (the power positive). Its sign puts
+      // |x| 10^k above or below the half-way point y; none is a true tie,
+      // which goes to the even neighbour.
+      const double error = k >= 0 ? std::fma(ax, kPow10[static_cast<std::size_t>(k)], -y)
+                                  : std::fma(-y, kPow10[static_cast<std::size_t>(-k)], ax);
+      if (error < 0.0 || (error == 0.0 && (whole & 1) != 0)) --whole;
+    }
     e = lead + 1;
     if (whole == static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(sig)])) {  // 99.. rounded up
       whole /= 10;
@@ -396,13 +405,19 @@ char* put_exponent(char* p, int shown_exp, char letter) {
   return true;
 }
 
-// The texts "E-99" .. "E+99" of the two-digit exponents.
-constexpr std::array<std::array<char, 4>, 199> kExponents = [] {
-  std::array<std::array<char, 4>, 199> t{};
-  for (int e = -99; e <= 99; ++e) {
+// The exponent texts of the E form for every exponent a normal number
+// can show (its leading digit's decimal exponent plus one lies within
+// -307 .. 309): "E-99" .. "E+99", and "-xxx" or "+xxx" beyond.
+constexpr int kExponentReach = 320;
+constexpr std::array<std::array<char, 4>, 2 * kExponentReach + 1> kExponents = [] {
+  std::array<std::array<char, 4>, 2 * kExponentReach + 1> t{};
+  for (int e = -kExponentReach; e <= kExponentReach; ++e) {
     const int a = e < 0 ? -e : e;
-    t[static_cast<std::size_t>(e + 99)] = {'E', e < 0 ? '-' : '+', static_cast<char>('0' + a / 10),
-                                           static_cast<char>('0' + a % 10)};
+    const char sign = e < 0 ? '-' : '+';
+    const char tens = static_cast<char>('0' + a / 10 % 10), units = static_cast<char>('0' + a % 10);
+    t[static_cast<std::size_t>(e + kExponentReach)] =
+        a <= 99 ? std::array<char, 4>{'E', sign, tens, units}
+                : std::array<char, 4>{sign, static_cast<char>('0' + a / 100), tens, units};
   }
   return t;
 }();
@@ -438,10 +453,7 @@ template <int kSig>
     put_six(p + 3, high - std::uint64_t{first} * 1000000);
     put_eight(p + 9, whole - high * 100000000);
   }
-  if (e >= -99 && e <= 99)
-    std::memcpy(p + 2 + kSig, kExponents[static_cast<std::size_t>(e + 99)].data(), 4);
-  else
-    put_exponent(p + 2 + kSig, e, 'E');
+  std::memcpy(p + 2 + kSig, kExponents[static_cast<std::size_t>(e + kExponentReach)].data(), 4);
   return true;
 }
 
