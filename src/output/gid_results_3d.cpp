@@ -1,7 +1,9 @@
 #include "output/gid_results_3d.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/fixed.h"
 #include "input/model/gid_sets.h"
@@ -113,13 +115,24 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   LineBlock out(A.U, kResults);
   std::string& line = out.text();
   fx::ERows rows(25, 15);  // the rows often repeat (zero plastic strains)
-  const PointWordsAhead ahead(A, Family::Solid3D, PointRecord::Results, first, 6);
+  const CompactStore& store = A.DB.BAS1_V3D;
+  const WordsAhead ahead(store, first, 6);
+  // The points' indices bound the walks over each element's records.
+  int n1 = 1, n2 = 1, n3 = 1;
+  for (int p = 1; p <= NGAUT && p <= O.XGA.extent(); ++p) {
+    n1 = std::max(n1, O.XGA(p));
+    n2 = std::max(n2, O.YGA(p));
+    n3 = std::max(n3, O.ZGA(p));
+  }
+  std::optional<ElementPoints> after;
   auto write_points = [&](int IELEM, int slot, bool rotate, int next) {
+    const ElementPoints records(A, Family::Solid3D, IELEM, n1, n2, n3);
+    if (next != 0) after.emplace(A, Family::Solid3D, next, n1, n2, n3);
     for (int p = 1; p <= NGAUT; ++p) {
       const int x = O.XGA(p), y = O.YGA(p), z = O.ZGA(p);
-      if (next != 0) ahead.fetch(next, x, y, z, slot, ISTATE);
+      if (next != 0) ahead.fetch(after->find(x, y, z, slot, ISTATE));
       std::array<double, 6> v{};
-      load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, x, y, z, slot, ISTATE, first, 6, v.data());
+      store.load_words(records.record(x, y, z, slot, ISTATE), first, 6, v.data());
       const Array1<double>& ang = A.E.EAEULER;
       if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
