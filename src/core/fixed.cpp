@@ -249,8 +249,9 @@ int lead_estimate(std::uint64_t bits) {
     // exact: its whole part is y rounded, and it is whole itself only where
     // y lies on a half-way point.
     const double up = y + 0.5;
-    whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(up));
-    if (static_cast<double>(whole) == up) [[unlikely]] {
+    const auto rounded = static_cast<std::int64_t>(up);
+    whole = static_cast<std::uint64_t>(rounded);
+    if (static_cast<double>(rounded) == up) [[unlikely]] {
       // The error of the one rounding is a double itself, and a fused
       // multiply-add gives it exactly: |x| 10^k - y for the product,
       // |x| - y 10^-k for the quotient (the power positive). Its sign puts
@@ -268,6 +269,19 @@ int lead_estimate(std::uint64_t bits) {
     return true;
   }
   return false;
+}
+
+// exact_whole's digits and exponent returned as values, so that a caller's
+// own stay in registers on its quick way.
+struct ExactWhole {
+  std::uint64_t whole = 0;
+  int e = 0;
+  bool found = false;
+};
+[[gnu::noinline]] ExactWhole exact_whole_of(double x, int sig) {
+  ExactWhole r;
+  r.found = exact_whole(x, sig, r.whole, r.e);
+  return r;
 }
 
 // The same digits as characters.
@@ -435,13 +449,18 @@ template <int kSig>
   std::uint64_t whole = 0;
   int e = 0;
   char* p = field + (w - kSig - 6);  // the leading zero
-  if ((bits << 1) != 0) {  // a zero of either sign keeps its blank, digits 0 and exponent 0
-    const auto biased = bits >> 52 & 0x7FF;
-    if (biased == 0 || biased == 0x7FF) return false;
+  if ((bits >> 52 & 0x7FF) - 1 < 0x7FE) {  // a normal number
     const double ax = std::fabs(x);
-    if (!product_whole(ax, bits, kSig, whole, e) && !exact_whole(ax, kSig, whole, e)) return false;
+    if (!product_whole(ax, bits, kSig, whole, e)) {
+      const ExactWhole exact = exact_whole_of(ax, kSig);
+      if (!exact.found) return false;
+      whole = exact.whole;
+      e = exact.e;
+    }
     if (bits >> 63) p[-1] = '-';
-  }
+  } else if ((bits << 1) != 0) {  // a subnormal number, an infinity or a NaN
+    return false;
+  }  // a zero of either sign keeps its blank, digits 0 and exponent 0
   p[0] = '0';
   p[1] = '.';
   if constexpr (kSig == 6) {
@@ -634,14 +653,18 @@ void E(std::string& out, int w, int d, std::span<const double> xs) {
   if (w < 0) return;
   E(room(out, static_cast<std::size_t>(w) * xs.size()), w, d, xs);
 }
-void E(char* row, int w, int d, std::span<const double> xs) {
-  if (w < 0) return;
-  switch (d) {
-    case 6: return e_row<6>(row, w, d, xs);
-    case 15: return e_row<15>(row, w, d, xs);
-    default: return e_row<0>(row, w, d, xs);
-  }
+namespace {
+using RowFields = void (*)(char*, int, int, std::span<const double>);
+void no_fields(char*, int, int, std::span<const double>) {}
+// The row writer of an E w.d field: the tables' precisions have their own.
+RowFields row_fields(int w, int d) {
+  if (w < 0) return no_fields;
+  return d == 6 ? e_row<6> : d == 15 ? e_row<15> : e_row<0>;
 }
+}  // namespace
+
+void E(char* row, int w, int d, std::span<const double> xs) { row_fields(w, d)(row, w, d, xs); }
+ERows::ERows(int w, int d) : w_(w), d_(d), fields_(row_fields(w, d)) {}
 [[gnu::always_inline]] inline void ERows::put(char* row, std::span<const double> xs) {
   // The same bits, told and kept word by word (rows are a few values long).
   bool same = seen_ && xs.size() == last_.size();
@@ -651,7 +674,7 @@ void E(char* row, int w, int d, std::span<const double> xs) {
     if (!text_.empty()) std::memcpy(row, text_.data(), text_.size());
     return;
   }
-  E(row, w_, d_, xs);
+  fields_(row, w_, d_, xs);
   if (same) {  // a run of equal rows begins: its text is kept from now on
     text_.assign(row, width(xs.size()));
     held_ = true;

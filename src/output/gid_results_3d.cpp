@@ -124,15 +124,21 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
     n2 = std::max(n2, O.YGA(p));
     n3 = std::max(n3, O.ZGA(p));
   }
-  std::optional<ElementPoints> after;
+  // The element's records, and the next one's, which serve it in turn.
+  std::optional<ElementPoints> records, after;
+  int after_element = 0;
   auto write_points = [&](int IELEM, int slot, bool rotate, int next) {
-    const ElementPoints records(A, Family::Solid3D, IELEM, n1, n2, n3);
+    if (after && after_element == IELEM)
+      records.emplace(*after);
+    else
+      records.emplace(A, Family::Solid3D, IELEM, n1, n2, n3);
     if (next != 0) after.emplace(A, Family::Solid3D, next, n1, n2, n3);
+    after_element = next;
     for (int p = 1; p <= NGAUT; ++p) {
       const int x = O.XGA(p), y = O.YGA(p), z = O.ZGA(p);
       if (next != 0) ahead.fetch(after->find(x, y, z, slot, ISTATE));
       std::array<double, 6> v{};
-      store.load_words(records.record(x, y, z, slot, ISTATE), first, 6, v.data());
+      store.load_words(records->record(x, y, z, slot, ISTATE), first, 6, v.data());
       const Array1<double>& ang = A.E.EAEULER;
       if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
