@@ -43,8 +43,13 @@ std::string result_line(const Analysis& A, const std::string& result, const std:
 // A row of E25.15 values: the row memory while every value has a
 // two-digit exponent, else the fields one by one.
 void append_row(fx::ERows& rows, std::string& line, std::span<const double> v) {
-  for (double x : v)
-    if (x != 0.0 && !(std::fabs(x) >= 1.0e-99 && std::fabs(x) < 1.0e98)) return gid::E(line, 25, 15, v);
+  // Told without a branch per value (the values' sizes are mixed).
+  bool two_digits = true;
+  for (double x : v) {
+    const double a = std::fabs(x);
+    two_digits &= ((a >= 1.0e-99) & (a < 1.0e98)) | (a == 0.0);
+  }
+  if (!two_digits) return gid::E(line, 25, 15, v);
   rows.append(line, v);
 }
 
@@ -143,8 +148,8 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
       if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
       point_prefix(line, p, IELEM);
-      std::array<double, 6> g{};
-      for (std::size_t k = 0; k < g.size(); ++k) g[k] = v[static_cast<std::size_t>(kGidOrder[k] - 1)];
+      static_assert(kGidOrder == std::array<int, 6>{1, 2, 4, 3, 6, 5});
+      const std::array<double, 6> g{v[0], v[1], v[3], v[2], v[5], v[4]};
       append_row(rows, line, g);
       out.end_line();
     }

@@ -85,6 +85,26 @@ TEST(GidResults3D, StressBlockLayout) {
   EXPECT_EQ(l[11], " End Values");
 }
 
+// A row with a value that needs three exponent digits takes the fields
+// one by one (that value drops the letter E) and zeros of either sign print
+// as zero; the next point's row of ordinary values keeps the E25.15 layout.
+TEST(GidResults3D, RowsWithAThreeDigitExponent) {
+  Brick m;
+  m.point_values(PointRecord::Results, 1, 1, 1, 1, 0, 1, {1.0, 2.0e-130, -3.0, 0.0, -0.0, 5.0});
+  m.point_values(PointRecord::Results, 1, 1, 2, 1, 0, 1, {-0.25, 1.0e-99, 0.0, 7.0e97, 0.0, 0.0});
+  m.A.C.IPOST3D(2) = 1;
+  POSPRO_V3D(m.A, 1);
+  const std::vector<std::string> l = lines_of(m.text("case.post.res"));
+  ASSERT_EQ(l.size(), 3u + 8u + 1u);
+  // GiD's order xx, yy, zz, xy, yz, xz of the stored 11, 22, 12, 33, 13, 23.
+  EXPECT_EQ(l[3],
+            "    1    0.100000000000000E+01    2.00000000000000E-130    0.000000000000000E+00"
+            "   -0.300000000000000E+01    0.500000000000000E+01    0.000000000000000E+00");
+  EXPECT_EQ(l[4],
+            "        -0.250000000000000E+00    0.100000000000000E-98    0.700000000000000E+98"
+            "    0.000000000000000E+00    0.000000000000000E+00    0.000000000000000E+00");
+}
+
 // IPOST3D(2) = 2 turns the whole point's stress into the element axes; the
 // component blocks keep the stored values. With the angles (90, 0, 0) the
 // element's first axis is the global y axis and its second the negative x
