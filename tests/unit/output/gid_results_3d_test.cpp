@@ -28,6 +28,12 @@ struct Brick : OutputModel {
     }
     finish();
   }
+  // The lines of the results file after a stress block of state 1.
+  std::vector<std::string> stress_block() {
+    A.C.IPOST3D(2) = 1;
+    POSPRO_V3D(A, 1);
+    return lines_of(text("case.post.res"));
+  }
   int count(const std::string& what) {
     int n = 0;
     for (const std::string& l : lines_of(text("case.post.res"))) n += l.find(what) != std::string::npos;
@@ -69,9 +75,7 @@ TEST(GidResults3D, StressBlockLayout) {
   Control& C = m.A.C;
   m.point_values(PointRecord::Results, 1, 1, 1, 1, 0, 1, {11, 22, 12, 33, 13, 23});
   C.gid_step = 2.0;
-  C.IPOST3D(2) = 1;
-  POSPRO_V3D(m.A, 1);
-  const std::vector<std::string> l = lines_of(m.text("case.post.res"));
+  const std::vector<std::string> l = m.stress_block();
   ASSERT_EQ(l.size(), 3u + 8u + 1u);
   EXPECT_EQ(l[0],
             "Result \"STRESSES//COMPOSITE\" \"MECHANICAL\"                               2.000000 Matrix "
@@ -92,9 +96,7 @@ TEST(GidResults3D, RowsWithAThreeDigitExponent) {
   Brick m;
   m.point_values(PointRecord::Results, 1, 1, 1, 1, 0, 1, {1.0, 2.0e-130, -3.0, 0.0, -0.0, 5.0});
   m.point_values(PointRecord::Results, 1, 1, 2, 1, 0, 1, {-0.25, 1.0e-99, 0.0, 7.0e97, 0.0, 0.0});
-  m.A.C.IPOST3D(2) = 1;
-  POSPRO_V3D(m.A, 1);
-  const std::vector<std::string> l = lines_of(m.text("case.post.res"));
+  const std::vector<std::string> l = m.stress_block();
   ASSERT_EQ(l.size(), 3u + 8u + 1u);
   // GiD's order xx, yy, zz, xy, yz, xz of the stored 11, 22, 12, 33, 13, 23.
   EXPECT_EQ(l[3],
