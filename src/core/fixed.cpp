@@ -88,21 +88,6 @@ constexpr std::array<char, 200> kPairs = [] {
   if (n == 1) p[0] = static_cast<char>('0' + u);
 }
 
-// The 2 Pairs digits of v < 10^(2 Pairs) at p (leading zeros included):
-// the product with 2^Shift / 10^(2 Pairs - 2) rounded up (Scale) holds the
-// leading pair in its high bits and the rest as a binary fraction, whose
-// products with 100 give the next pairs (the rounding stays below a unit
-// of the last pair for every such v): eight digits with 2^48 / 10^6.
-template <int Pairs, int Shift, std::uint64_t Scale>
-[[gnu::always_inline]] inline void put_pairs(char* p, std::uint64_t v) {
-  constexpr std::uint64_t kLow = (std::uint64_t{1} << Shift) - 1;
-  std::uint64_t y = v * Scale;
-  std::memcpy(p, &kPairs[2 * (y >> Shift)], 2);
-  for (int k = 1; k < Pairs; ++k) {
-    y = (y & kLow) * 100;
-    std::memcpy(p + 2 * k, &kPairs[2 * (y >> Shift)], 2);
-  }
-}
 // The three-digit texts "000" .. "999", four bytes apart (the fourth a
 // blank), so that each goes in one move.
 constexpr std::array<char, 4000> kTriples = [] {
@@ -122,9 +107,6 @@ constexpr std::array<char, 4000> kTriples = [] {
   const std::uint32_t high = u / 1000;
   std::memcpy(p, &kTriples[4 * high], 4);
   std::memcpy(p + 3, &kTriples[4 * (u - high * 1000)], 4);
-}
-[[gnu::always_inline]] inline void put_eight(char* p, std::uint64_t v) {
-  put_pairs<4, 48, 281474977>(p, v);
 }
 
 // The decimal exponent of the leading digit of a normal |x| from its bits:
@@ -466,11 +448,16 @@ template <int kSig>
   if constexpr (kSig == 6) {
     put_six(p + 2, whole);
   } else {
-    const std::uint64_t high = whole / 100000000;  // the first seven digits
-    const auto first = static_cast<std::uint32_t>(high / 1000000);
-    p[2] = static_cast<char>('0' + first);
-    put_six(p + 3, high - std::uint64_t{first} * 1000000);
-    put_eight(p + 9, whole - high * 100000000);
+    // The first six digits, then three groups of three, each moved as four
+    // bytes whose last the next group (or the exponent) writes again.
+    const std::uint64_t high = whole / 1000000000;
+    put_six(p + 2, high);
+    const auto low = static_cast<std::uint32_t>(whole - high * 1000000000);
+    const std::uint32_t a = low / 1000000, rest = low - a * 1000000;
+    const std::uint32_t b = rest / 1000, c = rest - b * 1000;
+    std::memcpy(p + 8, &kTriples[4 * a], 4);
+    std::memcpy(p + 11, &kTriples[4 * b], 4);
+    std::memcpy(p + 14, &kTriples[4 * c], 4);
   }
   std::memcpy(p + 2 + kSig, kExponents[static_cast<std::size_t>(e + kExponentReach)].data(), 4);
   return true;
