@@ -88,21 +88,6 @@ constexpr std::array<char, 200> kPairs = [] {
   if (n == 1) p[0] = static_cast<char>('0' + u);
 }
 
-// The 2 Pairs digits of v < 10^(2 Pairs) at p (leading zeros included):
-// the product with 2^Shift / 10^(2 Pairs - 2) rounded up (Scale) holds the
-// leading pair in its high bits and the rest as a binary fraction, whose
-// products with 100 give the next pairs (the rounding stays below a unit
-// of the last pair for every such v): eight digits with 2^48 / 10^6.
-template <int Pairs, int Shift, std::uint64_t Scale>
-[[gnu::always_inline]] inline void put_pairs(char* p, std::uint64_t v) {
-  constexpr std::uint64_t kLow = (std::uint64_t{1} << Shift) - 1;
-  std::uint64_t y = v * Scale;
-  std::memcpy(p, &kPairs[2 * (y >> Shift)], 2);
-  for (int k = 1; k < Pairs; ++k) {
-    y = (y & kLow) * 100;
-    std::memcpy(p + 2 * k, &kPairs[2 * (y >> Shift)], 2);
-  }
-}
 // The three-digit texts "000" .. "999", four bytes apart (the fourth a
 // blank), so that each goes in one move.
 constexpr std::array<char, 4000> kTriples = [] {
@@ -122,9 +107,6 @@ constexpr std::array<char, 4000> kTriples = [] {
   const std::uint32_t high = u / 1000;
   std::memcpy(p, &kTriples[4 * high], 4);
   std::memcpy(p + 3, &kTriples[4 * (u - high * 1000)], 4);
-}
-[[gnu::always_inline]] inline void put_eight(char* p, std::uint64_t v) {
-  put_pairs<4, 48, 281474977>(p, v);
 }
 
 // The decimal exponent of the leading digit of a normal |x| from its bits:
@@ -249,8 +231,18 @@ int lead_estimate(std::uint64_t bits) {
     // exact: its whole part is y rounded, and it is whole itself only where
     // y lies on a half-way point.
     const double up = y + 0.5;
-    whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(up));
-    if (static_cast<double>(whole) == up) return false;
+    const auto rounded = static_cast<std::int64_t>(up);
+    whole = static_cast<std::uint64_t>(rounded);
+    if (static_cast<double>(rounded) == up) [[unlikely]] {
+      // The error of the one rounding is a double itself, and a fused
+      // multiply-add gives it exactly: |x| 10^k - y for the product,
+      // |x| - y 10^-k for the quotient (the power positive). Its sign puts
+      // |x| 10^k above or below the half-way point y; none is a true tie,
+      // which goes to the even neighbour.
+      const double error = k >= 0 ? std::fma(ax, kPow10[static_cast<std::size_t>(k)], -y)
+                                  : std::fma(-y, kPow10[static_cast<std::size_t>(-k)], ax);
+      if (error < 0.0 || (error == 0.0 && (whole & 1) != 0)) --whole;
+    }
     e = lead + 1;
     if (whole == static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(sig)])) {  // 99.. rounded up
       whole /= 10;
@@ -259,6 +251,19 @@ int lead_estimate(std::uint64_t bits) {
     return true;
   }
   return false;
+}
+
+// exact_whole's digits and exponent returned as values, so that a caller's
+// own stay in registers on its quick way.
+struct ExactWhole {
+  std::uint64_t whole = 0;
+  int e = 0;
+  bool found = false;
+};
+[[gnu::noinline]] ExactWhole exact_whole_of(double x, int sig) {
+  ExactWhole r;
+  r.found = exact_whole(x, sig, r.whole, r.e);
+  return r;
 }
 
 // The same digits as characters.
@@ -396,13 +401,19 @@ char* put_exponent(char* p, int shown_exp, char letter) {
   return true;
 }
 
-// The texts "E-99" .. "E+99" of the two-digit exponents.
-constexpr std::array<std::array<char, 4>, 199> kExponents = [] {
-  std::array<std::array<char, 4>, 199> t{};
-  for (int e = -99; e <= 99; ++e) {
+// The exponent texts of the E form for every exponent a normal number
+// can show (its leading digit's decimal exponent plus one lies within
+// -307 .. 309): "E-99" .. "E+99", and "-xxx" or "+xxx" beyond.
+constexpr int kExponentReach = 320;
+constexpr std::array<std::array<char, 4>, 2 * kExponentReach + 1> kExponents = [] {
+  std::array<std::array<char, 4>, 2 * kExponentReach + 1> t{};
+  for (int e = -kExponentReach; e <= kExponentReach; ++e) {
     const int a = e < 0 ? -e : e;
-    t[static_cast<std::size_t>(e + 99)] = {'E', e < 0 ? '-' : '+', static_cast<char>('0' + a / 10),
-                                           static_cast<char>('0' + a % 10)};
+    const char sign = e < 0 ? '-' : '+';
+    const char tens = static_cast<char>('0' + a / 10 % 10), units = static_cast<char>('0' + a % 10);
+    t[static_cast<std::size_t>(e + kExponentReach)] =
+        a <= 99 ? std::array<char, 4>{'E', sign, tens, units}
+                : std::array<char, 4>{sign, static_cast<char>('0' + a / 100), tens, units};
   }
   return t;
 }();
@@ -420,28 +431,35 @@ template <int kSig>
   std::uint64_t whole = 0;
   int e = 0;
   char* p = field + (w - kSig - 6);  // the leading zero
-  if ((bits << 1) != 0) {  // a zero of either sign keeps its blank, digits 0 and exponent 0
-    const auto biased = bits >> 52 & 0x7FF;
-    if (biased == 0 || biased == 0x7FF) return false;
+  if ((bits >> 52 & 0x7FF) - 1 < 0x7FE) {  // a normal number
     const double ax = std::fabs(x);
-    if (!product_whole(ax, bits, kSig, whole, e) && !exact_whole(ax, kSig, whole, e)) return false;
+    if (!product_whole(ax, bits, kSig, whole, e)) {
+      const ExactWhole exact = exact_whole_of(ax, kSig);
+      if (!exact.found) return false;
+      whole = exact.whole;
+      e = exact.e;
+    }
     if (bits >> 63) p[-1] = '-';
-  }
+  } else if ((bits << 1) != 0) {  // a subnormal number, an infinity or a NaN
+    return false;
+  }  // a zero of either sign keeps its blank, digits 0 and exponent 0
   p[0] = '0';
   p[1] = '.';
   if constexpr (kSig == 6) {
     put_six(p + 2, whole);
   } else {
-    const std::uint64_t high = whole / 100000000;  // the first seven digits
-    const auto first = static_cast<std::uint32_t>(high / 1000000);
-    p[2] = static_cast<char>('0' + first);
-    put_six(p + 3, high - std::uint64_t{first} * 1000000);
-    put_eight(p + 9, whole - high * 100000000);
+    // The first six digits, then three groups of three, each moved as four
+    // bytes whose last the next group (or the exponent) writes again.
+    const std::uint64_t high = whole / 1000000000;
+    put_six(p + 2, high);
+    const auto low = static_cast<std::uint32_t>(whole - high * 1000000000);
+    const std::uint32_t a = low / 1000000, rest = low - a * 1000000;
+    const std::uint32_t b = rest / 1000, c = rest - b * 1000;
+    std::memcpy(p + 8, &kTriples[4 * a], 4);
+    std::memcpy(p + 11, &kTriples[4 * b], 4);
+    std::memcpy(p + 14, &kTriples[4 * c], 4);
   }
-  if (e >= -99 && e <= 99)
-    std::memcpy(p + 2 + kSig, kExponents[static_cast<std::size_t>(e + 99)].data(), 4);
-  else
-    put_exponent(p + 2 + kSig, e, 'E');
+  std::memcpy(p + 2 + kSig, kExponents[static_cast<std::size_t>(e + kExponentReach)].data(), 4);
   return true;
 }
 
@@ -622,14 +640,18 @@ void E(std::string& out, int w, int d, std::span<const double> xs) {
   if (w < 0) return;
   E(room(out, static_cast<std::size_t>(w) * xs.size()), w, d, xs);
 }
-void E(char* row, int w, int d, std::span<const double> xs) {
-  if (w < 0) return;
-  switch (d) {
-    case 6: return e_row<6>(row, w, d, xs);
-    case 15: return e_row<15>(row, w, d, xs);
-    default: return e_row<0>(row, w, d, xs);
-  }
+namespace {
+using RowFields = void (*)(char*, int, int, std::span<const double>);
+void no_fields(char*, int, int, std::span<const double>) {}
+// The row writer of an E w.d field: the tables' precisions have their own.
+RowFields row_fields(int w, int d) {
+  if (w < 0) return no_fields;
+  return d == 6 ? e_row<6> : d == 15 ? e_row<15> : e_row<0>;
 }
+}  // namespace
+
+void E(char* row, int w, int d, std::span<const double> xs) { row_fields(w, d)(row, w, d, xs); }
+ERows::ERows(int w, int d) : w_(w), d_(d), fields_(row_fields(w, d)) {}
 [[gnu::always_inline]] inline void ERows::put(char* row, std::span<const double> xs) {
   // The same bits, told and kept word by word (rows are a few values long).
   bool same = seen_ && xs.size() == last_.size();
@@ -639,7 +661,7 @@ void E(char* row, int w, int d, std::span<const double> xs) {
     if (!text_.empty()) std::memcpy(row, text_.data(), text_.size());
     return;
   }
-  E(row, w_, d_, xs);
+  fields_(row, w_, d_, xs);
   if (same) {  // a run of equal rows begins: its text is kept from now on
     text_.assign(row, width(xs.size()));
     held_ = true;

@@ -79,7 +79,7 @@ inline void I(char* field, int w, long long v) {
 // their values.
 class ERows {
  public:
-  ERows(int w, int d) : w_(w), d_(d) {}
+  ERows(int w, int d);
   void append(std::string& out, std::span<const double> xs);
   // The row written over the width(n) blanks at `row` (n values).
   void write(char* row, std::span<const double> xs);
@@ -88,6 +88,8 @@ class ERows {
  private:
   void put(char* row, std::span<const double> xs);
   int w_, d_;
+  // The writer of a row's fields at this precision (fx::E over a row).
+  void (*fields_)(char* row, int w, int d, std::span<const double> xs);
   bool seen_ = false;  // last_ holds the values of the row before
   bool held_ = false;  // text_ holds their fields
   std::vector<double> last_;

@@ -1,7 +1,9 @@
 #include "output/gid_results_3d.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/fixed.h"
 #include "input/model/gid_sets.h"
@@ -41,8 +43,13 @@ std::string result_line(const Analysis& A, const std::string& result, const std:
 // A row of E25.15 values: the row memory while every value has a
 // two-digit exponent, else the fields one by one.
 void append_row(fx::ERows& rows, std::string& line, std::span<const double> v) {
-  for (double x : v)
-    if (x != 0.0 && !(std::fabs(x) >= 1.0e-99 && std::fabs(x) < 1.0e98)) return gid::E(line, 25, 15, v);
+  // Told without a branch per value (the values' sizes are mixed).
+  bool two_digits = true;
+  for (double x : v) {
+    const double a = std::fabs(x);
+    two_digits &= ((a >= 1.0e-99) & (a < 1.0e98)) | (a == 0.0);
+  }
+  if (!two_digits) return gid::E(line, 25, 15, v);
   rows.append(line, v);
 }
 
@@ -113,19 +120,36 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   LineBlock out(A.U, kResults);
   std::string& line = out.text();
   fx::ERows rows(25, 15);  // the rows often repeat (zero plastic strains)
-  const PointWordsAhead ahead(A, Family::Solid3D, PointRecord::Results, first, 6);
+  const CompactStore& store = A.DB.BAS1_V3D;
+  const WordsAhead ahead(store, first, 6);
+  // The points' indices bound the walks over each element's records.
+  int n1 = 1, n2 = 1, n3 = 1;
+  for (int p = 1; p <= NGAUT && p <= O.XGA.extent(); ++p) {
+    n1 = std::max(n1, O.XGA(p));
+    n2 = std::max(n2, O.YGA(p));
+    n3 = std::max(n3, O.ZGA(p));
+  }
+  // The element's records, and the next one's, which serve it in turn.
+  std::optional<ElementPoints> records, after;
+  int after_element = 0;
   auto write_points = [&](int IELEM, int slot, bool rotate, int next) {
+    if (after && after_element == IELEM)
+      records.emplace(*after);
+    else
+      records.emplace(A, Family::Solid3D, IELEM, n1, n2, n3);
+    if (next != 0) after.emplace(A, Family::Solid3D, next, n1, n2, n3);
+    after_element = next;
     for (int p = 1; p <= NGAUT; ++p) {
       const int x = O.XGA(p), y = O.YGA(p), z = O.ZGA(p);
-      if (next != 0) ahead.fetch(next, x, y, z, slot, ISTATE);
+      if (next != 0) ahead.fetch(after->find(x, y, z, slot, ISTATE));
       std::array<double, 6> v{};
-      load_point_words(A, Family::Solid3D, PointRecord::Results, IELEM, x, y, z, slot, ISTATE, first, 6, v.data());
+      store.load_words(records->record(x, y, z, slot, ISTATE), first, 6, v.data());
       const Array1<double>& ang = A.E.EAEULER;
       if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
       point_prefix(line, p, IELEM);
-      std::array<double, 6> g{};
-      for (std::size_t k = 0; k < g.size(); ++k) g[k] = v[static_cast<std::size_t>(kGidOrder[k] - 1)];
+      static_assert(kGidOrder == std::array<int, 6>{1, 2, 4, 3, 6, 5});
+      const std::array<double, 6> g{v[0], v[1], v[3], v[2], v[5], v[4]};
       append_row(rows, line, g);
       out.end_line();
     }

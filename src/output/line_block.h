@@ -36,6 +36,17 @@ class LineBlock {
     text_ += '\n';
     if (text_.size() >= kBlockSize || !gather_) flush();
   }
+  // A line of n blanks, ended, at the end of the block, for fields written
+  // over its blanks; line_written() then sends the block on once it is large.
+  char* blank_line(std::size_t n) {
+    const std::size_t at = text_.size();
+    text_.resize(at + n + 1, ' ');
+    text_.back() = '\n';
+    return text_.data() + at;
+  }
+  void line_written() {
+    if (text_.size() >= kBlockSize || !gather_) flush();
+  }
   // A whole line.
   void write(std::string_view line) {
     text_ += line;

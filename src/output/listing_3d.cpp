@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/fixed.h"
@@ -90,11 +91,22 @@ void write_table(Analysis& A, Table t, int ISTATE) {
   const WordsAhead vector_ahead(A.DB.BAS1_V3D, first_word(A.L, t), 6);
   const bool scalar = t == Table::Stresses;  // the stress rows also read the equivalent plastic strain
   const WordsAhead scalar_ahead(A.DB.BAS1_V3D, A.L.LESCAL1, scalar ? 1 : 0);
+  // The element's records and the next one's, at this element's indices
+  // (none past the last); the next element's table serves it in turn where
+  // its counts are the same.
+  std::optional<ElementPoints> current, upcoming;
+  std::array<int, 3> upcoming_counts{};
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     C.MATNE = elements.load(C.IELEM);
-    const ElementPoints records(A, Family::Solid3D, C.IELEM, C.NGAUL, C.NGAUE, C.NGAU3);
-    // The next element's points at this element's indices (0 past the last).
-    const ElementPoints next(A, Family::Solid3D, C.IELEM + 1, C.NGAUL, C.NGAUE, C.NGAU3);
+    const std::array<int, 3> counts{C.NGAUL, C.NGAUE, C.NGAU3};
+    if (upcoming && upcoming_counts == counts)
+      current.emplace(*upcoming);
+    else
+      current.emplace(A, Family::Solid3D, C.IELEM, C.NGAUL, C.NGAUE, C.NGAU3);
+    upcoming.emplace(A, Family::Solid3D, C.IELEM + 1, C.NGAUL, C.NGAUE, C.NGAU3);
+    upcoming_counts = counts;
+    const ElementPoints& records = *current;
+    const ElementPoints& next = *upcoming;
     const int layers = C.NOUTP(3) != 0 ? M.NULAY(C.MATNE) : 0;
     add_element_line(text, C.IELEM);
     out.end_line();
@@ -112,8 +124,7 @@ void write_table(Analysis& A, Table t, int ISTATE) {
             C.ICOMP = slot;
             const std::array<double, 10> values = table_row(A, t, records, I, J, K, slot, ISTATE);
             if (C.NTYPE != 6) return;
-            add_point_row(text, p, C.NCOMP, C.ICOMP, values, rows);
-            out.end_line();
+            add_point_row(out, p, C.NCOMP, C.ICOMP, values, rows);
           };
           row(0);
           for (int l = 1; l <= layers; ++l)

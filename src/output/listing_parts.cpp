@@ -69,6 +69,13 @@ void add_point_row(std::string& out, int p, int ncomp, int icomp, std::span<cons
   rows.write(f + kPointColumns, values);
 }
 
+void add_point_row(LineBlock& out, int p, int ncomp, int icomp, std::span<const double> values, fx::ERows& rows) {
+  char* f = out.blank_line(kPointColumns + rows.width(values.size()));
+  point_columns(f, p, ncomp, icomp);
+  rows.write(f + kPointColumns, values);
+  out.line_written();
+}
+
 std::string point_row(int p, int ncomp, int icomp, std::span<const double> values) {
   std::string line;
   point_row(line, p, ncomp, icomp, values);

@@ -7,6 +7,7 @@
 
 #include "base/analysis.h"
 #include "core/fixed.h"
+#include "output/line_block.h"
 #include "setup/element_records.h"
 #include "setup/point_records.h"
 
@@ -33,6 +34,8 @@ std::string point_row(int p, int ncomp, int icomp, std::span<const double> value
 void point_row(std::string& line, int p, int ncomp, int icomp, std::span<const double> values);
 // The same row appended to `out`, its values through `rows`.
 void add_point_row(std::string& out, int p, int ncomp, int icomp, std::span<const double> values, fx::ERows& rows);
+// The same row as a line of `out`.
+void add_point_row(LineBlock& out, int p, int ncomp, int icomp, std::span<const double> values, fx::ERows& rows);
 // The element loads of a walk over the elements of a table that needs of
 // each element only MATNO(1) and the counts of its type and integration
 // rule: the few words of its record where they give those exactly, else the

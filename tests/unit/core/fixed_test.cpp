@@ -645,3 +645,50 @@ TEST(FixedLayout, IntegerFieldsInPlace) {
 
 }  // namespace
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// Values whose product with the power of ten that gives their digits
+// rounds onto a half-way point n + 1/2 although the value itself lies just
+// above or below it (or on it): the fields of the tables' precisions still
+// round as the C library does. The cases are built near (n + 1/2) 10^p and
+// kept only where the rounded product is the half-way point itself; enough
+// of them are found on both sides of it.
+TEST(FixedLayout, ProductsOnAHalfWayPointRoundAsTheValue) {
+  std::uint64_t state = 0x243F6A8885A308D3ULL;
+  int found = 0, up = 0, down = 0, mismatches = 0;
+  for (int sig : {6, 15}) {
+    const double low = std::pow(10.0, sig - 1);
+    for (int k = 0; k < 40000; ++k) {
+      const int p = static_cast<int>(xorshift(state) % 21) - 10;  // the leading digit's exponent
+      const int scale = sig - 1 - p;                              // |x| 10^scale has sig digits
+      if (scale > 22 || scale < -22) continue;
+      const double power = std::pow(10.0, std::abs(scale));       // exact for |scale| <= 22
+      const double n = low + static_cast<double>(xorshift(state) % static_cast<std::uint64_t>(9 * low));
+      double x = scale >= 0 ? (n + 0.5) / power : (n + 0.5) * power;
+      for (int u = static_cast<int>(xorshift(state) % 5) - 2; u != 0; u += u > 0 ? -1 : 1)
+        x = std::nextafter(x, u > 0 ? HUGE_VAL : 0.0);
+      const double y = scale >= 0 ? x * power : x / power;
+      if (y != n + 0.5) continue;
+      ++found;
+      char digits[64];
+      std::snprintf(digits, sizeof digits, "%.*e", sig - 1, x);
+      // Which way the C library went from the half-way point.
+      const std::uint64_t last = static_cast<std::uint64_t>(n) % 10;
+      (digits[sig] - '0' == static_cast<int>(last) ? down : up) += 1;
+      const int w = sig + 8;
+      const std::string want = c_library_e(k % 2 ? -x : x, sig);
+      const std::string got = E(w, sig, k % 2 ? -x : x);
+      if (got != std::string(static_cast<std::size_t>(w) - want.size(), ' ') + want && ++mismatches <= 20)
+        ADD_FAILURE() << "E" << w << "." << sig << " of " << x << ": " << got << " instead of " << want;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(found, 1000);
+  EXPECT_GT(up, 200);
+  EXPECT_GT(down, 200);
+}
+
+}  // namespace
+}  // namespace tavro

@@ -28,6 +28,12 @@ struct Brick : OutputModel {
     }
     finish();
   }
+  // The lines of the results file after a stress block of state 1.
+  std::vector<std::string> stress_block() {
+    A.C.IPOST3D(2) = 1;
+    POSPRO_V3D(A, 1);
+    return lines_of(text("case.post.res"));
+  }
   int count(const std::string& what) {
     int n = 0;
     for (const std::string& l : lines_of(text("case.post.res"))) n += l.find(what) != std::string::npos;
@@ -69,9 +75,7 @@ TEST(GidResults3D, StressBlockLayout) {
   Control& C = m.A.C;
   m.point_values(PointRecord::Results, 1, 1, 1, 1, 0, 1, {11, 22, 12, 33, 13, 23});
   C.gid_step = 2.0;
-  C.IPOST3D(2) = 1;
-  POSPRO_V3D(m.A, 1);
-  const std::vector<std::string> l = lines_of(m.text("case.post.res"));
+  const std::vector<std::string> l = m.stress_block();
   ASSERT_EQ(l.size(), 3u + 8u + 1u);
   EXPECT_EQ(l[0],
             "Result \"STRESSES//COMPOSITE\" \"MECHANICAL\"                               2.000000 Matrix "
@@ -83,6 +87,24 @@ TEST(GidResults3D, StressBlockLayout) {
             "    0.120000000000000E+02    0.230000000000000E+02    0.130000000000000E+02");
   for (int p = 4; p <= 10; ++p) EXPECT_EQ(l[static_cast<std::size_t>(p)].substr(0, 5), "     ");
   EXPECT_EQ(l[11], " End Values");
+}
+
+// A row with a value that needs three exponent digits takes the fields
+// one by one (that value drops the letter E) and zeros of either sign print
+// as zero; the next point's row of ordinary values keeps the E25.15 layout.
+TEST(GidResults3D, RowsWithAThreeDigitExponent) {
+  Brick m;
+  m.point_values(PointRecord::Results, 1, 1, 1, 1, 0, 1, {1.0, 2.0e-130, -3.0, 0.0, -0.0, 5.0});
+  m.point_values(PointRecord::Results, 1, 1, 2, 1, 0, 1, {-0.25, 1.0e-99, 0.0, 7.0e97, 0.0, 0.0});
+  const std::vector<std::string> l = m.stress_block();
+  ASSERT_EQ(l.size(), 3u + 8u + 1u);
+  // GiD's order xx, yy, zz, xy, yz, xz of the stored 11, 22, 12, 33, 13, 23.
+  EXPECT_EQ(l[3],
+            "    1    0.100000000000000E+01    2.00000000000000E-130    0.000000000000000E+00"
+            "   -0.300000000000000E+01    0.500000000000000E+01    0.000000000000000E+00");
+  EXPECT_EQ(l[4],
+            "        -0.250000000000000E+00    0.100000000000000E-98    0.700000000000000E+98"
+            "    0.000000000000000E+00    0.000000000000000E+00    0.000000000000000E+00");
 }
 
 // IPOST3D(2) = 2 turns the whole point's stress into the element axes; the

@@ -109,3 +109,39 @@ TEST(LineBlock, LinesWrittenAtOnceWhereOthersWriteTheUnit) {
 
 }  // namespace
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// Lines written over blanks the block hands out (the rows of the tables)
+// reach the file as the same bytes as whole lines, in a gathering block
+// (across several blocks) and in one that sends each line as it ends.
+TEST(LineBlock, BlankLinesFilledInPlace) {
+  for (bool gather : {true, false}) {
+    TempDir d;
+    std::string expected;
+    {
+      Units U;
+      U.open(3, d.file("rows.txt"));
+      LineBlock out(U, 3, gather);
+      int k = 0;
+      for (std::size_t total = 0; total < (gather ? 3 : 1) * LineBlock::kBlockSize; ++k) {
+        const std::size_t n = k % 11 == 0 ? 0 : 20 + k % 157;
+        const std::string line = numbered_line(k, n);
+        char* f = out.blank_line(n);
+        // Fields written over the blanks, leaving some of them blank.
+        for (std::size_t i = 0; i < n; ++i)
+          if (line[i] != ' ' && i % 5 != 4) f[i] = line[i];
+        out.line_written();
+        std::string shown = line;
+        for (std::size_t i = 4; i < n; i += 5) shown[i] = ' ';
+        expected += shown + "\n";
+        total += n + 1;
+      }
+    }
+    EXPECT_EQ(read_file(d.file("rows.txt")), expected) << gather;
+  }
+}
+
+}  // namespace
+}  // namespace tavro
