@@ -137,16 +137,23 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
   if (S.is2d() && S.large != 0 && S.kstrm == 3 && S.ntype <= 5) metric_derivative(A, S, t, phi4);
 
   if (m >= 1) {
-    (void)DPLAS(m, m), (void)AUXI(m, m);
+    // The plastic part ABETA dg(i) (phi(j) + dv(j)), its two factors formed
+    // once per row and per column.
+    const bool keep = DPLAS.data() != nullptr;
+    if (keep) (void)DPLAS(m, m);
+    (void)AUXI(m, m);
     double* dp = DPLAS.data();
     const long lp = DPLAS.rows();
-    for (int j = 0; j < m; ++j)
-      for (int i = 0; i < m; ++i) {
-        const double phi = S.is2d() ? 2.0 * phi4[j] : 0.0;
-        const double p = t.ABETA * dg[i] * (phi + dv[j]);
-        dp[i + j * lp] = p;
-        auxi[i + j * n] = dm[i + j * ldm] - p;
-      }
+    std::array<double, 6> row, col;
+    for (int i = 0; i < m; ++i) row[i] = t.ABETA * dg[i];
+    for (int j = 0; j < m; ++j) col[j] = (S.is2d() ? 2.0 * phi4[j] : 0.0) + dv[j];
+    for (int j = 0; j < m; ++j) {
+      const double* d = dm + j * ldm;
+      double* a = auxi.data() + j * n;
+      for (int i = 0; i < m; ++i) a[i] = d[i] - row[i] * col[j];
+      if (keep)
+        for (int i = 0; i < m; ++i) dp[i + j * lp] = row[i] * col[j];
+    }
   }
 
   if (S.ntype >= 3 && S.ntype <= hi) {
@@ -165,8 +172,7 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
 
 void block_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec DMATP,
                    double& flag) {
-  std::array<double, 36> dplas;
-  plastic_tangent(A, S, t, DMATP, Mat(dplas.data(), S.nvec, S.nvec, "DPLAS"), flag);
+  plastic_tangent(A, S, t, DMATP, Mat(nullptr, 0, 0, "DPLAS"), flag);
 }
 
 void PLRIGI(Analysis& A, const TangentCall& t, Vec DMATP, double& flag) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kinematics/push_forward.h"
+#include "material/elastic/anisotropy_mapping.h"
 #include "material/surfaces/fatigue.h"
 #include "material/surfaces/flow_products.h"
 #include "material/surfaces/flow_vectors.h"
@@ -132,7 +133,10 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
   // from 0 do: 0 + VECTG(i).
   const int n = S.nvec;
   auto map = [&](CMat M, int mode, int& identity) {
-    if (identity < 0) identity = n <= 6 && identity_matrix(M, n) ? 1 : 0;
+    // The block hands an isotropic material's tensors as views of the one
+    // identity storage: known without comparing the entries.
+    if (identity < 0)
+      identity = is_reference_identity(M, n) || (n <= 6 && identity_matrix(M, n)) ? 1 : 0;
     if (identity == 1) {
       (void)y.VECTG(n);
       double* g = y.VECTG.data();
