@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "material/laws/iterative_return.h"
 #include "material/surfaces/plastic_tangent.h"
@@ -87,7 +88,16 @@ class IsotropicBracket {
     double s = 0.0;
     for (int i = 0; i < 6; ++i) s += g_[i] * t[i];
     s *= scale_;
-    for (int i = 0; i < 6; ++i) x[i] = t[i] + w_[i] * s;
+    // x(i) := t(i) + w(i) s, two entries to a pair of lanes.
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair sp = {s, s};
+    for (int i = 0; i < 6; i += 2) {
+      Pair tp, wp;
+      std::memcpy(&tp, t.data() + i, sizeof tp);
+      std::memcpy(&wp, w_.data() + i, sizeof wp);
+      const Pair r = tp + wp * sp;
+      std::memcpy(x + i, &r, sizeof r);
+    }
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "core/fixed.h"
 #include "material/laws/elastic_tangent.h"
@@ -89,7 +90,9 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
   const int hi = S.is2d() ? 5 : 7;
   std::array<double, 6> dg{}, dvl{}, de{};
   std::array<double, 4> phi4{};
-  std::array<double, 36> dml, auxi{};
+  std::array<double, 36> dml, auxi;
+  // Entries past the leading m x m block stay zero.
+  if (m < n) auxi.fill(0.0);
   const Mat DML(dml.data(), n, n, "DMATLARGE"), AUXI(auxi.data(), n, n, "AUXI");
 
   // Potential product: D VECTG, or DVECT when the flow is associated.
@@ -147,12 +150,23 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
     std::array<double, 6> row, col;
     for (int i = 0; i < m; ++i) row[i] = t.ABETA * dg[i];
     for (int j = 0; j < m; ++j) col[j] = (S.is2d() ? 2.0 * phi4[j] : 0.0) + dv[j];
+    using Pair = double __attribute__((vector_size(16)));
     for (int j = 0; j < m; ++j) {
       const double* d = dm + j * ldm;
       double* a = auxi.data() + j * n;
-      for (int i = 0; i < m; ++i) a[i] = d[i] - row[i] * col[j];
+      // Two rows to a pair of lanes, each entry as the scalar form gives it.
+      const Pair c = {col[j], col[j]};
+      int i = 0;
+      for (; i + 2 <= m; i += 2) {
+        Pair dd, rr;
+        std::memcpy(&dd, d + i, sizeof dd);
+        std::memcpy(&rr, row.data() + i, sizeof rr);
+        const Pair r = dd - rr * c;
+        std::memcpy(a + i, &r, sizeof r);
+      }
+      for (; i < m; ++i) a[i] = d[i] - row[i] * col[j];
       if (keep)
-        for (int i = 0; i < m; ++i) dp[i + j * lp] = row[i] * col[j];
+        for (i = 0; i < m; ++i) dp[i + j * lp] = row[i] * col[j];
     }
   }
 

@@ -137,9 +137,11 @@ void PLEPSI(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double S11, 
             Vec HCAPA, double& DCAPA) {
   if (S.nvec >= 1) (void)HCAPA(S.nvec);
   double* h = HCAPA.data();
-  for (int i = 0; i < S.nvec; ++i) h[i] = 0.0;
+  const bool sums = YIELD != 0.0 && S.nsum >= 1;
+  // The entries the sums write are not cleared first.
+  for (int i = sums ? S.nsum : 0; i < S.nvec; ++i) h[i] = 0.0;
   double d = 0.0;
-  if (YIELD != 0.0 && S.nsum >= 1) {
+  if (sums) {
     (void)HCAPA(S.nsum), (void)SIGMA(S.nsum), (void)DP(S.nsum);
     const double* s = SIGMA.data();
     const double* dp = DP.data();

@@ -98,7 +98,7 @@ void von_mises_yield_and_flow(YieldCall& y, bool form) {
       f[i] = 0.0 + kSqrt3 * v;
     }
   }
-  for (int i = 0; i < 6; ++i) g[i] = f[i];
+  std::copy_n(f, 6, g);
   if (s11 < 1.0)
     for (int i = 0; i < 6; ++i) f[i] = f[i] / s11;
 }
@@ -132,19 +132,24 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
   // An identity mapping leaves each finite component as the product's sums
   // from 0 do: 0 + VECTG(i).
   const int n = S.nvec;
+  // Once one identity has left the vector finite and free of negative
+  // zeros, a second one leaves it as it is.
+  bool settled = false;
   auto map = [&](CMat M, int mode, int& identity) {
     // The block hands an isotropic material's tensors as views of the one
     // identity storage: known without comparing the entries.
     if (identity < 0)
       identity = is_reference_identity(M, n) || (n <= 6 && identity_matrix(M, n)) ? 1 : 0;
     if (identity == 1) {
+      if (settled) return;
       (void)y.VECTG(n);
       double* g = y.VECTG.data();
-      const bool done = n == 6   ? zero_plus<6>(g, n)
-                        : n == 4 ? zero_plus<4>(g, n)
-                                 : zero_plus<0>(g, n);
-      if (done) return;
+      settled = n == 6   ? zero_plus<6>(g, n)
+                : n == 4 ? zero_plus<4>(g, n)
+                         : zero_plus<0>(g, n);
+      if (settled) return;
     }
+    settled = false;
     PROVEC(M, y.VECTG, mode, n);
   };
   map(y.ASMT, 2, y.asmt_identity);
@@ -169,7 +174,8 @@ void yield_package(Analysis& A, const SurfaceSet& S, YieldCall& y) {
   if (S.is2d())
     for (int i = 1; i <= 4; ++i) K.VECTG1(i) = y.VECTG(i);
   double fatfac = 1.0, anorm = 0.0;
-  if (lean_von_mises(A, S))
+  if (y.lean < 0) y.lean = lean_von_mises(A, S) ? 1 : 0;
+  if (y.lean == 1)
     von_mises_yield_and_flow(y, form);
   else
     anorm = yield_and_flow(A, S, y, form, kSameAngle, true, fatfac);
