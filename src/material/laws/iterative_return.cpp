@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "base/stops.h"
 #include "core/fixed.h"
@@ -88,7 +89,16 @@ void close_call(const SurfaceSet& S, CVec DEEPP, bool count_plvol, LawCall& L) {
   L.PLWORK = work;
   L.EPSVOL = L.EPSVOL + w * L.ivars(1);
   if (count_plvol && L.ivars(1) > 0.0) L.PLVOL = L.PLVOL + w;
-  for (int i = 0; i < n; ++i) strap[i] = strap[i] + de[i];
+  int i = 0;
+  using Pair = double __attribute__((vector_size(16)));
+  for (; i + 2 <= n; i += 2) {
+    Pair a, b;
+    std::memcpy(&a, strap + i, sizeof a);
+    std::memcpy(&b, de + i, sizeof b);
+    a = a + b;
+    std::memcpy(strap + i, &a, sizeof a);
+  }
+  for (; i < n; ++i) strap[i] = strap[i] + de[i];
 }
 
 void write_pass_record(Analysis& A, int NKONT, double COECO, double distance, double f,
