@@ -81,6 +81,53 @@ void advance_capacity(const SurfaceSet& S, CVec SIGMA, CVec DP, double a, double
   if (IFLAG == 2) CAPAP = CAPAP + DCAPA;
 }
 
+// The bodies of PLEPSI and PLHARD, taken in line by the update of a
+// package call.
+[[gnu::always_inline]] inline void strain_increment(const SurfaceSet& S, CVec SIGMA, CVec DP,
+                                                    double YIELD, double S11, double& CAPAP,
+                                                    Vec HCAPA, double& DCAPA) {
+  if (S.nvec >= 1) (void)HCAPA(S.nvec);
+  double* h = HCAPA.data();
+  const bool sums = YIELD != 0.0 && S.nsum >= 1;
+  // The entries the sums write are not cleared first.
+  for (int i = sums ? S.nsum : 0; i < S.nvec; ++i) h[i] = 0.0;
+  double d = 0.0;
+  if (sums) {
+    (void)HCAPA(S.nsum), (void)SIGMA(S.nsum), (void)DP(S.nsum);
+    const double* s = SIGMA.data();
+    const double* dp = DP.data();
+    // The quotients two at a time, then their sum in order.
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair f = {YIELD, YIELD}, r = {S11, S11};
+    int i = 0;
+    for (; i + 2 <= S.nsum; i += 2) {
+      Pair p;
+      std::memcpy(&p, s + i, sizeof p);
+      p = p / f / r;
+      std::memcpy(h + i, &p, sizeof p);
+    }
+    for (; i < S.nsum; ++i) h[i] = s[i] / YIELD / S11;
+    for (i = 0; i < S.nsum; ++i) d = d + h[i] * dp[i];
+  }
+  DCAPA = std::max(d, 0.0);
+  CAPAP = CAPAP + DCAPA;
+}
+
+[[gnu::always_inline]] inline void hardening_parameter(const SurfaceSet& S, double DFDCT,
+                                                       double DFDFI, double DFIDK, CVec VECTG,
+                                                       double HMOD, CVec HCAPA, double& AHARD) {
+  double a = -(DFDFI * DFIDK + DFDCT * HMOD);
+  double s = 0.0;
+  if (S.nsum >= 1) {
+    (void)HCAPA(S.nsum), (void)VECTG(S.nsum);
+    const double* h = HCAPA.data();
+    const double* g = VECTG.data();
+    for (int i = 0; i < S.nsum; ++i) s = s + h[i] * g[i];
+  }
+  if (s != 0.0) a = s * a;
+  AHARD = a;
+}
+
 }  // namespace
 
 void PLCAPA(Analysis& A, const SurfaceSet& S, CVec SIGMA, CVec DP, double DVOLU, double DETF,
@@ -136,31 +183,7 @@ void PLCAPA_E(Analysis& A, const SurfaceSet& S, double YIELD, double DETF, doubl
 
 void PLEPSI(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double S11, double& CAPAP,
             Vec HCAPA, double& DCAPA) {
-  if (S.nvec >= 1) (void)HCAPA(S.nvec);
-  double* h = HCAPA.data();
-  const bool sums = YIELD != 0.0 && S.nsum >= 1;
-  // The entries the sums write are not cleared first.
-  for (int i = sums ? S.nsum : 0; i < S.nvec; ++i) h[i] = 0.0;
-  double d = 0.0;
-  if (sums) {
-    (void)HCAPA(S.nsum), (void)SIGMA(S.nsum), (void)DP(S.nsum);
-    const double* s = SIGMA.data();
-    const double* dp = DP.data();
-    // The quotients two at a time, then their sum in order.
-    using Pair = double __attribute__((vector_size(16)));
-    const Pair f = {YIELD, YIELD}, r = {S11, S11};
-    int i = 0;
-    for (; i + 2 <= S.nsum; i += 2) {
-      Pair p;
-      std::memcpy(&p, s + i, sizeof p);
-      p = p / f / r;
-      std::memcpy(h + i, &p, sizeof p);
-    }
-    for (; i < S.nsum; ++i) h[i] = s[i] / YIELD / S11;
-    for (i = 0; i < S.nsum; ++i) d = d + h[i] * dp[i];
-  }
-  DCAPA = std::max(d, 0.0);
-  CAPAP = CAPAP + DCAPA;
+  strain_increment(S, SIGMA, DP, YIELD, S11, CAPAP, HCAPA, DCAPA);
 }
 
 void PLEPSI_E(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double HFAC, double S11,
@@ -196,16 +219,7 @@ void PLANSI(const SurfaceSet& S, double FRICA, double DFIDK, double& DILAT, doub
 
 void PLHARD(const SurfaceSet& S, double DFDCT, double DFDFI, double DFIDK, CVec VECTG, double HMOD,
             CVec HCAPA, double& AHARD) {
-  double a = -(DFDFI * DFIDK + DFDCT * HMOD);
-  double s = 0.0;
-  if (S.nsum >= 1) {
-    (void)HCAPA(S.nsum), (void)VECTG(S.nsum);
-    const double* h = HCAPA.data();
-    const double* g = VECTG.data();
-    for (int i = 0; i < S.nsum; ++i) s = s + h[i] * g[i];
-  }
-  if (s != 0.0) a = s * a;
-  AHARD = a;
+  hardening_parameter(S, DFDCT, DFDFI, DFIDK, VECTG, HMOD, HCAPA, AHARD);
 }
 
 void PLVARI(Analysis& A, const SurfaceSet& S, const PlasticUpdate& u, Vec ivars,
@@ -240,7 +254,7 @@ void PLVARI(Analysis& A, const SurfaceSet& S, const PlasticUpdate& u, Vec ivars,
       }
     }
   } else {
-    PLEPSI(S, u.SIGMA, u.DP, u.YIELD, s11, ivars(1), HCAPA, dcapa);
+    strain_increment(S, u.SIGMA, u.DP, u.YIELD, s11, ivars(1), HCAPA, dcapa);
     const double p8 = S.prop(8);
     if (p8 == 1.0)
       PLEQS1(A, S, u.DETF, ivars(1), ivars(4), hmod);
@@ -252,7 +266,7 @@ void PLVARI(Analysis& A, const SurfaceSet& S, const PlasticUpdate& u, Vec ivars,
     I.DFDCT = -1.0;
     I.DFDFI = 0.0;
   }
-  PLHARD(S, I.DFDCT, I.DFDFI, dfidk, u.VECTG, hmod, HCAPA, ivars(5));
+  hardening_parameter(S, I.DFDCT, I.DFDFI, dfidk, u.VECTG, hmod, HCAPA, ivars(5));
 }
 
 }  // namespace tavro
