@@ -244,7 +244,7 @@ struct Newton {
 
 void Newton::run() {
   (void)DEEPP(n);
-  for (int i = 1; i <= n; ++i) DEEPP(i) = 0.0;
+  std::fill_n(DEEPP.data(), n, 0.0);
   y.KFLUX = 2;
   y.IFLAG = 1;
   // The trial check needs the yield value and the state's update only.

@@ -129,7 +129,8 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
   const double toler = S.is2d() ? A.C.TOLER : A.GB.TOLER;
   std::array<double, 6> dp{}, desig{}, vf{}, vg{}, dv{}, deepp_local{};
   const Vec DEEPP = S.is2d() ? L.DEEPP : Vec(deepp_local.data(), n, "DEEPP");
-  for (int i = 1; i <= n; ++i) DEEPP(i) = 0.0;
+  if (n >= 1) (void)DEEPP(n);
+  std::fill_n(DEEPP.data(), n, 0.0);
   Vec iv = L.ivars;
 
   YieldCall y = package_call(S, L, dp.data(), vf.data(), vg.data(), dv.data());

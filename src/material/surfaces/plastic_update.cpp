@@ -1,7 +1,6 @@
 #include "material/surfaces/plastic_update.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "input/model/mixture_values.h"
 #include "material/laws/principal_stresses.h"
@@ -96,18 +95,10 @@ void advance_capacity(const SurfaceSet& S, CVec SIGMA, CVec DP, double a, double
     (void)HCAPA(S.nsum), (void)SIGMA(S.nsum), (void)DP(S.nsum);
     const double* s = SIGMA.data();
     const double* dp = DP.data();
-    // The quotients two at a time, then their sum in order.
-    using Pair = double __attribute__((vector_size(16)));
-    const Pair f = {YIELD, YIELD}, r = {S11, S11};
-    int i = 0;
-    for (; i + 2 <= S.nsum; i += 2) {
-      Pair p;
-      std::memcpy(&p, s + i, sizeof p);
-      p = p / f / r;
-      std::memcpy(h + i, &p, sizeof p);
+    for (int i = 0; i < S.nsum; ++i) {
+      h[i] = s[i] / YIELD / S11;
+      d = d + h[i] * dp[i];
     }
-    for (; i < S.nsum; ++i) h[i] = s[i] / YIELD / S11;
-    for (i = 0; i < S.nsum; ++i) d = d + h[i] * dp[i];
   }
   DCAPA = std::max(d, 0.0);
   CAPAP = CAPAP + DCAPA;
