@@ -23,11 +23,13 @@ namespace {
 // and so does the tangent that belongs to them.
 bool pulls_back(int KSTRM, int KTMOD) { return KSTRM == 2 || (KSTRM == 3 && KTMOD != 1); }
 
+[[noreturn, gnu::cold, gnu::noinline]] void not_square(CMat M, int n) {
+  fatal("MATRIX " + std::string(M.name()) + " IS NOT HELD AS " + std::to_string(n) + " x " +
+        std::to_string(n));
+}
 // The storage of an n x n view, which must be held with n rows.
 std::span<const double> square(CMat M, int n) {
-  if (M.rows() != n || M.cols() < n)
-    fatal("MATRIX " + std::string(M.name()) + " IS NOT HELD AS " + std::to_string(n) + " x " +
-          std::to_string(n));
+  if (M.rows() != n || M.cols() < n) not_square(M, n);
   return {M.data(), static_cast<std::size_t>(n) * n};
 }
 std::span<double> stretch(Vec v) { return {v.data(), static_cast<std::size_t>(v.size())}; }
