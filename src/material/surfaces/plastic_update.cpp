@@ -1,6 +1,7 @@
 #include "material/surfaces/plastic_update.h"
 
 #include <cmath>
+#include <utility>
 
 #include "input/model/mixture_values.h"
 #include "material/laws/principal_stresses.h"
@@ -80,6 +81,13 @@ void advance_capacity(const SurfaceSet& S, CVec SIGMA, CVec DP, double a, double
   if (IFLAG == 2) CAPAP = CAPAP + DCAPA;
 }
 
+// f(0), f(1), ..., f(N - 1) in this order, written out in line.
+template <int N, typename F>
+[[gnu::always_inline]] inline void in_turn(F&& f) {
+  [&]<int... I>(std::integer_sequence<int, I...>) { (f(I), ...); }(
+      std::make_integer_sequence<int, N>{});
+}
+
 // The bodies of PLEPSI and PLHARD, taken in line by the update of a
 // package call.
 [[gnu::always_inline]] inline void strain_increment(const SurfaceSet& S, CVec SIGMA, CVec DP,
@@ -95,10 +103,15 @@ void advance_capacity(const SurfaceSet& S, CVec SIGMA, CVec DP, double a, double
     (void)HCAPA(S.nsum), (void)SIGMA(S.nsum), (void)DP(S.nsum);
     const double* s = SIGMA.data();
     const double* dp = DP.data();
-    for (int i = 0; i < S.nsum; ++i) {
+    auto add = [&](int i) {
       h[i] = s[i] / YIELD / S11;
       d = d + h[i] * dp[i];
-    }
+    };
+    // The six components of a solid written out.
+    if (S.nsum == 6)
+      in_turn<6>(add);
+    else
+      for (int i = 0; i < S.nsum; ++i) add(i);
   }
   DCAPA = std::max(d, 0.0);
   CAPAP = CAPAP + DCAPA;
@@ -113,7 +126,11 @@ void advance_capacity(const SurfaceSet& S, CVec SIGMA, CVec DP, double a, double
     (void)HCAPA(S.nsum), (void)VECTG(S.nsum);
     const double* h = HCAPA.data();
     const double* g = VECTG.data();
-    for (int i = 0; i < S.nsum; ++i) s = s + h[i] * g[i];
+    // The six components of a solid written out.
+    if (S.nsum == 6)
+      in_turn<6>([&](int i) { s = s + h[i] * g[i]; });
+    else
+      for (int i = 0; i < S.nsum; ++i) s = s + h[i] * g[i];
   }
   if (s != 0.0) a = s * a;
   AHARD = a;
