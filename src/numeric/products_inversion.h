@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "base/analysis.h"
@@ -39,14 +40,30 @@ bool identity_matrix(CMat M, int n);
 // sums it; the columns are taken one after the other so that the entries
 // are formed side by side. out must not overlap v.
 inline void small_matrix_vector(const double* m, long ld, const double* v, double* out, int n) {
-  double sum[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   if (n == 6) {
-    for (int j = 0; j < 6; ++j)
-      for (int i = 0; i < 6; ++i) sum[i] += m[i + j * ld] * v[j];
-  } else {
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) sum[i] += m[i + j * ld] * v[j];
+    // Two rows to a pair of lanes: each lane sums its own entry in column
+    // order, the same operations as the scalar loop.
+    using Pair = double __attribute__((vector_size(16)));
+    Pair s0 = {0.0, 0.0}, s1 = s0, s2 = s0;
+    for (int j = 0; j < 6; ++j) {
+      const double* c = m + j * ld;
+      Pair a0, a1, a2;
+      std::memcpy(&a0, c, sizeof a0);
+      std::memcpy(&a1, c + 2, sizeof a1);
+      std::memcpy(&a2, c + 4, sizeof a2);
+      const Pair x = {v[j], v[j]};
+      s0 = s0 + a0 * x;
+      s1 = s1 + a1 * x;
+      s2 = s2 + a2 * x;
+    }
+    std::memcpy(out, &s0, sizeof s0);
+    std::memcpy(out + 2, &s1, sizeof s1);
+    std::memcpy(out + 4, &s2, sizeof s2);
+    return;
   }
+  double sum[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) sum[i] += m[i + j * ld] * v[j];
   for (int i = 0; i < n; ++i) out[i] = sum[i];
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -22,11 +23,13 @@ namespace {
 // and so does the tangent that belongs to them.
 bool pulls_back(int KSTRM, int KTMOD) { return KSTRM == 2 || (KSTRM == 3 && KTMOD != 1); }
 
+[[noreturn, gnu::cold, gnu::noinline]] void not_square(CMat M, int n) {
+  fatal("MATRIX " + std::string(M.name()) + " IS NOT HELD AS " + std::to_string(n) + " x " +
+        std::to_string(n));
+}
 // The storage of an n x n view, which must be held with n rows.
 std::span<const double> square(CMat M, int n) {
-  if (M.rows() != n || M.cols() < n)
-    fatal("MATRIX " + std::string(M.name()) + " IS NOT HELD AS " + std::to_string(n) + " x " +
-          std::to_string(n));
+  if (M.rows() != n || M.cols() < n) not_square(M, n);
   return {M.data(), static_cast<std::size_t>(n) * n};
 }
 std::span<double> stretch(Vec v) { return {v.data(), static_cast<std::size_t>(v.size())}; }
@@ -34,13 +37,28 @@ std::span<double> stretch(Vec v) { return {v.data(), static_cast<std::size_t>(v.
 // The leading m x m block of the column-major D (leading dimension n) into
 // t row by row as 0 + D(i, j); false when an entry is not finite. The order
 // is fixed at compile time for M > 0 (then n = m = M and the block is the
-// whole contiguous matrix).
+// whole contiguous matrix): one pass then tests each two by two block as it
+// moves it (x - x is 0 for a finite x, a NaN for any other), and t is
+// written even when the answer is false.
 template <int M>
 bool finite_rows(const double* D, int n, int m, double* t) {
   if constexpr (M > 0) {
-    if (!finite_entries<M * M>(D)) return false;
-    transpose_pairs<M, true>(D, M, t, M);
-    return true;
+    static_assert(M % 2 == 0, "entries go in pairs");
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair zero = {0.0, 0.0};
+    Pair z = zero;
+    for (int j = 0; j < M; j += 2)
+      for (int i = 0; i < M; i += 2) {
+        Pair a, b;  // column j and j + 1, rows i and i + 1
+        std::memcpy(&a, D + i + j * M, sizeof a);
+        std::memcpy(&b, D + i + (j + 1) * M, sizeof b);
+        z = z + (a - a) + (b - b);
+        const Pair r0 = zero + __builtin_shufflevector(a, b, 0, 2);
+        const Pair r1 = zero + __builtin_shufflevector(a, b, 1, 3);
+        std::memcpy(t + i * M + j, &r0, sizeof r0);
+        std::memcpy(t + (i + 1) * M + j, &r1, sizeof r1);
+      }
+    return z[0] + z[1] == 0.0;
   } else {
     for (int j = 0; j < m; ++j)
       if (!finite_entries(D + static_cast<long>(j) * n, m)) return false;
@@ -53,7 +71,7 @@ bool finite_rows(const double* D, int n, int m, double* t) {
 // An isotropic material's mappings are identities: the mapped matrix is
 // then DMATX itself, entry by entry as the mapping's sums from 0 leave it
 // (0 + D(i, j)), and its leading m x m block goes into DMATP row by row.
-// False (nothing written) when a mapping is not the identity or DMATX has
+// False when a mapping is not the identity (nothing written) or DMATX has
 // an entry that is not finite, which the sums would spread.
 bool unmapped(std::span<const double> D, std::span<const double> E, std::span<const double> SI,
               int n, int m, Vec DMATP) {
@@ -66,8 +84,9 @@ bool unmapped(std::span<const double> D, std::span<const double> E, std::span<co
   };
   if (!identity(E, "AEMX") || !identity(SI, "ASMTI")) return false;
   (void)DMATP(static_cast<long>(m) * m);
-  // Written in place when DMATP lies apart from DMATX (nothing is written
-  // unless every entry is finite).
+  // Written in place when DMATP lies apart from DMATX (a matrix with an
+  // entry that is not finite goes on to the mapping, which writes DMATP
+  // anew without reading it).
   const bool apart = !storage_meets(DMATP.data(), static_cast<long>(m) * m, D.data(),
                                     static_cast<long>(D.size()));
   std::array<double, 36> t;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "material/laws/iterative_return.h"
 #include "material/surfaces/plastic_tangent.h"
@@ -25,18 +26,18 @@ constexpr double kFloorThreshold = static_cast<double>(0.1f);
 // diagonal shear block and no normal-shear coupling (normal components are
 // 1, 2 and 4 of the order 11, 22, 12, 33, 13, 23).
 bool isotropic_six(const double* d, long ld) {
-  auto at = [&](int i, int j) { return d[i + j * ld]; };
-  constexpr int kNormal[3] = {0, 1, 3}, kShear[3] = {2, 4, 5};
-  const double diag = at(0, 0), off = at(0, 1);
-  // One pass without early exits: the 36 entries are all read anyway.
-  bool ok = true;
-  for (int i : kNormal)
-    for (int j : kNormal) ok &= at(i, j) == (i == j ? diag : off);
-  for (int i : kShear) {
-    for (int j : kNormal) ok &= (at(i, j) == 0.0) & (at(j, i) == 0.0);
-    for (int j : kShear)
-      if (i != j) ok &= at(i, j) == 0.0;
-  }
+  // c[j][i] is entry (i, j).
+  const double* c[6] = {d, d + ld, d + 2 * ld, d + 3 * ld, d + 4 * ld, d + 5 * ld};
+  const double diag = c[0][0], off = c[1][0];
+  // One pass without early exits: the entries are all read anyway.
+  bool ok = (c[0][0] == diag) & (c[1][1] == diag) & (c[3][3] == diag);
+  ok &= (c[1][0] == off) & (c[3][0] == off) & (c[0][1] == off) & (c[3][1] == off) &
+        (c[0][3] == off) & (c[1][3] == off);
+  for (int k : {0, 1, 3})
+    ok &= (c[k][2] == 0.0) & (c[2][k] == 0.0) & (c[k][4] == 0.0) & (c[4][k] == 0.0) &
+          (c[k][5] == 0.0) & (c[5][k] == 0.0);
+  ok &= (c[4][2] == 0.0) & (c[5][2] == 0.0) & (c[2][4] == 0.0) & (c[5][4] == 0.0) &
+        (c[2][5] == 0.0) & (c[4][5] == 0.0);
   return ok;
 }
 
@@ -87,7 +88,16 @@ class IsotropicBracket {
     double s = 0.0;
     for (int i = 0; i < 6; ++i) s += g_[i] * t[i];
     s *= scale_;
-    for (int i = 0; i < 6; ++i) x[i] = t[i] + w_[i] * s;
+    // x(i) := t(i) + w(i) s, two entries to a pair of lanes.
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair sp = {s, s};
+    for (int i = 0; i < 6; i += 2) {
+      Pair tp, wp;
+      std::memcpy(&tp, t.data() + i, sizeof tp);
+      std::memcpy(&wp, w_.data() + i, sizeof wp);
+      const Pair r = tp + wp * sp;
+      std::memcpy(x + i, &r, sizeof r);
+    }
   }
 
  private:
@@ -234,7 +244,7 @@ struct Newton {
 
 void Newton::run() {
   (void)DEEPP(n);
-  for (int i = 1; i <= n; ++i) DEEPP(i) = 0.0;
+  std::fill_n(DEEPP.data(), n, 0.0);
   y.KFLUX = 2;
   y.IFLAG = 1;
   // The trial check needs the yield value and the state's update only.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "base/stops.h"
 #include "core/fixed.h"
@@ -88,7 +89,16 @@ void close_call(const SurfaceSet& S, CVec DEEPP, bool count_plvol, LawCall& L) {
   L.PLWORK = work;
   L.EPSVOL = L.EPSVOL + w * L.ivars(1);
   if (count_plvol && L.ivars(1) > 0.0) L.PLVOL = L.PLVOL + w;
-  for (int i = 0; i < n; ++i) strap[i] = strap[i] + de[i];
+  int i = 0;
+  using Pair = double __attribute__((vector_size(16)));
+  for (; i + 2 <= n; i += 2) {
+    Pair a, b;
+    std::memcpy(&a, strap + i, sizeof a);
+    std::memcpy(&b, de + i, sizeof b);
+    a = a + b;
+    std::memcpy(strap + i, &a, sizeof a);
+  }
+  for (; i < n; ++i) strap[i] = strap[i] + de[i];
 }
 
 void write_pass_record(Analysis& A, int NKONT, double COECO, double distance, double f,
@@ -119,7 +129,8 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
   const double toler = S.is2d() ? A.C.TOLER : A.GB.TOLER;
   std::array<double, 6> dp{}, desig{}, vf{}, vg{}, dv{}, deepp_local{};
   const Vec DEEPP = S.is2d() ? L.DEEPP : Vec(deepp_local.data(), n, "DEEPP");
-  for (int i = 1; i <= n; ++i) DEEPP(i) = 0.0;
+  if (n >= 1) (void)DEEPP(n);
+  std::fill_n(DEEPP.data(), n, 0.0);
   Vec iv = L.ivars;
 
   YieldCall y = package_call(S, L, dp.data(), vf.data(), vg.data(), dv.data());

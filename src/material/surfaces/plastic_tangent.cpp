@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "core/fixed.h"
 #include "material/laws/elastic_tangent.h"
@@ -89,7 +90,9 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
   const int hi = S.is2d() ? 5 : 7;
   std::array<double, 6> dg{}, dvl{}, de{};
   std::array<double, 4> phi4{};
-  std::array<double, 36> dml, auxi{};
+  std::array<double, 36> dml, auxi;
+  // Entries past the leading m x m block stay zero.
+  if (m < n) auxi.fill(0.0);
   const Mat DML(dml.data(), n, n, "DMATLARGE"), AUXI(auxi.data(), n, n, "AUXI");
 
   // Potential product: D VECTG, or DVECT when the flow is associated.
@@ -137,16 +140,34 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
   if (S.is2d() && S.large != 0 && S.kstrm == 3 && S.ntype <= 5) metric_derivative(A, S, t, phi4);
 
   if (m >= 1) {
-    (void)DPLAS(m, m), (void)AUXI(m, m);
+    // The plastic part ABETA dg(i) (phi(j) + dv(j)), its two factors formed
+    // once per row and per column.
+    const bool keep = DPLAS.data() != nullptr;
+    if (keep) (void)DPLAS(m, m);
+    (void)AUXI(m, m);
     double* dp = DPLAS.data();
     const long lp = DPLAS.rows();
-    for (int j = 0; j < m; ++j)
-      for (int i = 0; i < m; ++i) {
-        const double phi = S.is2d() ? 2.0 * phi4[j] : 0.0;
-        const double p = t.ABETA * dg[i] * (phi + dv[j]);
-        dp[i + j * lp] = p;
-        auxi[i + j * n] = dm[i + j * ldm] - p;
+    std::array<double, 6> row, col;
+    for (int i = 0; i < m; ++i) row[i] = t.ABETA * dg[i];
+    for (int j = 0; j < m; ++j) col[j] = (S.is2d() ? 2.0 * phi4[j] : 0.0) + dv[j];
+    using Pair = double __attribute__((vector_size(16)));
+    for (int j = 0; j < m; ++j) {
+      const double* d = dm + j * ldm;
+      double* a = auxi.data() + j * n;
+      // Two rows to a pair of lanes, each entry as the scalar form gives it.
+      const Pair c = {col[j], col[j]};
+      int i = 0;
+      for (; i + 2 <= m; i += 2) {
+        Pair dd, rr;
+        std::memcpy(&dd, d + i, sizeof dd);
+        std::memcpy(&rr, row.data() + i, sizeof rr);
+        const Pair r = dd - rr * c;
+        std::memcpy(a + i, &r, sizeof r);
       }
+      for (; i < m; ++i) a[i] = d[i] - row[i] * col[j];
+      if (keep)
+        for (i = 0; i < m; ++i) dp[i + j * lp] = row[i] * col[j];
+    }
   }
 
   if (S.ntype >= 3 && S.ntype <= hi) {
@@ -165,8 +186,7 @@ void plastic_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec
 
 void block_tangent(Analysis& A, const SurfaceSet& S, const TangentCall& t, Vec DMATP,
                    double& flag) {
-  std::array<double, 36> dplas;
-  plastic_tangent(A, S, t, DMATP, Mat(dplas.data(), S.nvec, S.nvec, "DPLAS"), flag);
+  plastic_tangent(A, S, t, DMATP, Mat(nullptr, 0, 0, "DPLAS"), flag);
 }
 
 void PLRIGI(Analysis& A, const TangentCall& t, Vec DMATP, double& flag) {

@@ -21,7 +21,8 @@ void PLRIGIL_V2D(Analysis& A, CMat DMATX, Mat DMATLARGE, CVec DE);
 // types leave DMATP alone); flag through the elastic tangent routine.
 // ivars: slots 2 and 3 (the angles) for the associated-flow test. F0 and
 // STRESS feed the 2D metric option (KSTRM 3). DPLAS receives the plastic
-// part (rows and columns 1 to NSTRE in 2D).
+// part (rows and columns 1 to NSTRE in 2D); an empty DPLAS (no storage)
+// asks for the tangent only.
 struct TangentCall {
   CVec STRAT, STRAP;
   CMat FGRAD;

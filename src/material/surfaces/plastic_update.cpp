@@ -1,6 +1,7 @@
 #include "material/surfaces/plastic_update.h"
 
 #include <cmath>
+#include <utility>
 
 #include "input/model/mixture_values.h"
 #include "material/laws/principal_stresses.h"
@@ -80,6 +81,61 @@ void advance_capacity(const SurfaceSet& S, CVec SIGMA, CVec DP, double a, double
   if (IFLAG == 2) CAPAP = CAPAP + DCAPA;
 }
 
+// f(0), f(1), ..., f(N - 1) in this order, written out in line.
+template <int N, typename F>
+[[gnu::always_inline]] inline void in_turn(F&& f) {
+  [&]<int... I>(std::integer_sequence<int, I...>) { (f(I), ...); }(
+      std::make_integer_sequence<int, N>{});
+}
+
+// The bodies of PLEPSI and PLHARD, taken in line by the update of a
+// package call.
+[[gnu::always_inline]] inline void strain_increment(const SurfaceSet& S, CVec SIGMA, CVec DP,
+                                                    double YIELD, double S11, double& CAPAP,
+                                                    Vec HCAPA, double& DCAPA) {
+  if (S.nvec >= 1) (void)HCAPA(S.nvec);
+  double* h = HCAPA.data();
+  const bool sums = YIELD != 0.0 && S.nsum >= 1;
+  // The entries the sums write are not cleared first.
+  for (int i = sums ? S.nsum : 0; i < S.nvec; ++i) h[i] = 0.0;
+  double d = 0.0;
+  if (sums) {
+    (void)HCAPA(S.nsum), (void)SIGMA(S.nsum), (void)DP(S.nsum);
+    const double* s = SIGMA.data();
+    const double* dp = DP.data();
+    auto add = [&](int i) {
+      h[i] = s[i] / YIELD / S11;
+      d = d + h[i] * dp[i];
+    };
+    // The six components of a solid written out.
+    if (S.nsum == 6)
+      in_turn<6>(add);
+    else
+      for (int i = 0; i < S.nsum; ++i) add(i);
+  }
+  DCAPA = std::max(d, 0.0);
+  CAPAP = CAPAP + DCAPA;
+}
+
+[[gnu::always_inline]] inline void hardening_parameter(const SurfaceSet& S, double DFDCT,
+                                                       double DFDFI, double DFIDK, CVec VECTG,
+                                                       double HMOD, CVec HCAPA, double& AHARD) {
+  double a = -(DFDFI * DFIDK + DFDCT * HMOD);
+  double s = 0.0;
+  if (S.nsum >= 1) {
+    (void)HCAPA(S.nsum), (void)VECTG(S.nsum);
+    const double* h = HCAPA.data();
+    const double* g = VECTG.data();
+    // The six components of a solid written out.
+    if (S.nsum == 6)
+      in_turn<6>([&](int i) { s = s + h[i] * g[i]; });
+    else
+      for (int i = 0; i < S.nsum; ++i) s = s + h[i] * g[i];
+  }
+  if (s != 0.0) a = s * a;
+  AHARD = a;
+}
+
 }  // namespace
 
 void PLCAPA(Analysis& A, const SurfaceSet& S, CVec SIGMA, CVec DP, double DVOLU, double DETF,
@@ -135,21 +191,7 @@ void PLCAPA_E(Analysis& A, const SurfaceSet& S, double YIELD, double DETF, doubl
 
 void PLEPSI(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double S11, double& CAPAP,
             Vec HCAPA, double& DCAPA) {
-  if (S.nvec >= 1) (void)HCAPA(S.nvec);
-  double* h = HCAPA.data();
-  for (int i = 0; i < S.nvec; ++i) h[i] = 0.0;
-  double d = 0.0;
-  if (YIELD != 0.0 && S.nsum >= 1) {
-    (void)HCAPA(S.nsum), (void)SIGMA(S.nsum), (void)DP(S.nsum);
-    const double* s = SIGMA.data();
-    const double* dp = DP.data();
-    for (int i = 0; i < S.nsum; ++i) {
-      h[i] = s[i] / YIELD / S11;
-      d = d + h[i] * dp[i];
-    }
-  }
-  DCAPA = std::max(d, 0.0);
-  CAPAP = CAPAP + DCAPA;
+  strain_increment(S, SIGMA, DP, YIELD, S11, CAPAP, HCAPA, DCAPA);
 }
 
 void PLEPSI_E(const SurfaceSet& S, CVec SIGMA, CVec DP, double YIELD, double HFAC, double S11,
@@ -185,16 +227,7 @@ void PLANSI(const SurfaceSet& S, double FRICA, double DFIDK, double& DILAT, doub
 
 void PLHARD(const SurfaceSet& S, double DFDCT, double DFDFI, double DFIDK, CVec VECTG, double HMOD,
             CVec HCAPA, double& AHARD) {
-  double a = -(DFDFI * DFIDK + DFDCT * HMOD);
-  double s = 0.0;
-  if (S.nsum >= 1) {
-    (void)HCAPA(S.nsum), (void)VECTG(S.nsum);
-    const double* h = HCAPA.data();
-    const double* g = VECTG.data();
-    for (int i = 0; i < S.nsum; ++i) s = s + h[i] * g[i];
-  }
-  if (s != 0.0) a = s * a;
-  AHARD = a;
+  hardening_parameter(S, DFDCT, DFDFI, DFIDK, VECTG, HMOD, HCAPA, AHARD);
 }
 
 void PLVARI(Analysis& A, const SurfaceSet& S, const PlasticUpdate& u, Vec ivars,
@@ -229,7 +262,7 @@ void PLVARI(Analysis& A, const SurfaceSet& S, const PlasticUpdate& u, Vec ivars,
       }
     }
   } else {
-    PLEPSI(S, u.SIGMA, u.DP, u.YIELD, s11, ivars(1), HCAPA, dcapa);
+    strain_increment(S, u.SIGMA, u.DP, u.YIELD, s11, ivars(1), HCAPA, dcapa);
     const double p8 = S.prop(8);
     if (p8 == 1.0)
       PLEQS1(A, S, u.DETF, ivars(1), ivars(4), hmod);
@@ -241,7 +274,7 @@ void PLVARI(Analysis& A, const SurfaceSet& S, const PlasticUpdate& u, Vec ivars,
     I.DFDCT = -1.0;
     I.DFDFI = 0.0;
   }
-  PLHARD(S, I.DFDCT, I.DFDFI, dfidk, u.VECTG, hmod, HCAPA, ivars(5));
+  hardening_parameter(S, I.DFDCT, I.DFDFI, dfidk, u.VECTG, hmod, HCAPA, ivars(5));
 }
 
 }  // namespace tavro

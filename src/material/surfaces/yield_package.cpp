@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "kinematics/push_forward.h"
+#include "material/elastic/anisotropy_mapping.h"
 #include "material/surfaces/fatigue.h"
 #include "material/surfaces/flow_products.h"
 #include "material/surfaces/flow_vectors.h"
@@ -16,6 +18,7 @@ namespace tavro {
 namespace {
 
 constexpr double kSameAngle = static_cast<double>(0.001f);
+using Pair = double __attribute__((vector_size(16)));
 const double kSqrt3 = std::sqrt(3.0);
 
 // Steps common to both packages: invariants, strength factor, yield value
@@ -90,14 +93,21 @@ void von_mises_yield_and_flow(YieldCall& y, bool form) {
   double* f = y.VECTF.data();
   double* g = y.VECTG.data();
   if (I.STEFF != 0.0) {
-    // The general sum c1 v1 + c2 v2 + c3 v3 with c1 = c3 = 0: 0 + c2 v2.
-    for (int i = 0; i < 6; ++i) {
-      double v = D[i] / (2.0 * I.STEFF);
-      if (i == 2 || i == 4 || i == 5) v = 2.0 * v;
-      f[i] = 0.0 + kSqrt3 * v;
+    // The general sum c1 v1 + c2 v2 + c3 v3 with c1 = c3 = 0: 0 + c2 v2,
+    // v the deviator over 2 STEFF, doubled on the shears (components 3, 5
+    // and 6; a factor 1 elsewhere changes no word). Two components to a
+    // pair of lanes.
+    const double t = 2.0 * I.STEFF;
+    const Pair den = {t, t}, root = {kSqrt3, kSqrt3}, zero = {0.0, 0.0};
+    const Pair shear[3] = {{1.0, 1.0}, {2.0, 1.0}, {2.0, 2.0}};
+    for (int k = 0; k < 3; ++k) {
+      Pair d;
+      std::memcpy(&d, D.data() + 2 * k, sizeof d);
+      const Pair r = zero + root * (d / den * shear[k]);
+      std::memcpy(f + 2 * k, &r, sizeof r);
     }
   }
-  for (int i = 0; i < 6; ++i) g[i] = f[i];
+  std::copy_n(f, 6, g);
   if (s11 < 1.0)
     for (int i = 0; i < 6; ++i) f[i] = f[i] / s11;
 }
@@ -107,12 +117,31 @@ void von_mises_yield_and_flow(YieldCall& y, bool form) {
 // is a NaN). K > 0 fixes the count at compile time.
 template <int K>
 bool zero_plus(double* g, int count) {
-  const int n = K > 0 ? K : count;
-  double z = 0.0;
-  for (int i = 0; i < n; ++i) z = z + 0.0 * g[i];
-  if (z != 0.0) return false;
-  for (int i = 0; i < n; ++i) g[i] = 0.0 + g[i];
-  return true;
+  if constexpr (K > 0 && K % 2 == 0) {
+    // Two components to a pair of lanes: a sum of signed zeros is a zero
+    // in any order, and a NaN anywhere stays a NaN.
+    const Pair zero = {0.0, 0.0};
+    Pair z = zero;
+    for (int i = 0; i < K; i += 2) {
+      Pair p;
+      std::memcpy(&p, g + i, sizeof p);
+      z = z + zero * p;
+    }
+    if (z[0] + z[1] != 0.0) return false;
+    for (int i = 0; i < K; i += 2) {
+      Pair p;
+      std::memcpy(&p, g + i, sizeof p);
+      p = zero + p;
+      std::memcpy(g + i, &p, sizeof p);
+    }
+    return true;
+  } else {
+    double z = 0.0;
+    for (int i = 0; i < count; ++i) z = z + 0.0 * g[i];
+    if (z != 0.0) return false;
+    for (int i = 0; i < count; ++i) g[i] = 0.0 + g[i];
+    return true;
+  }
 }
 
 // Potential normal into the real space: push-forward, anisotropy mapping,
@@ -131,16 +160,24 @@ void map_potential_normal(Analysis& A, const SurfaceSet& S, YieldCall& y, double
   // An identity mapping leaves each finite component as the product's sums
   // from 0 do: 0 + VECTG(i).
   const int n = S.nvec;
+  // Once one identity has left the vector finite and free of negative
+  // zeros, a second one leaves it as it is.
+  bool settled = false;
   auto map = [&](CMat M, int mode, int& identity) {
-    if (identity < 0) identity = n <= 6 && identity_matrix(M, n) ? 1 : 0;
+    // The block hands an isotropic material's tensors as views of the one
+    // identity storage: known without comparing the entries.
+    if (identity < 0)
+      identity = is_reference_identity(M, n) || (n <= 6 && identity_matrix(M, n)) ? 1 : 0;
     if (identity == 1) {
+      if (settled) return;
       (void)y.VECTG(n);
       double* g = y.VECTG.data();
-      const bool done = n == 6   ? zero_plus<6>(g, n)
-                        : n == 4 ? zero_plus<4>(g, n)
-                                 : zero_plus<0>(g, n);
-      if (done) return;
+      settled = n == 6   ? zero_plus<6>(g, n)
+                : n == 4 ? zero_plus<4>(g, n)
+                         : zero_plus<0>(g, n);
+      if (settled) return;
     }
+    settled = false;
     PROVEC(M, y.VECTG, mode, n);
   };
   map(y.ASMT, 2, y.asmt_identity);
@@ -165,7 +202,8 @@ void yield_package(Analysis& A, const SurfaceSet& S, YieldCall& y) {
   if (S.is2d())
     for (int i = 1; i <= 4; ++i) K.VECTG1(i) = y.VECTG(i);
   double fatfac = 1.0, anorm = 0.0;
-  if (lean_von_mises(A, S))
+  if (y.lean < 0) y.lean = lean_von_mises(A, S) ? 1 : 0;
+  if (y.lean == 1)
     von_mises_yield_and_flow(y, form);
   else
     anorm = yield_and_flow(A, S, y, form, kSameAngle, true, fatfac);

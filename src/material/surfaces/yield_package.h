@@ -24,6 +24,9 @@ struct YieldCall {
   // Whether ASMT and AEMX are identities, found by the first call that maps
   // a normal and kept for the later calls of the same law (-1: not tested).
   int asmt_identity = -1, aemx_identity = -1;
+  // Whether the package takes its lean Von Mises road, found by the first
+  // call and kept for the later calls of the same law (-1: not tested).
+  int lean = -1;
   CMat GMAT3;       // 2D: transformation of a code-6 potential normal (3 x 3)
   int KFLUX = 2;    // 2: form the flow vectors in this call
   int IFLAG = 1;    // 1: first call of a stress update; 2: later passes

@@ -225,8 +225,8 @@ TEST_F(ElasticTangent, MappingAppliesAfterThePullBack) {
 // Small strain with the mappings handed as views of the shared identity
 // storage, with identities held elsewhere, and with DMATP the storage of
 // DMATX itself: all give ANISOT's product to the bit (a -0.0 entry of DMATX
-// comes out +0.0), and so does a DMATX with an infinite entry, whose NaN
-// the product spreads over its row and column.
+// comes out +0.0), and so does a DMATX with an infinite or a NaN entry,
+// whose NaN the product spreads over its row and column.
 TEST_F(ElasticTangent, SharedIdentityViewsGiveTheProductsBits) {
   GeneralBlock& B = A.GB;
   B.LARGE = 0;
@@ -235,10 +235,12 @@ TEST_F(ElasticTangent, SharedIdentityViewsGiveTheProductsBits) {
   const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
   EXPECT_TRUE(is_reference_identity(reference_identity("AEMX"), 6));
   EXPECT_FALSE(is_reference_identity(I.view(), 6));
-  for (bool infinite : {false, true}) {
+  for (int odd : {0, 1, 2}) {
+    const bool infinite = odd != 0;
     Matrix6 D = lame<6>();
     D(2, 5) = -0.0;
-    if (infinite) D(4, 1) = std::numeric_limits<double>::infinity();
+    if (odd == 1) D(4, 1) = std::numeric_limits<double>::infinity();
+    if (odd == 2) D(3, 6) = std::numeric_limits<double>::quiet_NaN();
     TrapsMasked masked;  // the product of the infinite entry
     std::array<double, 36> want{};
     ANISOT(6, D.view(), I.view(), I.view(), I.view(), I.view(), Vec(want.data(), 36, "W"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "material/elastic/anisotropy_mapping.h"
 #include "material/surfaces/flow_products.h"
 #include "material/surfaces/flow_vectors.h"
 #include "material/surfaces/plastic_tangent.h"
@@ -293,6 +294,42 @@ TEST(SurfacesPackage, VonMisesSolidHandCase) {
       EXPECT_EQ(p.dv, general.dv);
       EXPECT_EQ(p.st, general.st);
     }
+}
+
+// The mappings of the potential normal of a Von Mises block solid: with
+// both identities (held apart or as views of the one identity storage) the
+// normal is the hand one, 3/2 s / sqrt(3 J2); a doubling mapping before or
+// after an identity doubles it exactly.
+TEST(SurfacesPackage, IdentityMappingsOfThePotentialNormal) {
+  const V6 sig{300, 20, 10, -40, 5, 7};
+  const double s1 = sig[0], s2 = sig[1], s3 = sig[3], m = (s1 + s2 + s3) / 3.0;
+  const double eq = std::sqrt(0.5 * ((s1 - s2) * (s1 - s2) + (s2 - s3) * (s2 - s3) +
+                                     (s3 - s1) * (s3 - s1)) +
+                              3.0 * (sig[2] * sig[2] + sig[4] * sig[4] + sig[5] * sig[5]));
+  const V6 hand{1.5 * (s1 - m) / eq, 1.5 * (s2 - m) / eq, 3 * sig[2] / eq,
+                1.5 * (s3 - m) / eq, 3 * sig[4] / eq,     3 * sig[5] / eq};
+  enum class Maps { Apart, Reference, DoubleFirst, DoubleSecond };
+  V6 apart{};
+  for (Maps maps : {Maps::Apart, Maps::Reference, Maps::DoubleFirst, Maps::DoubleSecond}) {
+    PackagePoint p(false, {}, {{7, 250}, {8, 1}, {9, 1}, {10, 1}, {20, 1}, {11, 100}, {12, 1}});
+    p.sig = sig;
+    if (maps == Maps::DoubleFirst)
+      for (int i = 0; i < 6; ++i) p.ASMT[i * 6 + i] = 2.0;
+    if (maps == Maps::DoubleSecond)
+      for (int i = 0; i < 6; ++i) p.AEMX[i * 6 + i] = 2.0;
+    YieldCall y = p.call(2, 1);
+    if (maps == Maps::Reference) y.ASMT = y.AEMX = reference_identity("I");
+    MODAUX(p.A, y);
+    const double scale = maps == Maps::DoubleFirst || maps == Maps::DoubleSecond ? 2.0 : 1.0;
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(p.vg[i], scale * hand[i], 1e-14) << i;
+    if (maps == Maps::Apart) apart = p.vg;
+    if (maps == Maps::Reference) {
+      EXPECT_EQ(p.vg, apart);
+    }
+    if (scale == 2.0) {
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(p.vg[i], 2.0 * apart[i]) << i;
+    }
+  }
 }
 
 // The reduced package: vectors formed at KFLUX 2 or on the first
