@@ -78,17 +78,17 @@ void mix_first(double* sum, const double* part, double weight, long n) {
   if (n > 8) sum[8] = 1.0 * part[8];
 }
 
-// Whether the held element's points may take the road of one component:
-// one parallel layer of one component, the layer's axes the element's, and
-// the block's record lengths those of the point store (so that the records
-// move whole and the constitutive record is read in place).
+// Whether the held composite's points may take the road of one component
+// (when their element's axes do not turn): one parallel layer of one
+// component, the layer's axes the element's, and the block's record lengths
+// those of the point store (so that the records move whole and the
+// constitutive record is read in place).
 bool single_component(const Analysis& A, int n, long nvars) {
   const GeneralBlock& B = A.GB;
   const RecordLayout& L = A.L;
   if (n < 1 || n > kBlockMaxOrder || B.NLAY != 1 || B.NUMATS(1) != 1) return false;
   if (!text_equal(B.TYPELAY(1), "P")) return false;
-  if (turns(CVec(A.E.EAEULER)) || turns(CVec(&B.LAYAEULER(1, 1), 3, B.LAYAEULER.name())))
-    return false;
+  if (turns(CVec(&B.LAYAEULER(1, 1), 3, B.LAYAEULER.name()))) return false;
   if (B.NVB1 != L.LBAS1 || B.NVB2 != L.LBAS2 || B.NVB4 != L.LBAS4 || B.NVB1 < 1 || B.NVB4 < 1)
     return false;
   if (B.NVB2 < 9 || B.NINTV < 0 || B.NINTV + static_cast<long>(n) * n > B.NVB2 || nvars > B.NVB2)
@@ -213,14 +213,22 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   if (W.held_element == C.IELEM) {
     next_point_data(A, C.IGAUS);
   } else {
-    // Another element: its words replace the held ones in the arrays the
-    // block already has, or a transfer starts.
-    if (W.held_element != 0)
-      refresh_element_data(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
-    else
-      IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+    // Another element: of the held composite, its own words replace the
+    // held ones; of another, all the words do, in the arrays the block
+    // already has; or a transfer starts.
+    if (W.held_element != 0 && W.held_composite == C.MATNE && W.held_order == n) {
+      next_element_data(A, C.IELEM, C.IGAUS);
+    } else {
+      if (W.held_element != 0)
+        refresh_element_data(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+      else
+        IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+      W.held_composite = C.MATNE;
+      W.held_order = n;
+      W.single_composite = single_component(A, n, R.VARS.size());
+    }
     W.held_element = C.IELEM;
-    W.single = single_component(A, n, R.VARS.size());
+    W.single = W.single_composite && !turns(CVec(A.E.EAEULER));
   }
 
   for (int i = 1; i <= n; ++i) R.STRSG(i) = 0.0;

@@ -30,6 +30,11 @@ struct LayerWork3D {
   // The element whose data the block still holds (0: none); the points of
   // one element share it, and the next element's data replace it in place.
   int held_element = 0;
+  // Its composite; the next element of the same one changes only the
+  // element's own words. Whether that composite alone would let its
+  // elements take the road of one component (their axes decide the rest).
+  int held_composite = 0, held_order = 0;
+  bool single_composite = false;
   // The held element's composite is one parallel layer of one component
   // whose axes are the element's: its points skip the layer copies.
   bool single = false;
