@@ -58,22 +58,27 @@ void map_product_n(const double* m, long ld, const double* e, double* r, int mod
 // Order 6: rows two at a time, one in each lane of a pair; each lane's
 // products and sums are the scalar ones, in the same order (IEEE, no
 // contraction), so the entries keep their bits.
-void map_product_6(const double* m, long ld, const double* e, double* r, int mode) {
+template <int Mode>
+void map_product_6(const double* m, long ld, const double* e, double* r) {
   using Pair = double __attribute__((vector_size(16)));
+#pragma GCC unroll 3
   for (int i = 0; i < 6; i += 2) {
     Pair t = {0.0, 0.0};
     const Pair own = {e[i], e[i + 1]};
+#pragma GCC unroll 6
     for (int j = 0; j < 6; ++j) {
       Pair col;
       std::memcpy(&col, m + i + j * ld, sizeof col);
-      t = t + col * (mode == 1 ? Pair{e[j], e[j]} : own);
+      t = t + col * (Mode == 1 ? Pair{e[j], e[j]} : own);
     }
     std::memcpy(r + i, &t, sizeof t);
   }
 }
 void map_product(const double* m, long ld, const double* e, double* r, int mode, int n) {
-  if (n == 6)
-    map_product_6(m, ld, e, r, mode);
+  if (n == 6 && mode == 1)
+    map_product_6<1>(m, ld, e, r);
+  else if (n == 6)
+    map_product_6<2>(m, ld, e, r);
   else
     map_product_n(m, ld, e, r, mode, n);
 }

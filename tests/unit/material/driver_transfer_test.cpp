@@ -209,8 +209,9 @@ TEST(DriverTransfer, RefreshEqualsANewTransfer) {
 }
 
 // The next point of a held element leaves the block as a new transfer of
-// that point would, the law's internal variables wiped; without a transfer
-// held it stops.
+// that point would, but for INTVAR, which keeps what the law left (the next
+// component step loads it whole before anything reads it); without a
+// transfer held it stops.
 TEST(DriverTransfer, NextPointEqualsANewTransferOfThatPoint) {
   Analysis A;
   composite(A);
@@ -220,12 +221,46 @@ TEST(DriverTransfer, NextPointEqualsANewTransferOfThatPoint) {
   IMPORTINFON2(A, 7, 1, 1, 6, solid_layout(L));
   B.INTVAR(5) = 3.5;  // left by a law
   next_point_data(A, 3);
-  const TransferWords next = words_of(B);
+  TransferWords next = words_of(B);
+  EXPECT_EQ(B.INTVAR(5), 3.5);
   DEALLOCTRANSFERDATA(A);
   IMPORTINFON2(A, 7, 3, 1, 6, solid_layout(L));
-  EXPECT_EQ(next, words_of(B));
+  TransferWords fresh = words_of(B);
+  EXPECT_EQ(next.intvar.size(), fresh.intvar.size());
+  next.intvar.clear(), fresh.intvar.clear();
+  EXPECT_EQ(next, fresh);
   EXPECT_EQ(B.IGAUS, 3);
-  EXPECT_EQ(B.INTVAR(5), 0.0);
+  DEALLOCTRANSFERDATA(A);
+}
+
+// The next element of the held composite leaves the block as a new
+// transfer of that element would (its number, point, element variables,
+// type and angles changed; the composite's words as they were), but for
+// INTVAR, as above; without a transfer held it stops.
+TEST(DriverTransfer, NextElementOfTheCompositeEqualsANewTransfer) {
+  Analysis A;
+  composite(A);
+  const RecordLayout L = composite_layout();
+  GeneralBlock& B = A.GB;
+  EXPECT_THROW(next_element_data(A, 8, 1), RunStop);
+  IMPORTINFON2(A, 7, 4, 1, 6, solid_layout(L));
+  B.INTVAR(5) = 3.5;
+  for (int k = 1; k <= 5; ++k) A.E.VAREL(k) = 0.5 * k;
+  A.E.VAREL(2) = 3.2;  // type 3
+  A.E.EAEULER(1) = -20.0, A.E.EAEULER(3) = 0.0;
+  next_element_data(A, 8, 1);
+  TransferWords next = words_of(B);
+  const std::vector<double> angles = B.ELEAEULER.storage();
+  DEALLOCTRANSFERDATA(A);
+  IMPORTINFON2(A, 8, 1, 1, 6, solid_layout(L));
+  TransferWords fresh = words_of(B);
+  next.intvar.clear(), fresh.intvar.clear();
+  EXPECT_EQ(next, fresh);
+  EXPECT_EQ(angles, B.ELEAEULER.storage());
+  EXPECT_EQ(B.IELEM, 8);
+  EXPECT_EQ(B.NTYPE, 3);
+  EXPECT_EQ(B.ELVAR(5), 2.5);
+  EXPECT_EQ(angles, (std::vector<double>{-20.0, 0.0, 0.0}));
   DEALLOCTRANSFERDATA(A);
 }
 
