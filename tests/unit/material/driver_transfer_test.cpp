@@ -180,6 +180,13 @@ TransferWords words_of(const GeneralBlock& B) {
           {B.IDMATS.extent(1), B.IDMATS.extent(2), B.VOLFMAT.extent(2), B.SPCOMP.extent(1)}};
 }
 
+// The same without INTVAR, whose length alone is kept.
+TransferWords words_but_variables(const GeneralBlock& B) {
+  TransferWords w = words_of(B);
+  w.intvar.assign(w.intvar.size(), 0.0);
+  return w;
+}
+
 // Refreshing a held transfer for another point leaves the block as a new
 // transfer would, whether the composite keeps its sizes or not, and wipes
 // what the law left in the internal variables; without a transfer held it
@@ -221,14 +228,11 @@ TEST(DriverTransfer, NextPointEqualsANewTransferOfThatPoint) {
   IMPORTINFON2(A, 7, 1, 1, 6, solid_layout(L));
   B.INTVAR(5) = 3.5;  // left by a law
   next_point_data(A, 3);
-  TransferWords next = words_of(B);
+  const TransferWords next = words_but_variables(B);
   EXPECT_EQ(B.INTVAR(5), 3.5);
   DEALLOCTRANSFERDATA(A);
   IMPORTINFON2(A, 7, 3, 1, 6, solid_layout(L));
-  TransferWords fresh = words_of(B);
-  EXPECT_EQ(next.intvar.size(), fresh.intvar.size());
-  next.intvar.clear(), fresh.intvar.clear();
-  EXPECT_EQ(next, fresh);
+  EXPECT_EQ(next, words_but_variables(B));
   EXPECT_EQ(B.IGAUS, 3);
   DEALLOCTRANSFERDATA(A);
 }
@@ -249,13 +253,11 @@ TEST(DriverTransfer, NextElementOfTheCompositeEqualsANewTransfer) {
   A.E.VAREL(2) = 3.2;  // type 3
   A.E.EAEULER(1) = -20.0, A.E.EAEULER(3) = 0.0;
   next_element_data(A, 8, 1);
-  TransferWords next = words_of(B);
+  const TransferWords next = words_but_variables(B);
   const std::vector<double> angles = B.ELEAEULER.storage();
   DEALLOCTRANSFERDATA(A);
   IMPORTINFON2(A, 8, 1, 1, 6, solid_layout(L));
-  TransferWords fresh = words_of(B);
-  next.intvar.clear(), fresh.intvar.clear();
-  EXPECT_EQ(next, fresh);
+  EXPECT_EQ(next, words_but_variables(B));
   EXPECT_EQ(angles, B.ELEAEULER.storage());
   EXPECT_EQ(B.IELEM, 8);
   EXPECT_EQ(B.NTYPE, 3);
