@@ -131,12 +131,14 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   const bool active = A.M.active(C.IELEM);
   // The converged internal variables, unless the material sets every one of
   // them anew (an active point of non-zero strain).
-  const bool fresh = active && !zero_strain(W.STRAT, n);
+  const bool zero = zero_strain(W.STRAT, n);
+  const bool fresh = active && !zero;
   if (!fresh) move_point_records(A, W, P.results, I, J, K, 1, records[0], false, Moved::Variables);
   if (active) {
     if (C.NTYPE != kSolidType)
       element_type_stop(A, {"ERROR      : NTYPE BAD DEFINED", "SUBROUTINE : ---->  RESIDU_V3D"});
-    const PointStrains3D strains{W.STRAT, W.STRAN, W.VSTRAT, W.VSTRAN};
+    const PointStrains3D strains{W.STRAT, W.STRAN, W.VSTRAT, W.VSTRAN,
+                                 zero ? PointStrains3D::Zero::Yes : PointStrains3D::Zero::No};
     const PointResults3D results{W.STRSG, W.STRAP, W.S19, W.variables};
     if (P.direct.applies && fresh)
       elastic_point_3d(A, P.direct, strains, results, I, J, K, W.DMANXI);

@@ -226,9 +226,13 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   GeneralBlock& B = A.GB;
   const int n = C.NTENS;
 
-  double norm = 0.0;
-  for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
-  if (norm == 0.0) {
+  bool zero = E.zero == PointStrains3D::Zero::Yes;
+  if (E.zero == PointStrains3D::Zero::Unknown) {
+    double norm = 0.0;
+    for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
+    zero = norm == 0.0;
+  }
+  if (zero) {
     release_transfer(A, W);
     return initialisation_mode(A, S, W);
   }

@@ -52,6 +52,9 @@ void release_transfer(Analysis& A, LayerWork3D& W);
 // The values of the point, all NTENS long, in global axes.
 struct PointStrains3D {
   CVec STRAT, STRAN, VSTRAT, VSTRAN;
+  // Whether the total strain is exactly zero by the block's test (the sum
+  // of its squares), when the caller has made it; unknown: tested here.
+  enum class Zero { Unknown, Yes, No } zero = Zero::Unknown;
 };
 struct PointResults3D {
   Vec STRSG;  // out
