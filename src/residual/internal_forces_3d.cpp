@@ -1,5 +1,6 @@
 #include "residual/internal_forces_3d.h"
 
+#include <algorithm>
 #include <array>
 
 #include "kinematics/bmatrix.h"
@@ -49,8 +50,11 @@ bool brick_forces(const Control& C) {
 // The block's own test of a zero strain (its squares may underflow): a
 // point of zero strain takes the initialisation mode.
 bool zero_strain(CVec STRAT, int n) {
+  if (n < 1) return true;
+  (void)STRAT(n);
+  const double* e = STRAT.data();
   double norm = 0.0;
-  for (int i = 1; i <= n; ++i) norm += STRAT(i) * STRAT(i);
+  for (int i = 0; i < n; ++i) norm += e[i] * e[i];
   return norm == 0.0;
 }
 
@@ -127,7 +131,10 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
 
   // The stress starts as the elastic one: the initialisation mode of a
   // point of zero strain keeps it.
-  for (int i = 1; i <= n; ++i) W.STRSG(i) = W.SIGEL(i);
+  if (n >= 1) {
+    (void)W.STRSG(n), (void)W.SIGEL(n);
+    std::copy_n(&W.SIGEL(1), n, &W.STRSG(1));
+  }
   const bool active = A.M.active(C.IELEM);
   // The converged internal variables, unless the material sets every one of
   // them anew (an active point of non-zero strain).
