@@ -149,6 +149,7 @@ void CompactStore::deallocate() {
   span_.clear();
   absent_runs_.clear();
   few_absent_runs_ = false;
+  short_rows_ = false;
   data_.deallocate();
 }
 
@@ -249,6 +250,10 @@ void CompactStore::load_main(long record, long first, long n, double* to) const 
   // clearing of the run costs less than one per gap between the rows.
   std::fill_n(to, n, 0.0);
   const int* word = present_.data();
+  if (short_rows_) {
+    for (int i = lo; i < hi; ++i) to[word[i] - first] = row[i];
+    return;
+  }
   const int* span = span_.data();
   for (int i = lo; i < hi;) {
     const int len = std::min(span[i], hi - i);
@@ -268,7 +273,10 @@ void CompactStore::save_main(long record, long first, long n, const double* from
   }
   // The present words take their values; any value in an absent word lays
   // the store out again.
-  take_present(from, row, present_.data(), span_.data(), lo, hi, first);
+  if (short_rows_)
+    for (int i = lo; i < hi; ++i) row[i] = from[present_[static_cast<std::size_t>(i)] - first];
+  else
+    take_present(from, row, present_.data(), span_.data(), lo, hi, first);
   if (first == 1 && n == main_ && few_absent_runs_) {
     // The whole main part: its few runs of absent words alone.
     std::uint64_t bits = 0;
@@ -374,8 +382,13 @@ void CompactStore::index_present() {
   rank_.assign(words + 1, 0);
   for (std::size_t w = 1; w < words; ++w) rank_[w + 1] = rank_[w] + (index_[w] ? 1 : 0);
   span_.assign(present_.size(), 1);
+  std::size_t rows = present_.empty() ? 0 : 1;
   for (std::size_t i = present_.size(); i-- > 1;)
-    if (present_[i] == present_[i - 1] + 1) span_[i - 1] = span_[i] + 1;
+    if (present_[i] == present_[i - 1] + 1)
+      span_[i - 1] = span_[i] + 1;
+    else
+      ++rows;
+  short_rows_ = present_.size() < 3 * rows;
   absent_runs_.clear();
   for (std::size_t w = 1; w < words;) {
     if (index_[w]) {
