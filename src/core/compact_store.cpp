@@ -41,6 +41,24 @@ std::uint64_t stray_bits(const double* from, const std::uint64_t* absent, long n
   return r;
 }
 
+// Any bit of a value in n words, four a step, two to a lane pair.
+std::uint64_t any_bits(const double* from, long n) {
+  using Lanes = std::uint64_t __attribute__((vector_size(16)));
+  Lanes s0 = {0, 0}, s1 = {0, 0};
+  long k = 0;
+  for (; k + 4 <= n; k += 4) {
+    Lanes v0, v1;
+    std::memcpy(&v0, from + k, sizeof v0);
+    std::memcpy(&v1, from + k + 2, sizeof v1);
+    s0 |= v0;
+    s1 |= v1;
+  }
+  const Lanes s = s0 | s1;
+  std::uint64_t r = s[0] | s[1];
+  for (; k < n; ++k) r |= std::bit_cast<std::uint64_t>(from[k]);
+  return r;
+}
+
 // The room of a block beyond its first `used` words, from the start of the
 // huge page that holds its last used word, is faulted in small pages: with
 // huge pages on (run/huge_pages.h) the room's first touch would otherwise
@@ -129,6 +147,9 @@ void CompactStore::deallocate() {
   absent_.clear();
   rank_.clear();
   span_.clear();
+  absent_runs_.clear();
+  few_absent_runs_ = false;
+  short_rows_ = false;
   data_.deallocate();
 }
 
@@ -229,6 +250,10 @@ void CompactStore::load_main(long record, long first, long n, double* to) const 
   // clearing of the run costs less than one per gap between the rows.
   std::fill_n(to, n, 0.0);
   const int* word = present_.data();
+  if (short_rows_) {
+    for (int i = lo; i < hi; ++i) to[word[i] - first] = row[i];
+    return;
+  }
   const int* span = span_.data();
   for (int i = lo; i < hi;) {
     const int len = std::min(span[i], hi - i);
@@ -248,8 +273,18 @@ void CompactStore::save_main(long record, long first, long n, const double* from
   }
   // The present words take their values; any value in an absent word lays
   // the store out again.
-  take_present(from, row, present_.data(), span_.data(), lo, hi, first);
-  if (stray_bits(from, absent_.data() + first, n) == 0) return;
+  if (short_rows_)
+    for (int i = lo; i < hi; ++i) row[i] = from[present_[static_cast<std::size_t>(i)] - first];
+  else
+    take_present(from, row, present_.data(), span_.data(), lo, hi, first);
+  if (first == 1 && n == main_ && few_absent_runs_) {
+    // The whole main part: its few runs of absent words alone.
+    std::uint64_t bits = 0;
+    for (const auto& r : absent_runs_) bits |= any_bits(from + (r[0] - 1), r[1]);
+    if (bits == 0) return;
+  } else if (stray_bits(from, absent_.data() + first, n) == 0) {
+    return;
+  }
 
   const int* at = index_.data() + first;
   std::vector<int> add;
@@ -347,8 +382,24 @@ void CompactStore::index_present() {
   rank_.assign(words + 1, 0);
   for (std::size_t w = 1; w < words; ++w) rank_[w + 1] = rank_[w] + (index_[w] ? 1 : 0);
   span_.assign(present_.size(), 1);
+  std::size_t rows = present_.empty() ? 0 : 1;
   for (std::size_t i = present_.size(); i-- > 1;)
-    if (present_[i] == present_[i - 1] + 1) span_[i - 1] = span_[i] + 1;
+    if (present_[i] == present_[i - 1] + 1)
+      span_[i - 1] = span_[i] + 1;
+    else
+      ++rows;
+  short_rows_ = present_.size() < 3 * rows;
+  absent_runs_.clear();
+  for (std::size_t w = 1; w < words;) {
+    if (index_[w]) {
+      ++w;
+      continue;
+    }
+    const std::size_t start = w;
+    while (w < words && !index_[w]) ++w;
+    absent_runs_.push_back({static_cast<int>(start), static_cast<int>(w - start)});
+  }
+  few_absent_runs_ = absent_runs_.size() <= 2;
 }
 
 void CompactStore::adopt_present(const std::vector<int>& words) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -142,6 +143,14 @@ class CompactStore {
   std::vector<std::uint64_t> absent_;  // word -> all bits set when absent, else 0
   std::vector<int> rank_;     // word -> present words before it (1..length + 1)
   std::vector<int> span_;     // present position -> present words in a row from it
+  // Rows of present words shorter than three words on average: a move of
+  // the present words then goes word by word, not row by row.
+  bool short_rows_ = false;
+  // The absent words below the tail as runs (first word, count), kept when
+  // there are at most two of them: a save of the whole main part then
+  // looks for values in those words alone.
+  std::vector<std::array<int, 2>> absent_runs_;
+  bool few_absent_runs_ = false;
   Array1<double> data_;       // records_ x present_.size(), record-major
 };
 

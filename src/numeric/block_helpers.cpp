@@ -1,6 +1,7 @@
 #include "numeric/block_helpers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tavro {
 
@@ -43,11 +44,8 @@ void COMPON(Vec VECT, Mat DMAT, int NVECT, int IFULL, int MODE, int N) {
 
 namespace {
 // r := M e (mode 1) or r(i) := e(i) sum_j M(i, j) (mode 2), each entry
-// summed from 0 in j order, r apart from e; the order fixed at compile time
-// for K > 0 (6, the material code's).
-template <int K>
-void map_product(const double* m, long ld, const double* e, double* r, int mode, int nrt) {
-  const int n = K > 0 ? K : nrt;
+// summed from 0 in j order, r apart from e.
+void map_product_n(const double* m, long ld, const double* e, double* r, int mode, int n) {
   for (int i = 0; i < n; ++i) {
     double t = 0.0;
     if (mode == 1)
@@ -57,11 +55,32 @@ void map_product(const double* m, long ld, const double* e, double* r, int mode,
     r[i] = t;
   }
 }
+// Order 6: rows two at a time, one in each lane of a pair; each lane's
+// products and sums are the scalar ones, in the same order (IEEE, no
+// contraction), so the entries keep their bits.
+template <int Mode>
+void map_product_6(const double* m, long ld, const double* e, double* r) {
+  using Pair = double __attribute__((vector_size(16)));
+#pragma GCC unroll 3
+  for (int i = 0; i < 6; i += 2) {
+    Pair t = {0.0, 0.0};
+    const Pair own = {e[i], e[i + 1]};
+#pragma GCC unroll 6
+    for (int j = 0; j < 6; ++j) {
+      Pair col;
+      std::memcpy(&col, m + i + j * ld, sizeof col);
+      t = t + col * (Mode == 1 ? Pair{e[j], e[j]} : own);
+    }
+    std::memcpy(r + i, &t, sizeof t);
+  }
+}
 void map_product(const double* m, long ld, const double* e, double* r, int mode, int n) {
-  if (n == 6 && ld == 6)
-    map_product<6>(m, 6, e, r, mode, 6);
+  if (n == 6 && mode == 1)
+    map_product_6<1>(m, ld, e, r);
+  else if (n == 6)
+    map_product_6<2>(m, ld, e, r);
   else
-    map_product<0>(m, ld, e, r, mode, n);
+    map_product_n(m, ld, e, r, mode, n);
 }
 }  // namespace
 

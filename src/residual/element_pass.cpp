@@ -105,11 +105,23 @@ void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
   W.ELDIS.fill(0.0);
   const bool positions = t.positions_any_large ? C.LARGE != 0 : C.LARGE == 1;
   const int nd = C.NDOFN;
+  const int dims = s.dims;
   for (int n = 1; n <= C.NNODE; ++n) {
-    BASE6O(A, E.LNODS(n));
-    const int input = A.M.LPNINV(std::abs(E.LNODS(n)));
-    for (int d = 1; d <= s.dims; ++d)
-      E.ELCOD(d, n) = s.coord_by_direction ? A.M.COORD(d, input) : A.M.COORD(input, d);
+    const int node = E.LNODS(n);
+    BASE6O(A, node);
+    const int input = A.M.LPNINV(std::abs(node));
+    if (dims >= 1) {
+      // The node's coordinates, both ends of either run checked first, then
+      // moved on the storage (a run of COORD is along its directions or
+      // across its nodes).
+      const Array2<double>& X = A.M.COORD;
+      const double* first = s.coord_by_direction ? &X(1, input) : &X(input, 1);
+      double* const to = &E.ELCOD(1, n);
+      const double* last = s.coord_by_direction ? &X(dims, input) : &X(input, dims);
+      (void)E.ELCOD(dims, n);
+      const long step = dims > 1 ? (last - first) / (dims - 1) : 1;
+      for (int d = 0; d < dims; ++d) to[d] = first[d * step];
+    }
     if (nd < 1) continue;
     // The node's runs of displacements and velocities, their ends checked,
     // then moved on the storage.

@@ -1,5 +1,6 @@
 #include "residual/internal_forces_3d.h"
 
+#include <algorithm>
 #include <array>
 
 #include "kinematics/bmatrix.h"
@@ -49,8 +50,11 @@ bool brick_forces(const Control& C) {
 // The block's own test of a zero strain (its squares may underflow): a
 // point of zero strain takes the initialisation mode.
 bool zero_strain(CVec STRAT, int n) {
+  if (n < 1) return true;
+  (void)STRAT(n);
+  const double* e = STRAT.data();
   double norm = 0.0;
-  for (int i = 1; i <= n; ++i) norm += STRAT(i) * STRAT(i);
+  for (int i = 0; i < n; ++i) norm += e[i] * e[i];
   return norm == 0.0;
 }
 
@@ -127,16 +131,21 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
 
   // The stress starts as the elastic one: the initialisation mode of a
   // point of zero strain keeps it.
-  for (int i = 1; i <= n; ++i) W.STRSG(i) = W.SIGEL(i);
+  if (n >= 1) {
+    (void)W.STRSG(n), (void)W.SIGEL(n);
+    std::copy_n(&W.SIGEL(1), n, &W.STRSG(1));
+  }
   const bool active = A.M.active(C.IELEM);
   // The converged internal variables, unless the material sets every one of
   // them anew (an active point of non-zero strain).
-  const bool fresh = active && !zero_strain(W.STRAT, n);
+  const bool zero = zero_strain(W.STRAT, n);
+  const bool fresh = active && !zero;
   if (!fresh) move_point_records(A, W, P.results, I, J, K, 1, records[0], false, Moved::Variables);
   if (active) {
     if (C.NTYPE != kSolidType)
       element_type_stop(A, {"ERROR      : NTYPE BAD DEFINED", "SUBROUTINE : ---->  RESIDU_V3D"});
-    const PointStrains3D strains{W.STRAT, W.STRAN, W.VSTRAT, W.VSTRAN};
+    const PointStrains3D strains{W.STRAT, W.STRAN, W.VSTRAT, W.VSTRAN,
+                                 zero ? PointStrains3D::Zero::Yes : PointStrains3D::Zero::No};
     const PointResults3D results{W.STRSG, W.STRAP, W.S19, W.variables};
     if (P.direct.applies && fresh)
       elastic_point_3d(A, P.direct, strains, results, I, J, K, W.DMANXI);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "base/stops.h"
 #include "core/fixed.h"
@@ -78,17 +79,43 @@ void mix_first(double* sum, const double* part, double weight, long n) {
   if (n > 8) sum[8] = 1.0 * part[8];
 }
 
-// Whether the held element's points may take the road of one component:
-// one parallel layer of one component, the layer's axes the element's, and
-// the block's record lengths those of the point store (so that the records
-// move whole and the constitutive record is read in place).
+// The point's internal variables (n words) over one layer of one
+// component, the layer's words never formed: each word is
+// 0 + v (0 + vf part), the layer's from the component's record `part`
+// below its tangent's end and 0 beyond, and the tangent flag (word 9) the
+// layer's own, as mix_first forms both sums. Two words at a time, one in
+// each lane of a pair (each lane's operations the scalar ones).
+void mix_through_layer(double* vars, const double* part, double vf, double v, int nv,
+                       int tangent_end, long n) {
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair wl = {vf, vf}, wp = {v, v}, zero = {0.0, 0.0};
+  const long formed = std::min<long>(n, tangent_end);
+  long k = 0;
+  for (; k + 2 <= formed; k += 2) {
+    Pair q;
+    std::memcpy(&q, part + k, sizeof q);
+    const Pair r = zero + wp * (zero + wl * q);
+    std::memcpy(vars + k, &r, sizeof r);
+  }
+  for (; k < formed; ++k) vars[k] = 0.0 + v * (0.0 + vf * part[k]);
+  const double beyond = 0.0 + v * 0.0;
+  for (; k < n; ++k) vars[k] = beyond;
+  if (n <= 8) return;
+  const double flag = nv > 8 ? 1.0 * part[8] : tangent_end > 8 ? 0.0 + vf * part[8] : 1.0;
+  vars[8] = 1.0 * flag;
+}
+
+// Whether the held composite's points may take the road of one component
+// (when their element's axes do not turn): one parallel layer of one
+// component, the layer's axes the element's, and the block's record lengths
+// those of the point store (so that the records move whole and the
+// constitutive record is read in place).
 bool single_component(const Analysis& A, int n, long nvars) {
   const GeneralBlock& B = A.GB;
   const RecordLayout& L = A.L;
   if (n < 1 || n > kBlockMaxOrder || B.NLAY != 1 || B.NUMATS(1) != 1) return false;
   if (!text_equal(B.TYPELAY(1), "P")) return false;
-  if (turns(CVec(A.E.EAEULER)) || turns(CVec(&B.LAYAEULER(1, 1), 3, B.LAYAEULER.name())))
-    return false;
+  if (turns(CVec(&B.LAYAEULER(1, 1), 3, B.LAYAEULER.name()))) return false;
   if (B.NVB1 != L.LBAS1 || B.NVB2 != L.LBAS2 || B.NVB4 != L.LBAS4 || B.NVB1 < 1 || B.NVB4 < 1)
     return false;
   if (B.NVB2 < 9 || B.NINTV < 0 || B.NINTV + static_cast<long>(n) * n > B.NVB2 || nvars > B.NVB2)
@@ -144,48 +171,44 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
                           n, C.DETF, A.FC.EPSVOL, A.FC.PLWORK, A.FC.PLVOL},
          &W.decomposed);
 
-  // The layer: stress, plastic stress and indicator by the component's
-  // fraction; its internal variables and its tangent in its own slot.
-  const double vf = B.VOLFMAT(1, 1);
-  std::array<double, kBlockMaxOrder> sig, auxv;
-  for (int i = 0; i < n; ++i) {
-    sig[i] = 0.0 + vf * SG.data()[i];
-    auxv[i] = 0.0 + vf * SP.data()[i];
-  }
-  const double auxs = 0.0 + vf * ind1;
-  // Its words: the mixed variables, the tangent (below) and zeros beyond,
-  // the tangent flag 1.0 where neither the variables nor the tangent hold it.
-  double* const lay = W.mixed.data();
+  // The layer's sums by the component's fraction vf, then the point's by
+  // the layer's v, each a sum from zero of one term: stress, plastic stress
+  // and indicator; the internal variables and the tangent (in the layer's
+  // slot, then the point's record).
+  const double vf = B.VOLFMAT(1, 1), v = B.VOLFLAY(1);
   const int tangent_end = nv + n * n;
-  mix_first(lay, s2, vf, nv);
-  std::fill_n(lay + tangent_end, n2 - tangent_end, 0.0);
-  if (nv <= 8 && tangent_end <= 8) lay[8] = 1.0;
   // The component's tangent, row by row after its internal variables, in
   // the layer's axes: as held unless the material's axes turn.
   if (turns_axes(B.MATAEULER(1, mat), B.MATAEULER(2, mat), B.MATAEULER(3, mat))) {
+    // The layer's words: the mixed variables, the tangent and zeros beyond,
+    // the tangent flag 1.0 where neither the variables nor the tangent hold it.
+    fit(W.mixed, n2);
+    double* const lay = W.mixed.data();
+    mix_first(lay, s2, vf, nv);
+    std::fill_n(lay + tangent_end, n2 - tangent_end, 0.0);
+    if (nv <= 8 && tangent_end <= 8) lay[8] = 1.0;
     ScratchMatrix<kBlockMaxOrder> cmat_s;
     const Mat CMAT = cmat_s.view(n, "CMAT");
     OBCTAN(A, CMAT, 1, n, CVec(s2, n2, "VB2_V3DL"));
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) lay[nv + i * n + j] = 0.0 + vf * CMAT.data()[i + j * n];
+    mix_first(R.VARS.data(), lay, v, R.VARS.size());
   } else {
     B.LAW = mat;
-    for (int k = nv; k < nv + n * n; ++k) lay[k] = 0.0 + vf * s2[k];
+    mix_through_layer(R.VARS.data(), s2, vf, v, nv, tangent_end, R.VARS.size());
   }
   B.ICOMPL = 2;
-
-  // The point: the layer's sums by its fraction.
-  const double v = B.VOLFLAY(1);
-  mix_first(R.VARS.data(), lay, v, R.VARS.size());
   store_component_record(A, at[1], s1, s2);
-  (void)R.STRSG(n), (void)W.ASUM(n);
+
+  std::array<double, kBlockMaxOrder> asum;
+  (void)R.STRSG(n);
   for (int i = 0; i < n; ++i) {
-    R.STRSG.data()[i] = R.STRSG.data()[i] + v * sig[i];
-    W.ASUM.data()[i] = W.ASUM.data()[i] + v * auxv[i];
+    R.STRSG.data()[i] = 0.0 + v * (0.0 + vf * SG.data()[i]);
+    asum[i] = 0.0 + v * (0.0 + vf * SP.data()[i]);
   }
-  R.S19 = R.S19 + v * auxs;
+  R.S19 = 0.0 + v * (0.0 + vf * ind1);
   B.ILAY = 2;
-  PROVEC1(CVec(W.ASUM), DMANXI, R.STRAP, 1, n);
+  PROVEC1(CVec(asum.data(), n, "ASUM"), DMANXI, R.STRAP, 1, n);
 }
 
 }  // namespace
@@ -203,9 +226,13 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   GeneralBlock& B = A.GB;
   const int n = C.NTENS;
 
-  double norm = 0.0;
-  for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
-  if (norm == 0.0) {
+  bool zero = E.zero == PointStrains3D::Zero::Yes;
+  if (E.zero == PointStrains3D::Zero::Unknown) {
+    double norm = 0.0;
+    for (int i = 1; i <= n; ++i) norm += E.STRAT(i) * E.STRAT(i);
+    zero = norm == 0.0;
+  }
+  if (zero) {
     release_transfer(A, W);
     return initialisation_mode(A, S, W);
   }
@@ -213,27 +240,36 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
   if (W.held_element == C.IELEM) {
     next_point_data(A, C.IGAUS);
   } else {
-    // Another element: its words replace the held ones in the arrays the
-    // block already has, or a transfer starts.
-    if (W.held_element != 0)
-      refresh_element_data(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
-    else
-      IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+    // Another element: of the held composite, its own words replace the
+    // held ones; of another, all the words do, in the arrays the block
+    // already has; or a transfer starts.
+    if (W.held_element != 0 && W.held_composite == C.MATNE && W.held_order == n) {
+      next_element_data(A, C.IELEM, C.IGAUS);
+    } else {
+      if (W.held_element != 0)
+        refresh_element_data(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+      else
+        IMPORTINFON2(A, C.IELEM, C.IGAUS, C.MATNE, n, solid_layout(A.L));
+      W.held_composite = C.MATNE;
+      W.held_order = n;
+      W.single_composite = single_component(A, n, R.VARS.size());
+    }
     W.held_element = C.IELEM;
-    W.single = single_component(A, n, R.VARS.size());
+    W.single = W.single_composite && !turns(CVec(A.E.EAEULER));
   }
 
+  // The point's internal variables start as zero with the tangent flag
+  // 1.0; the one-component road writes every word of them, and of its
+  // stress and indicator, from that start.
+  (void)R.VARS(9);
+  if (W.single)
+    return single_component_point(A, W, E, R, I, J, K, XI2, XI1, DVOLU, DMANXI, FGRAD);
   for (int i = 1; i <= n; ++i) R.STRSG(i) = 0.0;
   R.S19 = 0.0;
   fit(W.SIG, n);
   fit(W.AUXV, n);
   fit(W.ASUM, n);
   W.ASUM.fill(0.0);
-  // The point's internal variables start as zero with the tangent flag
-  // 1.0; the one-component road writes every word of them from that start.
-  (void)R.VARS(9);
-  if (W.single)
-    return single_component_point(A, W, E, R, I, J, K, XI2, XI1, DVOLU, DMANXI, FGRAD);
   std::fill_n(R.VARS.data(), R.VARS.size(), 0.0);
   R.VARS(9) = 1.0;
 

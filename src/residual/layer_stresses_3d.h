@@ -30,6 +30,11 @@ struct LayerWork3D {
   // The element whose data the block still holds (0: none); the points of
   // one element share it, and the next element's data replace it in place.
   int held_element = 0;
+  // Its composite; the next element of the same one changes only the
+  // element's own words. Whether that composite alone would let its
+  // elements take the road of one component (their axes decide the rest).
+  int held_composite = 0, held_order = 0;
+  bool single_composite = false;
   // The held element's composite is one parallel layer of one component
   // whose axes are the element's: its points skip the layer copies.
   bool single = false;
@@ -47,6 +52,9 @@ void release_transfer(Analysis& A, LayerWork3D& W);
 // The values of the point, all NTENS long, in global axes.
 struct PointStrains3D {
   CVec STRAT, STRAN, VSTRAT, VSTRAN;
+  // Whether the total strain is exactly zero by the block's test (the sum
+  // of its squares), when the caller has made it; unknown: tested here.
+  enum class Zero { Unknown, Yes, No } zero = Zero::Unknown;
 };
 struct PointResults3D {
   Vec STRSG;  // out

@@ -222,11 +222,21 @@ void refresh_element_data(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTEN
   fill_element_data(A, IELEM, IGAUS, MATNE, NTENS_SP, layout);
 }
 
+void next_element_data(Analysis& A, int IELEM, int IGAUS) {
+  GeneralBlock& B = A.GB;
+  require_held_transfer(B);
+  B.IELEM = IELEM;
+  B.IGAUS = IGAUS;
+  (void)B.ELVAR(5), (void)B.ELEAEULER(3);
+  for (int k = 1; k <= 5; ++k) B.ELVAR(k) = A.E.VAREL(k);
+  B.NTYPE = static_cast<int>(B.ELVAR(2));
+  for (int k = 1; k <= 3; ++k) B.ELEAEULER(k) = A.E.EAEULER(k);
+}
+
 void next_point_data(Analysis& A, int IGAUS) {
   GeneralBlock& B = A.GB;
   require_held_transfer(B);
   B.IGAUS = IGAUS;
-  B.INTVAR.fill(0.0);
 }
 
 void DEALLOCTRANSFERDATA(Analysis& A) {

@@ -47,10 +47,18 @@ void IMPORTINFON2(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
 // run stops.
 void refresh_element_data(Analysis& A, int IELEM, int IGAUS, int MATNE, int NTENS_SP,
                           const BlockLayout& layout);
+// The next element IELEM (point IGAUS) of the composite and layout whose
+// transfer the block holds: only the element's own words change (its
+// number, point, element variables VAREL, type and Euler angles), as the
+// composite's words are the same for each of its elements and nothing
+// writes them while the transfer is held. Without a transfer held the run
+// stops.
+void next_element_data(Analysis& A, int IELEM, int IGAUS);
 // The next point IGAUS of the element whose transfer the block holds: only
-// the point number and the internal variables (cleared) change, as the
-// element's words are the same at each of its points and no law writes
-// them. Without a transfer held the run stops.
+// the point number changes, as the element's words are the same at each of
+// its points and no law writes them. INTVAR keeps the last point's words:
+// each component step loads all of them from its converged record before
+// anything reads them. Without a transfer held the run stops.
 void next_point_data(Analysis& A, int IGAUS);
 void DEALLOCTRANSFERDATA(Analysis& A);
 

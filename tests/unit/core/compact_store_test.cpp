@@ -235,6 +235,49 @@ TEST(CompactStore, AValueInAnyAbsentWordOfARunJoinsThatWordAlone) {
       }
 }
 
+// A whole record saved with a value (-0.0 or a number) in one absent word,
+// the present words one row, two rows or every word below a tail, so that
+// the absent ones form no, one or two runs (their first, inner and last
+// words): exactly that word joins the present ones, every word of every
+// record reads back as plain records would hold it, and a record whose
+// absent words are all +0.0 adds none.
+TEST(CompactStore, AValueInAFewAbsentRunsOfAWholeRecordJoinsThatWordAlone) {
+  constexpr long kLength = 12, kRecords = 3;
+  struct Case {
+    std::vector<int> rows;
+    long tail;  // first tail word (beyond the length: none)
+  };
+  const Case cases[] = {{{1, 2, 3, 4}, 13}, {{4, 5, 6}, 13}, {{4, 5, 6}, 10}, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 10},
+                        {{2, 5, 8}, 13}};
+  for (const Case& c : cases) {
+    const long main = std::min(kLength, c.tail - 1);
+    for (long absent = 0; absent <= main; ++absent) {
+      if (absent > 0 && std::find(c.rows.begin(), c.rows.end(), absent) != c.rows.end()) continue;
+      CompactStore s("BAS2");
+      s.allocate(kLength, kRecords);
+      if (c.tail <= kLength) s.hold_tail(c.tail, {2});
+      std::vector<double> plain(kRecords * kLength, 0.0);
+      for (long r = 1; r <= kRecords; ++r)
+        for (int w : c.rows) s.set(r, w, tag(r, w)), plain[(r - 1) * kLength + w - 1] = tag(r, w);
+      std::vector<double> whole(kLength, 0.0);
+      for (int w : c.rows) whole[w - 1] = 0.5 * w;
+      for (long w = c.tail; w <= kLength; ++w) whole[w - 1] = 0.25 * w;
+      if (absent > 0) whole[absent - 1] = absent % 2 ? -0.0 : -2.5;
+      for (long w = 1; w <= kLength; ++w) plain[kLength + w - 1] = whole[w - 1];
+      s.save_words(2, 1, kLength, whole.data());
+      std::vector<int> want = c.rows;
+      if (absent > 0)
+        want.insert(std::upper_bound(want.begin(), want.end(), static_cast<int>(absent)),
+                    static_cast<int>(absent));
+      ASSERT_EQ(s.present(), want) << c.rows.size() << " rows, tail " << c.tail << ", absent " << absent;
+      const std::vector<double> all = s.expanded();
+      for (std::size_t k = 0; k < all.size(); ++k)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(all[k]), std::bit_cast<std::uint64_t>(plain[k]))
+            << c.rows.size() << " rows, tail " << c.tail << ", absent " << absent << " at " << k;
+    }
+  }
+}
+
 // -0.0 and NaN are values: they are kept bit for bit.
 TEST(CompactStore, NegativeZeroAndNanAreKept) {
   CompactStore s("BAS2");

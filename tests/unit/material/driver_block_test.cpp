@@ -89,6 +89,32 @@ TEST(DriverBlock, ElasticLawStoresTheCurrentState) {
   for (int k = 1; k <= lay.L2; ++k) EXPECT_EQ(lay.VB2(k, 1, 1), state1_b2(k, 1, 1));
 }
 
+// The component step loads the block's internal variables whole from the
+// converged record before anything reads them: what a former point left
+// there (numbers, NaN) changes no word of the results or records.
+TEST(DriverBlock, ComponentStepDoesNotReadTheFormerInternalVariables) {
+  const auto run = [](double left) {
+    Analysis A;
+    BlockLayer lay(A, 1);
+    const M6 D = isotropic6(210000.0, 0.3);
+    lay.set_record(1, block_record(D, D));
+    for (int k = 1; k <= 16; ++k) lay.VB2(k, 1, 1) = 0.1 * k;
+    lay.VB2(9, 1, 1) = 0.0;
+    A.GB.INTVAR.fill(left);
+    lay.run(kStrain);
+    std::vector<std::uint64_t> bits;
+    for (const Array3<double>* v : {&lay.VB1, &lay.VB2})
+      for (double x : v->storage()) bits.push_back(std::bit_cast<std::uint64_t>(x));
+    for (const V6* v : {&lay.smstr, &lay.smstp})
+      for (double x : *v) bits.push_back(std::bit_cast<std::uint64_t>(x));
+    bits.push_back(std::bit_cast<std::uint64_t>(lay.sind1));
+    return bits;
+  };
+  const std::vector<std::uint64_t> clean = run(0.0);
+  EXPECT_EQ(run(7.5), clean);
+  EXPECT_EQ(run(std::nan("")), clean);
+}
+
 // Strain mappings within round-off of the identity (an isotropic material's,
 // formed as the inverse of the reference stiffness times its own) are the
 // identity: the strain goes through the law and back unchanged, bit for

@@ -180,6 +180,13 @@ TransferWords words_of(const GeneralBlock& B) {
           {B.IDMATS.extent(1), B.IDMATS.extent(2), B.VOLFMAT.extent(2), B.SPCOMP.extent(1)}};
 }
 
+// The same without INTVAR, whose length alone is kept.
+TransferWords words_but_variables(const GeneralBlock& B) {
+  TransferWords w = words_of(B);
+  w.intvar.assign(w.intvar.size(), 0.0);
+  return w;
+}
+
 // Refreshing a held transfer for another point leaves the block as a new
 // transfer would, whether the composite keeps its sizes or not, and wipes
 // what the law left in the internal variables; without a transfer held it
@@ -209,8 +216,9 @@ TEST(DriverTransfer, RefreshEqualsANewTransfer) {
 }
 
 // The next point of a held element leaves the block as a new transfer of
-// that point would, the law's internal variables wiped; without a transfer
-// held it stops.
+// that point would, but for INTVAR, which keeps what the law left (the next
+// component step loads it whole before anything reads it); without a
+// transfer held it stops.
 TEST(DriverTransfer, NextPointEqualsANewTransferOfThatPoint) {
   Analysis A;
   composite(A);
@@ -220,12 +228,41 @@ TEST(DriverTransfer, NextPointEqualsANewTransferOfThatPoint) {
   IMPORTINFON2(A, 7, 1, 1, 6, solid_layout(L));
   B.INTVAR(5) = 3.5;  // left by a law
   next_point_data(A, 3);
-  const TransferWords next = words_of(B);
+  const TransferWords next = words_but_variables(B);
+  EXPECT_EQ(B.INTVAR(5), 3.5);
   DEALLOCTRANSFERDATA(A);
   IMPORTINFON2(A, 7, 3, 1, 6, solid_layout(L));
-  EXPECT_EQ(next, words_of(B));
+  EXPECT_EQ(next, words_but_variables(B));
   EXPECT_EQ(B.IGAUS, 3);
-  EXPECT_EQ(B.INTVAR(5), 0.0);
+  DEALLOCTRANSFERDATA(A);
+}
+
+// The next element of the held composite leaves the block as a new
+// transfer of that element would (its number, point, element variables,
+// type and angles changed; the composite's words as they were), but for
+// INTVAR, as above; without a transfer held it stops.
+TEST(DriverTransfer, NextElementOfTheCompositeEqualsANewTransfer) {
+  Analysis A;
+  composite(A);
+  const RecordLayout L = composite_layout();
+  GeneralBlock& B = A.GB;
+  EXPECT_THROW(next_element_data(A, 8, 1), RunStop);
+  IMPORTINFON2(A, 7, 4, 1, 6, solid_layout(L));
+  B.INTVAR(5) = 3.5;
+  for (int k = 1; k <= 5; ++k) A.E.VAREL(k) = 0.5 * k;
+  A.E.VAREL(2) = 3.2;  // type 3
+  A.E.EAEULER(1) = -20.0, A.E.EAEULER(3) = 0.0;
+  next_element_data(A, 8, 1);
+  const TransferWords next = words_but_variables(B);
+  const std::vector<double> angles = B.ELEAEULER.storage();
+  DEALLOCTRANSFERDATA(A);
+  IMPORTINFON2(A, 8, 1, 1, 6, solid_layout(L));
+  EXPECT_EQ(next, words_but_variables(B));
+  EXPECT_EQ(angles, B.ELEAEULER.storage());
+  EXPECT_EQ(B.IELEM, 8);
+  EXPECT_EQ(B.NTYPE, 3);
+  EXPECT_EQ(B.ELVAR(5), 2.5);
+  EXPECT_EQ(angles, (std::vector<double>{-20.0, 0.0, 0.0}));
   DEALLOCTRANSFERDATA(A);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <random>
 
 #include "core/fixed.h"
@@ -83,6 +85,36 @@ TEST(Provec, ModesOneAndTwo) {
     PROVEC(M, v, c.mode, 2);
     EXPECT_EQ(v.storage(), c.expect) << "PROVEC mode " << c.mode;
   }
+}
+
+// Order 6, the material code's, on the leading block of a larger matrix:
+// each entry is summed from +0.0 in column order. Row 1 holds terms whose
+// sum depends on that order (1e16 + 1 rounds back to 1e16, so in order the
+// row gives 2 where the exact sum is 3); row 2 only products -0.0, which
+// from +0.0 give +0.0; rows 3..6 of column j hold i + j.
+TEST(Provec, OrderSixSumsEachEntryInColumnOrderFromZero) {
+  Array2<double> M("EMATR");
+  M.allocate(8, 8);
+  for (int i = 1; i <= 8; ++i)
+    for (int j = 1; j <= 8; ++j) M(i, j) = i + j;
+  const double row1[6] = {1e16, 1.0, -1e16, 1.0, 1.0, 0.5};
+  for (int j = 1; j <= 6; ++j) M(1, j) = row1[j - 1], M(2, j) = -0.0;
+  const CMat view(M.data(), 8, 6, "EMATR");
+  auto e = vector_of("EVECT", {1, 1, 1, 1, 1, 0});  // every column but the last
+  auto r = vector_of("RVECT", {-1, -1, -1, -1, -1, -1});
+  PROVEC1(e, view, r, 1, 6);
+  EXPECT_EQ(r(1), 2.0);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(r(2)), 0u);  // +0.0
+  for (int i = 3; i <= 6; ++i) EXPECT_EQ(r(i), 5.0 * i + 15.0) << i;  // sum over j = 1..5 of i + j
+  // Mode 2: e(i) times row i's sum, formed as the sum of e(i) M(i, j).
+  auto e2 = vector_of("EVECT", {1, 1, 2, -1, 0.5, -0.0});
+  PROVEC1(e2, view, r, 2, 6);
+  EXPECT_EQ(r(1), 2.5);  // 1e16 + 1 -> 1e16, - 1e16 -> 0, then 1 + 1 + 0.5
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(r(2)), 0u);
+  EXPECT_EQ(r(3), 2.0 * (6 * 3 + 21));
+  EXPECT_EQ(r(4), -(6 * 4 + 21.0));
+  EXPECT_EQ(r(5), 0.5 * (6 * 5 + 21));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(r(6)), 0u);  // -0.0 times positive terms, from +0.0
 }
 
 TEST(BlockInverse, IdentityAndLargerOrders) {
