@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -150,8 +151,21 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_kno
   if (identity_known && n >= 1 && n <= K) {
     bool finite = true;
     if (n == 6) {
-      for (const Vec& v : vs) finite = finite & ((void)v(6), finite_entries<6>(v.data()));
-      if (!finite) return map_vectors<K>(M, vs, n);
+      // One exponent test over all the vectors' words (finite_entries'),
+      // then each entry 0.0 + e_i, two at a time.
+      using Bits = std::uint64_t __attribute__((vector_size(16)));
+      constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL, kUnit = 0x0010000000000000ULL;
+      Bits spread = {0, 0};
+      for (const Vec& v : vs) {
+        (void)v(6);
+        const double* const e = v.data();
+        for (int i = 0; i < 6; i += 2) {
+          Bits w;
+          std::memcpy(&w, e + i, sizeof w);
+          spread |= (w & kExponent) + kUnit;
+        }
+      }
+      if (((spread[0] | spread[1]) >> 63) != 0) return map_vectors<K>(M, vs, n);
       for (const Vec& v : vs) identity_sums<6>(v.data());
       return;
     }

@@ -57,5 +57,36 @@ TEST(DriverPointResult, ShortRecordOrVectorStops) {
                RunStop);
 }
 
+// The record's words and the vectors are all checked before any word
+// moves: a record one word short of the fatigue words (7N + 11 = 32 for
+// N = 3), or a vector short of entry n, stops the run with the record and
+// the vectors as they were.
+TEST(DriverPointResult, AFaultMovesNoWord) {
+  const std::array<double, 3> v{1.0, 2.0, 3.0};
+  const std::array<double, 7> fat{};
+  for (int shortened : {0, 1}) {
+    std::vector<double> rec(shortened == 0 ? 31 : 32, -1.0);
+    const CVec strap(v.data(), shortened == 0 ? 3 : 2, "P");
+    const CVec fatigue(fat.data(), 7, "F");
+    EXPECT_THROW(put_result(Vec(rec.data(), static_cast<long>(rec.size()), "REC"), 3, 3,
+                            CVec(v.data(), 3, "S"), CVec(v.data(), 3, "T"), strap,
+                            CVec(v.data(), 3, "V"), 10.0, 11.0, fatigue),
+                 RunStop);
+    for (double w : rec) EXPECT_EQ(w, -1.0);
+    std::array<double, 3> s{-1.0, -1.0, -1.0}, t = s, p = s, c = s;
+    std::array<double, 7> f{};
+    double i1 = -1.0, i2 = -1.0;
+    EXPECT_THROW(get_result(CVec(rec.data(), static_cast<long>(rec.size()), "REC"), 3, 3,
+                            Vec(s.data(), 3, "S"), Vec(t.data(), 3, "T"),
+                            Vec(p.data(), shortened == 0 ? 3 : 2, "P"), Vec(c.data(), 3, "V"), i1,
+                            i2, Vec(f.data(), 7, "F")),
+                 RunStop);
+    for (const auto* a : {&s, &t, &p, &c})
+      for (double w : *a) EXPECT_EQ(w, -1.0);
+    EXPECT_EQ(i1, -1.0);
+    EXPECT_EQ(i2, -1.0);
+  }
+}
+
 }  // namespace
 }  // namespace tavro::test
