@@ -47,10 +47,12 @@ inline void move_field(const double* from, int n, double* to) {
     std::copy_n(from, n > 0 ? n : 0, to);
 }
 
-// The record and the vectors are separate storage (a record and the work
-// vectors of a step): each field moves as one run.
-inline void put_result(Vec rec, int N, int n, CVec stress, CVec strat, CVec strap, CVec vstrat,
-                       double ind1, double ind2, CVec fatigue) {
+// The moves of put_result and get_result; `Order` > 0 stands for N and n
+// both equal to it (the block's order 6: the offsets then fold).
+template <int Order>
+inline void put_result_of(Vec rec, int N, int n, CVec stress, CVec strat, CVec strap, CVec vstrat,
+                          double ind1, double ind2, CVec fatigue) {
+  if constexpr (Order > 0) N = n = Order;
   const CVec* const vs[kResultFields] = {&stress, &strat, &strap, &vstrat};
   check_result_words(rec, N, n, vs, fatigue.size() > 0);
   if (fatigue.size() > 0) (void)fatigue(7);
@@ -63,9 +65,10 @@ inline void put_result(Vec rec, int N, int n, CVec stress, CVec strat, CVec stra
   r[3L * N + 1] = ind2;
   if (fatigue.size() > 0) std::copy_n(fatigue.data(), 7, r + 7L * N + 4);
 }
-
-inline void get_result(CVec rec, int N, int n, Vec stress, Vec strat, Vec strap, Vec vstrat,
-                       double& ind1, double& ind2, Vec fatigue) {
+template <int Order>
+inline void get_result_of(CVec rec, int N, int n, Vec stress, Vec strat, Vec strap, Vec vstrat,
+                          double& ind1, double& ind2, Vec fatigue) {
+  if constexpr (Order > 0) N = n = Order;
   const Vec* const vs[kResultFields] = {&stress, &strat, &strap, &vstrat};
   check_result_words(rec, N, n, vs, fatigue.size() > 0);
   if (fatigue.size() > 0) (void)fatigue(7);
@@ -77,6 +80,24 @@ inline void get_result(CVec rec, int N, int n, Vec stress, Vec strat, Vec strap,
   ind1 = r[3L * N];
   ind2 = r[3L * N + 1];
   if (fatigue.size() > 0) std::copy_n(r + 7L * N + 4, 7, fatigue.data());
+}
+
+// The record and the vectors are separate storage (a record and the work
+// vectors of a step): each field moves as one run.
+inline void put_result(Vec rec, int N, int n, CVec stress, CVec strat, CVec strap, CVec vstrat,
+                       double ind1, double ind2, CVec fatigue) {
+  if (N == 6 && n == 6)
+    put_result_of<6>(rec, N, n, stress, strat, strap, vstrat, ind1, ind2, fatigue);
+  else
+    put_result_of<0>(rec, N, n, stress, strat, strap, vstrat, ind1, ind2, fatigue);
+}
+
+inline void get_result(CVec rec, int N, int n, Vec stress, Vec strat, Vec strap, Vec vstrat,
+                       double& ind1, double& ind2, Vec fatigue) {
+  if (N == 6 && n == 6)
+    get_result_of<6>(rec, N, n, stress, strat, strap, vstrat, ind1, ind2, fatigue);
+  else
+    get_result_of<0>(rec, N, n, stress, strat, strap, vstrat, ind1, ind2, fatigue);
 }
 
 // Stands for a field that is not moved.

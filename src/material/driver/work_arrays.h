@@ -151,22 +151,29 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_kno
   if (identity_known && n >= 1 && n <= K) {
     bool finite = true;
     if (n == 6) {
-      // One exponent test over all the vectors' words (finite_entries'),
-      // then each entry 0.0 + e_i, two at a time.
+      // One pass: each entry 0.0 + e_i, two at a time, with finite_entries'
+      // exponent test over all the words. When some word is not finite the
+      // products follow on the vectors so taken: a product's sums start at
+      // +0.0, so it takes the same values from 0.0 + e as from e.
       using Bits = std::uint64_t __attribute__((vector_size(16)));
+      using Pair = double __attribute__((vector_size(16)));
       constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL, kUnit = 0x0010000000000000ULL;
       Bits spread = {0, 0};
       for (const Vec& v : vs) {
         (void)v(6);
-        const double* const e = v.data();
+        double* const e = v.data();
+#pragma GCC unroll 3
         for (int i = 0; i < 6; i += 2) {
+          Pair p;
+          std::memcpy(&p, e + i, sizeof p);
           Bits w;
-          std::memcpy(&w, e + i, sizeof w);
+          std::memcpy(&w, &p, sizeof w);
           spread |= (w & kExponent) + kUnit;
+          p = Pair{0.0, 0.0} + p;
+          std::memcpy(e + i, &p, sizeof p);
         }
       }
       if (((spread[0] | spread[1]) >> 63) != 0) return map_vectors<K>(M, vs, n);
-      for (const Vec& v : vs) identity_sums<6>(v.data());
       return;
     }
     for (const Vec& v : vs) finite = finite & ((void)v(n), finite_entries(v.data(), n));
