@@ -15,7 +15,7 @@ namespace tavro {
 // The record's words of the four fields, in their order: stress, total
 // strain, plastic strain, companion strain.
 inline constexpr int kResultFields = 4;
-inline void result_offsets(int N, long (&at)[kResultFields]) {
+[[gnu::always_inline]] inline void result_offsets(int N, long (&at)[kResultFields]) {
   at[0] = 0, at[1] = N, at[2] = 2L * N, at[3] = 3L * N + 4;
 }
 
@@ -23,8 +23,9 @@ inline void result_offsets(int N, long (&at)[kResultFields]) {
 // at entry n and the record at the first and last words it gives or takes
 // (its words run upwards from the first indicator's or the first field's).
 template <typename RV, typename VV>
-inline void check_result_words(RV record, int N, int n, const VV* const (&vs)[kResultFields],
-                               bool fatigue) {
+[[gnu::always_inline]] inline void check_result_words(RV record, int N, int n,
+                                                      const VV* const (&vs)[kResultFields],
+                                                      bool fatigue) {
   long at[kResultFields];
   result_offsets(N, at);
   long first = 3L * N + 1, last = 3L * N + 2;
@@ -50,8 +51,9 @@ inline void move_field(const double* from, int n, double* to) {
 // The moves of put_result and get_result; `Order` > 0 stands for N and n
 // both equal to it (the block's order 6: the offsets then fold).
 template <int Order>
-inline void put_result_of(Vec rec, int N, int n, CVec stress, CVec strat, CVec strap, CVec vstrat,
-                          double ind1, double ind2, CVec fatigue) {
+[[gnu::always_inline]] inline void put_result_of(Vec rec, int N, int n, CVec stress, CVec strat,
+                                                 CVec strap, CVec vstrat, double ind1, double ind2,
+                                                 CVec fatigue) {
   if constexpr (Order > 0) N = n = Order;
   const CVec* const vs[kResultFields] = {&stress, &strat, &strap, &vstrat};
   check_result_words(rec, N, n, vs, fatigue.size() > 0);
@@ -66,8 +68,9 @@ inline void put_result_of(Vec rec, int N, int n, CVec stress, CVec strat, CVec s
   if (fatigue.size() > 0) std::copy_n(fatigue.data(), 7, r + 7L * N + 4);
 }
 template <int Order>
-inline void get_result_of(CVec rec, int N, int n, Vec stress, Vec strat, Vec strap, Vec vstrat,
-                          double& ind1, double& ind2, Vec fatigue) {
+[[gnu::always_inline]] inline void get_result_of(CVec rec, int N, int n, Vec stress, Vec strat,
+                                                 Vec strap, Vec vstrat, double& ind1, double& ind2,
+                                                 Vec fatigue) {
   if constexpr (Order > 0) N = n = Order;
   const Vec* const vs[kResultFields] = {&stress, &strat, &strap, &vstrat};
   check_result_words(rec, N, n, vs, fatigue.size() > 0);
