@@ -86,17 +86,20 @@ template <int Order>
 }
 
 // The record and the vectors are separate storage (a record and the work
-// vectors of a step): each field moves as one run.
-inline void put_result(Vec rec, int N, int n, CVec stress, CVec strat, CVec strap, CVec vstrat,
-                       double ind1, double ind2, CVec fatigue) {
+// vectors of a step): each field moves as one run. Inlined: the views are
+// then not passed on.
+[[gnu::always_inline]] inline void put_result(Vec rec, int N, int n, CVec stress, CVec strat,
+                                              CVec strap, CVec vstrat, double ind1, double ind2,
+                                              CVec fatigue) {
   if (N == 6 && n == 6)
     put_result_of<6>(rec, N, n, stress, strat, strap, vstrat, ind1, ind2, fatigue);
   else
     put_result_of<0>(rec, N, n, stress, strat, strap, vstrat, ind1, ind2, fatigue);
 }
 
-inline void get_result(CVec rec, int N, int n, Vec stress, Vec strat, Vec strap, Vec vstrat,
-                       double& ind1, double& ind2, Vec fatigue) {
+[[gnu::always_inline]] inline void get_result(CVec rec, int N, int n, Vec stress, Vec strat,
+                                              Vec strap, Vec vstrat, double& ind1, double& ind2,
+                                              Vec fatigue) {
   if (N == 6 && n == 6)
     get_result_of<6>(rec, N, n, stress, strat, strap, vstrat, ind1, ind2, fatigue);
   else
