@@ -44,6 +44,17 @@ bool turns_axes(double a1, double a2, double a3) {
   return a1 * a1 + a2 * a2 + a3 * a3 > sp(1.0e-9f);
 }
 
+namespace {
+
+// Whether the axes of the current simple material turn away from the
+// layer's.
+bool material_turns(const GeneralBlock& B) {
+  const std::array<double, 3> ang = material_angles(B, B.LAW);
+  return turns_axes(ang[0], ang[1], ang[2]);
+}
+
+}  // namespace
+
 void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) {
   // The orders of the 3D and 2D blocks, the result apart from its factors:
   // PROVEC1's sums with the extents known.
@@ -111,10 +122,14 @@ bool decompose_matrices(CVec VB4, Mat DMATX, Mat DMANX, Mat AEMX, Mat AEMXI, Mat
   return same_space;
 }
 
-void decompose_state(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
-                     Vec STRAN, Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN,
-                     CVec VSTRATL, CVec VSTRANL, Vec STRANT, double& IND2, double& IND1,
-                     CMat FGRAD, CMat VB1, CMat VB2, int N) {
+namespace {
+
+// decompose_state's body, `turns` whether the material's axes turn away
+// from the layer's; inlined into the component step.
+[[gnu::always_inline]] inline void decompose_state_turning(
+    Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN, Vec STRAPC,
+    CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL, CVec VSTRANL, Vec STRANT,
+    double& IND2, double& IND1, CMat FGRAD, CMat VB1, CMat VB2, int N, bool turns) {
   GeneralBlock& B = A.GB;
   if (N >= 1) {
     (void)STRANT(N), (void)STRAT(N), (void)STRATL(N), (void)STRAN(N), (void)STRANL(N);
@@ -129,8 +144,8 @@ void decompose_state(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, V
   }
 
   // Layer axes into the material axes.
-  const std::array<double, 3> ang = material_angles(B, B.LAW);
-  if (turns_axes(ang[0], ang[1], ang[2])) {
+  if (turns) {
+    const std::array<double, 3> ang = material_angles(B, B.LAW);
     for (Vec v : {STRAT, STRAN, VSTRAT, VSTRAN}) ROTV(v, CVec(ang), N, 1, 1);
   }
 
@@ -149,6 +164,17 @@ void decompose_state(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, V
   }
 }
 
+}  // namespace
+
+void decompose_state(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
+                     Vec STRAN, Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN,
+                     CVec VSTRATL, CVec VSTRANL, Vec STRANT, double& IND2, double& IND1,
+                     CMat FGRAD, CMat VB1, CMat VB2, int N) {
+  decompose_state_turning(A, DMATX, DMANX, STRSGC, STRES, STRAT, STRAN, STRAPC, STRATL, STRANL,
+                          VSTRAT, VSTRAN, VSTRATL, VSTRANL, STRANT, IND2, IND1, FGRAD, VB1, VB2, N,
+                          material_turns(A.GB));
+}
+
 bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN,
             Vec STRAPC, CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL,
             CVec VSTRANL, Vec STRANT, double& IND2, double& IND1, Mat AEMX, Mat AEMXI, Mat ASMT,
@@ -159,8 +185,13 @@ bool DECOMP(Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT,
   return same_space;
 }
 
-void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec STRATC,
-            CVec VSTRATC, double IND2, double IND1, Vec VB1S2, Vec VB2S2, int N) {
+namespace {
+
+// RECOMP's body, `turns` as for decompose_state_turning.
+[[gnu::always_inline]] inline void recompose_turning(Analysis& A, CMat DMANX, Vec STRSGC,
+                                                     Vec STRSPC, Vec STRAPC, CVec STRATC,
+                                                     CVec VSTRATC, double IND2, double IND1,
+                                                     Vec VB1S2, Vec VB2S2, int N, bool turns) {
   GeneralBlock& B = A.GB;
   put_result(VB1S2, N, N, STRSGC, STRATC, STRAPC, VSTRATC, IND1, IND2, CVec(B.FATPT));
   const long nv = B.INTVAR.extent();
@@ -172,12 +203,20 @@ void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec ST
   CALTEN(DMANX, STRSPC, STRAPC, N);
 
   // Material axes back into the layer axes.
-  const std::array<double, 3> ang = material_angles(B, B.LAW);
-  if (turns_axes(ang[0], ang[1], ang[2])) {
+  if (turns) {
+    const std::array<double, 3> ang = material_angles(B, B.LAW);
     ROTV(STRAPC, CVec(ang), N, 2, 1);
     ROTV(STRSPC, CVec(ang), N, 2, 2);
     ROTV(STRSGC, CVec(ang), N, 2, 2);
   }
+}
+
+}  // namespace
+
+void RECOMP(Analysis& A, CMat DMANX, Vec STRSGC, Vec STRSPC, Vec STRAPC, CVec STRATC,
+            CVec VSTRATC, double IND2, double IND1, Vec VB1S2, Vec VB2S2, int N) {
+  recompose_turning(A, DMANX, STRSGC, STRSPC, STRAPC, STRATC, VSTRATC, IND2, IND1, VB1S2, VB2S2, N,
+                    material_turns(A.GB));
 }
 
 void OBCTAN(Analysis& A, Mat CTANG, int ICOMP, int N, CVec VB2) {
@@ -228,9 +267,12 @@ void MODUCO(Analysis& A, const ComponentCall& c, DecomposedMatrices* held) {
     same_space = decompose_matrices(c.VB4, DMATX, DMANX, AEMX, AEMXI, ASMT, ASMTI, N);
     if (held != nullptr && N >= 1) held->hold(B.LAW, N, same_space, DMATX, DMANX, ASMT, ASMTI, AEMX, AEMXI);
   }
-  decompose_state(A, DMATX, DMANX, c.STRSGC, STRES, STRAT, STRAN, c.STRAPC, c.STRAT, c.STRAN,
-                  VSTRAT, VSTRAN, c.VSTRAT, c.VSTRAN, STRANT, IND2, c.IND1, c.FGRAD, c.VB1, c.VB2,
-                  N);
+  // The law keeps the component's material (B.LAW): its axes are found
+  // once for both turns.
+  const bool turns = material_turns(B);
+  decompose_state_turning(A, DMATX, DMANX, c.STRSGC, STRES, STRAT, STRAN, c.STRAPC, c.STRAT,
+                          c.STRAN, VSTRAT, VSTRAN, c.VSTRAT, c.VSTRAN, STRANT, IND2, c.IND1,
+                          c.FGRAD, c.VB1, c.VB2, N, turns);
   // The mappings of a material in the reference space are handed on as
   // views of the one identity storage (the same entries), by which the
   // law's elastic tangent knows them without comparing them.
@@ -267,8 +309,9 @@ void MODUCO(Analysis& A, const ComponentCall& c, DecomposedMatrices* held) {
           c.GTOT3);
 
   const long l1 = c.VB1.rows(), l2 = c.VB2.rows();
-  RECOMP(A, DMANX, c.STRSGC, c.STRSPC, c.STRAPC, STRAT, VSTRAT, IND2, c.IND1,
-         Vec(&c.VB1(1, 2), l1, "VB1_V3DL"), Vec(&c.VB2(1, 2), l2, "VB2_V3DL"), N);
+  recompose_turning(A, DMANX, c.STRSGC, c.STRSPC, c.STRAPC, STRAT, VSTRAT, IND2, c.IND1,
+                    Vec(&c.VB1(1, 2), l1, "VB1_V3DL"), Vec(&c.VB2(1, 2), l2, "VB2_V3DL"), N,
+                    turns);
 }
 
 }  // namespace tavro

@@ -64,7 +64,7 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   if (shear_only) saved.restore(STRES, SIGMA, SGTOT, N);
 
   if (finite) to_reference_configuration(A, TransportSet::Block, L, STRSG);
-  for (int i = 1; i <= N; ++i) STRSG(i) = SGTOT(i);
+  copy_vector(SGTOT, STRSG, N);
 
   // Back to the material's own space.
   if (same_space) {

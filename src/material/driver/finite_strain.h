@@ -37,9 +37,11 @@ inline bool finite_strain_2d(const Control& C) {
 // first (both matrices too when KTMOD is 1); afterwards the strain, the
 // thermal strain and the stress are pulled back, and both matrices pulled
 // back whatever KTMOD is.
+// Inlined into its callers: the small-strain road is then the form alone.
 template <typename Form>
-void decomposed_stress(Analysis& A, TransportSet set, bool finite, int KTMOD, Vec STRAT,
-                       Vec STRANT, Vec STRES, Mat DMANX, Mat DMATX, CMat F, Form&& form) {
+[[gnu::always_inline]] inline void decomposed_stress(Analysis& A, TransportSet set, bool finite,
+                                                     int KTMOD, Vec STRAT, Vec STRANT, Vec STRES,
+                                                     Mat DMANX, Mat DMATX, CMat F, Form&& form) {
   if (finite) {
     transport(A, set, STRAT, F, 3);
     if (KTMOD == 1) {

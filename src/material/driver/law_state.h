@@ -57,6 +57,30 @@ inline LawCall point_law_call(int n, Vec SIGMA, Vec SGTOT, Vec STRES, Vec PRESG,
                  .DMATP = DMATP};
 }
 
+// t_k := t_k - sum over j of d(k, j) e_j, entries k two at a time (one in
+// each lane of a pair, each lane's terms in the scalar order), j ascending;
+// `Order` the count when fixed (the terms then unroll), else n. Returns
+// the entries done.
+template <int Order>
+inline int subtract_column_pairs(double* t, const double* d, long ld, const double* e, int n) {
+  using Pair = double __attribute__((vector_size(16)));
+  const int m = Order > 0 ? Order : n;
+  int i = 0;
+#pragma GCC unroll 3
+  for (; i + 2 <= m; i += 2) {
+    Pair s;
+    std::memcpy(&s, t + i, sizeof s);
+#pragma GCC unroll 6
+    for (int j = 0; j < m; ++j) {
+      Pair column;
+      std::memcpy(&column, d + i + j * ld, sizeof column);
+      s = s - column * Pair{e[j], e[j]};
+    }
+    std::memcpy(t + i, &s, sizeof s);
+  }
+  return i;
+}
+
 // STRES := STRES - DMANX (STRAP + STRANT): the plastic and thermal strains
 // taken off the elastic stress, each entry j ascending. When STRES shares
 // no storage with the others (orders up to 6) the extents are checked once,
@@ -73,20 +97,10 @@ inline void remove_inelastic_strains(Vec STRES, CMat DMANX, CVec STRAP, CVec STR
     const double* const d = DMANX.data();
     const long ld = DMANX.rows();
     double* const stres = STRES.data();
-    int i = 0;
     // Two entries at a time, one in each lane of a pair: each lane takes
     // its terms in the scalar order, so the entries keep their bits.
-    using Pair = double __attribute__((vector_size(16)));
-    for (; i + 2 <= n; i += 2) {
-      Pair t;
-      std::memcpy(&t, stres + i, sizeof t);
-      for (int j = 0; j < n; ++j) {
-        Pair column;
-        std::memcpy(&column, d + i + j * ld, sizeof column);
-        t = t - column * Pair{inelastic[j], inelastic[j]};
-      }
-      std::memcpy(stres + i, &t, sizeof t);
-    }
+    int i = n == 6 ? subtract_column_pairs<6>(stres, d, ld, inelastic.data(), n)
+                   : subtract_column_pairs<0>(stres, d, ld, inelastic.data(), n);
     for (; i < n; ++i) {
       double t = stres[i];
       for (int j = 0; j < n; ++j) t = t - d[i + j * ld] * inelastic[j];

@@ -37,7 +37,9 @@ class ShearOnlySave {
   }
 
  private:
-  std::array<double, 6> stres_{}, sigma_{}, sgtot_{};
+  // Set by hold, which the shear-only mode calls before restore; a save
+  // that is never held costs no clearing.
+  std::array<double, 6> stres_, sigma_, sgtot_;
 };
 
 }  // namespace tavro

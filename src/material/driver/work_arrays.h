@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -150,9 +151,29 @@ void map_vectors(CMat M, std::initializer_list<Vec> vs, int n, bool identity_kno
   if (identity_known && n >= 1 && n <= K) {
     bool finite = true;
     if (n == 6) {
-      for (const Vec& v : vs) finite = finite & ((void)v(6), finite_entries<6>(v.data()));
-      if (!finite) return map_vectors<K>(M, vs, n);
-      for (const Vec& v : vs) identity_sums<6>(v.data());
+      // One pass: each entry 0.0 + e_i, two at a time, with finite_entries'
+      // exponent test over all the words. When some word is not finite the
+      // products follow on the vectors so taken: a product's sums start at
+      // +0.0, so it takes the same values from 0.0 + e as from e.
+      using Bits = std::uint64_t __attribute__((vector_size(16)));
+      using Pair = double __attribute__((vector_size(16)));
+      constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL, kUnit = 0x0010000000000000ULL;
+      Bits spread = {0, 0};
+      for (const Vec& v : vs) {
+        (void)v(6);
+        double* const e = v.data();
+#pragma GCC unroll 3
+        for (int i = 0; i < 6; i += 2) {
+          Pair p;
+          std::memcpy(&p, e + i, sizeof p);
+          Bits w;
+          std::memcpy(&w, &p, sizeof w);
+          spread |= (w & kExponent) + kUnit;
+          p = Pair{0.0, 0.0} + p;
+          std::memcpy(e + i, &p, sizeof p);
+        }
+      }
+      if (((spread[0] | spread[1]) >> 63) != 0) return map_vectors<K>(M, vs, n);
       return;
     }
     for (const Vec& v : vs) finite = finite & ((void)v(n), finite_entries(v.data(), n));
