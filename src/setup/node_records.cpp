@@ -48,6 +48,24 @@ void BASE6O(Analysis& A, int n) {
 
 NodeOp node_loader(Family f) { return f == Family::Beam3D ? BASE6O_B3D : BASE6O; }
 
+NodeCounts::NodeCounts(const Analysis& A, NodeOp load) : V_(A.DB.VBAS6) {
+  if (load != BASE6O && load != BASE6O_V2D && load != BASE6O_V3D && load != BASE6O_SH) return;
+  const long words = A.L.LBAS6;
+  const Array1<double>& VB6 = A.DB.VB6;
+  // Where BASE6O would fault on anything but the node's column, or take
+  // the counts from VB6 rather than from the record, the load must run.
+  if (words < 1 || words > V_.upper(1) || words > VB6.upper(1) || words < VB6.lower(1)) return;
+  at_ = A.L.LENGLIB + 1;
+  direct_ = at_ >= 1 && at_ <= words;
+}
+
+void NodeCounts::read(int n, int& nglib, int& iposn) const {
+  const int node = std::abs(n);
+  const double* record = &V_(1, node);
+  nglib = static_cast<int>(record[0]);
+  iposn = static_cast<int>(record[at_ - 1]);
+}
+
 void NGLIB1(Analysis& A, int IPOIN, ElementLoad load) {
   Control& C = A.C;
   C.NGLIB = 0;
