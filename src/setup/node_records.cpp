@@ -56,14 +56,10 @@ NodeCounts::NodeCounts(const Analysis& A, NodeOp load) : V_(A.DB.VBAS6) {
   // the counts from VB6 rather than from the record, the load must run.
   if (words < 1 || words > V_.upper(1) || words > VB6.upper(1) || words < VB6.lower(1)) return;
   at_ = A.L.LENGLIB + 1;
-  direct_ = at_ >= 1 && at_ <= words;
-}
-
-void NodeCounts::read(int n, int& nglib, int& iposn) const {
-  const int node = std::abs(n);
-  const double* record = &V_(1, node);
-  nglib = static_cast<int>(record[0]);
-  iposn = static_cast<int>(record[at_ - 1]);
+  if (at_ < 1 || at_ > words || V_.lower(1) != 1 || V_.extent(2) < 1) return;
+  base_ = &V_(1, V_.lower(2));
+  rows_ = V_.extent(1);
+  direct_ = true;
 }
 
 void NGLIB1(Analysis& A, int IPOIN, ElementLoad load) {

@@ -46,11 +46,18 @@ class NodeCounts {
   NodeCounts(const Analysis& A, NodeOp load);
   bool direct() const { return direct_; }
   // Counts of node |n|; only when direct().
-  void read(int n, int& nglib, int& iposn) const;
+  void read(int n, int& nglib, int& iposn) const {
+    const long node = n < 0 ? -static_cast<long>(n) : n;
+    if (node < V_.lower(2) || node > V_.upper(2)) (void)V_(1, node);  // the loader's fault
+    const double* record = base_ + (node - V_.lower(2)) * rows_;
+    nglib = static_cast<int>(record[0]);
+    iposn = static_cast<int>(record[at_ - 1]);
+  }
 
  private:
   const Array2<double>& V_;
-  long at_ = 0;
+  const double* base_ = nullptr;  // word 1 of the first record
+  long rows_ = 0, at_ = 0;
   bool direct_ = false;
 };
 

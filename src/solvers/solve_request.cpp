@@ -52,16 +52,18 @@ ElementDofs::ElementDofs(Analysis& A, const ElementRoutines& R) {
   using Routine = void (*)(Analysis&, int);
   const Routine* plain = R.load_node.target<Routine>();
   const NodeCounts counts(A, plain ? *plain : nullptr);
-  for (int i = 1; i <= C.NNODE; ++i) {
+  const int nnode = C.NNODE, ndofn = C.NDOFN;
+  for (int i = 1; i <= nnode; ++i) {
     int nglib = 0, iposn = 0;
-    if (counts.direct() && i < C.NNODE) {
+    if (counts.direct() && i < nnode) {
       counts.read(A.E.LNODS(i), nglib, iposn);
     } else {
       R.load_node(A, A.E.LNODS(i));
       nglib = C.NGLIB;
       iposn = C.IPOSN;
     }
-    for (int k = 1; k <= C.NDOFN; ++k) p_[(i - 1) * C.NDOFN + k - 1] = iposn - nglib + k;
+    int* to = p_ + (i - 1) * ndofn;
+    for (int k = 1; k <= ndofn; ++k) to[k - 1] = iposn - nglib + k;
   }
 }
 
