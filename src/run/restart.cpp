@@ -261,7 +261,8 @@ class Transfer {
     for (std::size_t r = 0; r < records; ++r) {
       const char* p = data + r * row;
       if (r > 0 && std::memcmp(p, p - row, row) == 0) kinds[r] = kRepeat;
-      else if (std::all_of(p, p + row, [](char c) { return c == 0; })) kinds[r] = kZero;
+      // All bytes zero: the first is, and every byte equals the one after it.
+      else if (p[0] == 0 && std::memcmp(p, p + 1, row - 1) == 0) kinds[r] = kZero;
     }
     return kinds;
   }

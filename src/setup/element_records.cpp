@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -406,6 +407,20 @@ bool words_equal(const Array1<double>& VB5, int first, const double* from, int n
   return std::memcmp(w, from, static_cast<std::size_t>(n) * sizeof(double)) == 0;
 }
 
+// Columns 1..cols of `a` (MEVAB rows) equal to the record words that follow
+// `first`, column after column: one compare when the columns lie end to end.
+bool columns_equal(const Array1<double>& VB5, int first, const Array2<double>& a, int cols, int mevab) {
+  if (cols < 1) return true;
+  const double* from = &a(1, 1);
+  if (a.extent(2) >= cols && &a(1, cols) == from + static_cast<std::ptrdiff_t>(cols - 1) * mevab) {
+    (void)a(mevab, cols);
+    return words_equal(VB5, first, from, cols * mevab);
+  }
+  for (int j = 1; j <= cols; ++j)
+    if (!words_equal(VB5, first + (j - 1) * mevab, &a(1, j), mevab)) return false;
+  return true;
+}
+
 // Every word BASE5I would write for the current element, but CLENG's, is
 // the word VB5 holds.
 bool stored_as_loaded(const Analysis& A, const SetupTraits& t) {
@@ -433,11 +448,7 @@ bool stored_as_loaded(const Analysis& A, const SetupTraits& t) {
   if (mevab < 1) return true;
   const LoadWords w = mechanical_words(L);
   if (!words_equal(VB5, w.t, &E.TLOAD(1), mevab)) return false;
-  for (int j = 1; j <= 3; ++j)
-    if (!words_equal(VB5, w.e + (j - 1) * mevab, &E.ELOAD(1, j), mevab)) return false;
-  for (int j = 1; j <= w.rcols; ++j)
-    if (!words_equal(VB5, w.r + (j - 1) * mevab, &E.RLOAD(1, j), mevab)) return false;
-  return true;
+  return columns_equal(VB5, w.e, E.ELOAD, 3, mevab) && columns_equal(VB5, w.r, E.RLOAD, w.rcols, mevab);
 }
 
 }  // namespace

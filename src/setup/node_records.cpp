@@ -48,6 +48,20 @@ void BASE6O(Analysis& A, int n) {
 
 NodeOp node_loader(Family f) { return f == Family::Beam3D ? BASE6O_B3D : BASE6O; }
 
+NodeCounts::NodeCounts(const Analysis& A, NodeOp load) : V_(A.DB.VBAS6) {
+  if (load != BASE6O && load != BASE6O_V2D && load != BASE6O_V3D && load != BASE6O_SH) return;
+  const long words = A.L.LBAS6;
+  const Array1<double>& VB6 = A.DB.VB6;
+  // Where BASE6O would fault on anything but the node's column, or take
+  // the counts from VB6 rather than from the record, the load must run.
+  if (words < 1 || words > V_.upper(1) || words > VB6.upper(1) || words < VB6.lower(1)) return;
+  at_ = A.L.LENGLIB + 1;
+  if (at_ < 1 || at_ > words || V_.lower(1) != 1 || V_.extent(2) < 1) return;
+  base_ = &V_(1, V_.lower(2));
+  rows_ = V_.extent(1);
+  direct_ = true;
+}
+
 void NGLIB1(Analysis& A, int IPOIN, ElementLoad load) {
   Control& C = A.C;
   C.NGLIB = 0;

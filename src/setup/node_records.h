@@ -34,6 +34,33 @@ using NodeOp = void (*)(Analysis& A, int n);
 // The node loader of a family (the beam family's is BASE6O_B3D).
 NodeOp node_loader(Family f);
 
+// Reads the NGLIB and IPOSN that BASE6O would load for node |n| straight
+// from the node records, leaving VB6 and the counts alone. Only for a walk
+// whose last node is loaded in full after these reads, since the loader's
+// side effects are what stay behind. Returns false when that cannot be
+// exact: `load` is not BASE6O (or one of the family names for it), or the
+// record does not hold both counts. A node outside the records faults at
+// the same access the loader would.
+class NodeCounts {
+ public:
+  NodeCounts(const Analysis& A, NodeOp load);
+  bool direct() const { return direct_; }
+  // Counts of node |n|; only when direct().
+  void read(int n, int& nglib, int& iposn) const {
+    const long node = n < 0 ? -static_cast<long>(n) : n;
+    if (node < V_.lower(2) || node > V_.upper(2)) (void)V_(1, node);  // the loader's fault
+    const double* record = base_ + (node - V_.lower(2)) * rows_;
+    nglib = static_cast<int>(record[0]);
+    iposn = static_cast<int>(record[at_ - 1]);
+  }
+
+ private:
+  const Array2<double>& V_;
+  const double* base_ = nullptr;  // word 1 of the first record
+  long rows_ = 0, at_ = 0;
+  bool direct_ = false;
+};
+
 // NGLIB := degrees of freedom of node IPOIN: with IUNIF not 0 the NDOFN of
 // element 1, else the largest NDOFN among the elements that hold the node
 // (0 when none does; IELEM is left at NELEM + 1). Elements are loaded with

@@ -5,6 +5,7 @@
 
 #include "core/fixed.h"
 #include "core/stop.h"
+#include "setup/node_records.h"
 
 namespace tavro {
 
@@ -45,9 +46,24 @@ ElementDofs::ElementDofs(Analysis& A, const ElementRoutines& R) {
     big_.resize(n_);
     p_ = big_.data();
   }
-  for (int i = 1; i <= C.NNODE; ++i) {
-    R.load_node(A, A.E.LNODS(i));
-    for (int k = 1; k <= C.NDOFN; ++k) p_[(i - 1) * C.NDOFN + k - 1] = C.IPOSN - C.NGLIB + k;
+  // The family's own node loader is read past for every node but the last,
+  // which is loaded in full: its VB6, NGLIB and IPOSN stay behind as the
+  // walk's loads would leave them.
+  using Routine = void (*)(Analysis&, int);
+  const Routine* plain = R.load_node.target<Routine>();
+  const NodeCounts counts(A, plain ? *plain : nullptr);
+  const int nnode = C.NNODE, ndofn = C.NDOFN;
+  for (int i = 1; i <= nnode; ++i) {
+    int nglib = 0, iposn = 0;
+    if (counts.direct() && i < nnode) {
+      counts.read(A.E.LNODS(i), nglib, iposn);
+    } else {
+      R.load_node(A, A.E.LNODS(i));
+      nglib = C.NGLIB;
+      iposn = C.IPOSN;
+    }
+    int* to = p_ + (i - 1) * ndofn;
+    for (int k = 1; k <= ndofn; ++k) to[k - 1] = iposn - nglib + k;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "../base/text_lines.h"
@@ -471,6 +472,15 @@ TEST(RestartRecord, RepeatedAndZeroPointRecordsTravelAsTheirKind) {
   for (int w : s.present()) s.set(4, w, -0.0);
   save_again(run);
   EXPECT_EQ(std::filesystem::file_size(run.dir.file("fort.7")), distinct - 56);
+
+  // +0.0 but for the record's very first byte (the least denormal in its
+  // first word): stored, not zero, and read back bit for bit.
+  for (int w : s.present()) s.set(4, w, 0.0);
+  s.set(4, s.present().front(), std::numeric_limits<double>::denorm_min());
+  save_again(run);
+  EXPECT_EQ(std::filesystem::file_size(run.dir.file("fort.7")), distinct - 56);
+  run.resume(Family::Solid3D);
+  expect_same_bits(run.R.DB.BAS1_V3D, s);
 }
 
 // Each save keeps the record before it as fort.7.old and the next save

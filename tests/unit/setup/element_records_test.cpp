@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -359,21 +360,33 @@ TEST(ElementRecords, WordEditsMatchTheWholeRoundTrip) {
 // The store of an element whose length alone may have changed since its
 // load leaves every record and the work vector as the whole store does:
 // with a new length, with the same one, with another change too (material
-// 7), and on the records whose round trip is not exact (element 4's front
-// mark 2.5, the coupled-field elements).
+// 7, or the last word of the element or reference loads), and on the
+// records whose round trip is not exact (element 4's front mark 2.5, the
+// coupled-field elements).
 TEST(ElementRecords, LengthStoreMatchesTheWholeStore) {
-  enum class Change { Length, Nothing, Material };
+  enum class Change { Length, Nothing, Material, LastElementLoad, LastReferenceLoad };
   for (const test::TypeWord& t : {test::kMEC2D, test::kACOP2D, test::kMEC3D, test::kSHELL}) {
-    for (Change change : {Change::Length, Change::Nothing, Change::Material}) {
-      SCOPED_TRACE(std::string(t.word) + " change " + std::to_string(static_cast<int>(change)));
+    for (Change change : {Change::Length, Change::Nothing, Change::Material, Change::LastElementLoad,
+                          Change::LastReferenceLoad})
+    for (bool inverse : {false, true}) {
+      SCOPED_TRACE(std::string(t.word) + " change " + std::to_string(static_cast<int>(change)) +
+                   (inverse ? " inverse maps" : ""));
       Analysis whole, length;
       mixed_model(whole, t);
       mixed_model(length, t);
+      // With maps that undo each other the node words round-trip too, so
+      // the records without an inexact word may take the short store.
+      if (inverse)
+        for (Analysis* A : {&whole, &length})
+          for (int i = 1; i <= 9; ++i) A->M.LPNTN(i) = A->M.LPNINV(i) = 10 - i;
       for (int e = 1; e <= whole.C.NELEM; ++e) {
         for (Analysis* A : {&whole, &length}) {
           BASE5O(*A, t.family, e);
           if (change != Change::Nothing) A->C.CLENG = 2.0 + e;
           if (change == Change::Material) A->E.MATNO(1) = 7;
+          // The last row of the last column the record keeps.
+          if (change == Change::LastElementLoad) A->E.ELOAD(A->C.MEVAB, 3) += 0.25;
+          if (change == Change::LastReferenceLoad) A->E.RLOAD(A->C.MEVAB, 2) += 0.25;
         }
         BASE5I(whole, t.family, e);
         store_element_length(length, t.family, e);
@@ -419,6 +432,29 @@ TEST(ElementRecords, ReaderSeesWhatTheLoadSees) {
     }
     EXPECT_EQ(declined, t.family == Family::Solid2D ? 3 : 1);  // 2D types 99 and 6 are coupled-field
     EXPECT_EQ(read.DB.VBAS5.expanded(), records);
+  }
+}
+
+// The reader takes a record only when each whole-number word survives a
+// round trip through an int bit for bit: the ends of the int range do, a
+// half, -0.0, the infinities and the first numbers outside the range do
+// not (their round trip would give other bits, or none at all).
+TEST(ElementRecords, ReaderTakesOnlyExactWholeNumbers) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double word;
+    bool taken;
+  } cases[] = {{7.0, true},           {-2147483648.0, true}, {2147483647.0, true},
+               {0.5, false},          {-0.0, false},         {inf, false},
+               {-inf, false},         {2147483648.0, false}, {-2147483649.0, false},
+               {2147483647.5, false}, {-2147483648.5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    Analysis A;
+    mixed_model(A, test::kMEC3D);
+    A.DB.VBAS5.set(1, 1, c.word);  // NDFRO of element 1
+    RecordEditor reader(A, Family::Solid3D, RecordEdit::Read);
+    EXPECT_EQ(reader.words(1), c.taken);
   }
 }
 

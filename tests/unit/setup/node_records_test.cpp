@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "setup_fixture.h"
+#include "solvers/solve_request.h"
 
 namespace tavro {
 namespace {
@@ -120,6 +122,53 @@ TEST(NodeRecords, RewriteUnderTheIdentityChangesNothing) {
   rewrite_node_records(A, BASE6O_SH, BASE6I_SH);
   EXPECT_EQ(A.DB.VBAS6(1, 1), 6);
   EXPECT_EQ(A.DB.VBAS6(2, 1), 6);
+}
+
+// The element freedoms read past the node loader give what the node-by-node
+// loads give, and leave behind what the last load leaves: VB6, NGLIB and
+// IPOSN of the element's last node. Nodes 1..4 carry 3, 2, 0 and 2 freedoms
+// ending at positions 3, 5, 5 and 7; the element holds nodes 4, -1, 2
+// (the mark of the last element on node 1), so with NDOFN = 2 its freedoms
+// are 6 7 | 1 2 | 4 5 (IPOSN - NGLIB + k).
+TEST(NodeRecords, ElementFreedomsMatchTheNodeByNodeLoads) {
+  Analysis A;
+  test::lay_out(A, test::kMEC2D, 4, 1);
+  const int nglib[] = {3, 2, 0, 2}, iposn[] = {3, 5, 5, 7};
+  for (int n = 1; n <= 4; ++n) {
+    A.C.NGLIB = nglib[n - 1];
+    A.C.IPOSN = iposn[n - 1];
+    BASE6I(A, n);
+  }
+  A.C.NNODE = 3;
+  A.C.NDOFN = 2;
+  A.E.LNODS(1) = 4, A.E.LNODS(2) = -1, A.E.LNODS(3) = 2;
+
+  ElementRoutines direct;
+  direct.load_node = BASE6O_V2D;
+  ElementRoutines whole;  // not a plain loader: every node is loaded
+  whole.load_node = [](Analysis& B, int n) { BASE6O(B, n); };
+  ASSERT_TRUE(NodeCounts(A, BASE6O_V2D).direct());
+  ASSERT_FALSE(NodeCounts(A, nullptr).direct());
+
+  const std::vector<int> want{6, 7, 1, 2, 4, 5};
+  for (const ElementRoutines* R : {&direct, &whole}) {
+    A.C.NGLIB = A.C.IPOSN = -9;
+    A.DB.VB6.fill(-9.0);
+    const ElementDofs dof(A, *R);
+    EXPECT_EQ(std::vector<int>(dof.all().begin(), dof.all().end()), want);
+    EXPECT_EQ(A.C.NGLIB, 2);
+    EXPECT_EQ(A.C.IPOSN, 5);
+    EXPECT_EQ(A.DB.VB6(1), 2.0);
+    EXPECT_EQ(A.DB.VB6(2), 5.0);
+  }
+
+  // A node outside the records stops the run on either road, first node or last.
+  for (int at : {1, 3}) {
+    A.E.LNODS(at) = 5;
+    EXPECT_THROW(ElementDofs(A, direct), RunStop) << at;
+    EXPECT_THROW(ElementDofs(A, whole), RunStop) << at;
+    A.E.LNODS(at) = at == 1 ? 4 : 2;
+  }
 }
 
 }  // namespace
