@@ -64,7 +64,7 @@ struct SurfaceSet {
   }
   // Locates the material's properties in the table (valid while the table
   // keeps its storage: a set lives for one call).
-  void locate_props() {
+  [[gnu::always_inline]] void locate_props() {
     const bool block = road == SurfaceRoad::Block;
     prop_run = block ? props->find(1, mat) : props->find(mat, 1);
     const int d = block ? 1 : 2;
@@ -80,27 +80,35 @@ struct SurfaceSet {
 // The general block's row: MATPROPS(k, LAW), the code copies of LAW, the
 // block's switches and element type, NSTRM components, stops by ENDSERROR.
 inline SurfaceSet block_set(Analysis& A) {
+  // The checked lookups first, in their order; then every member given in
+  // one initializer, so that the set is written once, not cleared first.
   const GeneralBlock& G = A.GB;
-  SurfaceSet S;
-  S.road = SurfaceRoad::Block;
-  S.keep = &A.FC.KEEP_BLOCK;
-  S.props = &G.MATPROPS;
-  S.mat = G.LAW;
-  S.ncrit = G.FLXCRIT(G.LAW);
-  S.ncrip = G.POTSCH(G.LAW);
-  S.ntint = G.INTSCH(G.LAW);
-  S.nhard = G.HARTYP(G.LAW);
-  S.nflug = G.TYPEFLUX(G.LAW);
-  S.nmatx = G.NMATX_M(G.LAW);
-  S.large = G.LARGE;
-  S.kstrm = G.KSTRM;
-  S.ktmod = G.KTMOD;
-  S.ntype = G.NTYPE;
-  S.nvec = S.nsum = G.NTENS;
-  S.fatsw = G.FATDAT(1) != 0.0 ? 1 : 0;
-  S.stop = ENDSERROR;
-  S.fracl = G.ELVAR.allocated() ? G.ELVAR(1) : 0.0;
-  S.cleng = G.CLENG;
+  const int law = G.LAW;
+  const int ncrit = G.FLXCRIT(law), ncrip = G.POTSCH(law), ntint = G.INTSCH(law);
+  const int nhard = G.HARTYP(law), nflug = G.TYPEFLUX(law), nmatx = G.NMATX_M(law);
+  const int fatsw = G.FATDAT(1) != 0.0 ? 1 : 0;
+  const double fracl = G.ELVAR.allocated() ? G.ELVAR(1) : 0.0;
+  SurfaceSet S{.road = SurfaceRoad::Block,
+               .props = &G.MATPROPS,
+               .mat = law,
+               .ncrit = ncrit,
+               .ncrip = ncrip,
+               .ntint = ntint,
+               .nhard = nhard,
+               .nflug = nflug,
+               .nmatx = nmatx,
+               .large = G.LARGE,
+               .kstrm = G.KSTRM,
+               .ktmod = G.KTMOD,
+               .ntype = G.NTYPE,
+               .nvec = G.NTENS,
+               .nsum = G.NTENS,
+               .fatsw = fatsw,
+               .fatfac = 1.0,
+               .stop = ENDSERROR,
+               .fracl = fracl,
+               .cleng = G.CLENG,
+               .keep = &A.FC.KEEP_BLOCK};
   S.locate_props();
   return S;
 }
