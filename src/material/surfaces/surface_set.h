@@ -116,30 +116,34 @@ inline SurfaceSet block_set(Analysis& A) {
 // The 2D row: PROPS(NUMAT, k), the family codes of NUMAT, the control
 // area's switches, NSTR1 / NSTRE components, stops by RUNEND_V2D.
 inline SurfaceSet set_2d(Analysis& A) {
+  // As block_set: the checked lookups first, then one initializer.
   const Control& C = A.C;
   const ModelArrays& M = A.M;
-  SurfaceSet S;
-  S.road = SurfaceRoad::Solid2D;
-  S.keep = &A.FC.KEEP_2D;
-  S.props = &M.PROPS;
-  S.mat = C.NUMAT;
-  S.ncrit = M.NCRIT(C.NUMAT);
-  S.ncrip = M.NCRIP(C.NUMAT);
-  S.ntint = M.NTINT(C.NUMAT);
-  S.nhard = M.NHARD(C.NUMAT);
-  S.nflug = M.NFLUG(C.NUMAT);
-  S.nmatx = M.NMATX(C.NUMAT);
-  S.large = C.LARGE;
-  S.kstrm = C.KSTRM;
-  S.ktmod = C.KTMOD;
-  S.ntype = C.NTYPE;
-  S.nvec = C.NSTR1;
-  S.nsum = C.NSTRE;
-  S.fatsw = C.TCYCL != 0.0 ? 1 : 0;
-  S.fatfac = A.FC.FATFAC;
-  S.stop = inversion_stop_V2D;
-  S.fracl = A.E.VAREL.allocated() ? A.E.VAREL(1) : 0.0;
-  S.cleng = C.CLENG;
+  const int mat = C.NUMAT;
+  const int ncrit = M.NCRIT(mat), ncrip = M.NCRIP(mat), ntint = M.NTINT(mat);
+  const int nhard = M.NHARD(mat), nflug = M.NFLUG(mat), nmatx = M.NMATX(mat);
+  const double fracl = A.E.VAREL.allocated() ? A.E.VAREL(1) : 0.0;
+  SurfaceSet S{.road = SurfaceRoad::Solid2D,
+               .props = &M.PROPS,
+               .mat = mat,
+               .ncrit = ncrit,
+               .ncrip = ncrip,
+               .ntint = ntint,
+               .nhard = nhard,
+               .nflug = nflug,
+               .nmatx = nmatx,
+               .large = C.LARGE,
+               .kstrm = C.KSTRM,
+               .ktmod = C.KTMOD,
+               .ntype = C.NTYPE,
+               .nvec = C.NSTR1,
+               .nsum = C.NSTRE,
+               .fatsw = C.TCYCL != 0.0 ? 1 : 0,
+               .fatfac = A.FC.FATFAC,
+               .stop = inversion_stop_V2D,
+               .fracl = fracl,
+               .cleng = C.CLENG,
+               .keep = &A.FC.KEEP_2D};
   S.locate_props();
   return S;
 }
