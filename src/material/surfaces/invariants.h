@@ -16,6 +16,10 @@ namespace tavro {
 // and DFDFI are left as they come in for a criterion code outside 1 to 5
 // (SIGMX is written by criterion 5 only).
 struct PointInvariants {
+  // A constructor of its own (not an aggregate): a call record holding one
+  // then stores its members one by one instead of clearing itself whole
+  // before it is filled.
+  PointInvariants() {}
   double SMEAN = 0, VARJ2 = 0, VARJ3 = 0, STEFF = 0, THETA = 0;
   double SIGMX = 0, YIELD = 0, DFDCT = 0, DFDFI = 0;
   std::array<double, 6> DEVIA{};  // deviator, tensor shears

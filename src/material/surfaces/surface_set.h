@@ -64,7 +64,7 @@ struct SurfaceSet {
   }
   // Locates the material's properties in the table (valid while the table
   // keeps its storage: a set lives for one call).
-  void locate_props() {
+  [[gnu::always_inline]] void locate_props() {
     const bool block = road == SurfaceRoad::Block;
     prop_run = block ? props->find(1, mat) : props->find(mat, 1);
     const int d = block ? 1 : 2;
@@ -80,27 +80,35 @@ struct SurfaceSet {
 // The general block's row: MATPROPS(k, LAW), the code copies of LAW, the
 // block's switches and element type, NSTRM components, stops by ENDSERROR.
 inline SurfaceSet block_set(Analysis& A) {
+  // The checked lookups first, in their order; then every member given in
+  // one initializer, so that the set is written once, not cleared first.
   const GeneralBlock& G = A.GB;
-  SurfaceSet S;
-  S.road = SurfaceRoad::Block;
-  S.keep = &A.FC.KEEP_BLOCK;
-  S.props = &G.MATPROPS;
-  S.mat = G.LAW;
-  S.ncrit = G.FLXCRIT(G.LAW);
-  S.ncrip = G.POTSCH(G.LAW);
-  S.ntint = G.INTSCH(G.LAW);
-  S.nhard = G.HARTYP(G.LAW);
-  S.nflug = G.TYPEFLUX(G.LAW);
-  S.nmatx = G.NMATX_M(G.LAW);
-  S.large = G.LARGE;
-  S.kstrm = G.KSTRM;
-  S.ktmod = G.KTMOD;
-  S.ntype = G.NTYPE;
-  S.nvec = S.nsum = G.NTENS;
-  S.fatsw = G.FATDAT(1) != 0.0 ? 1 : 0;
-  S.stop = ENDSERROR;
-  S.fracl = G.ELVAR.allocated() ? G.ELVAR(1) : 0.0;
-  S.cleng = G.CLENG;
+  const int law = G.LAW;
+  const int ncrit = G.FLXCRIT(law), ncrip = G.POTSCH(law), ntint = G.INTSCH(law);
+  const int nhard = G.HARTYP(law), nflug = G.TYPEFLUX(law), nmatx = G.NMATX_M(law);
+  const int fatsw = G.FATDAT(1) != 0.0 ? 1 : 0;
+  const double fracl = G.ELVAR.allocated() ? G.ELVAR(1) : 0.0;
+  SurfaceSet S{.road = SurfaceRoad::Block,
+               .props = &G.MATPROPS,
+               .mat = law,
+               .ncrit = ncrit,
+               .ncrip = ncrip,
+               .ntint = ntint,
+               .nhard = nhard,
+               .nflug = nflug,
+               .nmatx = nmatx,
+               .large = G.LARGE,
+               .kstrm = G.KSTRM,
+               .ktmod = G.KTMOD,
+               .ntype = G.NTYPE,
+               .nvec = G.NTENS,
+               .nsum = G.NTENS,
+               .fatsw = fatsw,
+               .fatfac = 1.0,
+               .stop = ENDSERROR,
+               .fracl = fracl,
+               .cleng = G.CLENG,
+               .keep = &A.FC.KEEP_BLOCK};
   S.locate_props();
   return S;
 }
@@ -108,30 +116,34 @@ inline SurfaceSet block_set(Analysis& A) {
 // The 2D row: PROPS(NUMAT, k), the family codes of NUMAT, the control
 // area's switches, NSTR1 / NSTRE components, stops by RUNEND_V2D.
 inline SurfaceSet set_2d(Analysis& A) {
+  // As block_set: the checked lookups first, then one initializer.
   const Control& C = A.C;
   const ModelArrays& M = A.M;
-  SurfaceSet S;
-  S.road = SurfaceRoad::Solid2D;
-  S.keep = &A.FC.KEEP_2D;
-  S.props = &M.PROPS;
-  S.mat = C.NUMAT;
-  S.ncrit = M.NCRIT(C.NUMAT);
-  S.ncrip = M.NCRIP(C.NUMAT);
-  S.ntint = M.NTINT(C.NUMAT);
-  S.nhard = M.NHARD(C.NUMAT);
-  S.nflug = M.NFLUG(C.NUMAT);
-  S.nmatx = M.NMATX(C.NUMAT);
-  S.large = C.LARGE;
-  S.kstrm = C.KSTRM;
-  S.ktmod = C.KTMOD;
-  S.ntype = C.NTYPE;
-  S.nvec = C.NSTR1;
-  S.nsum = C.NSTRE;
-  S.fatsw = C.TCYCL != 0.0 ? 1 : 0;
-  S.fatfac = A.FC.FATFAC;
-  S.stop = inversion_stop_V2D;
-  S.fracl = A.E.VAREL.allocated() ? A.E.VAREL(1) : 0.0;
-  S.cleng = C.CLENG;
+  const int mat = C.NUMAT;
+  const int ncrit = M.NCRIT(mat), ncrip = M.NCRIP(mat), ntint = M.NTINT(mat);
+  const int nhard = M.NHARD(mat), nflug = M.NFLUG(mat), nmatx = M.NMATX(mat);
+  const double fracl = A.E.VAREL.allocated() ? A.E.VAREL(1) : 0.0;
+  SurfaceSet S{.road = SurfaceRoad::Solid2D,
+               .props = &M.PROPS,
+               .mat = mat,
+               .ncrit = ncrit,
+               .ncrip = ncrip,
+               .ntint = ntint,
+               .nhard = nhard,
+               .nflug = nflug,
+               .nmatx = nmatx,
+               .large = C.LARGE,
+               .kstrm = C.KSTRM,
+               .ktmod = C.KTMOD,
+               .ntype = C.NTYPE,
+               .nvec = C.NSTR1,
+               .nsum = C.NSTRE,
+               .fatsw = C.TCYCL != 0.0 ? 1 : 0,
+               .fatfac = A.FC.FATFAC,
+               .stop = inversion_stop_V2D,
+               .fracl = fracl,
+               .cleng = C.CLENG,
+               .keep = &A.FC.KEEP_2D};
   S.locate_props();
   return S;
 }

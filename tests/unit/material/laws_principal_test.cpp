@@ -1,8 +1,10 @@
 // Principal stresses of a point for the laws and the result output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "base/analysis.h"
@@ -101,6 +103,32 @@ TEST(LawsPrincipal, DispatchByElementType) {
   PRINSI(A, CVec(s), Vec(p));
   EXPECT_EQ(p[4], 0.0);  // cleared over the block's component count
   EXPECT_EQ(p[2], 9.0);
+}
+
+// The 3D output rows (type 6): the Jacobi eigenvalues, descending, for
+// tensors with each shear alone and all together, and the normal values of
+// a tensor without deviator (negative zeros among its shears under a
+// compressive mean); entry 4 cleared, entry 5 left alone.
+TEST(LawsPrincipal, OutputRowsOfSolids) {
+  Analysis A;
+  A.C.NTYPE = 6;
+  const std::array<std::array<double, 6>, 5> cases{{{3, 1, 2, -1, 0, 0},
+                                                    {-2, 4, 0, 1, -3, 0},
+                                                    {0, -1, 0, 5, 0, 2.5},
+                                                    {-8, 6, 1.5, 2, -0.5, 3},
+                                                    {-4, -4, -0.0, -4, -0.0, 0.0}}};
+  for (const auto& s : cases) {
+    std::array<double, 6> p;
+    p.fill(-1.0);
+    PRINSI_V3D(A, CVec(s), Vec(p));
+    std::array<double, 3> eig{};
+    std::array<double, 9> vp{};
+    JACOBIEIGEN(CVec(s), 3, Vec(eig), Mat(vp.data(), 3, 3, "VP"));
+    std::sort(eig.begin(), eig.end(), std::greater<>());
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], eig[k], 1e-12 * 10) << s[0] << " " << k;
+    EXPECT_EQ(p[3], 0.0);
+    EXPECT_EQ(p[4], -1.0);
+  }
 }
 
 }  // namespace
