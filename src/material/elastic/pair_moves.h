@@ -8,35 +8,40 @@
 
 namespace tavro {
 
-// Whether none of the n doubles at e is infinite or NaN, in one pass
-// without branches: x - x is +0.0 for a finite x and a NaN for any other,
-// so the sum of the differences is 0 exactly when every word is finite (it
-// cannot overflow). Two words at a time.
+// Whether none of the n doubles at e is infinite or NaN, without branches:
+// adding one unit of the exponent field to the exponent bits carries into
+// the top bit only when they are all ones. Two words at a time.
 inline bool finite_entries(const double* e, int n) {
-  using Pair = double __attribute__((vector_size(16)));
-  Pair z = {0.0, 0.0};
+  using Bits = std::uint64_t __attribute__((vector_size(16)));
+  constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL, kUnit = 0x0010000000000000ULL;
+  Bits spread = {0, 0};
   int i = 0;
   for (; i + 2 <= n; i += 2) {
-    Pair w;
+    Bits w;
     std::memcpy(&w, e + i, sizeof w);
-    z += w - w;
+    spread |= (w & kExponent) + kUnit;
   }
-  double t = z[0] + z[1];
-  for (; i < n; ++i) t += e[i] - e[i];
-  return t == 0.0;
+  std::uint64_t top = spread[0] | spread[1];
+  for (; i < n; ++i) {
+    std::uint64_t u;
+    std::memcpy(&u, e + i, sizeof u);
+    top |= (u & kExponent) + kUnit;
+  }
+  return (top >> 63) == 0;
 }
 // The same for a fixed even count, unrolled.
 template <int N>
 inline bool finite_entries(const double* e) {
   static_assert(N % 2 == 0, "words go in pairs");
-  using Pair = double __attribute__((vector_size(16)));
-  Pair z = {0.0, 0.0};
+  using Bits = std::uint64_t __attribute__((vector_size(16)));
+  constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL, kUnit = 0x0010000000000000ULL;
+  Bits spread = {0, 0};
   for (int i = 0; i < N; i += 2) {
-    Pair w;
+    Bits w;
     std::memcpy(&w, e + i, sizeof w);
-    z += w - w;
+    spread |= (w & kExponent) + kUnit;
   }
-  return z[0] + z[1] == 0.0;
+  return ((spread[0] | spread[1]) >> 63) == 0;
 }
 
 // to[i * lt + j] := from[i + j * lf], i, j = 0..N-1 (N even): an N x N
