@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "base/analysis.h"
@@ -31,18 +32,46 @@ void for_element_dofs(Analysis& A, Family f, F each) {
   for_node_dofs(A, f, [&A](int n) { return A.E.LNODS(n); }, each);
 }
 
+// The first global row less one (IPOSN - NGLIB) of the nodes a walk meets,
+// each node record loaded once, the first time the node comes up; a node
+// outside 1..NPOIN is loaded every time (its load reports the fault).
+class NodeRowBases {
+ public:
+  NodeRowBases(Analysis& A, Family f)
+      : A_(A), load_(node_loader(f)), base_(static_cast<std::size_t>(std::max(A.C.NPOIN, 0)) + 1, kUnknown) {}
+  int operator()(int node) {
+    const int n = std::abs(node);
+    if (n < 1 || n >= static_cast<int>(base_.size())) return loaded(n);
+    int& b = base_[static_cast<std::size_t>(n)];
+    if (b == kUnknown) b = loaded(n);
+    return b;
+  }
+
+ private:
+  static constexpr int kUnknown = std::numeric_limits<int>::min();
+  int loaded(int n) {
+    load_(A_, n);
+    return A_.C.IPOSN - A_.C.NGLIB;
+  }
+  Analysis& A_;
+  NodeOp load_;
+  std::vector<int> base_;
+};
+
 // Two load columns of every element (col 0: TLOAD, 1-3: ELOAD's columns),
 // row by row with the global row of each: each(k, first, second), for
 // IELEM = 1..NELEM (left at NELEM + 1), after element() once per element
 // with the element's counts set. An element's record is read through the
-// few words that give its nodes and the two columns where that is exact;
-// the last one is loaded whole, so the walk leaves the current element as
-// loads of every record leave it.
+// few words that give its nodes and the two columns where that is exact,
+// and a node's record once for the walk; the last element is loaded whole
+// with its nodes, so the walk leaves the current element and node as loads
+// of every record leave them.
 template <typename Element, typename F>
 void for_element_load_rows(Analysis& A, Family f, int first, int second, Element element, F each) {
   Control& C = A.C;
   ElementWork& E = A.E;
   RecordEditor reader(A, f, RecordEdit::Read);
+  NodeRowBases bases(A, f);
   std::vector<double> a, b;
   auto column = [&E](int col, int r) { return col == 0 ? E.TLOAD(r) : E.ELOAD(r, col); };
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
@@ -52,9 +81,14 @@ void for_element_load_rows(Analysis& A, Family f, int first, int second, Element
       b.resize(a.size());
       reader.get_loads(first, a.data());
       reader.get_loads(second, b.data());
-      for_node_dofs(A, f, [&reader](int n) { return reader.node(n); }, [&](int r, int k) {
-        each(k, a.at(static_cast<std::size_t>(r - 1)), b.at(static_cast<std::size_t>(r - 1)));
-      });
+      const int nnode = C.NNODE, ndofn = C.NDOFN;
+      // Every row the nodes name lies among the element's NEVAB.
+      if (nnode >= 1 && ndofn >= 1) (void)a.at(static_cast<std::size_t>(nnode * ndofn - 1));
+      std::size_t r = 0;
+      for (int n = 1; n <= nnode; ++n) {
+        const int base = bases(reader.node(n));
+        for (int d = 1; d <= ndofn; ++d, ++r) each(base + d, a[r], b[r]);
+      }
       continue;
     }
     BASE5O(A, f, C.IELEM);

@@ -311,13 +311,13 @@ void save_point_record(const Analysis& A, CompactStore& store, PointRecordPlan& 
 namespace {
 
 template <typename Move>
-void move_planned(const PointRecordPlan& P, SolidPassWork& W, Move move) {
+void move_planned(const PointRecordPlan& P, SolidPassWork& W, int from, Move move) {
   const int n = P.words;
   if (P.count == 0) return;
   const std::array<Array1<double>*, 6> v = record_vectors(W);
   (void)W.record(P.lo), (void)W.record(P.hi);
   double* const base = &W.record(P.lo);
-  for (int t = 0; t < P.count; ++t) {
+  for (int t = from; t < P.count; ++t) {
     Array1<double>& vector = *v[static_cast<std::size_t>(P.field[t])];
     (void)vector(n);
     move(base + P.offset[t], &vector(1), n);
@@ -326,14 +326,17 @@ void move_planned(const PointRecordPlan& P, SolidPassWork& W, Move move) {
 
 }  // namespace
 
-void take_planned_fields(const Analysis&, const PointRecordPlan& P, SolidPassWork& W) {
-  move_planned(P, W, [](const double* record, double* vector, int n) { move_words(record, vector, n); });
+void take_planned_fields(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W, bool stress_set) {
+  // The stress travels first; it stays behind when all its words are set
+  // before they are read.
+  const int from = stress_set && P.count > 0 && P.field[0] == 0 && P.words <= A.C.NTENS ? 1 : 0;
+  move_planned(P, W, from, [](const double* record, double* vector, int n) { move_words(record, vector, n); });
   W.S19 = W.record(P.s19);
   if (P.s20) W.S20 = W.record(P.s20);
 }
 
 void put_planned_fields(const Analysis&, const PointRecordPlan& P, SolidPassWork& W) {
-  move_planned(P, W, [](double* record, const double* vector, int n) { move_words(vector, record, n); });
+  move_planned(P, W, 0, [](double* record, const double* vector, int n) { move_words(vector, record, n); });
   W.record(P.s19) = W.S19;
   if (P.s20) W.record(P.s20) = W.S20;
 }

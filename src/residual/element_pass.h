@@ -105,7 +105,10 @@ void load_point_record(const Analysis& A, const CompactStore& store, PointRecord
 void save_point_record(const Analysis& A, CompactStore& store, PointRecordPlan& P, long record,
                        SolidPassWork& W);
 // take_point_fields and put_point_fields for the travelling fields only.
-void take_planned_fields(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W);
+// With `stress_set` the caller sets STRSG(1..NTENS) before it reads it, so
+// the stress is not taken when the record's field has no more words.
+void take_planned_fields(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W,
+                         bool stress_set);
 void put_planned_fields(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W);
 
 // A point of an inactive construction step holds the elastic matrix of its
