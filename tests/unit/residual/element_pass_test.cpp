@@ -111,6 +111,26 @@ TEST(ElementPass, PlannedFieldsLeaveASetStressBehind) {
     }
     EXPECT_EQ(W.STRSG(4), -1.0);
     EXPECT_EQ(W.S19, 13.0);
+
+    // The plan moves the fields of whichever copies it is handed: put from
+    // a second set of copies writes their values, not the first set's.
+    SolidPassWork W2;
+    W2.record.allocate(47);
+    W2.record.fill(0.0);
+    for (Array1<double>* x : {&W2.STRSG, &W2.STRAT, &W2.STRAP, &W2.VSTRAT, &W2.STRFAS, &W2.VSTRFAS}) {
+      x->allocate(4);
+      x->fill(7.0);
+    }
+    W2.S19 = 8.0;
+    put_planned_fields(A, P, W2);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(W2.record(stress + i - 1), 7.0) << i;
+      EXPECT_EQ(W2.record(4 + i), 7.0) << i;
+      EXPECT_EQ(W2.record(39 + i), 7.0) << i;
+      EXPECT_EQ(W2.record(16 + i), 0.0) << i;  // the rates do not travel
+      EXPECT_EQ(W.record(4 + i), 4.0 + i) << i;
+    }
+    EXPECT_EQ(W2.record(13), 8.0);
   }
 }
 
