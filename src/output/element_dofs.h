@@ -58,21 +58,27 @@ class NodeRowBases {
   std::vector<int> base_;
 };
 
-// Two load columns of every element (col 0: TLOAD, 1-3: ELOAD's columns),
-// row by row with the global row of each: each(k, first, second), for
-// IELEM = 1..NELEM (left at NELEM + 1), after element() once per element
-// with the element's counts set. An element's record is read through the
-// few words that give its nodes and the two columns where that is exact,
-// and a node's record once for the walk; the last element is loaded whole
-// with its nodes, so the walk leaves the current element and node as loads
-// of every record leave them.
-template <typename Element, typename F>
-void for_element_load_rows(Analysis& A, Family f, int first, int second, Element element, F each) {
+// STFOR and TOFOR := the assembly of two load columns of every element
+// (col 0: TLOAD, 1-3: ELOAD's columns), the first into STFOR and the
+// second into TOFOR, element by element in row order, for IELEM =
+// 1..NELEM (left at NELEM + 1), after element() once per element with the
+// element's counts set. An element's record is read through the few words
+// that give its nodes and the two columns where that is exact, a node's
+// record once for the walk, and the element's rows checked at their
+// lowest and highest; the last element is loaded whole with its nodes, so
+// the walk leaves the current element and node as loads of every record
+// leave them.
+template <typename Element>
+void assemble_load_columns(Analysis& A, Family f, int first, int second, Element element) {
   Control& C = A.C;
   ElementWork& E = A.E;
+  Array1<double>& STFOR = A.G.STFOR;
+  Array1<double>& TOFOR = A.G.TOFOR;
+  for (int k = 1; k <= C.NTOTV; ++k) STFOR(k) = TOFOR(k) = 0.0;
   RecordEditor reader(A, f, RecordEdit::Read);
   NodeRowBases bases(A, f);
   std::vector<double> a, b;
+  std::vector<int> rows;
   auto column = [&E](int col, int r) { return col == 0 ? E.TLOAD(r) : E.ELOAD(r, col); };
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     if (reader.words_unless_last(C.IELEM)) {
@@ -82,18 +88,33 @@ void for_element_load_rows(Analysis& A, Family f, int first, int second, Element
       reader.get_loads(first, a.data());
       reader.get_loads(second, b.data());
       const int nnode = C.NNODE, ndofn = C.NDOFN;
+      if (nnode < 1 || ndofn < 1) continue;
       // Every row the nodes name lies among the element's NEVAB.
-      if (nnode >= 1 && ndofn >= 1) (void)a.at(static_cast<std::size_t>(nnode * ndofn - 1));
-      std::size_t r = 0;
+      (void)a.at(static_cast<std::size_t>(nnode * ndofn - 1));
+      rows.clear();
+      int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
       for (int n = 1; n <= nnode; ++n) {
         const int base = bases(reader.node(n));
-        for (int d = 1; d <= ndofn; ++d, ++r) each(base + d, a[r], b[r]);
+        for (int d = 1; d <= ndofn; ++d) {
+          rows.push_back(base + d);
+          lo = std::min(lo, base + d), hi = std::max(hi, base + d);
+        }
+      }
+      (void)STFOR(hi), (void)TOFOR(hi);
+      double* const s = &STFOR(lo);
+      double* const t = &TOFOR(lo);
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        s[rows[r] - lo] += a[r];
+        t[rows[r] - lo] += b[r];
       }
       continue;
     }
     BASE5O(A, f, C.IELEM);
     element();
-    for_element_dofs(A, f, [&](int r, int k) { each(k, column(first, r), column(second, r)); });
+    for_element_dofs(A, f, [&](int r, int k) {
+      STFOR(k) += column(first, r);
+      TOFOR(k) += column(second, r);
+    });
   }
 }
 

@@ -144,6 +144,17 @@ TEST(ElementRows, WalkLeavesTheLastElementsLastNode) {
   EXPECT_EQ(m.A.E.LNODS(8), 11);
 }
 
+// A node record whose rows lie beyond the assembled forces (node 1, of the
+// first element only) stops the walk through the forces' bounds check.
+TEST(ElementRows, RowBeyondTheForcesStops) {
+  Bricks m(2);
+  m.element_forces([](int, int, int) { return 1.0; });
+  m.A.C.NGLIB = 3;
+  m.A.C.IPOSN = 1000003;
+  BASE6I_V3D(m.A, 1);
+  EXPECT_THROW(DAMAGE_V3D(m.A), RunStop);
+}
+
 TEST(DamageReport, PlaneFamilyPrintsTwoLines) {
   for (int last_type : {4, 30}) {
     // The type that counts is that of the last element of the mesh.
