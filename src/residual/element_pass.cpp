@@ -452,8 +452,11 @@ void add_brick_point_forces(Analysis& A, double DVOLU, const Array1<double>& SE,
   if (nnode < 1) return;
   ElementWork& E = A.E;
   (void)E.CARTD(3, nnode), (void)SE(6), (void)S(6), (void)E.ELOAD(3 * nnode, 3);
-  add_brick_terms(&E.ELOAD(1, 1), &E.ELOAD(1, 2), &E.ELOAD(1, 3), nnode, &E.CARTD(1, 1),
-                  E.CARTD.extent(1), &SE(1), &S(1), DVOLU);
+  // The three columns of ELOAD lie one leading extent apart (both far
+  // corners checked above, the near one here).
+  double* const f1 = &E.ELOAD(1, 1);
+  const long le = E.ELOAD.extent(1);
+  add_brick_terms(f1, f1 + le, f1 + 2 * le, nnode, &E.CARTD(1, 1), E.CARTD.extent(1), &SE(1), &S(1), DVOLU);
 }
 
 void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double c2) {
