@@ -91,21 +91,25 @@ void assemble_load_columns(Analysis& A, Family f, int first, int second, Element
       if (nnode < 1 || ndofn < 1) continue;
       // Every row the nodes name lies among the element's NEVAB.
       (void)a.at(static_cast<std::size_t>(nnode * ndofn - 1));
-      rows.clear();
+      const std::size_t m = static_cast<std::size_t>(nnode * ndofn);
+      rows.resize(m);
+      int* const row = rows.data();
       int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
-      for (int n = 1; n <= nnode; ++n) {
+      for (int n = 1, r = 0; n <= nnode; ++n) {
         const int base = bases(reader.node(n));
-        for (int d = 1; d <= ndofn; ++d) {
-          rows.push_back(base + d);
+        for (int d = 1; d <= ndofn; ++d, ++r) {
+          row[r] = base + d;
           lo = std::min(lo, base + d), hi = std::max(hi, base + d);
         }
       }
       (void)STFOR(hi), (void)TOFOR(hi);
       double* const s = &STFOR(lo);
       double* const t = &TOFOR(lo);
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        s[rows[r] - lo] += a[r];
-        t[rows[r] - lo] += b[r];
+      const double *const pa = a.data(), *const pb = b.data();
+      for (std::size_t r = 0; r < m; ++r) {
+        const int k = row[r] - lo;
+        s[k] += pa[r];
+        t[k] += pb[r];
       }
       continue;
     }
