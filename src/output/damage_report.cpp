@@ -13,12 +13,8 @@ void DAMAGE(Analysis& A, Family f) {
   DofArrays& G = A.G;
   EnergyTotals& EN = A.EN;
   const bool three = f == Family::Solid3D;
-  for (int k = 1; k <= C.NTOTV; ++k) G.STFOR(k) = G.TOFOR(k) = 0.0;
-
-  for_element_load_rows(A, f, 2, 3, [] {}, [&](int k, double actual, double elastic) {
-    G.STFOR(k) += actual;
-    G.TOFOR(k) += elastic;
-  });
+  // The actual forces into STFOR, the elastic ones into TOFOR.
+  assemble_load_columns(A, f, 2, 3, [] {});
   double a = 0.0, b = 0.0;
   for (int k = 1; k <= C.NTOTV; ++k) {
     a += G.STFOR(k) * G.STFOR(k);

@@ -100,7 +100,6 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
 
   const double P0 = PINTR, D0 = PDISI;
   PINTR = PDEFO = PKINE = PDISI = 0.0;
-  for (int k = 1; k <= C.NTOTV; ++k) G.STFOR(k) = G.TOFOR(k) = 0.0;
 
   // Assembled element loads and internal forces; on the way, whether every
   // element has the counts of the first one.
@@ -110,10 +109,7 @@ void MENERG(Analysis& A, Family f, const ElementStiffness& stiffness) {
     if (C.IELEM == 1) first = element_counts(C);
     else if (alike && !(element_counts(C) == first)) alike = false;
   };
-  for_element_load_rows(A, f, 0, 2, compare_counts, [&](int k, double load, double force) {
-    G.STFOR(k) += load;
-    G.TOFOR(k) += force;
-  });
+  assemble_load_columns(A, f, 0, 2, compare_counts);
   for (int k = 1; k <= C.NTOTV; ++k) {
     PDEFO += G.TOFOR(k) * G.TDISP(k, 2);
     PINTR += G.STFOR(k) * G.TDISP(k, 2);

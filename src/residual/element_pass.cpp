@@ -240,6 +240,7 @@ void make_plan(const Analysis& A, const CompactStore& store, PointRecordPlan& P)
   const long n = A.L.LBAS1;
   const int m = A.C.NSTR1;
   P.present = store.present_count();
+  P.bound = nullptr;
   const FieldStarts s = field_starts(A.L, A.C.NTENS);
   const std::array<int, 6> at = record_starts(s);
   // Room for every word of the record and of the fields (a field beyond the
@@ -310,30 +311,41 @@ void save_point_record(const Analysis& A, CompactStore& store, PointRecordPlan& 
 
 namespace {
 
-template <typename Move>
-void move_planned(const PointRecordPlan& P, SolidPassWork& W, Move move) {
-  const int n = P.words;
-  if (P.count == 0) return;
+// The plan's fields bound to the pass's copies: the record checked at the
+// lowest and highest word of the fields, each vector at its last word.
+void bind_planned(PointRecordPlan& P, SolidPassWork& W) {
   const std::array<Array1<double>*, 6> v = record_vectors(W);
   (void)W.record(P.lo), (void)W.record(P.hi);
-  double* const base = &W.record(P.lo);
+  P.base = &W.record(P.lo);
   for (int t = 0; t < P.count; ++t) {
     Array1<double>& vector = *v[static_cast<std::size_t>(P.field[t])];
-    (void)vector(n);
-    move(base + P.offset[t], &vector(1), n);
+    (void)vector(P.words);
+    P.vector[static_cast<std::size_t>(t)] = &vector(1);
   }
+  P.bound = &W;
+}
+
+template <typename Move>
+void move_planned(PointRecordPlan& P, SolidPassWork& W, int from, Move move) {
+  if (P.count == 0) return;
+  if (P.bound != &W) bind_planned(P, W);
+  const int n = P.words;
+  for (int t = from; t < P.count; ++t) move(P.base + P.offset[t], P.vector[static_cast<std::size_t>(t)], n);
 }
 
 }  // namespace
 
-void take_planned_fields(const Analysis&, const PointRecordPlan& P, SolidPassWork& W) {
-  move_planned(P, W, [](const double* record, double* vector, int n) { move_words(record, vector, n); });
+void take_planned_fields(const Analysis& A, PointRecordPlan& P, SolidPassWork& W, bool stress_set) {
+  // The stress travels first; it stays behind when all its words are set
+  // before they are read.
+  const int from = stress_set && P.count > 0 && P.field[0] == 0 && P.words <= A.C.NTENS ? 1 : 0;
+  move_planned(P, W, from, [](const double* record, double* vector, int n) { move_words(record, vector, n); });
   W.S19 = W.record(P.s19);
   if (P.s20) W.S20 = W.record(P.s20);
 }
 
-void put_planned_fields(const Analysis&, const PointRecordPlan& P, SolidPassWork& W) {
-  move_planned(P, W, [](double* record, const double* vector, int n) { move_words(vector, record, n); });
+void put_planned_fields(const Analysis&, PointRecordPlan& P, SolidPassWork& W) {
+  move_planned(P, W, 0, [](double* record, const double* vector, int n) { move_words(vector, record, n); });
   W.record(P.s19) = W.S19;
   if (P.s20) W.record(P.s20) = W.S20;
 }
@@ -440,8 +452,11 @@ void add_brick_point_forces(Analysis& A, double DVOLU, const Array1<double>& SE,
   if (nnode < 1) return;
   ElementWork& E = A.E;
   (void)E.CARTD(3, nnode), (void)SE(6), (void)S(6), (void)E.ELOAD(3 * nnode, 3);
-  add_brick_terms(&E.ELOAD(1, 1), &E.ELOAD(1, 2), &E.ELOAD(1, 3), nnode, &E.CARTD(1, 1),
-                  E.CARTD.extent(1), &SE(1), &S(1), DVOLU);
+  // The three columns of ELOAD lie one leading extent apart (both far
+  // corners checked above, the near one here).
+  double* const f1 = &E.ELOAD(1, 1);
+  const long le = E.ELOAD.extent(1);
+  add_brick_terms(f1, f1 + le, f1 + 2 * le, nnode, &E.CARTD(1, 1), E.CARTD.extent(1), &SE(1), &S(1), DVOLU);
 }
 
 void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double c2) {

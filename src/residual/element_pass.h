@@ -93,6 +93,11 @@ struct PointRecordPlan {
   int lo = 0, hi = 0;  // lowest and highest word of the travelling fields
   int s19 = 0, s20 = 0;  // the words of S19 and S20; s20 0 when it does not travel
   bool fibre_written = true;     // some element of the pass can write its fibre strain
+  // The copies the moves last bound to (null: none since the plan was
+  // made): the record at word `lo` and each travelling field's vector.
+  const SolidPassWork* bound = nullptr;
+  double* base = nullptr;
+  std::array<double*, 6> vector{};
 };
 // Room for the runs of a record of LBAS1 words (taken once per pass) and
 // the plan for the store as it is.
@@ -105,8 +110,13 @@ void load_point_record(const Analysis& A, const CompactStore& store, PointRecord
 void save_point_record(const Analysis& A, CompactStore& store, PointRecordPlan& P, long record,
                        SolidPassWork& W);
 // take_point_fields and put_point_fields for the travelling fields only.
-void take_planned_fields(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W);
-void put_planned_fields(const Analysis& A, const PointRecordPlan& P, SolidPassWork& W);
+// With `stress_set` the caller sets STRSG(1..NTENS) before it reads it, so
+// the stress is not taken when the record's field has no more words.
+// The first move after a plan is made binds it to W's copies (their
+// extents checked then): W.record and the vectors keep their storage for
+// the plan's life.
+void take_planned_fields(const Analysis& A, PointRecordPlan& P, SolidPassWork& W, bool stress_set);
+void put_planned_fields(const Analysis& A, PointRecordPlan& P, SolidPassWork& W);
 
 // A point of an inactive construction step holds the elastic matrix of its
 // composite (DMANX, NSTRE rows) as its stored tangent in its internal-variable

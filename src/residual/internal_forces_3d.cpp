@@ -123,7 +123,8 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   // the pass's copy (the family's work vectors are not used on this road).
   const std::array<int, 2> records = solid_state_records(A, C.IELEM, I, J, K, 0);
   move_point_records(A, W, P.results, I, J, K, 1, records[0], false, Moved::Results);
-  take_planned_fields(A, P.results, W);
+  // The stress is the elastic one below before anything reads it.
+  take_planned_fields(A, P.results, W, true);
 
   if (C.NTYPE == kSolidType) DEFO3D(A, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
   elastic_stress(A, P);

@@ -10,6 +10,7 @@
 
 #include "core/fpmode.h"
 #include "output/damage_report.h"
+#include "output/element_dofs.h"
 #include "output/energy_report.h"
 #include "output_fixture.h"
 #include "setup/element_records.h"
@@ -115,6 +116,43 @@ TEST(DamageReport, ZeroReferenceGivesZero) {
   m.A.EN.DANFOR = 7.0;
   DAMAGE_V3D(m.A);
   EXPECT_EQ(m.A.EN.DANFOR, 0.0);
+}
+
+// The walk over the element rows reads a node's record once: every node's
+// first row less one is 3 (n - 1) in this numbering, whichever element
+// asks first; a node beyond the model is left to its load, which stops.
+TEST(ElementRows, NodeRowBasesOfEveryNode) {
+  Bricks m(2);
+  NodeRowBases bases(m.A, Family::Solid3D);
+  for (int pass = 0; pass < 2; ++pass)  // asked again: the same answers
+    for (int n = 1; n <= m.A.C.NPOIN; ++n) EXPECT_EQ(bases(n), 3 * (n - 1)) << n;
+  EXPECT_EQ(bases(-5), 12);  // a marked node (negative) is the node itself
+  EXPECT_THROW(bases(m.A.C.NPOIN + 1), RunStop);
+}
+
+// After the walk the loaded node is the last element's last node, as a
+// load of every element record with its nodes leaves it (node 11 of the
+// third brick: rows 31..33), whatever node was loaded before.
+TEST(ElementRows, WalkLeavesTheLastElementsLastNode) {
+  Bricks m(3);
+  m.element_forces([](int e, int r, int col) { return e + 0.01 * r + col; });
+  BASE6O_V3D(m.A, 1);
+  DAMAGE_V3D(m.A);
+  EXPECT_EQ(m.A.C.IPOSN, 33);
+  EXPECT_EQ(m.A.C.NGLIB, 3);
+  EXPECT_EQ(m.A.C.IELEM, m.A.C.NELEM + 1);
+  EXPECT_EQ(m.A.E.LNODS(8), 11);
+}
+
+// A node record whose rows lie beyond the assembled forces (node 1, of the
+// first element only) stops the walk through the forces' bounds check.
+TEST(ElementRows, RowBeyondTheForcesStops) {
+  Bricks m(2);
+  m.element_forces([](int, int, int) { return 1.0; });
+  m.A.C.NGLIB = 3;
+  m.A.C.IPOSN = 1000003;
+  BASE6I_V3D(m.A, 1);
+  EXPECT_THROW(DAMAGE_V3D(m.A), RunStop);
 }
 
 TEST(DamageReport, PlaneFamilyPrintsTwoLines) {

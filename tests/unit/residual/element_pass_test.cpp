@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/compact_store.h"
 #include "core/stop.h"
 
 namespace tavro {
@@ -68,6 +69,69 @@ TEST(ElementPass, PointFieldsTravelBetweenRecordAndVectors) {
   want[12] = -13.0;
   want[13] = -14.0;
   EXPECT_EQ(W.record.storage(), want);
+}
+
+// The planned fields of the same layout from an empty store: stress,
+// strain, plastic strain and (no element list) fibre strain travel. A caller that
+// sets STRSG(1..NTENS) itself leaves the stress behind, unless the field
+// has more words than that; the other fields are taken all the same.
+TEST(ElementPass, PlannedFieldsLeaveASetStressBehind) {
+  struct Case {
+    int ntens;
+    bool stress_set, taken;
+  };
+  for (const Case c : {Case{4, false, true}, Case{4, true, false}, Case{2, true, true}}) {
+    SCOPED_TRACE(c.ntens * 10 + c.stress_set);
+    Analysis A;
+    A.C.NTENS = c.ntens;
+    A.C.NSTR1 = 3;
+    RecordLayout& L = A.L;
+    L.LESTRSG = 4, L.LESTRAT = 8, L.LESTRAP = 12, L.LESCAL1 = 13, L.LESCAL2 = 14, L.LESCAL3 = 16;
+    L.LESCAL10 = 39, L.LESTRFAS = 43, L.LEVSTRFAS = 47;
+    L.LBAS1 = 47;
+    CompactStore store("BAS1");
+    store.allocate(47, 1);
+    PointRecordPlan P;
+    prepare_point_plan(A, store, P);
+    SolidPassWork W;
+    W.record.allocate(47);
+    for (int k = 1; k <= 47; ++k) W.record(k) = k;
+    for (Array1<double>* x : {&W.STRSG, &W.STRAT, &W.STRAP, &W.VSTRAT, &W.STRFAS, &W.VSTRFAS}) {
+      x->allocate(4);
+      x->fill(-1.0);
+    }
+    take_planned_fields(A, P, W, c.stress_set);
+    const int stress = 4 - c.ntens + 1;  // the stress field ends at word 4
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(W.STRSG(i), c.taken ? stress + i - 1 : -1.0) << i;
+      EXPECT_EQ(W.STRAT(i), 4 + i) << i;
+      EXPECT_EQ(W.STRAP(i), 8 + i) << i;
+      EXPECT_EQ(W.STRFAS(i), 39 + i) << i;
+      EXPECT_EQ(W.VSTRAT(i), -1.0) << i;  // no dynamic step: the rates stay
+    }
+    EXPECT_EQ(W.STRSG(4), -1.0);
+    EXPECT_EQ(W.S19, 13.0);
+
+    // The plan moves the fields of whichever copies it is handed: put from
+    // a second set of copies writes their values, not the first set's.
+    SolidPassWork W2;
+    W2.record.allocate(47);
+    W2.record.fill(0.0);
+    for (Array1<double>* x : {&W2.STRSG, &W2.STRAT, &W2.STRAP, &W2.VSTRAT, &W2.STRFAS, &W2.VSTRFAS}) {
+      x->allocate(4);
+      x->fill(7.0);
+    }
+    W2.S19 = 8.0;
+    put_planned_fields(A, P, W2);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(W2.record(stress + i - 1), 7.0) << i;
+      EXPECT_EQ(W2.record(4 + i), 7.0) << i;
+      EXPECT_EQ(W2.record(39 + i), 7.0) << i;
+      EXPECT_EQ(W2.record(16 + i), 0.0) << i;  // the rates do not travel
+      EXPECT_EQ(W.record(4 + i), 4.0 + i) << i;
+    }
+    EXPECT_EQ(W2.record(13), 8.0);
+  }
 }
 
 // ELOAD column 3 += sum_s B(s, e) SE(s) DVOLU and columns 1, 2 += sum_s
