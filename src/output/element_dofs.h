@@ -32,30 +32,27 @@ void for_element_dofs(Analysis& A, Family f, F each) {
   for_node_dofs(A, f, [&A](int n) { return A.E.LNODS(n); }, each);
 }
 
-// The first global row less one (IPOSN - NGLIB) of the nodes a walk meets,
-// each node record loaded once, the first time the node comes up; a node
-// outside 1..NPOIN is loaded every time (its load reports the fault).
+// The first global row less one (IPOSN - NGLIB) of a node a walk meets:
+// read from its record where the family's loader is the plain one, else
+// loaded (a node outside the records is left to its load, which reports
+// the fault).
 class NodeRowBases {
  public:
-  NodeRowBases(Analysis& A, Family f)
-      : A_(A), load_(node_loader(f)), base_(static_cast<std::size_t>(std::max(A.C.NPOIN, 0)) + 1, kUnknown) {}
+  NodeRowBases(Analysis& A, Family f) : A_(A), load_(node_loader(f)), counts_(A, load_) {}
   int operator()(int node) {
-    const int n = std::abs(node);
-    if (n < 1 || n >= static_cast<int>(base_.size())) return loaded(n);
-    int& b = base_[static_cast<std::size_t>(n)];
-    if (b == kUnknown) b = loaded(n);
-    return b;
+    if (counts_.direct()) {
+      int nglib = 0, iposn = 0;
+      counts_.read(node, nglib, iposn);
+      return iposn - nglib;
+    }
+    load_(A_, std::abs(node));
+    return A_.C.IPOSN - A_.C.NGLIB;
   }
 
  private:
-  static constexpr int kUnknown = std::numeric_limits<int>::min();
-  int loaded(int n) {
-    load_(A_, n);
-    return A_.C.IPOSN - A_.C.NGLIB;
-  }
   Analysis& A_;
   NodeOp load_;
-  std::vector<int> base_;
+  NodeCounts counts_;
 };
 
 // STFOR and TOFOR := the assembly of two load columns of every element

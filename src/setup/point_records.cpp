@@ -146,14 +146,6 @@ void save_point_words(Analysis& A, Family f, PointRecord which, int IELEM, int I
 
 void WordsAhead::fetch(long record) const { store_.prefetch_words(record, first_, n_); }
 
-PointWordsAhead::PointWordsAhead(const Analysis& A, Family f, PointRecord which, long first, long n)
-    : pos_(A.DB.POS_12), family_(stores_of(f).family), words_(point_store(A, f, which), first, n) {}
-
-void PointWordsAhead::fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const {
-  const Key k = point_key(family_, IELEM, I1, I2, I3, ISLOT + 1, ISTATE);
-  if (const int* record = pos_.find(k[0], k[1], k[2], k[3], k[4], k[5])) words_.fetch(*record);
-}
-
 void copy_point_state(Analysis& A, Family f, PointRecord which, int IELEM, int I1, int I2, int I3,
                       int ISLOT, int from, int to) {
   const PointStores& s = stores_of(f);

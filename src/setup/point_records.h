@@ -115,19 +115,6 @@ class WordsAhead {
   const CompactStore& store_;
   long first_, n_;
 };
-// The same for the records of points; a key that names no record of the
-// element is left alone (its load reports it).
-class PointWordsAhead {
- public:
-  PointWordsAhead(const Analysis& A, Family f, PointRecord which, long first, long n);
-  void fetch(int IELEM, int I1, int I2, int I3, int ISLOT, int ISTATE) const;
-
- private:
-  const ArrayN<int, 6>& pos_;                                // POS_12
-  Family family_;
-  WordsAhead words_;
-};
-
 // State `from` of a record copied onto state `to` of the same point and
 // slot, leaving the work vector holding it: what a load of `from` and a
 // store of the work vector as `to` do, with the compact row moved directly

@@ -118,23 +118,26 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
     const bool whole = nevab >= 1 && ELOAD.lower(1) <= 1 && ELOAD.upper(1) >= nevab && ELOAD.lower(2) <= 1 &&
                        ELOAD.upper(2) >= 1 && TLOAD.lower() <= 1 && TLOAD.upper() >= nevab &&
                        static_cast<int>(dof.all().size()) >= nevab;
+    // One freedom's load: its square to the play, its sums to the forces,
+    // the out-of-balance left in its place (the words read in this order,
+    // so that a checked read outside its array faults where it always did).
+    const auto take = [&](double& el, int k, auto tl) {
+      const double x = el;
+      play += x * x;
+      G.STFOR(k) += x;
+      G.TOFOR(k) += tl();
+      el = tl() - x;
+    };
     if (whole) {
       double* el = &ELOAD(1, 1);
       const double* tl = &TLOAD(1);
       const int* dofs = dof.all().data();
-      for (int e = 0; e < nevab; ++e) {
-        const double x = el[e];
-        play += x * x;
-        G.STFOR(dofs[e]) += x;
-        G.TOFOR(dofs[e]) += tl[e];
-        el[e] = tl[e] - x;
-      }
+      for (int e = 0; e < nevab; ++e) take(el[e], dofs[e], [&] { return tl[e]; });
     } else {
       for (int e = 1; e <= nevab; ++e) {
-        play += ELOAD(e, 1) * ELOAD(e, 1);
-        G.STFOR(dof(e)) += ELOAD(e, 1);
-        G.TOFOR(dof(e)) += TLOAD(e);
-        ELOAD(e, 1) = TLOAD(e) - ELOAD(e, 1);
+        double& el = ELOAD(e, 1);
+        const int k = dof(e);
+        take(el, k, [&] { return TLOAD(e); });
       }
     }
     if (words)

@@ -157,9 +157,8 @@ TEST(PointRecords, WordRangeEqualsTheSameWordsOfALoad) {
 }
 
 // Asking ahead for words changes no store and stops on nothing, also for
-// keys and ranges whose load stops: a key the element does not own, an
-// element, point or state past the extents, a range past the record's end,
-// records outside the store.
+// ranges whose load stops: a range past the record's end, records outside
+// the store.
 TEST(PointRecords, PrefetchChangesNothingAndNeverStops) {
   for (const test::TypeWord& t : kFamilies) {
     for (PointRecord which : {PointRecord::Results, PointRecord::Variables}) {
@@ -167,14 +166,9 @@ TEST(PointRecords, PrefetchChangesNothingAndNeverStops) {
       PointModel m(t);
       const long length = static_cast<long>(m.work(which).size());
       const auto before = m.store(which).expanded();
-      const std::vector<std::array<int, 6>> keys = {{1, 2, 1, 2, 1, 2}, {2, 2, 2, 1, 0, 2}, {3, 1, 1, 1, 0, 1},
-                                                    {1, 9, 1, 1, 0, 1}, {1, 1, 1, 1, 5, 1}, {1, 1, 1, 1, 0, 3},
-                                                    {0, 1, 1, 1, 0, 1}, {1, 1, 1, 1, -1, 1}};
       const std::vector<std::array<long, 2>> ranges = {{1, 6}, {length, 1}, {length, 2}, {0, 3}, {2, 0}, {1, length}};
       const CompactStore& s = m.store(which);
       for (const auto& [first, n] : ranges) {
-        const PointWordsAhead points(m.A, m.f, which, first, n);
-        for (const auto& k : keys) EXPECT_NO_THROW(points.fetch(k[0], k[1], k[2], k[3], k[4], k[5]));
         const WordsAhead words(s, first, n);
         for (long record : {-1L, 0L, 1L, s.records(), s.records() + 1}) EXPECT_NO_THROW(words.fetch(record));
       }
