@@ -48,8 +48,12 @@ void BASE6O(Analysis& A, int n) {
 
 NodeOp node_loader(Family f) { return f == Family::Beam3D ? BASE6O_B3D : BASE6O; }
 
+bool plain_node_loader(NodeOp load) {
+  return load && (load == BASE6O || load == BASE6O_V2D || load == BASE6O_V3D || load == BASE6O_SH);
+}
+
 NodeCounts::NodeCounts(const Analysis& A, NodeOp load) : V_(A.DB.VBAS6) {
-  if (load != BASE6O && load != BASE6O_V2D && load != BASE6O_V3D && load != BASE6O_SH) return;
+  if (!plain_node_loader(load)) return;
   const long words = A.L.LBAS6;
   const Array1<double>& VB6 = A.DB.VB6;
   // Where BASE6O would fault on anything but the node's column, or take

@@ -33,6 +33,9 @@ using NodeOp = void (*)(Analysis& A, int n);
 
 // The node loader of a family (the beam family's is BASE6O_B3D).
 NodeOp node_loader(Family f);
+// Whether `load` is BASE6O under one of its family names: a loader that
+// takes a node's counts from its record alone.
+bool plain_node_loader(NodeOp load);
 
 // Reads the NGLIB and IPOSN that BASE6O would load for node |n| straight
 // from the node records, leaving VB6 and the counts alone. Only for a walk

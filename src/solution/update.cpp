@@ -103,8 +103,7 @@ struct FirstHolders {
 bool family_routines(Family f, const ElementRoutines& R) {
   using Routine = void (*)(Analysis&, int);
   const Routine* node = R.load_node.target<Routine>();
-  const bool own_node = node && (*node == node_loader(f) || *node == BASE6O_V2D || *node == BASE6O_V3D ||
-                                 *node == BASE6O_SH);
+  const bool own_node = node && (*node == node_loader(f) || plain_node_loader(*node));
   return own_node && family_record_routines(f, R.load_element, R.store_element);
 }
 
