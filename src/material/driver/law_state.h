@@ -92,7 +92,7 @@ inline void remove_inelastic_strains(Vec STRES, CMat DMANX, CVec STRAP, CVec STR
   if (n <= 6 && !meets(STRAP.data(), n) && !meets(STRANT.data(), n) &&
       !meets(DMANX.data(), DMANX.rows() * n)) {
     (void)STRES(n), (void)DMANX(n, n), (void)STRAP(n), (void)STRANT(n);
-    std::array<double, 6> inelastic;
+    std::array<double, 6> inelastic{};
     for (int j = 0; j < n; ++j) inelastic[j] = STRAP.data()[j] + STRANT.data()[j];
     const double* const d = DMANX.data();
     const long ld = DMANX.rows();
