@@ -237,7 +237,8 @@ bool Units::read(int unit, std::string& line) {
   line.clear();
   int c;
   bool any = false;
-  while ((c = std::fgetc(u.f)) != EOF) {
+  // The data files are read from one thread only: no lock per character.
+  while ((c = getc_unlocked(u.f)) != EOF) {
     any = true;
     if (c == '\n') break;
     line.push_back(static_cast<char>(c));

@@ -80,52 +80,72 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
                      const Array1<int>& IPERM, SparsePattern P) {
   std::vector<std::pair<int, int>> node_dofs(NPOIN + 1);
   for (int n = 1; n <= NPOIN; ++n) node_dofs[n] = dofs(n);
+  // IPERM read through its storage inside its bounds; outside them its own
+  // access reports the fault.
+  const int* const iperm = IPERM.data();
+  const long ip_lo = IPERM.lower(), ip_hi = IPERM.upper();
+  auto equation = [&](long d) { return d < ip_lo || d > ip_hi ? IPERM(d) : iperm[d - ip_lo]; };
   // The rows of one node share its patch's equations (in patch order): they
   // are listed once per node, then each row takes them (a lower row those
   // up to its own). Both passes visit the rows in ascending order; `row`
-  // counts, then fills, the columns of row r.
+  // counts, then fills, the columns of row r. The equations follow the
+  // degrees of freedom, so a patch's list ascends and a lower row takes a
+  // leading run of it; a list that does not ascend is taken entry by entry.
   std::vector<int> cols;
+  bool ascending = true;
   auto sweep = [&](auto&& row) {
     P.NNZ_PARD = 0;
     for (int n = 1; n <= NPOIN; ++n) {
       const auto [first, count] = node_dofs[n];
       bool rows = false;
-      for (int d = 0; d < count; ++d) rows = rows || IPERM(first + d) != 0;
+      for (int d = 0; d < count; ++d) rows = rows || equation(first + d) != 0;
       if (!rows) continue;
       cols.clear();
+      // The patch is column n of NEIG_NODES, read through its storage once
+      // its last entry is known to be inside.
       const int m = NEIG_NODES(1, n);
-      for (int i = 1; i <= m; ++i) {
-        const auto [wfirst, wcount] = node_dofs[NEIG_NODES(i + 1, n)];
+      if (m > 0) (void)NEIG_NODES(m + 1, n);
+      const int* const patch = &NEIG_NODES(1, n) + 1;
+      for (int i = 0; i < m; ++i) {
+        const auto [wfirst, wcount] = node_dofs[static_cast<std::size_t>(patch[i])];
         for (int l = 0; l < wcount; ++l)
-          if (const int c = IPERM(wfirst + l); c != 0) cols.push_back(c);
+          if (const int c = equation(wfirst + l); c != 0) cols.push_back(c);
       }
+      ascending = std::is_sorted(cols.begin(), cols.end());
       for (int d = 0; d < count; ++d) {
-        const int r = IPERM(first + d);
+        const int r = equation(first + d);
         if (r == 0) continue;
         row(r);
         P.IA_PARD(r + 1) = P.NNZ_PARD + 1;
       }
     }
   };
+  // Columns row r takes.
+  auto taken = [&](int r) -> int {
+    if (!P.lower) return static_cast<int>(cols.size());
+    if (ascending) return static_cast<int>(std::upper_bound(cols.begin(), cols.end(), r) - cols.begin());
+    int k = 0;
+    for (const int c : cols) k += c <= r;
+    return k;
+  };
   ensure_extent(P.IA_PARD, N_PARD + 1);
   P.IA_PARD.fill(0);
   P.IA_PARD(1) = 1;
-  sweep([&](int r) {
-    int k = 0;
-    for (const int c : cols) k += !P.lower || c <= r;
-    P.NNZ_PARD += k;
-  });
+  sweep([&](int r) { P.NNZ_PARD += taken(r); });
   // Every entry of JA_PARD is written by the second pass, each row's run
   // checked at its last entry.
   ensure_extent(P.JA_PARD, P.NNZ_PARD);
   sweep([&](int r) {
-    int k = 0;
-    for (const int c : cols) k += !P.lower || c <= r;
+    const int k = taken(r);
     if (k == 0) return;
     int* ja = &P.JA_PARD(P.NNZ_PARD + 1);
     (void)P.JA_PARD(P.NNZ_PARD + k);
-    for (const int c : cols)
-      if (!P.lower || c <= r) *ja++ = c;
+    if (ascending || !P.lower) {
+      std::copy(cols.begin(), cols.begin() + k, ja);
+    } else {
+      for (const int c : cols)
+        if (c <= r) *ja++ = c;
+    }
     P.NNZ_PARD += k;
   });
   ensure_extent(P.X_PARD, N_PARD);
