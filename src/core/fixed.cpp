@@ -204,6 +204,34 @@ int lead_estimate(std::uint64_t bits) {
   return false;
 }
 
+// The decimal exponent of the leading digit of a normal |x| from its
+// binary exponent alone: 2^q <= |x| < 2^(q+1) holds at most one power of
+// ten, 10^(lead+1), and |x| at or above it leads one place higher. The
+// powers come from repeated products in long double, so a value within a
+// unit or two in the last place of a power may be told the neighbouring
+// exponent: the range tests of product_whole correct that.
+struct Lead {
+  double threshold;  // 10^(lead+1) where it lies in the binade, else infinity
+  int lead;          // floor(q log10 2)
+};
+constexpr std::array<Lead, 2048> kLeads = [] {
+  constexpr long long kLog10Of2 = 330985980541LL;  // floor(log10(2) 2^40): exact floors for |q| < 1100
+  auto floor_log = [](long long q) { return static_cast<int>((q * kLog10Of2) >> 40); };
+  auto power = [](int n) {
+    long double p = 1.0L;
+    for (int i = 0; i < (n < 0 ? -n : n); ++i) p *= 10.0L;
+    return n < 0 ? 1.0L / p : p;
+  };
+  std::array<Lead, 2048> t{};
+  for (int biased = 1; biased < 2047; ++biased) {
+    const int lead = floor_log(biased - 1023);
+    const bool holds = floor_log(biased - 1022) > lead;
+    t[static_cast<std::size_t>(biased)] = {
+        holds ? static_cast<double>(power(lead + 1)) : std::numeric_limits<double>::infinity(), lead};
+  }
+  return t;
+}();
+
 // The digits of exact_whole for most numbers of a results table, from one
 // product y = |x| 10^k with an exact power of ten (|k| <= 22): y is |x| 10^k
 // rounded once, and rounding keeps order, so |x| 10^k lies on the same side
@@ -217,7 +245,8 @@ int lead_estimate(std::uint64_t bits) {
                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (sig < 1 || sig > 15) return false;
-  int lead = lead_estimate(bits);
+  const Lead& binade = kLeads[static_cast<std::size_t>(bits >> 52 & 0x7FF)];
+  int lead = binade.lead + (ax >= binade.threshold ? 1 : 0);
   for (int tries = 0; tries < 2; ++tries) {
     const int k = sig - 1 - lead;  // y has sig digits before the point
     if (k > 22 || k < -22) return false;
