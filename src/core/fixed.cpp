@@ -282,6 +282,34 @@ constexpr std::array<Lead, 2048> kLeads = [] {
   return false;
 }
 
+// The common case of product_whole at a precision known when compiling:
+// a rounded y + 1/2 strictly inside 10^(sig-1) .. 10^sig and off every
+// half-way point needs none of its range tests, since y then has sig
+// digits before the point and |x| 10^k is as far from a tie as y is. The
+// rest (a power out of reach, a wrong estimate of the leading digit, a
+// value by a tie or rounding into the next decade) returns false.
+template <int kSig>
+[[gnu::always_inline]] inline bool plain_product(double ax, std::uint64_t bits, std::uint64_t& whole, int& e) {
+  static_assert(kSig >= 2 && kSig <= 15);
+  static constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const Lead& binade = kLeads[static_cast<std::size_t>(bits >> 52 & 0x7FF)];
+  const int lead = binade.lead + (ax >= binade.threshold ? 1 : 0);
+  const int k = kSig - 1 - lead;
+  if (static_cast<unsigned>(k + 22) > 44U) return false;
+  const double y = k >= 0 ? ax * kPow10[static_cast<std::size_t>(k)] : ax / kPow10[static_cast<std::size_t>(-k)];
+  const double up = y + 0.5;
+  const auto rounded = static_cast<std::int64_t>(up);
+  // The wholes 10^(sig-1) + 1 .. 10^sig - 1, told by one unsigned comparison.
+  const auto low = static_cast<std::int64_t>(kPow10[kSig - 1]) + 1;
+  const auto span = static_cast<std::uint64_t>(9 * static_cast<std::int64_t>(kPow10[kSig - 1]) - 1);
+  if (static_cast<std::uint64_t>(rounded - low) >= span || static_cast<double>(rounded) == up) return false;
+  whole = static_cast<std::uint64_t>(rounded);
+  e = lead + 1;
+  return true;
+}
+
 // exact_whole's digits and exponent returned as values, so that a caller's
 // own stay in registers on its quick way.
 struct ExactWhole {
@@ -462,7 +490,7 @@ template <int kSig>
   char* p = field + (w - kSig - 6);  // the leading zero
   if ((bits >> 52 & 0x7FF) - 1 < 0x7FE) {  // a normal number
     const double ax = std::fabs(x);
-    if (!product_whole(ax, bits, kSig, whole, e)) {
+    if (!plain_product<kSig>(ax, bits, whole, e) && !product_whole(ax, bits, kSig, whole, e)) {
       const ExactWhole exact = exact_whole_of(ax, kSig);
       if (!exact.found) return false;
       whole = exact.whole;
