@@ -204,6 +204,34 @@ int lead_estimate(std::uint64_t bits) {
   return false;
 }
 
+// The decimal exponent of the leading digit of a normal |x| from its
+// binary exponent alone: 2^q <= |x| < 2^(q+1) holds at most one power of
+// ten, 10^(lead+1), and |x| at or above it leads one place higher. The
+// powers come from repeated products in long double, so a value within a
+// unit or two in the last place of a power may be told the neighbouring
+// exponent: the range tests of product_whole correct that.
+struct Lead {
+  double threshold;  // 10^(lead+1) where it lies in the binade, else infinity
+  int lead;          // floor(q log10 2)
+};
+constexpr std::array<Lead, 2048> kLeads = [] {
+  constexpr long long kLog10Of2 = 330985980541LL;  // floor(log10(2) 2^40): exact floors for |q| < 1100
+  auto floor_log = [](long long q) { return static_cast<int>((q * kLog10Of2) >> 40); };
+  auto power = [](int n) {
+    long double p = 1.0L;
+    for (int i = 0; i < (n < 0 ? -n : n); ++i) p *= 10.0L;
+    return n < 0 ? 1.0L / p : p;
+  };
+  std::array<Lead, 2048> t{};
+  for (int biased = 1; biased < 2047; ++biased) {
+    const int lead = floor_log(biased - 1023);
+    const bool holds = floor_log(biased - 1022) > lead;
+    t[static_cast<std::size_t>(biased)] = {
+        holds ? static_cast<double>(power(lead + 1)) : std::numeric_limits<double>::infinity(), lead};
+  }
+  return t;
+}();
+
 // The digits of exact_whole for most numbers of a results table, from one
 // product y = |x| 10^k with an exact power of ten (|k| <= 22): y is |x| 10^k
 // rounded once, and rounding keeps order, so |x| 10^k lies on the same side
@@ -217,7 +245,8 @@ int lead_estimate(std::uint64_t bits) {
                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (sig < 1 || sig > 15) return false;
-  int lead = lead_estimate(bits);
+  const Lead& binade = kLeads[static_cast<std::size_t>(bits >> 52 & 0x7FF)];
+  int lead = binade.lead + (ax >= binade.threshold ? 1 : 0);
   for (int tries = 0; tries < 2; ++tries) {
     const int k = sig - 1 - lead;  // y has sig digits before the point
     if (k > 22 || k < -22) return false;
@@ -251,6 +280,34 @@ int lead_estimate(std::uint64_t bits) {
     return true;
   }
   return false;
+}
+
+// The common case of product_whole at a precision known when compiling:
+// a rounded y + 1/2 strictly inside 10^(sig-1) .. 10^sig and off every
+// half-way point needs none of its range tests, since y then has sig
+// digits before the point and |x| 10^k is as far from a tie as y is. The
+// rest (a power out of reach, a wrong estimate of the leading digit, a
+// value by a tie or rounding into the next decade) returns false.
+template <int kSig>
+[[gnu::always_inline]] inline bool plain_product(double ax, std::uint64_t bits, std::uint64_t& whole, int& e) {
+  static_assert(kSig >= 2 && kSig <= 15);
+  static constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const Lead& binade = kLeads[static_cast<std::size_t>(bits >> 52 & 0x7FF)];
+  const int lead = binade.lead + (ax >= binade.threshold ? 1 : 0);
+  const int k = kSig - 1 - lead;
+  if (static_cast<unsigned>(k + 22) > 44U) return false;
+  const double y = k >= 0 ? ax * kPow10[static_cast<std::size_t>(k)] : ax / kPow10[static_cast<std::size_t>(-k)];
+  const double up = y + 0.5;
+  const auto rounded = static_cast<std::int64_t>(up);
+  // The wholes 10^(sig-1) + 1 .. 10^sig - 1, told by one unsigned comparison.
+  const auto low = static_cast<std::int64_t>(kPow10[kSig - 1]) + 1;
+  const auto span = static_cast<std::uint64_t>(9 * static_cast<std::int64_t>(kPow10[kSig - 1]) - 1);
+  if (static_cast<std::uint64_t>(rounded - low) >= span || static_cast<double>(rounded) == up) return false;
+  whole = static_cast<std::uint64_t>(rounded);
+  e = lead + 1;
+  return true;
 }
 
 // exact_whole's digits and exponent returned as values, so that a caller's
@@ -433,7 +490,7 @@ template <int kSig>
   char* p = field + (w - kSig - 6);  // the leading zero
   if ((bits >> 52 & 0x7FF) - 1 < 0x7FE) {  // a normal number
     const double ax = std::fabs(x);
-    if (!product_whole(ax, bits, kSig, whole, e)) {
+    if (!plain_product<kSig>(ax, bits, whole, e) && !product_whole(ax, bits, kSig, whole, e)) {
       const ExactWhole exact = exact_whole_of(ax, kSig);
       if (!exact.found) return false;
       whole = exact.whole;

@@ -40,16 +40,21 @@ std::string result_line(const Analysis& A, const std::string& result, const std:
   return line;
 }
 
-// A row of E25.15 values: the row memory while every value has a
-// two-digit exponent, else the fields one by one.
-void append_row(fx::ERows& rows, std::string& line, std::span<const double> v) {
-  // Told without a branch per value (the values' sizes are mixed).
+// True where every value's E25.15 field has a two-digit exponent; told
+// without a branch per value (the values' sizes are mixed).
+bool two_digit_row(std::span<const double> v) {
   bool two_digits = true;
   for (double x : v) {
     const double a = std::fabs(x);
     two_digits &= ((a >= 1.0e-99) & (a < 1.0e98)) | (a == 0.0);
   }
-  if (!two_digits) return gid::E(line, 25, 15, v);
+  return two_digits;
+}
+
+// A row of E25.15 values: the row memory while every value has a
+// two-digit exponent, else the fields one by one.
+void append_row(fx::ERows& rows, std::string& line, std::span<const double> v) {
+  if (!two_digit_row(v)) return gid::E(line, 25, 15, v);
   rows.append(line, v);
 }
 
@@ -59,6 +64,24 @@ void point_prefix(std::string& line, int p, int IELEM) {
     gid::I(line, 5, IELEM);
   else
     fx::X(line, 5);
+}
+
+// The data line of point p of an element with the E25.15 fields of `v`,
+// as a line of `out`. Where the element's number leaves its column's
+// first blank and the row memory takes every value, the line is written
+// over one run of blanks.
+void add_point_line(LineBlock& out, fx::ERows& rows, int p, int IELEM, std::span<const double> v) {
+  constexpr std::size_t kPrefix = 5;
+  if ((p != 1 || (IELEM >= 0 && IELEM <= 9999)) && two_digit_row(v)) {
+    char* f = out.blank_line(kPrefix + rows.width(v.size()));
+    if (p == 1) fx::I(f, static_cast<int>(kPrefix), IELEM);
+    rows.write(f + kPrefix, v);
+    out.line_written();
+    return;
+  }
+  point_prefix(out.text(), p, IELEM);
+  append_row(rows, out.text(), v);
+  out.end_line();
 }
 
 // A Gauss-point tensor result: stresses, total strains or plastic strains.
@@ -118,7 +141,6 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
   // axes when asked (whole point only); the words of element `next` (none
   // when 0) are asked for meanwhile.
   LineBlock out(A.U, kResults);
-  std::string& line = out.text();
   fx::ERows rows(25, 15);  // the rows often repeat (zero plastic strains)
   const CompactStore& store = A.DB.BAS1_V3D;
   const WordsAhead ahead(store, first, 6);
@@ -147,11 +169,9 @@ void write_tensor(Analysis& A, const TensorResult& r, int ISTATE, int NGAUT) {
       const Array1<double>& ang = A.E.EAEULER;
       if (rotate && turns_axes(ang(1), ang(2), ang(3)))
         ROTV(Vec(v), CVec(ang), C.NSTRE, 1, r.rotation);
-      point_prefix(line, p, IELEM);
       static_assert(kGidOrder == std::array<int, 6>{1, 2, 4, 3, 6, 5});
       const std::array<double, 6> g{v[0], v[1], v[3], v[2], v[5], v[4]};
-      append_row(rows, line, g);
-      out.end_line();
+      add_point_line(out, rows, p, IELEM, g);
     }
   };
 

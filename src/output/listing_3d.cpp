@@ -48,18 +48,17 @@ int first_word(const RecordLayout& L, Table t) {
 }
 
 // One row of a table: the vector of the point record (slot, state) read
-// from the store, converted under finite strain where the table asks for
-// it, its principal values and the last column.
-std::array<double, 10> table_row(Analysis& A, Table t, const ElementPoints& records, int I, int J, int K,
-                                 int slot, int ISTATE) {
-  Control& C = A.C;
+// from the store, converted under finite strain (`finite`: the run's
+// measure, told once per table) where the table asks for it, its
+// principal values and the last column.
+std::array<double, 10> table_row(Analysis& A, Table t, bool finite, const ElementPoints& records, int I, int J,
+                                 int K, int slot, int ISTATE) {
   const RecordLayout& L = A.L;
   const int first = first_word(L, t);
   const CompactStore& store = A.DB.BAS1_V3D;
   const int record = records.record(I, J, K, slot, ISTATE);
   std::array<double, 6> v{};
   store.load_words(record, first, 6, v.data());
-  const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE < 11;
   double x = 0.0;
   if (t == Table::Stresses) {
     if (finite) CAUCHY_V3D(A, Vec(v), I, J, K);
@@ -84,6 +83,7 @@ void write_table(Analysis& A, Table t, int ISTATE) {
   // Under finite strain the rows compute Jacobians, which write their fault
   // to the listing before stopping: there each row is written at once.
   LineBlock out(U, kListing, !finite_strain_rows(C));
+  const bool finite = C.LARGE != 0 && C.KSTRM == 2 && C.NTYPE < 11;
   std::string& text = out.text();
   fx::ERows rows(14, 6);  // the rows of a table often repeat (zero plastic strains)
   TableElements elements(A, Family::Solid3D, finite_strain_rows(C), C.NELEM);
@@ -122,7 +122,7 @@ void write_table(Analysis& A, Table t, int ISTATE) {
           }
           auto row = [&](int slot) {
             C.ICOMP = slot;
-            const std::array<double, 10> values = table_row(A, t, records, I, J, K, slot, ISTATE);
+            const std::array<double, 10> values = table_row(A, t, finite, records, I, J, K, slot, ISTATE);
             if (C.NTYPE != 6) return;
             add_point_row(out, p, C.NCOMP, C.ICOMP, values, rows);
           };

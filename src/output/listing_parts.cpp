@@ -46,7 +46,7 @@ std::string e14(std::span<const double> v) {
 namespace {
 constexpr std::size_t kPointColumns = 13;  // I5,1X,I2,1X,I2,2X
 // Point, component count and slot of a point row, over the blanks at `f`.
-void point_columns(char* f, int p, int ncomp, int icomp) {
+[[gnu::always_inline]] inline void point_columns(char* f, int p, int ncomp, int icomp) {
   fx::I(f, 5, p);
   fx::I(f + 6, 2, ncomp);
   fx::I(f + 9, 2, icomp);

@@ -256,6 +256,55 @@ TEST(FixedLayout, DigitsAtEveryDecadeBoundary) {
   }
 }
 
+// The fields of the tables (E14.6, E25.15) at the edges of every binary
+// exponent of the normal range and beside every power of ten, a few units
+// in the last place either way (where the leading digit's exponent is told
+// from the binary exponent and may need the correction), at ties and
+// carries into the next decade, and over many decades: the C library's
+// digits and exponent, row after row.
+TEST(FixedLayout, TableFieldsAtEveryBinadeAndDecadeEdge) {
+  std::vector<double> values;
+  auto around = [&values](double p) {
+    double below = p, above = p;
+    values.push_back(p);
+    for (int k = 0; k < 3; ++k) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, std::numeric_limits<double>::infinity());
+      values.push_back(below);
+      values.push_back(-above);
+    }
+  };
+  for (int q = -1021; q <= 1023; ++q) around(std::ldexp(1.0, q));
+  for (int n = -307; n <= 308; ++n) around(std::stod("1e" + std::to_string(n)));
+  // Exact ties at the 7th and 16th digit, values that round into the next
+  // decade, the edges of the digit range, and values spread over the
+  // decades a table holds.
+  for (double x : {1234565.0, 1234575.0, 999999.5, 9999995.0, 100000.5, 99999.95, 0.9999995, 123456789012345.5,
+                   123456789012344.5, 999999999999999.5, 100000000000000.5, 0.1953125, 1.1953125, 1.0e-23, 1.0e23})
+    around(x);
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  for (int k = 0; k < 20000; ++k) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0;
+    values.push_back((k % 2 ? -1.0 : 1.0) * mantissa * std::pow(10.0, k % 61 - 30));
+  }
+  int mismatches = 0;
+  std::string row;
+  for (int d : {6, 15}) {
+    const int w = d == 6 ? 14 : 25;
+    row.clear();
+    E(row, w, d, values);
+    ASSERT_EQ(row.size(), values.size() * static_cast<std::size_t>(w));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::string want = c_library_e(values[i], d);
+      const std::string padded = std::string(static_cast<std::size_t>(w) - want.size(), ' ') + want;
+      const std::string got = row.substr(i * static_cast<std::size_t>(w), static_cast<std::size_t>(w));
+      if (got != padded && ++mismatches <= 20) ADD_FAILURE() << values[i] << ": " << got << " instead of " << padded;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace
 }  // namespace tavro
 
