@@ -49,7 +49,14 @@ void run_block_step(Analysis& A, LawCall& L, Vec STRSG, CVec STRANT, bool same_s
   // Trial stress SIGMA = SGTOT of the elastic strain, and STRES its
   // increment over the converged stress.
   remove_inelastic_strains(STRES, L.DMANX, L.STRAP, STRANT, N);
-  trial_state(STRSG, L, N);
+  // The trial vectors are the law call's own (block_law_call).
+  if (N == 6 && !storage_meets(STRES.data(), 6, STRSG.data(), 6)) {
+    (void)STRSG(6), (void)STRES(6), (void)L.PRESG(6), (void)SIGMA(6), (void)SGTOT(6);
+    trial_over_stored_apart6(STRSG.data(), STRES.data(), L.PRESG.data(), SIGMA.data(),
+                             SGTOT.data());
+  } else {
+    trial_state(STRSG, L, N);
+  }
   to_reference_space(L, same_space);
   const bool finite = block_finite_strain(B);
   if (finite) to_current_configuration(A, TransportSet::Block, L, STRSG);
