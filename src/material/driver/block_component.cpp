@@ -17,8 +17,12 @@ namespace tavro {
 namespace {
 
 // The Euler angles of a simple material of the block.
+// The three lie together in the material's column: its ends checked, then
+// the words read.
 std::array<double, 3> material_angles(const GeneralBlock& B, int law) {
-  return {B.MATAEULER(1, law), B.MATAEULER(2, law), B.MATAEULER(3, law)};
+  const double* const a = &B.MATAEULER(1, law);
+  (void)B.MATAEULER(3, law);
+  return {a[0], a[1], a[2]};
 }
 
 // How far from the identity the strain mappings of an isotropic material
@@ -125,15 +129,28 @@ bool decompose_matrices(CVec VB4, Mat DMATX, Mat DMANX, Mat AEMX, Mat AEMXI, Mat
 namespace {
 
 // decompose_state's body, `turns` whether the material's axes turn away
-// from the layer's; inlined into the component step.
+// from the layer's; inlined into the component step. `step`: called by the
+// component step, whose strain vectors (STRAT, STRAN, VSTRAT, VSTRAN,
+// STRANT) are its own work storage, apart from every other view, and whose
+// dispatch writes the tangent slot of the internal variables before anything
+// reads it: the slot is then not loaded.
 [[gnu::always_inline]] inline void decompose_state_turning(
     Analysis& A, Mat DMATX, Mat DMANX, Vec STRSGC, Vec STRES, Vec STRAT, Vec STRAN, Vec STRAPC,
     CVec STRATL, CVec STRANL, Vec VSTRAT, Vec VSTRAN, CVec VSTRATL, CVec VSTRANL, Vec STRANT,
-    double& IND2, double& IND1, CMat FGRAD, CMat VB1, CMat VB2, int N, bool turns) {
+    double& IND2, double& IND1, CMat FGRAD, CMat VB1, CMat VB2, int N, bool turns,
+    bool step = false) {
   GeneralBlock& B = A.GB;
   if (N >= 1) {
     (void)STRANT(N), (void)STRAT(N), (void)STRATL(N), (void)STRAN(N), (void)STRANL(N);
     (void)VSTRAT(N), (void)VSTRATL(N), (void)VSTRAN(N), (void)VSTRANL(N);
+  }
+  if (step && N == 6) {
+    std::fill_n(STRANT.data(), 6, 0.0);
+    copy_pairs<3>(STRATL.data(), STRAT.data());
+    copy_pairs<3>(STRANL.data(), STRAN.data());
+    copy_pairs<3>(VSTRATL.data(), VSTRAT.data());
+    copy_pairs<3>(VSTRANL.data(), VSTRAN.data());
+  } else if (N >= 1) {
     for (int i = 0; i < N; ++i) {
       STRANT.data()[i] = 0.0;
       STRAT.data()[i] = STRATL.data()[i];
@@ -160,7 +177,16 @@ namespace {
   const long nv = B.INTVAR.extent();
   if (nv >= 1) {
     (void)VB2(nv, 1);
-    std::copy_n(&VB2(1, 1), nv, &B.INTVAR(1));
+    const double* const from = &VB2(1, 1);
+    double* const to = &B.INTVAR(1);
+    if (step && N >= 1) {
+      const long lo = std::clamp<long>(B.NVARI, 0, nv);
+      const long hi = std::clamp<long>(B.NVARI + static_cast<long>(N) * N, lo, nv);
+      std::copy_n(from, lo, to);
+      std::copy_n(from + hi, nv - hi, to + hi);
+    } else {
+      std::copy_n(from, nv, to);
+    }
   }
 }
 
@@ -272,7 +298,7 @@ void MODUCO(Analysis& A, const ComponentCall& c, DecomposedMatrices* held) {
   const bool turns = material_turns(B);
   decompose_state_turning(A, DMATX, DMANX, c.STRSGC, STRES, STRAT, STRAN, c.STRAPC, c.STRAT,
                           c.STRAN, VSTRAT, VSTRAN, c.VSTRAT, c.VSTRAN, STRANT, IND2, c.IND1,
-                          c.FGRAD, c.VB1, c.VB2, N, turns);
+                          c.FGRAD, c.VB1, c.VB2, N, turns, true);
   // The mappings of a material in the reference space are handed on as
   // views of the one identity storage (the same entries), by which the
   // law's elastic tangent knows them without comparing them.
@@ -297,9 +323,11 @@ void MODUCO(Analysis& A, const ComponentCall& c, DecomposedMatrices* held) {
   const int code = B.INTSCH(B.LAW);
   const bool rate_type = code == 6 || code == 7;
   if (rate_type) c.IND1 = B.INTVAR(1);
-  MODULP(A, STRES, c.STRSGC, STRAT, STRAN, c.STRAPC, STRANT, VSTRAT, VSTRAN, IND2, DMANX, DMATX,
-         ASMTv, AEMXv, AEMXIv, ASMTIv, c.FGRAD, c.DVOLU, c.DETF, c.GTOT1, c.GTOT2, c.GTOT3,
-         same_space);
+  BlockTrial trial;
+  LawCall L = block_law_call(A, trial, STRES, {STRAT, STRAN, c.STRAPC, VSTRAT, VSTRAN}, IND2,
+                             {DMATX, DMANX, AEMXv, AEMXIv, ASMTv, ASMTIv, c.FGRAD}, c.DVOLU, c.DETF,
+                             c.GTOT1, c.GTOT2, c.GTOT3);
+  run_block_step(A, L, c.STRSGC, STRANT, same_space);
   if (!rate_type) c.IND1 = B.INTVAR(1);
 
   // A flag that is not a number counts as non-zero.

@@ -24,6 +24,7 @@
 #include <array>
 
 #include "base/analysis.h"
+#include "material/driver/law_state.h"
 #include "material/laws/law_call.h"
 #include "numeric/dense_ref.h"
 
@@ -106,6 +107,25 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
             Vec VSTRAT, Vec VSTRAN, double& IND2, Mat DMANX, Mat DMATX, CMat ASMT, CMat AEMX,
             CMat AEMXI, CMat ASMTI, CMat FGRAD, double DVOLU, double DETF, double& GTOT1,
             double& GTOT2, double& GTOT3, bool same_space = false);
+
+// MODULP in two steps, for a caller that knows whether the mappings are the
+// identity: the law call over the block's own trial vectors (`trial` holds
+// them; the tangent block follows the internal variables), then the
+// dispatch on it, STRSG and STRANT as for MODULP.
+struct BlockTrial {
+  ScratchVector<kBlockMaxOrder> sigma, presg, sgtot;  // set whole by the trial state
+};
+inline LawCall block_law_call(Analysis& A, BlockTrial& trial, Vec STRES, const LawCallStrains& e,
+                              double& IND2, const LawCallMatrices& m, double DVOLU, double DETF,
+                              double& GTOT1, double& GTOT2, double& GTOT3) {
+  GeneralBlock& B = A.GB;
+  const int N = B.NTENS;
+  return point_law_call(N, trial.sigma.view(N, "SIGMA"), trial.sgtot.view(N, "SGTOT"), STRES,
+                        trial.presg.view(N, "PRESG"), e, IND2, m, DVOLU, DETF, GTOT1, GTOT2,
+                        GTOT3, Vec(B.INTVAR),
+                        vector_at(B.INTVAR, B.NVARI + 1, static_cast<long>(N) * N));
+}
+void run_block_step(Analysis& A, LawCall& L, Vec STRSG, CVec STRANT, bool same_space);
 
 // The law of the component's code in `table`; a code without a row runs
 // none, a row without a law (or law 7 outside a dynamic interval) stops

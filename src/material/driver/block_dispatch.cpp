@@ -34,18 +34,29 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   // Mappings handed as views of the one identity storage are the identity.
   same_space = same_space || (is_reference_identity(ASMT, N) && is_reference_identity(AEMX, N) &&
                               is_reference_identity(AEMXI, N) && is_reference_identity(ASMTI, N));
-  ScratchVector<kBlockMaxOrder> sigma, presg, sgtot;  // set whole by the trial state
-  const Vec SIGMA = sigma.view(N, "SIGMA"), PRESG = presg.view(N, "PRESG");
-  const Vec SGTOT = sgtot.view(N, "SGTOT");
-  LawCall L = point_law_call(N, SIGMA, SGTOT, STRES, PRESG, {STRAT, STRAN, STRAP, VSTRAT, VSTRAN},
-                             IND2, {DMATX, DMANX, AEMX, AEMXI, ASMT, ASMTI, FGRAD}, DVOLU, DETF,
-                             GTOT1, GTOT2, GTOT3, Vec(B.INTVAR),
-                             vector_at(B.INTVAR, B.NVARI + 1, static_cast<long>(N) * N));
+  BlockTrial trial;
+  LawCall L = block_law_call(A, trial, STRES, {STRAT, STRAN, STRAP, VSTRAT, VSTRAN}, IND2,
+                             {DMATX, DMANX, AEMX, AEMXI, ASMT, ASMTI, FGRAD}, DVOLU, DETF, GTOT1,
+                             GTOT2, GTOT3);
+  run_block_step(A, L, STRSG, STRANT, same_space);
+}
+
+void run_block_step(Analysis& A, LawCall& L, Vec STRSG, CVec STRANT, bool same_space) {
+  GeneralBlock& B = A.GB;
+  const int N = B.NTENS;
+  const Vec STRES = L.STRES, SIGMA = L.SIGMA, SGTOT = L.SGTOT;
 
   // Trial stress SIGMA = SGTOT of the elastic strain, and STRES its
   // increment over the converged stress.
-  remove_inelastic_strains(STRES, DMANX, STRAP, STRANT, N);
-  trial_state(STRSG, L, N);
+  remove_inelastic_strains(STRES, L.DMANX, L.STRAP, STRANT, N);
+  // The trial vectors are the law call's own (block_law_call).
+  if (N == 6 && !storage_meets(STRES.data(), 6, STRSG.data(), 6)) {
+    (void)STRSG(6), (void)STRES(6), (void)L.PRESG(6), (void)SIGMA(6), (void)SGTOT(6);
+    trial_over_stored_apart6(STRSG.data(), STRES.data(), L.PRESG.data(), SIGMA.data(),
+                             SGTOT.data());
+  } else {
+    trial_state(STRSG, L, N);
+  }
   to_reference_space(L, same_space);
   const bool finite = block_finite_strain(B);
   if (finite) to_current_configuration(A, TransportSet::Block, L, STRSG);
@@ -54,7 +65,7 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
   // the law may replace it.
   if (N >= 1) {
     (void)B.INTVAR(B.NVARI + 1), (void)B.INTVAR(B.NVARI + N * N);
-    write_rows(DMANX, N, &B.INTVAR(B.NVARI + 1));
+    write_rows(L.DMANX, N, &B.INTVAR(B.NVARI + 1));
   }
 
   const bool shear_only = B.POTSCH(B.LAW) == 7;
@@ -68,10 +79,10 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
 
   // Back to the material's own space.
   if (same_space) {
-    map_vectors(ASMTI, {STRES, STRSG, STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N, true);
+    map_vectors(L.ASMTI, {STRES, STRSG, L.STRAP, L.STRAT, L.STRAN, L.VSTRAT, L.VSTRAN}, N, true);
   } else {
-    map_vectors(ASMTI, {STRES, STRSG}, N);
-    map_vectors(AEMXI, {STRAP, STRAT, STRAN, VSTRAT, VSTRAN}, N);
+    map_vectors(L.ASMTI, {STRES, STRSG}, N);
+    map_vectors(L.AEMXI, {L.STRAP, L.STRAT, L.STRAN, L.VSTRAT, L.VSTRAN}, N);
   }
 }
 

@@ -129,6 +129,25 @@ inline void trial_over_stored(CVec STRSG, Vec STRES, Vec PRESG, Vec SIGMA, Vec S
     to[i] = si[i];
   }
 }
+// trial_over_stored of order 6 over the checked extents, for PRESG, SIGMA
+// and SGTOT a step's own storage and STRES apart from STRSG: two entries at
+// a time, each lane the scalar operations in their order.
+inline void trial_over_stored_apart6(const double* sg, double* st, double* pr, double* si,
+                                     double* to) {
+  using Pair = double __attribute__((vector_size(16)));
+#pragma GCC unroll 3
+  for (int i = 0; i < 6; i += 2) {
+    Pair g, t;
+    std::memcpy(&g, sg + i, sizeof g);
+    std::memcpy(&t, st + i, sizeof t);
+    t = t - g;
+    const Pair s = g + t;
+    std::memcpy(pr + i, &g, sizeof g);
+    std::memcpy(st + i, &t, sizeof t);
+    std::memcpy(si + i, &s, sizeof s);
+    std::memcpy(to + i, &s, sizeof s);
+  }
+}
 inline void trial_state(CVec STRSG, const LawCall& L, int n) {
   trial_over_stored(STRSG, L.STRES, L.PRESG, L.SIGMA, L.SGTOT, n);
 }

@@ -54,6 +54,18 @@ using ScratchMatrix = WorkMatrix<K, false>;
 template <int K>
 using ScratchVector = WorkVector<K, false>;
 
+// to[k] := from[k], k = 0..2K-1, two words at a time (separate storage).
+template <int K>
+[[gnu::always_inline]] inline void copy_pairs(const double* from, double* to) {
+  using Pair = double __attribute__((vector_size(16)));
+#pragma GCC unroll 18
+  for (int k = 0; k < 2 * K; k += 2) {
+    Pair p;
+    std::memcpy(&p, from + k, sizeof p);
+    std::memcpy(to + k, &p, sizeof p);
+  }
+}
+
 // Copies of views: B := A (n x n), w := v (n).
 // Both views are checked at their far corners, then the copy runs on the
 // storage.
@@ -62,7 +74,11 @@ inline void copy_matrix(CMat A, Mat B, int n) {
   (void)A(n, n), (void)B(n, n);
   const long la = A.rows(), lb = B.rows();
   if (la == n && lb == n && !storage_meets(A.data(), n * n, B.data(), n * n)) {
-    std::memcpy(B.data(), A.data(), sizeof(double) * n * n);
+    // The block's order 6 as one move of known length, in line.
+    if (n == 6)
+      copy_pairs<18>(A.data(), B.data());
+    else
+      std::memcpy(B.data(), A.data(), sizeof(double) * n * n);
     return;
   }
   for (int j = 0; j < n; ++j)
@@ -71,6 +87,7 @@ inline void copy_matrix(CMat A, Mat B, int n) {
 inline void copy_vector(CVec v, Vec w, int n) {
   if (n < 1) return;
   (void)v(n), (void)w(n);
+  if (n == 6 && !storage_meets(v.data(), n, w.data(), n)) return copy_pairs<3>(v.data(), w.data());
   for (int i = 0; i < n; ++i) w.data()[i] = v.data()[i];
 }
 
@@ -105,21 +122,28 @@ inline void write_rows(CMat M, int n, double* to) {
 // from M and e: each entry summed from 0.0 over j ascending, two entries at
 // a time, one in each lane of a pair (each lane's products and sums are the
 // scalar ones, so the entries keep their bits).
+// Each e_j is spread over a pair once and every entry stored after all
+// are summed, so that no store makes the sums read e again.
 template <int N>
 inline void fixed_product(const double* m, long ld, const double* e, double* p) {
   static_assert(N % 2 == 0, "entries go in pairs");
   using Pair = double __attribute__((vector_size(16)));
+  Pair spread[N];
+#pragma GCC unroll 6
+  for (int j = 0; j < N; ++j) spread[j] = Pair{e[j], e[j]};
+  Pair t[N / 2];
 #pragma GCC unroll 6
   for (int i = 0; i < N; i += 2) {
-    Pair t = {0.0, 0.0};
+    t[i / 2] = Pair{0.0, 0.0};
 #pragma GCC unroll 6
     for (int j = 0; j < N; ++j) {
       Pair column;
       std::memcpy(&column, m + i + j * ld, sizeof column);
-      t = t + column * Pair{e[j], e[j]};
+      t[i / 2] = t[i / 2] + column * spread[j];
     }
-    p[i] = t[0], p[i + 1] = t[1];
   }
+#pragma GCC unroll 6
+  for (int i = 0; i < N; i += 2) p[i] = t[i / 2][0], p[i + 1] = t[i / 2][1];
 }
 
 // e := I e over n entries as the product sums it: 0.0 + e_i between zeros,

@@ -115,6 +115,37 @@ TEST(DriverBlock, ComponentStepDoesNotReadTheFormerInternalVariables) {
   EXPECT_EQ(run(std::nan("")), clean);
 }
 
+// Nor does it read the tangent the converged record holds after the
+// internal variables (words 17..52 of state 1): the dispatch writes the
+// material's matrix there before the law runs, so whatever the slot held
+// (numbers, NaN) the results, state 2 and the layer's tangent keep their
+// bits, and state 2 holds D row by row.
+TEST(DriverBlock, ComponentStepDoesNotReadTheFormerTangent) {
+  const M6 D = isotropic6(210000.0, 0.3);
+  const auto run = [&](double left) {
+    Analysis A;
+    BlockLayer lay(A, 1);
+    lay.set_record(1, block_record(D, D));
+    for (int k = 1; k <= 16; ++k) lay.VB2(k, 1, 1) = 0.1 * k;
+    lay.VB2(9, 1, 1) = 0.0;
+    for (int k = 17; k <= lay.L2; ++k) lay.VB2(k, 1, 1) = left;
+    lay.run(kStrain);
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) EXPECT_EQ(lay.VB2(16 + (i - 1) * 6 + j, 2, 1), at(D, i, j));
+    std::vector<std::uint64_t> bits;
+    for (double x : lay.VB1.storage()) bits.push_back(std::bit_cast<std::uint64_t>(x));
+    for (int c = 1; c <= lay.VB2.extent(3); ++c)
+      for (int k = 1; k <= lay.L2; ++k) bits.push_back(std::bit_cast<std::uint64_t>(lay.VB2(k, 2, c)));
+    for (const V6* v : {&lay.smstr, &lay.smstp})
+      for (double x : *v) bits.push_back(std::bit_cast<std::uint64_t>(x));
+    bits.push_back(std::bit_cast<std::uint64_t>(lay.sind1));
+    return bits;
+  };
+  const std::vector<std::uint64_t> clean = run(0.0);
+  EXPECT_EQ(run(-3.25e7), clean);
+  EXPECT_EQ(run(std::nan("")), clean);
+}
+
 // Strain mappings within round-off of the identity (an isotropic material's,
 // formed as the inverse of the reference stiffness times its own) are the
 // identity: the strain goes through the law and back unchanged, bit for

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "core/stop.h"
 #include "material/driver/law_state.h"
@@ -63,6 +65,30 @@ TEST(DriverLawState, InelasticStrainsComeOffEachEntryInTermOrder) {
                              CVec(p.data(), n, "STRAP"), CVec(q.data(), n, "STRANT"), n);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(s[i], want[i]) << n << " " << i;
   }
+}
+
+// The order-6 trial state on separate storage by hand: PRESG = STRSG,
+// STRES - STRSG, and SIGMA = SGTOT = STRSG + that increment, entry by entry
+// with the bits of the scalar sums (a -0.0 - 0.0 stays -0.0, -0.0 + +0.0
+// gives +0.0, increments near the ends of the range and of the precision
+// survive).
+TEST(DriverLawState, OrderSixTrialStateTakesTheScalarSums) {
+  const std::array<double, 6> sg{-0.0, 0.0, 1.0e-300, 1.0e300, 2.0, -3.5};
+  const std::array<double, 6> st0{-0.0, -0.0, -1.0e-300, -1.0e300, 2.0 + 4.4e-16, 1.25};
+  std::array<double, 6> st = st0, pr{}, si{}, to{};
+  trial_over_stored_apart6(sg.data(), st.data(), pr.data(), si.data(), to.data());
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  const std::array<double, 6> inc{0.0, -0.0, -2.0e-300, -2.0e300, 4.440892098500626e-16, 4.75};
+  for (int i = 0; i < 6; ++i) {
+    const double d = st0[i] - sg[i];
+    EXPECT_EQ(bits(d), bits(inc[i])) << i;
+    EXPECT_EQ(bits(pr[i]), bits(sg[i])) << i;
+    EXPECT_EQ(bits(st[i]), bits(d)) << i;
+    EXPECT_EQ(bits(si[i]), bits(sg[i] + d)) << i;
+    EXPECT_EQ(bits(to[i]), bits(si[i])) << i;
+  }
+  EXPECT_EQ(si[5], 1.25);
+  EXPECT_EQ(bits(si[0]), bits(0.0));
 }
 
 }  // namespace

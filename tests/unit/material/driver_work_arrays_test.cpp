@@ -192,6 +192,25 @@ TEST(DriverWorkArrays, OrderSixBlocksMoveEntryByEntry) {
     for (int j = 0; j < 6; ++j) EXPECT_EQ(bits(b[i + j * 6]), bits(m[i + j * 7]));
 }
 
+// copy_vector of order 6 moves each word with its bits (a -0.0, a NaN with
+// a payload, a denormal) and touches no word beyond the view; a target that
+// overlaps its source one word on takes the entry-by-entry copy, which
+// carries the first word along.
+TEST(DriverWorkArrays, OrderSixVectorsMoveWordByWord) {
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  const double payload = std::bit_cast<double>(0x7ff8000000000123ULL);
+  const std::array<double, 6> v{-0.0, payload, 4.9e-324, -1.5, 1e300, 2.0};
+  std::array<double, 8> w;
+  w.fill(7.0);
+  copy_vector(CVec(v.data(), 6, "V"), Vec(w.data() + 1, 6, "W"), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(bits(w[i + 1]), bits(v[i])) << i;
+  EXPECT_EQ(w[0], 7.0);
+  EXPECT_EQ(w[7], 7.0);
+  std::array<double, 7> s{1, 2, 3, 4, 5, 6, 7};
+  copy_vector(CVec(s.data(), 6, "S"), Vec(s.data() + 1, 6, "T"), 6);
+  EXPECT_EQ(s, (std::array<double, 7>{1, 1, 1, 1, 1, 1, 1}));
+}
+
 // The identity known for several vectors at once, one of them holding an
 // infinity: each vector comes out as PROVEC leaves it on its own (NaN over
 // the infinite one, 0 + e over the others, -0.0 turned +0.0).
