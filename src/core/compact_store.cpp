@@ -306,13 +306,16 @@ void CompactStore::save_main(long record, long first, long n, const double* from
   } else if (stray_bits(from, absent_.data() + first, n) == 0) {
     return;
   }
+  take_strays(record, first, n, from);
+}
 
+void CompactStore::take_strays(long record, long first, long n, const double* from) {
   const int* at = index_.data() + first;
   std::vector<int> add;
   for (long k = 0; k < n; ++k)
     if (!at[k] && holds_value(from[k])) add.push_back(static_cast<int>(first + k));
   grow(add);
-  row = data_.data() + (record - 1) * present_count();
+  double* row = data_.data() + (record - 1) * width_;
   for (int w : add) row[index_[static_cast<std::size_t>(w)] - 1] = from[w - first];
 }
 

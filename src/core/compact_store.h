@@ -100,6 +100,9 @@ class CompactStore {
   // A run of the main part that is not all present words: `row` is the
   // record's data, lo..hi - 1 the present words of the run.
   [[gnu::noinline]] void load_gaps(const double* row, int lo, int hi, long first, long n, double* to) const;
+  // The values of a main-part run that fall in absent words: those words
+  // join the present ones and take them.
+  [[gnu::noinline]] void take_strays(long record, long first, long n, const double* from);
   // A run reaching into the tail.
   [[gnu::noinline]] void load_split(long record, long first, long n, double* to) const;
   [[gnu::noinline]] void save_split(long record, long first, long n, const double* from);
