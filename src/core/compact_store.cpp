@@ -212,8 +212,7 @@ void CompactStore::save(long record, const Array1<double>& work) {
 
 // The moves inside the main part start in place, with no frame of their
 // own: most are a run of present words only, one copy.
-void CompactStore::load_words(long record, long first, long n, double* to) const {
-  if (n < 1) return;
+void CompactStore::load_run(long record, long first, long n, double* to) const {
   check(record, first, n);
   if (first + n - 1 > main_) [[unlikely]]
     return load_split(record, first, n, to);
@@ -232,8 +231,7 @@ void CompactStore::load_split(long record, long first, long n, double* to) const
     zero_words(to + below, n - below);
 }
 
-void CompactStore::save_words(long record, long first, long n, const double* from) {
-  if (n < 1) return;
+void CompactStore::save_run(long record, long first, long n, const double* from) {
   check(record, first, n);
   if (first + n - 1 > main_) [[unlikely]]
     return save_split(record, first, n, from);

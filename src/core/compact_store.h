@@ -54,8 +54,13 @@ class CompactStore {
   void save(long record, const Array1<double>& work);
   // `n` words from word `first` on, to or from `n` contiguous values
   // (n < 1 moves nothing).
-  void load_words(long record, long first, long n, double* to) const;
-  void save_words(long record, long first, long n, const double* from);
+  // (The count is tested where the move is asked, often a constant there.)
+  void load_words(long record, long first, long n, double* to) const {
+    if (n >= 1) load_run(record, first, n, to);
+  }
+  void save_words(long record, long first, long n, const double* from) {
+    if (n >= 1) save_run(record, first, n, from);
+  }
   // Record `target` := record `source`, tail words included as far as the
   // target holds them.
   void copy_record(long source, long target);
@@ -93,6 +98,9 @@ class CompactStore {
 
  private:
   [[noreturn]] void fault(long record, long word) const;
+  // load_words and save_words of at least one word.
+  void load_run(long record, long first, long n, double* to) const;
+  void save_run(long record, long first, long n, const double* from);
   // The words below the tail. These and the ones below stay out of line,
   // so that the moves calling them need no frame on their common road.
   [[gnu::noinline]] void load_main(long record, long first, long n, double* to) const;
