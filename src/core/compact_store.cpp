@@ -143,6 +143,7 @@ void CompactStore::deallocate() {
   holder_count_ = 0;
   tail_.clear();
   present_.clear();
+  width_ = 0;
   index_.clear();
   absent_.clear();
   rank_.clear();
@@ -209,10 +210,19 @@ void CompactStore::save(long record, const Array1<double>& work) {
   save_words(record, 1, length_, &work(1));
 }
 
-void CompactStore::load_words(long record, long first, long n, double* to) const {
-  if (n < 1) return;
+// The moves inside the main part start in place, with no frame of their
+// own: most are a run of present words only, one copy.
+void CompactStore::load_run(long record, long first, long n, double* to) const {
   check(record, first, n);
-  if (first + n - 1 <= main_) return load_main(record, first, n, to);
+  if (first + n - 1 > main_) [[unlikely]]
+    return load_split(record, first, n, to);
+  const double* row = data_.data() + (record - 1) * width_;
+  const int lo = rank_[static_cast<std::size_t>(first)], hi = rank_[static_cast<std::size_t>(first + n)];
+  if (hi - lo == n) return copy_words(row + lo, n, to);
+  load_gaps(row, lo, hi, first, n, to);
+}
+
+void CompactStore::load_split(long record, long first, long n, double* to) const {
   const long below = below_tail(first);
   if (below > 0) load_main(record, first, below, to);
   if (const double* t = tail_of(record))
@@ -221,23 +231,32 @@ void CompactStore::load_words(long record, long first, long n, double* to) const
     zero_words(to + below, n - below);
 }
 
-void CompactStore::save_words(long record, long first, long n, const double* from) {
-  if (n < 1) return;
+void CompactStore::save_run(long record, long first, long n, const double* from) {
   check(record, first, n);
-  if (first + n - 1 <= main_) return save_main(record, first, n, from);
+  if (first + n - 1 > main_) [[unlikely]]
+    return save_split(record, first, n, from);
+  const int lo = rank_[static_cast<std::size_t>(first)], hi = rank_[static_cast<std::size_t>(first + n)];
+  // A run of present words only takes the values as they are: none can fall
+  // in an absent word.
+  if (hi - lo == n) return copy_words(from, n, data_.data() + (record - 1) * width_ + lo);
+  save_main(record, first, n, from);
+}
+
+void CompactStore::save_split(long record, long first, long n, const double* from) {
   const long below = below_tail(first);
   if (below > 0) save_main(record, first, below, from);
   if (double* t = tail_of(record)) copy_words(from + below, n - below, t + (first + below - main_ - 1));
 }
 
 void CompactStore::load_main(long record, long first, long n, double* to) const {
-  const double* row = data_.data() + (record - 1) * present_count();
+  const double* row = data_.data() + (record - 1) * width_;
   const int lo = rank_[static_cast<std::size_t>(first)], hi = rank_[static_cast<std::size_t>(first + n)];
   // A run of present words only lies in the row as it is.
-  if (hi - lo == n) {
-    copy_words(row + lo, n, to);
-    return;
-  }
+  if (hi - lo == n) return copy_words(row + lo, n, to);
+  load_gaps(row, lo, hi, first, n, to);
+}
+
+void CompactStore::load_gaps(const double* row, int lo, int hi, long first, long n, double* to) const {
   // Present words from the run's first to its last present one and absent
   // words after (a point's result record): one copy and one clearing.
   const long last = hi > lo ? present_[static_cast<std::size_t>(hi - 1)] - first + 1 : 0;
@@ -285,13 +304,16 @@ void CompactStore::save_main(long record, long first, long n, const double* from
   } else if (stray_bits(from, absent_.data() + first, n) == 0) {
     return;
   }
+  take_strays(record, first, n, from);
+}
 
+void CompactStore::take_strays(long record, long first, long n, const double* from) {
   const int* at = index_.data() + first;
   std::vector<int> add;
   for (long k = 0; k < n; ++k)
     if (!at[k] && holds_value(from[k])) add.push_back(static_cast<int>(first + k));
   grow(add);
-  row = data_.data() + (record - 1) * present_count();
+  double* row = data_.data() + (record - 1) * width_;
   for (int w : add) row[index_[static_cast<std::size_t>(w)] - 1] = from[w - first];
 }
 
@@ -372,6 +394,7 @@ void CompactStore::grow(const std::vector<int>& add) {
 }
 
 void CompactStore::index_present() {
+  width_ = static_cast<long>(present_.size());
   const std::size_t words = static_cast<std::size_t>(main_) + 1;
   index_.assign(words, 0);
   absent_.assign(words, ~std::uint64_t{0});

@@ -54,8 +54,13 @@ class CompactStore {
   void save(long record, const Array1<double>& work);
   // `n` words from word `first` on, to or from `n` contiguous values
   // (n < 1 moves nothing).
-  void load_words(long record, long first, long n, double* to) const;
-  void save_words(long record, long first, long n, const double* from);
+  // (The count is tested where the move is asked, often a constant there.)
+  void load_words(long record, long first, long n, double* to) const {
+    if (n >= 1) load_run(record, first, n, to);
+  }
+  void save_words(long record, long first, long n, const double* from) {
+    if (n >= 1) save_run(record, first, n, from);
+  }
   // Record `target` := record `source`, tail words included as far as the
   // target holds them.
   void copy_record(long source, long target);
@@ -66,7 +71,7 @@ class CompactStore {
   // Layout: the present words (ascending) and the data, `present().size()`
   // entries per record, record after record.
   const std::vector<int>& present() const { return present_; }
-  long present_count() const { return static_cast<long>(present_.size()); }
+  long present_count() const { return width_; }
   const Array1<double>& compact() const { return data_; }
   Array1<double>& compact() { return data_; }
   // Takes `words` (ascending, inside 1..length) as the present set with
@@ -93,9 +98,22 @@ class CompactStore {
 
  private:
   [[noreturn]] void fault(long record, long word) const;
-  // The words below the tail.
-  void load_main(long record, long first, long n, double* to) const;
-  void save_main(long record, long first, long n, const double* from);
+  // load_words and save_words of at least one word.
+  void load_run(long record, long first, long n, double* to) const;
+  void save_run(long record, long first, long n, const double* from);
+  // The words below the tail. These and the ones below stay out of line,
+  // so that the moves calling them need no frame on their common road.
+  [[gnu::noinline]] void load_main(long record, long first, long n, double* to) const;
+  [[gnu::noinline]] void save_main(long record, long first, long n, const double* from);
+  // A run of the main part that is not all present words: `row` is the
+  // record's data, lo..hi - 1 the present words of the run.
+  [[gnu::noinline]] void load_gaps(const double* row, int lo, int hi, long first, long n, double* to) const;
+  // The values of a main-part run that fall in absent words: those words
+  // join the present ones and take them.
+  [[gnu::noinline]] void take_strays(long record, long first, long n, const double* from);
+  // A run reaching into the tail.
+  [[gnu::noinline]] void load_split(long record, long first, long n, double* to) const;
+  [[gnu::noinline]] void save_split(long record, long first, long n, const double* from);
   // The tail words of a record, or null when it holds none.
   const double* tail_of(long record) const {
     if (main_ == length_) return nullptr;
@@ -115,8 +133,10 @@ class CompactStore {
   long below_tail(long first) const { return std::max(0L, main_ - first + 1); }
   // A record and run inside the store, else the fault naming it (in line:
   // every move starts with it).
+  // A record or first word below 1 wraps round to a large distance.
   void check(long record, long first, long n) const {
-    if (record < 1 || record > records_ || first < 1 || first > length_ || n > length_ - first + 1)
+    if (static_cast<unsigned long>(record - 1) >= static_cast<unsigned long>(records_) ||
+        static_cast<unsigned long>(first - 1) >= static_cast<unsigned long>(length_) || n > length_ - first + 1)
       [[unlikely]] outside(record, first, n);
   }
   [[noreturn]] void outside(long record, long first, long n) const;
@@ -139,6 +159,7 @@ class CompactStore {
   std::vector<double> tail_;          // holder_count_ x (length_ - main_)
   bool allocated_ = false;
   std::vector<int> present_;  // ascending word numbers
+  long width_ = 0;            // present_.size(): the words of a record's data
   std::vector<int> index_;    // word -> 1 + position in present_, 0 when absent
   std::vector<std::uint64_t> absent_;  // word -> all bits set when absent, else 0
   std::vector<int> rank_;     // word -> present words before it (1..length + 1)

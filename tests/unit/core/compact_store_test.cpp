@@ -373,6 +373,16 @@ TEST(CompactStore, OutOfBoundsStops) {
   stops([&] { s.fill_word(6, 1.0); }, "BAS1_V3D(1,6)");
   stops([&] { s.adopt_present({2, 2}); }, "BAS1_V3D(1,2)");
   stops([&] { s.adopt_present({6}); }, "BAS1_V3D(1,6)");
+  // Records and words below 1 by far, and a run starting below 1 that
+  // would end inside the record.
+  stops([&] { s.load_words(-2, 1, 1, v); }, "BAS1_V3D(-2,1)");
+  stops([&] { s.save_words(1, -1, 3, v); }, "BAS1_V3D(1,-1)");
+  stops([&] { s.load_words(1, 0, 2, v); }, "BAS1_V3D(1,0)");
+  // A store of no records holds none to move.
+  CompactStore empty("BAS2_V3D");
+  empty.allocate(5, 0);
+  stops([&] { empty.load_words(1, 1, 2, v); }, "BAS2_V3D(1,1)");
+  stops([&] { empty.save_words(1, 1, 2, v); }, "BAS2_V3D(1,1)");
 }
 
 // The layout and the data carried to a fresh store of the same shape give
