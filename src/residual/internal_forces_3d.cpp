@@ -96,7 +96,9 @@ void move_point_records(Analysis& A, SolidPassWork& W, PointRecordPlan& plan, in
     A.DB.BAS2_V3D.load_words(record, 1, n, &W.variables(1));
 }
 
-void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int K) {
+// `brick`: the element's forces take the small-strain brick's sums
+// (brick_forces), column 2 copied from column 1 after its points.
+void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int K, bool brick) {
   Control& C = A.C;
   ElementWork& E = A.E;
   SolidPassWork& W = P.W;
@@ -116,7 +118,6 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
 
   // The small-strain brick's forces come from CARTD directly; B would only
   // copy it (the node record it would load is the last one gathered).
-  const bool brick = brick_forces(C);
   if (!brick) BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
 
   // The converged point-result record of the composite point straight into
@@ -161,7 +162,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   // The elastic stress and the stress of the point go to the forces together
   // (the material does not read them).
   if (brick)
-    add_brick_point_forces(A, DVOLU, W.SIGEL, W.STRSG);
+    add_brick_point_forces_but_second(A, DVOLU, W.SIGEL, W.STRSG);
   else
     add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
 
@@ -197,9 +198,12 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
     if (S.elastic_direct) choose_elastic_path(A, P.direct);
 
     C.IGAUS = 0;
+    const bool brick = brick_forces(C);
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J)
-        for (int K = 1; K <= C.NGAU3; ++K) point(A, S, P, I, J, K);
+        for (int K = 1; K <= C.NGAU3; ++K) point(A, S, P, I, J, K, brick);
+    // Both columns were cleared for the element and take the same terms.
+    if (brick) mirror_first_forces(A, 3 * C.NNODE);
     BASE5I_V3D(A, C.IELEM);
   }
   // The block holds the last element's data until the pass ends.

@@ -220,9 +220,10 @@ TEST(ElementPass, BrickForcesKeepTheBitsOfTheFullMatrix) {
     A.E.ELOAD.allocate(24, 3);
     A.E.ELOAD.fill(0.0);
   };
-  Analysis full, brick;
+  Analysis full, brick, mirrored;
   make(full);
   make(brick);
+  make(mirrored);
   Array2<double> B{"BMATX"};
   B.allocate(6, 24);
   Array1<double> S{"S"}, SE{"SE"};
@@ -238,6 +239,7 @@ TEST(ElementPass, BrickForcesKeepTheBitsOfTheFullMatrix) {
     for (int k = 1; k <= 8; ++k) {
       const double n1 = next(), n2 = next(), n3 = next();
       brick.E.CARTD(1, k) = n1, brick.E.CARTD(2, k) = n2, brick.E.CARTD(3, k) = n3;
+      mirrored.E.CARTD(1, k) = n1, mirrored.E.CARTD(2, k) = n2, mirrored.E.CARTD(3, k) = n3;
       const int x = 3 * (k - 1) + 1, y = x + 1, z = x + 2;
       B(1, x) = n1, B(3, x) = n2, B(5, x) = n3;
       B(2, y) = n2, B(3, y) = n1, B(6, y) = n3;
@@ -247,12 +249,21 @@ TEST(ElementPass, BrickForcesKeepTheBitsOfTheFullMatrix) {
     const double dvolu = 0.1 + 0.01 * point;
     add_point_forces(full, dvolu, B, SE, S);
     add_brick_point_forces(brick, dvolu, SE, S);
+    add_brick_point_forces_but_second(mirrored, dvolu, SE, S);
   }
   const std::vector<double>& a = full.E.ELOAD.storage();
   const std::vector<double>& b = brick.E.ELOAD.storage();
   ASSERT_EQ(a.size(), b.size());
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
   EXPECT_NE(b[0], 0.0);
+  // Column 2 left at its start until column 1 is copied into it; then every
+  // bit is the full sums' again.
+  for (int e = 1; e <= 24; ++e) EXPECT_EQ(mirrored.E.ELOAD(e, 2), 0.0) << e;
+  mirror_first_forces(mirrored, 24);
+  const std::vector<double>& m = mirrored.E.ELOAD.storage();
+  ASSERT_EQ(a.size(), m.size());
+  EXPECT_EQ(std::memcmp(a.data(), m.data(), a.size() * sizeof(double)), 0);
+  EXPECT_THROW(mirror_first_forces(mirrored, 25), RunStop);  // past the column's end
 }
 
 }  // namespace
