@@ -79,34 +79,25 @@ void mix_first(double* sum, const double* part, double weight, long n) {
   if (n > 8) sum[8] = 1.0 * part[8];
 }
 
-// to[i] = 0 + v (0 + vf from[i]), i < n: a component's value summed into
-// its layer, then the layer's into the point, each sum from zero. Two words
-// at a time, one in each lane of a pair (each lane's operations the scalar
-// ones).
-void layer_sums(double* to, const double* from, double vf, double v, long n) {
-  using Pair = double __attribute__((vector_size(16)));
-  const Pair wl = {vf, vf}, wp = {v, v}, zero = {0.0, 0.0};
-  long i = 0;
-#pragma GCC unroll 4
-  for (; i + 2 <= n; i += 2) {
-    Pair q;
-    std::memcpy(&q, from + i, sizeof q);
-    const Pair r = zero + wp * (zero + wl * q);
-    std::memcpy(to + i, &r, sizeof r);
-  }
-  for (; i < n; ++i) to[i] = 0.0 + v * (0.0 + vf * from[i]);
-}
-
 // The point's internal variables (n words) over one layer of one
 // component, the layer's words never formed: each word is
 // 0 + v (0 + vf part), the layer's from the component's record `part`
 // below its tangent's end and 0 beyond, and the tangent flag (word 9) the
-// layer's own, as mix_first forms both sums.
+// layer's own, as mix_first forms both sums. Two words at a time, one in
+// each lane of a pair (each lane's operations the scalar ones).
 void mix_through_layer(double* vars, const double* part, double vf, double v, int nv,
                        int tangent_end, long n) {
+  using Pair = double __attribute__((vector_size(16)));
+  const Pair wl = {vf, vf}, wp = {v, v}, zero = {0.0, 0.0};
   const long formed = std::min<long>(n, tangent_end);
-  layer_sums(vars, part, vf, v, formed);
-  long k = std::max(formed, 0L);
+  long k = 0;
+  for (; k + 2 <= formed; k += 2) {
+    Pair q;
+    std::memcpy(&q, part + k, sizeof q);
+    const Pair r = zero + wp * (zero + wl * q);
+    std::memcpy(vars + k, &r, sizeof r);
+  }
+  for (; k < formed; ++k) vars[k] = 0.0 + v * (0.0 + vf * part[k]);
   const double beyond = 0.0 + v * 0.0;
   for (; k < n; ++k) vars[k] = beyond;
   if (n <= 8) return;
@@ -211,8 +202,10 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
 
   std::array<double, kBlockMaxOrder> asum;
   (void)R.STRSG(n);
-  layer_sums(R.STRSG.data(), SG.data(), vf, v, n);
-  layer_sums(asum.data(), SP.data(), vf, v, n);
+  for (int i = 0; i < n; ++i) {
+    R.STRSG.data()[i] = 0.0 + v * (0.0 + vf * SG.data()[i]);
+    asum[i] = 0.0 + v * (0.0 + vf * SP.data()[i]);
+  }
   R.S19 = 0.0 + v * (0.0 + vf * ind1);
   B.ILAY = 2;
   PROVEC1(CVec(asum.data(), n, "ASUM"), DMANXI, R.STRAP, 1, n);
