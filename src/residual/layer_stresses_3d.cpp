@@ -91,6 +91,7 @@ void mix_through_layer(double* vars, const double* part, double vf, double v, in
   const Pair wl = {vf, vf}, wp = {v, v}, zero = {0.0, 0.0};
   const long formed = std::min<long>(n, tangent_end);
   long k = 0;
+#pragma GCC unroll 4
   for (; k + 2 <= formed; k += 2) {
     Pair q;
     std::memcpy(&q, part + k, sizeof q);
