@@ -113,6 +113,12 @@ void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
   const long words = A.L.LBAS6, at = A.L.LENGLIB + 1L;
   const bool direct = words >= 1 && at >= 1 && at <= words && V6.lower(1) == 1 && words <= V6.upper(1) &&
                       A.DB.VB6.lower(1) == 1 && words <= A.DB.VB6.upper(1);
+  // Where the displacements and the nodal values count from 1, the starts
+  // of a node's runs lie inside the corners checked for it: found by their
+  // offsets.
+  const bool from_one = A.G.TDISP.lower(1) == 1 && A.G.TDISP.lower(2) == 1 && W.ELDIS.lower(1) == 1 &&
+                        W.ELDIS.lower(2) == 1 && W.ELDIS.lower(3) == 1;
+  const long lt = A.G.TDISP.extent(1), le = W.ELDIS.extent(1), le2 = le * W.ELDIS.extent(2);
   for (int n = 1; n <= C.NNODE; ++n) {
     const int node = E.LNODS(n);
     if (direct && n < C.NNODE) {
@@ -140,10 +146,10 @@ void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
     // then moved on the storage.
     const int p = C.IPOSN - C.NGLIB;
     (void)A.G.TDISP(p + 1, 1), (void)A.G.TDISP(p + nd, 2), (void)W.ELDIS(nd, n, 2);
-    const double* u = &A.G.TDISP(p + 1, 1);
-    const double* v = &A.G.TDISP(p + 1, 2);
-    double* x = &W.ELDIS(1, n, 1);
-    double* y = &W.ELDIS(1, n, 2);
+    const double* u = from_one ? A.G.TDISP.data() + p : &A.G.TDISP(p + 1, 1);
+    const double* v = from_one ? u + lt : &A.G.TDISP(p + 1, 2);
+    double* x = from_one ? W.ELDIS.data() + (n - 1L) * le : &W.ELDIS(1, n, 1);
+    double* y = from_one ? x + le2 : &W.ELDIS(1, n, 2);
     for (int d = 0; d < nd; ++d) {
       x[d] = u[d];
       y[d] = v[d];
