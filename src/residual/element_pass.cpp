@@ -106,9 +106,28 @@ void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
   const bool positions = t.positions_any_large ? C.LARGE != 0 : C.LARGE == 1;
   const int nd = C.NDOFN;
   const int dims = s.dims;
+  // The node's two counts straight from its record where the record holds
+  // them whole; the work record itself is loaded for the last node only
+  // (nothing in between reads it), so it ends as the loads would leave it.
+  const Array2<double>& V6 = A.DB.VBAS6;
+  const long words = A.L.LBAS6, at = A.L.LENGLIB + 1L;
+  const bool direct = words >= 1 && at >= 1 && at <= words && V6.lower(1) == 1 && words <= V6.upper(1) &&
+                      A.DB.VB6.lower(1) == 1 && words <= A.DB.VB6.upper(1);
+  // Where the displacements and the nodal values count from 1, the starts
+  // of a node's runs lie inside the corners checked for it: found by their
+  // offsets.
+  const bool from_one = A.G.TDISP.lower(1) == 1 && A.G.TDISP.lower(2) == 1 && W.ELDIS.lower(1) == 1 &&
+                        W.ELDIS.lower(2) == 1 && W.ELDIS.lower(3) == 1;
+  const long lt = A.G.TDISP.extent(1), le = W.ELDIS.extent(1), le2 = le * W.ELDIS.extent(2);
   for (int n = 1; n <= C.NNODE; ++n) {
     const int node = E.LNODS(n);
-    BASE6O(A, node);
+    if (direct && n < C.NNODE) {
+      const double* record = &V6(1, std::abs(node));
+      C.NGLIB = static_cast<int>(record[0]);
+      C.IPOSN = static_cast<int>(record[at - 1]);
+    } else {
+      BASE6O(A, node);
+    }
     const int input = A.M.LPNINV(std::abs(node));
     if (dims >= 1) {
       // The node's coordinates, both ends of either run checked first, then
@@ -127,10 +146,10 @@ void gather_nodal_values(Analysis& A, Family f, SolidPassWork& W) {
     // then moved on the storage.
     const int p = C.IPOSN - C.NGLIB;
     (void)A.G.TDISP(p + 1, 1), (void)A.G.TDISP(p + nd, 2), (void)W.ELDIS(nd, n, 2);
-    const double* u = &A.G.TDISP(p + 1, 1);
-    const double* v = &A.G.TDISP(p + 1, 2);
-    double* x = &W.ELDIS(1, n, 1);
-    double* y = &W.ELDIS(1, n, 2);
+    const double* u = from_one ? A.G.TDISP.data() + p : &A.G.TDISP(p + 1, 1);
+    const double* v = from_one ? u + lt : &A.G.TDISP(p + 1, 2);
+    double* x = from_one ? W.ELDIS.data() + (n - 1L) * le : &W.ELDIS(1, n, 1);
+    double* y = from_one ? x + le2 : &W.ELDIS(1, n, 2);
     for (int d = 0; d < nd; ++d) {
       x[d] = u[d];
       y[d] = v[d];
@@ -410,6 +429,9 @@ namespace {
 // Node k's three columns of the small-strain B hold (rows by s):
 // x: s0 = n1, s2 = n2, s4 = n3; y: s1 = n2, s2 = n1, s5 = n3;
 // z: s3 = n3, s4 = n1, s5 = n2. Columns x and y of a node go as a pair.
+// With Mirror, column 2 is left alone: it takes the same terms as column 1
+// from the same start, so the caller copies column 1 into it at the end.
+template <bool Mirror>
 void add_brick_terms(double* f1, double* f2, double* f3, int nnode, const double* cartd, long lc,
                      const double* se, const double* sig, double DVOLU) {
   using Pair = double __attribute__((vector_size(16)));
@@ -421,32 +443,39 @@ void add_brick_terms(double* f1, double* f2, double* f3, int nnode, const double
     const double n1 = c[0], n2 = c[1], n3 = c[2];
     const int e = 3 * k;
     const Pair ba = {n1, n2}, bb = {n2, n1}, bc = {n3, n3};
-    Pair t1 = {f1[e], f1[e + 1]}, t2 = {f2[e], f2[e + 1]}, t3 = {f3[e], f3[e + 1]};
+    Pair t1 = {f1[e], f1[e + 1]}, t3 = {f3[e], f3[e + 1]};
+    Pair t2 = Mirror ? Pair{} : Pair{f2[e], f2[e + 1]};
     const Pair ea = ba * se_a * dv, ta = ba * sg_a * dv;
-    t3 += ea, t1 += ta, t2 += ta;
+    t3 += ea, t1 += ta;
+    if (!Mirror) t2 += ta;
     const Pair eb = bb * se_b * dv, tb = bb * sg_b * dv;
-    t3 += eb, t1 += tb, t2 += tb;
+    t3 += eb, t1 += tb;
+    if (!Mirror) t2 += tb;
     const Pair ec = bc * se_c * dv, tc = bc * sg_c * dv;
-    t3 += ec, t1 += tc, t2 += tc;
+    t3 += ec, t1 += tc;
+    if (!Mirror) t2 += tc;
     f1[e] = t1[0], f1[e + 1] = t1[1];
-    f2[e] = t2[0], f2[e + 1] = t2[1];
+    if (!Mirror) f2[e] = t2[0], f2[e + 1] = t2[1];
     f3[e] = t3[0], f3[e + 1] = t3[1];
     // Column z alone.
-    double z1 = f1[e + 2], z2 = f2[e + 2], z3 = f3[e + 2];
+    double z1 = f1[e + 2], z2 = Mirror ? 0.0 : f2[e + 2], z3 = f3[e + 2];
     const double ez = n3 * se[3] * DVOLU, tz = n3 * sig[3] * DVOLU;
     z3 += ez, z1 += tz, z2 += tz;
     const double ex = n1 * se[4] * DVOLU, tx = n1 * sig[4] * DVOLU;
     z3 += ex, z1 += tx, z2 += tx;
     const double ey = n2 * se[5] * DVOLU, ty = n2 * sig[5] * DVOLU;
     z3 += ey, z1 += ty, z2 += ty;
-    f1[e + 2] = z1, f2[e + 2] = z2, f3[e + 2] = z3;
+    f1[e + 2] = z1, f3[e + 2] = z3;
+    if (!Mirror) f2[e + 2] = z2;
   }
 }
 
 }  // namespace
 
-void add_brick_point_forces(Analysis& A, double DVOLU, const Array1<double>& SE,
-                            const Array1<double>& S) {
+namespace {
+
+template <bool Mirror>
+void brick_point_forces(Analysis& A, double DVOLU, const Array1<double>& SE, const Array1<double>& S) {
   const Control& C = A.C;
   const int nnode = C.NNODE;
   if (nnode < 1) return;
@@ -456,7 +485,27 @@ void add_brick_point_forces(Analysis& A, double DVOLU, const Array1<double>& SE,
   // corners checked above, the near one here).
   double* const f1 = &E.ELOAD(1, 1);
   const long le = E.ELOAD.extent(1);
-  add_brick_terms(f1, f1 + le, f1 + 2 * le, nnode, &E.CARTD(1, 1), E.CARTD.extent(1), &SE(1), &S(1), DVOLU);
+  add_brick_terms<Mirror>(f1, f1 + le, f1 + 2 * le, nnode, &E.CARTD(1, 1), E.CARTD.extent(1), &SE(1),
+                          &S(1), DVOLU);
+}
+
+}  // namespace
+
+void add_brick_point_forces(Analysis& A, double DVOLU, const Array1<double>& SE,
+                            const Array1<double>& S) {
+  brick_point_forces<false>(A, DVOLU, SE, S);
+}
+
+void add_brick_point_forces_but_second(Analysis& A, double DVOLU, const Array1<double>& SE,
+                                       const Array1<double>& S) {
+  brick_point_forces<true>(A, DVOLU, SE, S);
+}
+
+void mirror_first_forces(Analysis& A, int rows) {
+  if (rows < 1) return;
+  Array2<double>& ELOAD = A.E.ELOAD;
+  (void)ELOAD(rows, 2);
+  std::copy_n(&ELOAD(1, 1), rows, &ELOAD(1, 2));
 }
 
 void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double c2) {

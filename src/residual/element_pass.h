@@ -138,6 +138,14 @@ void add_point_forces(Analysis& A, double DVOLU, const Array2<double>& BMATX,
 void add_brick_point_forces(Analysis& A, double DVOLU, const Array1<double>& SE,
                             const Array1<double>& S);
 
+// The same but for column 2, left as it was. Columns 1 and 2 take the same
+// terms, so where they start equal (cleared for the element) the pass sums
+// column 1 alone and copies it once its points are done: mirror_first_forces
+// sets ELOAD(1..rows, 2) := ELOAD(1..rows, 1).
+void add_brick_point_forces_but_second(Analysis& A, double DVOLU, const Array1<double>& SE,
+                                       const Array1<double>& S);
+void mirror_first_forces(Analysis& A, int rows);
+
 // The velocity step of a dynamic interval: VSTRAN := 0; when IDINA = 1 the
 // velocity gradient into FRATE (gradient routine of the family, state 2)
 // and the strain routine on it into VSTRAN, VSTRAT, VSTRFAS. FGRAD and DETF

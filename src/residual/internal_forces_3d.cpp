@@ -38,6 +38,22 @@ struct Pass3D {
   PointRecordPlan results;  // the words of the point-result records that travel
 };
 
+// Views of the pass's work arrays, made once the arrays have their extents
+// (nothing of the pass allocates them again), so that a point does not
+// make them anew for every call.
+struct Views3D {
+  explicit Views3D(SolidPassWork& W)
+      : XJACM(W.XJACM), GPCOD(W.GPCOD), FGRAD(W.FGRAD), DMANX(W.DMANX), DMANXI(W.DMANXI),
+        STRAN(W.STRAN), STRAT(W.STRAT), STRFAS(W.STRFAS), SIGEL(W.SIGEL),
+        strains{W.STRAT, W.STRAN, W.VSTRAT, W.VSTRAN},
+        results{W.STRSG, W.STRAP, W.S19, W.variables} {}
+  Mat XJACM, GPCOD, FGRAD;
+  CMat DMANX, DMANXI;
+  Vec STRAN, STRAT, STRFAS, SIGEL;
+  PointStrains3D strains;  // its zero flag set per point
+  PointResults3D results;
+};
+
 // Whether the element's B is the plain small-strain one of the solid, all
 // six rows and three columns a node, which add_brick_point_forces reads
 // from the Cartesian derivatives: no free-flag rule (MATNO2 = 0) and room
@@ -62,10 +78,10 @@ bool zero_strain(CVec STRAT, int n) {
 // the element's elastic matrix under finite strain (its transformations of
 // the elastic stress work on them); under small strain the product only
 // reads them.
-void elastic_stress(Analysis& A, Pass3D& P) {
+void elastic_stress(Analysis& A, Pass3D& P, const Views3D& V) {
   SolidPassWork& W = P.W;
   const int n = A.C.NTENS;
-  if (!finite_strain_3d(A.C)) return CALTEN(W.DMANX, W.SIGEL, W.STRAT, n);
+  if (!finite_strain_3d(A.C)) return CALTEN(V.DMANX, V.SIGEL, V.STRAT, n);
   for (int i = 1; i <= n; ++i) P.strain(i) = W.STRAT(i);
   for (int j = 1; j <= n; ++j)
     for (int i = 1; i <= n; ++i) P.elastic(i, j) = W.DMANX(i, j);
@@ -96,7 +112,10 @@ void move_point_records(Analysis& A, SolidPassWork& W, PointRecordPlan& plan, in
     A.DB.BAS2_V3D.load_words(record, 1, n, &W.variables(1));
 }
 
-void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int K) {
+// `brick`: the element's forces take the small-strain brick's sums
+// (brick_forces), column 2 copied from column 1 after its points.
+void point(Analysis& A, const ResidualServices& S, Pass3D& P, const Views3D& V, int I, int J, int K,
+           bool brick) {
   Control& C = A.C;
   ElementWork& E = A.E;
   SolidPassWork& W = P.W;
@@ -106,8 +125,8 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   ++C.KGAUS;
   ++C.IGAUS;
   P.shapes.evaluate(A, C.IGAUS, xi1, xi2, xi3);
-  JACOB3D(A, W.XJACM, W.DJACM, W.GPCOD);
-  GRADEF_V3D(A, W.FGRAD, W.GPCOD, W.ELDIS, 1);
+  JACOB3D(A, V.XJACM, W.DJACM, V.GPCOD);
+  GRADEF_V3D(A, V.FGRAD, V.GPCOD, W.ELDIS, 1);
 
   const double w2 = C.NGAUE == 1 ? 1.0 : E.WEIGP(J);
   const double w3 = C.NGAU3 == 1 ? 1.0 : E.WEIGP(K);
@@ -116,7 +135,6 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
 
   // The small-strain brick's forces come from CARTD directly; B would only
   // copy it (the node record it would load is the last one gathered).
-  const bool brick = brick_forces(C);
   if (!brick) BMATSOL_V3D(A, W.BMATX, W.GPCOD, W.FGRAD, A.B.IFLIB);
 
   // The converged point-result record of the composite point straight into
@@ -126,8 +144,8 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   // The stress is the elastic one below before anything reads it.
   take_planned_fields(A, P.results, W, true);
 
-  if (C.NTYPE == kSolidType) DEFO3D(A, W.FGRAD, W.STRAN, W.STRAT, W.STRFAS);
-  elastic_stress(A, P);
+  if (C.NTYPE == kSolidType) DEFO3D(A, V.FGRAD, V.STRAN, V.STRAT, V.STRFAS);
+  elastic_stress(A, P, V);
   strain_rate_step(A, Family::Solid3D, W, 0.0, 0.0);
 
   // The stress starts as the elastic one: the initialisation mode of a
@@ -139,19 +157,19 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   const bool active = A.M.active(C.IELEM);
   // The converged internal variables, unless the material sets every one of
   // them anew (an active point of non-zero strain).
-  const bool zero = zero_strain(W.STRAT, n);
+  const bool zero = zero_strain(V.STRAT, n);
   const bool fresh = active && !zero;
   if (!fresh) move_point_records(A, W, P.results, I, J, K, 1, records[0], false, Moved::Variables);
   if (active) {
     if (C.NTYPE != kSolidType)
       element_type_stop(A, {"ERROR      : NTYPE BAD DEFINED", "SUBROUTINE : ---->  RESIDU_V3D"});
-    const PointStrains3D strains{W.STRAT, W.STRAN, W.VSTRAT, W.VSTRAN,
-                                 zero ? PointStrains3D::Zero::Yes : PointStrains3D::Zero::No};
-    const PointResults3D results{W.STRSG, W.STRAP, W.S19, W.variables};
+    PointStrains3D strains = V.strains;
+    strains.zero = zero ? PointStrains3D::Zero::Yes : PointStrains3D::Zero::No;
+    const PointResults3D& results = V.results;
     if (P.direct.applies && fresh)
-      elastic_point_3d(A, P.direct, strains, results, I, J, K, W.DMANXI);
+      elastic_point_3d(A, P.direct, strains, results, I, J, K, V.DMANXI);
     else {
-      RESI2D_V3D(A, S, P.layers, strains, results, I, J, K, xi2, xi1, DVOLU, W.DMANXI, W.FGRAD);
+      RESI2D_V3D(A, S, P.layers, strains, results, I, J, K, xi2, xi1, DVOLU, V.DMANXI, V.FGRAD);
       P.direct.matrix_held = false;  // a point of zero strain forms the records anew
     }
   } else {
@@ -161,7 +179,7 @@ void point(Analysis& A, const ResidualServices& S, Pass3D& P, int I, int J, int 
   // The elastic stress and the stress of the point go to the forces together
   // (the material does not read them).
   if (brick)
-    add_brick_point_forces(A, DVOLU, W.SIGEL, W.STRSG);
+    add_brick_point_forces_but_second(A, DVOLU, W.SIGEL, W.STRSG);
   else
     add_point_forces(A, DVOLU, W.BMATX, W.SIGEL, W.STRSG);
 
@@ -183,6 +201,7 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
   P.elastic.allocate(C.NTENS, C.NTENS);
   prepare_elastic_points(A, P.direct);
   prepare_point_plan(A, A.DB.BAS1_V3D, P.results);
+  const Views3D V(P.W);
 
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_V3D(A, C.IELEM);
@@ -197,9 +216,12 @@ void RESIDU_V3D(Analysis& A, const ResidualServices& S) {
     if (S.elastic_direct) choose_elastic_path(A, P.direct);
 
     C.IGAUS = 0;
+    const bool brick = brick_forces(C);
     for (int I = 1; I <= C.NGAUL; ++I)
       for (int J = 1; J <= C.NGAUE; ++J)
-        for (int K = 1; K <= C.NGAU3; ++K) point(A, S, P, I, J, K);
+        for (int K = 1; K <= C.NGAU3; ++K) point(A, S, P, V, I, J, K, brick);
+    // Both columns were cleared for the element and take the same terms.
+    if (brick) mirror_first_forces(A, 3 * C.NNODE);
     BASE5I_V3D(A, C.IELEM);
   }
   // The block holds the last element's data until the pass ends.

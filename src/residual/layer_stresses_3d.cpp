@@ -91,6 +91,7 @@ void mix_through_layer(double* vars, const double* part, double vf, double v, in
   const Pair wl = {vf, vf}, wp = {v, v}, zero = {0.0, 0.0};
   const long formed = std::min<long>(n, tangent_end);
   long k = 0;
+#pragma GCC unroll 4
   for (; k + 2 <= formed; k += 2) {
     Pair q;
     std::memcpy(&q, part + k, sizeof q);
@@ -156,10 +157,10 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
 
   B.ILAY = 1;
   // The component's records of both states, found once for the point.
-  const std::array<int, 2> at = solid_state_records(A, B.IELEM, I, J, K, A.M.LOCMA(C.MATNE, 1, 1));
+  const std::array<int, 2> at = solid_state_records(A, B.IELEM, I, J, K, W.one.slot);
   load_component_record(A, at[0], r1, r2);
   if (B.INTVAR.extent() != n2) std::fill_n(s2, n2, 0.0);  // a record the step does not fill whole
-  const int mat = B.IDMATS(1, 1);
+  const int mat = W.one.material;
   const CVec VB4(word_run(A.DB.BAS4_V3D, B.NVB4, mat), B.NVB4, "VB4_V3DL");
 
   WorkVector<kBlockMaxOrder> sg_s, sp_s, ap_s;
@@ -175,11 +176,11 @@ void single_component_point(Analysis& A, LayerWork3D& W, const PointStrains3D& E
   // the layer's v, each a sum from zero of one term: stress, plastic stress
   // and indicator; the internal variables and the tangent (in the layer's
   // slot, then the point's record).
-  const double vf = B.VOLFMAT(1, 1), v = B.VOLFLAY(1);
+  const double vf = W.one.vf, v = W.one.v;
   const int tangent_end = nv + n * n;
   // The component's tangent, row by row after its internal variables, in
   // the layer's axes: as held unless the material's axes turn.
-  if (turns_axes(B.MATAEULER(1, mat), B.MATAEULER(2, mat), B.MATAEULER(3, mat))) {
+  if (W.one.material_turns) {
     // The layer's words: the mixed variables, the tangent and zeros beyond,
     // the tangent flag 1.0 where neither the variables nor the tangent hold it.
     fit(W.mixed, n2);
@@ -253,6 +254,11 @@ void RESI2D_V3D(Analysis& A, const ResidualServices& S, LayerWork3D& W, const Po
       W.held_composite = C.MATNE;
       W.held_order = n;
       W.single_composite = single_component(A, n, R.VARS.size());
+      if (W.single_composite) {
+        const int mat = B.IDMATS(1, 1);
+        W.one = {mat, A.M.LOCMA(C.MATNE, 1, 1), B.VOLFMAT(1, 1), B.VOLFLAY(1),
+                 turns_axes(B.MATAEULER(1, mat), B.MATAEULER(2, mat), B.MATAEULER(3, mat))};
+      }
     }
     W.held_element = C.IELEM;
     W.single = W.single_composite && !turns(CVec(A.E.EAEULER));

@@ -41,6 +41,14 @@ struct LayerWork3D {
   // That component's records (both states) and its layer's mixed internal
   // variables.
   Array3<double> one1{"VB1_V3DL"}, one2{"VB2_V3DL"};
+  // What that road reads of the held composite, taken when its data are
+  // transferred: the component's material and its slot, the component's
+  // and the layer's fractions, and whether the material's axes turn.
+  struct OneComponent {
+    int material = 0, slot = 0;
+    double vf = 0.0, v = 0.0;
+    bool material_turns = false;
+  } one;
   Array1<double> mixed{"LAYER VARIABLES"};
   // Its material's matrices, unpacked once per pass.
   DecomposedMatrices decomposed;

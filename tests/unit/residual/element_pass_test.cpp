@@ -220,9 +220,10 @@ TEST(ElementPass, BrickForcesKeepTheBitsOfTheFullMatrix) {
     A.E.ELOAD.allocate(24, 3);
     A.E.ELOAD.fill(0.0);
   };
-  Analysis full, brick;
+  Analysis full, brick, mirrored;
   make(full);
   make(brick);
+  make(mirrored);
   Array2<double> B{"BMATX"};
   B.allocate(6, 24);
   Array1<double> S{"S"}, SE{"SE"};
@@ -238,6 +239,7 @@ TEST(ElementPass, BrickForcesKeepTheBitsOfTheFullMatrix) {
     for (int k = 1; k <= 8; ++k) {
       const double n1 = next(), n2 = next(), n3 = next();
       brick.E.CARTD(1, k) = n1, brick.E.CARTD(2, k) = n2, brick.E.CARTD(3, k) = n3;
+      mirrored.E.CARTD(1, k) = n1, mirrored.E.CARTD(2, k) = n2, mirrored.E.CARTD(3, k) = n3;
       const int x = 3 * (k - 1) + 1, y = x + 1, z = x + 2;
       B(1, x) = n1, B(3, x) = n2, B(5, x) = n3;
       B(2, y) = n2, B(3, y) = n1, B(6, y) = n3;
@@ -247,12 +249,70 @@ TEST(ElementPass, BrickForcesKeepTheBitsOfTheFullMatrix) {
     const double dvolu = 0.1 + 0.01 * point;
     add_point_forces(full, dvolu, B, SE, S);
     add_brick_point_forces(brick, dvolu, SE, S);
+    add_brick_point_forces_but_second(mirrored, dvolu, SE, S);
   }
   const std::vector<double>& a = full.E.ELOAD.storage();
   const std::vector<double>& b = brick.E.ELOAD.storage();
   ASSERT_EQ(a.size(), b.size());
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
   EXPECT_NE(b[0], 0.0);
+  // Column 2 left at its start until column 1 is copied into it; then every
+  // bit is the full sums' again.
+  for (int e = 1; e <= 24; ++e) EXPECT_EQ(mirrored.E.ELOAD(e, 2), 0.0) << e;
+  mirror_first_forces(mirrored, 24);
+  const std::vector<double>& m = mirrored.E.ELOAD.storage();
+  ASSERT_EQ(a.size(), m.size());
+  EXPECT_EQ(std::memcmp(a.data(), m.data(), a.size() * sizeof(double)), 0);
+  EXPECT_THROW(mirror_first_forces(mirrored, 25), RunStop);  // past the column's end
+}
+
+// Three nodes of a 3D element, each record holding its freedom count and
+// position at words 1 and LENGLIB + 1 (the third node's record one word
+// longer than the others need): each node's displacements and velocities
+// come from its own rows, and the node state ends as the last node's load
+// leaves it.
+TEST(ElementPass, GatherTakesEachNodesRowsAndEndsOnTheLastRecord) {
+  Analysis A;
+  Control& C = A.C;
+  C.NNODE = 3, C.MNODE = 3, C.NDOFN = 3, C.MDOFN = 3, C.LARGE = 0;
+  A.L.LBAS6 = 4, A.L.LENGLIB = 2;  // words: NGLIB, -, IPOSN, spare
+  A.DB.VB6.allocate(4);
+  A.DB.VBAS6.allocate(4, 5);
+  const int nodes[3] = {4, 2, 5};
+  const int posn[3] = {9, 3, 12};  // the node's last freedom
+  for (int k = 0; k < 3; ++k) {
+    const int n = nodes[k];
+    A.DB.VBAS6(1, n) = 3.0, A.DB.VBAS6(2, n) = -1.0, A.DB.VBAS6(3, n) = posn[k];
+    A.DB.VBAS6(4, n) = 100.0 + n;
+  }
+  A.E.LNODS.allocate(3);
+  for (int k = 0; k < 3; ++k) A.E.LNODS(k + 1) = nodes[k];
+  A.M.LPNINV.allocate(5);
+  for (int n = 1; n <= 5; ++n) A.M.LPNINV(n) = 6 - n;
+  A.M.COORD.allocate(3, 6);
+  for (int n = 1; n <= 6; ++n)
+    for (int d = 1; d <= 3; ++d) A.M.COORD(d, n) = 10.0 * n + d;
+  A.E.ELCOD.allocate(3, 3);
+  A.G.TDISP.allocate(12, 3);
+  for (int p = 1; p <= 12; ++p) A.G.TDISP(p, 1) = 0.5 * p, A.G.TDISP(p, 2) = -0.25 * p;
+  SolidPassWork W;
+  W.ELDIS.allocate(3, 3, 2);
+  W.ELDIS.fill(7.0);
+  gather_nodal_values(A, Family::Solid3D, W);
+  for (int k = 0; k < 3; ++k) {
+    const int first = posn[k] - 3;  // IPOSN - NGLIB
+    for (int d = 1; d <= 3; ++d) {
+      EXPECT_EQ(W.ELDIS(d, k + 1, 1), 0.5 * (first + d)) << k << d;
+      EXPECT_EQ(W.ELDIS(d, k + 1, 2), -0.25 * (first + d)) << k << d;
+      EXPECT_EQ(A.E.ELCOD(d, k + 1), 10.0 * (6 - nodes[k]) + d) << k << d;
+    }
+  }
+  EXPECT_EQ(C.NGLIB, 3);
+  EXPECT_EQ(C.IPOSN, 12);
+  for (int w = 1; w <= 4; ++w) EXPECT_EQ(A.DB.VB6(w), A.DB.VBAS6(w, 5)) << w;
+  // A node past the records faults at its record.
+  A.E.LNODS(1) = 6;
+  EXPECT_THROW(gather_nodal_values(A, Family::Solid3D, W), RunStop);
 }
 
 }  // namespace
