@@ -189,11 +189,8 @@ void cartesian_sums(double* cartd, long lc, const double* xi, long lx, const dou
 
 #ifdef TAVRO_WIDE_LANES
 // The brick's sums in four lanes where the processor has them: rows 1-3 of
-// a column side by side (the fourth lane neither read nor written), each
-// lane's products and sums the scalar ones, so the same bits.
-using QuadMask = long long __attribute__((vector_size(32)));
-constexpr QuadMask kThreeLanes = {-1, -1, -1, 0};
-
+// a column side by side, each lane's products and sums the scalar ones, so
+// the same bits.
 // GPCOD column g (gp) := SHAPEN X over the 8 nodes; XJACM (m, leading
 // extent lm) := the node_product_sums of DERIV and X.
 [[gnu::target("avx")]] void brick_sums_wide(double* gp, double* m, long lm, const double* shape,

@@ -5,6 +5,12 @@
 
 #include <cstring>
 
+#include "core/wide_lanes.h"
+
+#ifdef TAVRO_WIDE_LANES
+#include <immintrin.h>
+#endif
+
 namespace tavro {
 
 // Two doubles worked lane by lane: each lane's product and sum are the
@@ -41,5 +47,29 @@ inline void node_product_sums(double* m, long lm, const double* p, long lp, cons
   m[lm] = t1[0], m[1 + lm] = t1[1], m[2 + lm] = l1;
   m[2 * lm] = t2[0], m[1 + 2 * lm] = t2[1], m[2 + 2 * lm] = l2;
 }
+
+#ifdef TAVRO_WIDE_LANES
+// Rows 1-3 of a column in four lanes (the fourth neither read nor written).
+using QuadMask = long long __attribute__((vector_size(32)));
+inline constexpr QuadMask kThreeLanes = {-1, -1, -1, 0};
+
+// node_product_sums over the 8 nodes of a brick with each column of M in
+// four lanes where the processor has them: each lane's products and sums
+// are the scalar ones, in node order, so the same bits.
+[[gnu::target("avx")]] inline void brick_product_sums_wide(double* m, long lm, const double* p, long lp,
+                                                           const double* q, long lq) {
+  Quad t0 = {0.0, 0.0, 0.0, 0.0}, t1 = t0, t2 = t0;
+  for (int k = 0; k < 8; ++k) {
+    const Quad d = _mm256_maskload_pd(p + k * lp, kThreeLanes);
+    const double* e = q + k * lq;
+    t0 = t0 + d * _mm256_set1_pd(e[0]);
+    t1 = t1 + d * _mm256_set1_pd(e[1]);
+    t2 = t2 + d * _mm256_set1_pd(e[2]);
+  }
+  _mm256_maskstore_pd(m, kThreeLanes, t0);
+  _mm256_maskstore_pd(m + lm, kThreeLanes, t1);
+  _mm256_maskstore_pd(m + 2 * lm, kThreeLanes, t2);
+}
+#endif
 
 }  // namespace tavro

@@ -222,7 +222,13 @@ void BrickShapeTable::evaluate(Analysis& A, int point, double xi, double eta, do
   };
   if (e.nnode == nnode && e.ns == ns && e.nd == nd && same(e.xi, xi) && same(e.eta, eta) &&
       same(e.zeta, zeta)) {
-    // SFR3D writes both arrays whole.
+    // SFR3D writes both arrays whole; a brick's exact sizes copied as
+    // fixed blocks.
+    if (ns == 8 && nd == 24) {
+      std::copy_n(e.shape.data(), 8, SHAPEN.data());
+      std::copy_n(e.deriv.data(), 24, DERIV.data());
+      return;
+    }
     std::copy_n(e.shape.data(), ns, SHAPEN.data());
     std::copy_n(e.deriv.data(), nd, DERIV.data());
     return;

@@ -40,10 +40,13 @@ void plane_stretch(Analysis& A, Mat F, CMat GPCOD, const Array3<double>& ELDIS, 
 void gradient_sums(const Analysis& A, Mat F, const Array3<double>& ELDIS, int s, int dims) {
   const Control& C = A.C;
   const Array2<double>& CARTD = A.E.CARTD;
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) F(i, j) = 0.0;
   const int nnode = C.NNODE;
-  if (dims < 1 || nnode < 1) return;
+  (void)F(3, 3);
+  const auto clear = [&F] {
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) F(i, j) = 0.0;
+  };
+  if (dims < 1 || nnode < 1) return clear();
   // Extents checked at the corners, then each entry takes its terms in node
   // order on the storage.
   (void)ELDIS(1, 1, s);
@@ -53,10 +56,15 @@ void gradient_sums(const Analysis& A, Mat F, const Array3<double>& ELDIS, int s,
   const double* u = &ELDIS(1, 1, s);
   const double* g = &CARTD(1, 1);
   if (dims == 3 && lu >= 3 && lg >= 3 && F.rows() >= 3) {
-    // The nine sums side by side, each from zero in node order as below.
+    // The nine sums side by side, each from zero in node order as below;
+    // every entry written.
+#ifdef TAVRO_WIDE_LANES
+    if (nnode == 8 && wide_lanes()) return brick_product_sums_wide(F.data(), F.rows(), u, lu, g, lg);
+#endif
     node_product_sums(F.data(), F.rows(), u, lu, g, lg, nnode);
     return;
   }
+  clear();
   for (int i = 0; i < dims; ++i)
     for (int j = 0; j < dims; ++j) {
       double t = F(i + 1, j + 1);

@@ -138,9 +138,19 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
   }
   // The columns a lower row takes: those up to the last of its equation.
   for (int s = nfree - 1; s >= 0; --s) upto[s] = s + 1 < nfree && ceq[s + 1] == ceq[s] ? upto[s + 1] : s + 1;
-  const Bounded ia(T.IA_PARD);
-  const long ja_lo = T.JA_PARD.lower(), ja_hi = T.JA_PARD.upper();
-  const long a_lo = T.A_PARD.lower(), a_hi = T.A_PARD.upper();
+  // The row starts read through the storage where the pairs of the lowest
+  // and the highest equation lie inside them (checked once), else through
+  // the checked array.
+  const long ia_lo = T.IA_PARD.lower();
+  const bool ia_inside = nfree > 0 && ceq[0] >= ia_lo && ceq[nfree - 1] + 1L <= T.IA_PARD.upper();
+  const int* iap = T.IA_PARD.data();
+  const auto ia = [&](int r) { return ia_inside ? iap[r - ia_lo] : T.IA_PARD(r); };
+  // A row's run lies inside both arrays where it lies within the bounds
+  // they share; a run that does not goes through the checked reads of its
+  // ends (the first entry in JA_PARD, the last in both), which stop on a
+  // fault and let a sound run on.
+  const long bottom = std::max(T.JA_PARD.lower(), T.A_PARD.lower());
+  const long top = std::min(T.JA_PARD.upper(), T.A_PARD.upper());
   const int* ja = T.JA_PARD.data();
   double* av = T.A_PARD.data();
   int nprev = 0, prev_start = 0;
@@ -148,8 +158,7 @@ void assemble_sparse_element(int NNODE, int NDOFN, std::span<const int> EDOF,
     const int r = eq[f];
     if (r == 0) continue;
     const int lo = ia(r), hi = ia(r + 1);
-    if (hi > lo && (lo < ja_lo || lo > ja_hi || hi - 1 < ja_lo || hi - 1 > ja_hi || hi - 1 < a_lo ||
-                    hi - 1 > a_hi)) [[unlikely]] {
+    if (hi > lo && (lo < bottom || hi - 1 > top)) [[unlikely]] {
       (void)T.JA_PARD(lo);
       (void)T.JA_PARD(hi - 1);
       (void)T.A_PARD(hi - 1);

@@ -29,13 +29,15 @@ namespace {
 using BWork = std::array<double, 6 * 96>;
 
 // The tangent of a point from its composite slot's current variables
-// record, numbered by `record()` (looked up only where a word is read).
-template <typename Record>
-void point_tangent(Analysis& A, Mat AUX1, Record record_of) {
+// record, numbered by `record()` (looked up only where a word is read), over
+// the composite's matrix that `composite()` puts in AUX1 (not put where the
+// point's own matrix covers the whole of AUX1).
+template <typename Composite, typename Record>
+void point_tangent(Analysis& A, Mat AUX1, Composite composite, Record record_of) {
   Control& C = A.C;
   const RecordLayout& L = A.L;
   const bool first_iteration = C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1;
-  if (first_iteration || C.KSTIF >= 2 || C.NTYPE >= 20) return;
+  if (first_iteration || C.KSTIF >= 2 || C.NTYPE >= 20) return composite();
   // Only the words read are loaded: internal variable 10, then the matrix.
   const int record = record_of();
   const CompactStore& store = A.DB.BAS2_V3D;
@@ -43,13 +45,14 @@ void point_tangent(Analysis& A, Mat AUX1, Record record_of) {
   if (C.LARGE == 0) {
     double X = 0.0;
     words(10, 1, &X);
-    if (!(X == 0.0)) return;  // a sound small-strain point (a non-number counts as sound)
+    if (!(X == 0.0)) return composite();  // a sound small-strain point (a non-number counts as sound)
   }
-  if (C.NSTRE < 1) return;
+  if (C.NSTRE < 1) return composite();
   std::array<double, 36> rows;  // the n words loaded
   const long n = static_cast<long>(C.NSTRE) * C.NSTRE;
   if (n > static_cast<long>(rows.size())) fatal("POINT MATRIX LARGER THAN ITS WORK AREA");
   words(L.NVARI + 1L, n, rows.data());
+  if (C.NSTRE != AUX1.rows() || C.NSTRE != AUX1.cols()) composite();
   read_rows(CVec(rows.data(), n, "VB2_V3D"), 1, C.NSTRE, C.NSTRE, AUX1);
 }
 
@@ -138,9 +141,8 @@ void RIGIV3D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
           if (!from_cartesian) BMATSOL_V3D(A, BMATX, GPCOD, FGRAD, A.B.IFLIB);
         }
 
-        aux1 = composite1;
         if (damping) aux3 = composite3;
-        point_tangent(A, AUX1, [&] { return records.record(I, J, K, 0, 2); });
+        point_tangent(A, AUX1, [&] { aux1 = composite1; }, [&] { return records.record(I, J, K, 0, 2); });
         if (rotate) {  // from the element's axes to the global axes
           ROTM(AUX1, CVec(angles), C.NTENS, 2);
           if (damping) ROTM(AUX3, CVec(angles), C.NTENS, 2);
@@ -185,7 +187,7 @@ void composite_matrices_V3D(Analysis& A, Mat AUX1, Mat AUX3) {
 }
 
 void point_tangent_V3D(Analysis& A, Mat AUX1, int IELEM, int I, int J, int K) {
-  point_tangent(A, AUX1, [&] { return point_record(A, Family::Solid3D, IELEM, I, J, K, 0, 2); });
+  point_tangent(A, AUX1, [] {}, [&] { return point_record(A, Family::Solid3D, IELEM, I, J, K, 0, 2); });
 }
 
 void SolidPassCache::composite(Analysis& A, Mat AUX1, Mat AUX3) {

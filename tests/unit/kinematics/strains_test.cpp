@@ -71,6 +71,28 @@ TEST(Strains, LinearFieldGivesItsSmallStrainOnDistortedElements) {
   }
 }
 
+// A brick's gradient entry (i, j) is the sum over the nodes, in node order
+// from zero, of u_i(k) dN_k/dx_j, to the last bit, whatever FGRAD held
+// before; a stretch along x and shears give values of no pattern.
+TEST(Strains, BrickGradientIsTheNodeOrderSum) {
+  Element h(true, 6, 0);
+  h.set_nodes(kHex);
+  h.deform([](const std::array<double, 3>& X) {
+    return std::array<double, 3>{X[0] + 0.013 * X[0] * X[1] - 0.002 * X[2], X[1] + 0.007 * X[2] * X[2],
+                                 X[2] - 0.011 * X[0] + 0.003 * X[1] * X[2]};
+  });
+  h.point(0.3, -0.5, 0.6);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) h.FGRAD(i, j) = 1.0e30;
+  h.gradient();
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      double t = 0.0;
+      for (int k = 1; k <= 8; ++k) t = t + h.ELDIS(i, k, 1) * h.CARTD(j, k);
+      EXPECT_EQ(h.FGRAD(i, j), t) << i << " " << j;
+    }
+}
+
 // A rigid rotation has no Green-Lagrange strain and det F = 1.
 TEST(Strains, RigidRotationHasNoGreenLagrangeStrain) {
   const double a = 0.8, b = -0.5;

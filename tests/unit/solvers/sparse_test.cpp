@@ -378,6 +378,37 @@ TEST(SparseAssembly, SubscriptsOutsideTheSystemStop) {
   for (double a : m.A_PARD.storage()) EXPECT_EQ(a, 0.0);
 }
 
+// An equation outside the pattern's row starts, above the last or below
+// the first, with the right-hand side holding it or skipping it: the row
+// start read outside is reported and no coefficient is added.
+TEST(SparseAssembly, RowOutsideThePatternStartsStops) {
+  struct Case {
+    int equation;
+    const char* fault;
+  };
+  for (const Case& c : {Case{4, "IA_PARD(5)"}, Case{-1, "IA_PARD(-1)"}}) {
+    SparseModel m(3, 2, 1, {{1, 2}, {2, 3}}, {1, 2, 3});
+    m.build();
+    Array1<int> wide("IPERM");
+    wide.allocate(3);
+    wide(1) = 1, wide(2) = 2, wide(3) = c.equation;
+    Array1<double> rhs("B_PARD");
+    rhs.allocate(4);
+    ElementArrays el(2, 3);
+    el.ESTIF(1, 1) = 1.0, el.ESTIF(2, 1) = 2.0, el.ESTIF(1, 2) = 2.0, el.ESTIF(2, 2) = 3.0;
+    // IA_PARD holds the starts of rows 1..3 and the end: 4 entries.
+    ASSERT_EQ(m.IA_PARD.upper(), 4);
+    try {
+      assemble_sparse_element(2, 1, std::vector<int>{3, 1}, el.ESTIF, el.ELOAD, el.FIXED,
+                              {wide, m.IA_PARD, m.JA_PARD, m.A_PARD, rhs, false});
+      ADD_FAILURE() << c.fault << " not reported";
+    } catch (const RunStop& stop) {
+      EXPECT_NE(std::string(stop.what()).find(c.fault), std::string::npos) << stop.what();
+    }
+    for (double a : m.A_PARD.storage()) EXPECT_EQ(a, 0.0);
+  }
+}
+
 TEST(SparseAssembly, PrescribedColumnsMoveToTheRightHandSide) {
   // One spring of stiffness 4 between node 1 (free) and node 2 (prescribed 0.5).
   SparseModel m(2, 2, 1, {{1, 2}}, {1, 0});
