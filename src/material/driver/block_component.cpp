@@ -59,7 +59,10 @@ bool material_turns(const GeneralBlock& B) {
 
 }  // namespace
 
-void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) {
+namespace {
+
+// CALTEN's body, in line in the component step.
+[[gnu::always_inline]] inline void calten_in_line(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) {
   // The orders of the 3D and 2D blocks, the result apart from its factors:
   // PROVEC1's sums with the extents known.
   if ((N == 6 || N == 4) && !storage_meets(SIGMA.data(), N, STRAIN.data(), N) &&
@@ -73,6 +76,10 @@ void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) {
   }
   PROVEC1(STRAIN, DMAT, SIGMA, 1, N);
 }
+
+}  // namespace
+
+void CALTEN(CMat DMAT, Vec SIGMA, CVec STRAIN, int N) { calten_in_line(DMAT, SIGMA, STRAIN, N); }
 
 bool decompose_matrices(CVec VB4, Mat DMATX, Mat DMANX, Mat AEMX, Mat AEMXI, Mat ASMT, Mat ASMTI,
                         int N) {
@@ -168,8 +175,15 @@ namespace {
 
   // Elastic stress of the total strain, in the current configuration on the
   // finite-strain path (the dispatch pushes the matrices forward again).
+  // The component step's STRES, STRAT and DMANX are its own storage, apart
+  // and of order N: at order 6 the product runs on them in line.
   decomposed_stress(A, TransportSet::Solid3D, block_finite_strain(B), B.KTMOD, STRAT, STRANT,
-                    STRES, DMANX, DMATX, FGRAD, [&] { CALTEN(DMANX, STRES, STRAT, N); });
+                    STRES, DMANX, DMATX, FGRAD, [&] {
+                      if (step && N == 6 && DMANX.rows() == 6)
+                        fixed_product<6>(DMANX.data(), 6, STRAT.data(), STRES.data());
+                      else
+                        CALTEN(DMANX, STRES, STRAT, N);
+                    });
 
   // Converged state of the component.
   get_result(state_column(VB1, 1), N, N, STRSGC, no_field(), STRAPC, no_field(), IND1, IND2,
@@ -226,7 +240,7 @@ namespace {
     std::copy_n(&B.INTVAR(1), nv, VB2S2.data());
   }
 
-  CALTEN(DMANX, STRSPC, STRAPC, N);
+  calten_in_line(DMANX, STRSPC, STRAPC, N);
 
   // Material axes back into the layer axes.
   if (turns) {
@@ -285,7 +299,13 @@ void MODUCO(Analysis& A, const ComponentCall& c, DecomposedMatrices* held) {
   double IND2 = 0.0;
 
   bool same_space;
-  if (hit) {
+  if (hit && N == 6) {
+    // The held matrices and the step's own ones are apart, each 36 words
+    // with leading dimension 6: one run each, in line.
+    copy_pairs<18>(held->DMATX.data(), DMATX.data());
+    copy_pairs<18>(held->DMANX.data(), DMANX.data());
+    same_space = held->same_space;
+  } else if (hit) {
     copy_matrix(Mat(held->DMATX.data(), N, N, "DMATX"), DMATX, N);
     copy_matrix(Mat(held->DMANX.data(), N, N, "DMANX"), DMANX, N);
     same_space = held->same_space;
