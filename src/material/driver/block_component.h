@@ -115,9 +115,12 @@ void MODULP(Analysis& A, Vec STRES, Vec STRSG, Vec STRAT, Vec STRAN, Vec STRAP, 
 struct BlockTrial {
   ScratchVector<kBlockMaxOrder> sigma, presg, sgtot;  // set whole by the trial state
 };
-inline LawCall block_law_call(Analysis& A, BlockTrial& trial, Vec STRES, const LawCallStrains& e,
-                              double& IND2, const LawCallMatrices& m, double DVOLU, double DETF,
-                              double& GTOT1, double& GTOT2, double& GTOT3) {
+// In line: the call is then built in place, not copied out of a frame.
+[[gnu::always_inline]] inline LawCall block_law_call(Analysis& A, BlockTrial& trial, Vec STRES,
+                                                     const LawCallStrains& e, double& IND2,
+                                                     const LawCallMatrices& m, double DVOLU,
+                                                     double DETF, double& GTOT1, double& GTOT2,
+                                                     double& GTOT3) {
   GeneralBlock& B = A.GB;
   const int N = B.NTENS;
   return point_law_call(N, trial.sigma.view(N, "SIGMA"), trial.sgtot.view(N, "SGTOT"), STRES,

@@ -69,7 +69,12 @@ struct SurfaceSet {
     prop_run = block ? props->find(1, mat) : props->find(mat, 1);
     const int d = block ? 1 : 2;
     prop_count = props->lower(d) == 1 ? props->upper(d) : 0;
-    const double* second = block ? props->find(2, mat) : props->find(mat, 2);
+    // The block's table holds a material's properties down its column, one
+    // word apart: property 2 follows property 1 when the table holds it.
+    const double* second = !block                  ? props->find(mat, 2)
+                           : prop_run == nullptr    ? nullptr
+                           : props->upper(1) >= 2   ? prop_run + 1
+                                                    : nullptr;
     prop_stride = second != nullptr && prop_run != nullptr ? second - prop_run : 1;
     if (prop_count > 1 && second == nullptr) prop_run = nullptr;
   }

@@ -384,6 +384,30 @@ TEST(SurfacesPolicy, PropertiesOfTheSecondMaterial) {
   EXPECT_THROW(P.prop(0), RunStop);
 }
 
+// Tables of one and of two properties per material: the block's set reads
+// each material's own column and stops the run past its last property.
+TEST(SurfacesPolicy, PropertiesOfShortTables) {
+  for (int rows : {1, 2}) {
+    Analysis A;
+    test::set_block_point(A, 6, 6);
+    GeneralBlock& G = A.GB;
+    for (Array1<int>* a : {&G.FLXCRIT, &G.POTSCH, &G.INTSCH, &G.HARTYP, &G.TYPEFLUX, &G.NMATX_M}) {
+      a->allocate(3);
+      a->fill(2);
+    }
+    G.MATPROPS.allocate(rows, 3);
+    for (int k = 1; k <= rows; ++k)
+      for (int m = 1; m <= 3; ++m) G.MATPROPS(k, m) = 10.0 * m + k;
+    G.LAW = 3;
+    const SurfaceSet B = block_set(A);
+    EXPECT_EQ(B.prop(1), 31.0);
+    if (rows == 2) {
+      EXPECT_EQ(B.prop(2), 32.0);
+    }
+    EXPECT_THROW(B.prop(rows + 1), RunStop);
+  }
+}
+
 // The policy rows, one case per difference between the general block and
 // the 2D family.
 TEST(SurfacesPolicy, SetsDifferAsDocumented) {
