@@ -19,7 +19,7 @@ namespace {
 // The Euler angles of a simple material of the block.
 // The three lie together in the material's column: its ends checked, then
 // the words read.
-std::array<double, 3> material_angles(const GeneralBlock& B, int law) {
+[[gnu::always_inline]] inline std::array<double, 3> material_angles(const GeneralBlock& B, int law) {
   const double* const a = &B.MATAEULER(1, law);
   (void)B.MATAEULER(3, law);
   return {a[0], a[1], a[2]};
