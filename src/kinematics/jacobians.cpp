@@ -188,13 +188,17 @@ void cartesian_sums(double* cartd, long lc, const double* xi, long lx, const dou
 }
 
 #ifdef TAVRO_WIDE_LANES
-// The brick's sums in four lanes where the processor has them: rows 1-3 of
-// a column side by side, each lane's products and sums the scalar ones, so
-// the same bits.
-// GPCOD column g (gp) := SHAPEN X over the 8 nodes; XJACM (m, leading
-// extent lm) := the node_product_sums of DERIV and X.
-[[gnu::target("avx")]] void brick_sums_wide(double* gp, double* m, long lm, const double* shape,
-                                            const double* deriv, long ld, const double* x, long lx) {
+// The whole brick point in one pass, in four lanes where the processor has
+// them: rows 1-3 of a column side by side, each lane's products and sums
+// the scalar ones, so the same bits. GPCOD column g (gp) := SHAPEN X over
+// the 8 nodes; XJACM (m, leading extent lm) := the node_product_sums of
+// DERIV and X; det by the terms of cofactor_determinant; then, unless det
+// is zero or negative (false returned, CARTD untouched), CARTD (leading
+// extent lc) := XJACI DERIV with XJACI the terms of adjugate_inverse.
+[[gnu::target("avx")]] bool brick_point_wide(double* gp, double* m, long lm, double& det,
+                                             double* cartd, long lc, const double* shape,
+                                             const double* deriv, long ld, const double* x,
+                                             long lx) {
   Quad p = {0.0, 0.0, 0.0, 0.0}, t0 = p, t1 = p, t2 = p;
   for (int k = 0; k < 8; ++k) {
     const double* e = x + k * lx;
@@ -209,23 +213,35 @@ void cartesian_sums(double* cartd, long lc, const double* xi, long lx, const dou
   _mm256_maskstore_pd(m, kThreeLanes, t0);
   _mm256_maskstore_pd(m + lm, kThreeLanes, t1);
   _mm256_maskstore_pd(m + 2 * lm, kThreeLanes, t2);
-}
-
-// CARTD column k := XJACI DERIV column k over the 8 nodes, XJACI held with
-// leading extent 4.
-[[gnu::target("avx")]] void brick_cartesian_wide(double* cartd, long lc, const double* xi,
-                                                 const double* deriv, long ld) {
-  const Quad c0 = _mm256_loadu_pd(xi), c1 = _mm256_loadu_pd(xi + 4), c2 = _mm256_loadu_pd(xi + 8);
+  // The Jacobian's columns as the caller's storage gets them.
+  const double a11 = t0[0], a21 = t0[1], a31 = t0[2];
+  const double a12 = t1[0], a22 = t1[1], a32 = t1[2];
+  const double a13 = t2[0], a23 = t2[1], a33 = t2[2];
+  const double c1 = a22 * a33 - a32 * a23, c2 = a31 * a23 - a21 * a33, c3 = a21 * a32 - a31 * a22;
+  det = a11 * c1 + a12 * c2 + a13 * c3;
+  if (det <= 0.0) return false;
+  const double r = 1.0 / det;
+  const Quad rr = _mm256_set1_pd(r);
+  // The inverse's columns, each product by 1 / det a lane of its own.
+  const Quad v0 = Quad{c1, c2, c3, 0.0} * rr;
+  const Quad v1 = Quad{a32 * a13 - a12 * a33, a11 * a33 - a31 * a13, a12 * a31 - a11 * a32, 0.0} * rr;
+  const Quad v2 = Quad{a12 * a23 - a22 * a13, a21 * a13 - a11 * a23, a11 * a22 - a21 * a12, 0.0} * rr;
   for (int k = 0; k < 8; ++k) {
     const double* d = deriv + k * ld;
     Quad v = {0.0, 0.0, 0.0, 0.0};
-    v = v + c0 * _mm256_set1_pd(d[0]);
-    v = v + c1 * _mm256_set1_pd(d[1]);
-    v = v + c2 * _mm256_set1_pd(d[2]);
+    v = v + v0 * _mm256_set1_pd(d[0]);
+    v = v + v1 * _mm256_set1_pd(d[1]);
+    v = v + v2 * _mm256_set1_pd(d[2]);
     _mm256_maskstore_pd(cartd + k * lc, kThreeLanes, v);
   }
+  return true;
 }
 #endif
+
+[[noreturn]] void volume_stop(Analysis& A) {
+  write_measure_fault(A, "JACOB3D", " ELEMENTO NUMER ");
+  plain_stop(A);
+}
 
 }  // namespace
 
@@ -233,25 +249,28 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   const Control& C = A.C;
   ElementWork& E = A.E;
   const int n = C.NNODE;
-  const bool wide = n == 8 && wide_lanes();
+  Array2<double>& CARTD = E.CARTD;
+#ifdef TAVRO_WIDE_LANES
+  // The brick of a CARTD of just its shape: every array's extent checked at
+  // its far corner, then the point in one pass on the storage.
+  if (n == 8 && CARTD.extent(1) == 3 && CARTD.extent(2) == 8 && wide_lanes()) {
+    (void)XJACM(3, 3), (void)E.DERIV(3, 8), (void)E.ELCOD(3, 8), (void)E.SHAPEN(8),
+        (void)GPCOD(3, C.IGAUS), (void)CARTD(3, 8);
+    if (!brick_point_wide(&GPCOD(1, C.IGAUS), XJACM.data(), XJACM.rows(), DJACB, CARTD.data(), 3,
+                          E.SHAPEN.data(), E.DERIV.data(), E.DERIV.extent(1), E.ELCOD.data(),
+                          E.ELCOD.extent(1)))
+      volume_stop(A);
+    return;
+  }
+#endif
   // The extents checked at the far corners, then the sums on the storage.
   if (n >= 1) {
     (void)XJACM(3, 3), (void)E.DERIV(3, n), (void)E.ELCOD(3, n);
-    const double *deriv = E.DERIV.data(), *elcod = E.ELCOD.data();
-    const long ld = E.DERIV.extent(1), le = E.ELCOD.extent(1);
-    if (wide) {
-#ifdef TAVRO_WIDE_LANES
-      (void)E.SHAPEN(8);
-      double* gp = &GPCOD(1, C.IGAUS);
-      (void)GPCOD(3, C.IGAUS);
-      brick_sums_wide(gp, XJACM.data(), XJACM.rows(), E.SHAPEN.data(), deriv, ld, elcod, le);
-#endif
-    } else {
-      point_coordinates(A, GPCOD, E.ELCOD, 3, n);
-      // XJACM(i, j) := sum over nodes of DERIV(i, k) ELCOD(j, k), each entry
-      // summed from zero in the order PROMAT and PROMA1 take.
-      node_product_sums(XJACM.data(), XJACM.rows(), deriv, ld, elcod, le, n);
-    }
+    point_coordinates(A, GPCOD, E.ELCOD, 3, n);
+    // XJACM(i, j) := sum over nodes of DERIV(i, k) ELCOD(j, k), each entry
+    // summed from zero in the order PROMAT and PROMA1 take.
+    node_product_sums(XJACM.data(), XJACM.rows(), E.DERIV.data(), E.DERIV.extent(1), E.ELCOD.data(),
+                      E.ELCOD.extent(1), n);
   } else {
     point_coordinates(A, GPCOD, E.ELCOD, 3, n);
     for (int j = 1; j <= 3; ++j)
@@ -261,24 +280,15 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   // reuses: the same terms DETERM3D and INVERT3D take.
   double cof[3];
   DJACB = cofactor_determinant(XJACM.data(), XJACM.rows(), cof);
-  if (DJACB <= 0.0) {
-    write_measure_fault(A, "JACOB3D", " ELEMENTO NUMER ");
-    plain_stop(A);
-  }
+  if (DJACB <= 0.0) volume_stop(A);
   double xjaci[12] = {};  // by columns of four
   adjugate_inverse(XJACM.data(), XJACM.rows(), cof, DJACB, xjaci, 4);
   // CARTD := XJACI DERIV in rows 1-3, columns 1..NNODE; the entries beyond
   // them cleared (none when the array has just that shape).
-  Array2<double>& CARTD = E.CARTD;
   if (CARTD.extent(1) != 3 || CARTD.extent(2) != n) CARTD.fill(0.0);
   if (n < 1) return;
   (void)CARTD(3, n);
-  const double* deriv = E.DERIV.data();
-  const long ld = E.DERIV.extent(1), lc = CARTD.extent(1);
-#ifdef TAVRO_WIDE_LANES
-  if (wide) return brick_cartesian_wide(CARTD.data(), lc, xjaci, deriv, ld);
-#endif
-  cartesian_sums(CARTD.data(), lc, xjaci, 4, deriv, ld, n);
+  cartesian_sums(CARTD.data(), CARTD.extent(1), xjaci, 4, E.DERIV.data(), E.DERIV.extent(1), n);
 }
 
 void DETERM3D(CMat M, int N, double& det) {

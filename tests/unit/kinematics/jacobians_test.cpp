@@ -383,6 +383,29 @@ TEST(Jacobian3D, ColumnsBeyondTheNodesAreZero) {
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(f.CARTD(i, k), 0.0);
 }
 
+// A brick takes the same bits whether its Cartesian derivative array has
+// just its shape or room for more nodes (the wider array cleared beyond
+// the brick's columns), at a point of a distorted brick.
+TEST(Jacobian3D, BrickBitsDoNotHangOnTheDerivativeArrayShape) {
+  const std::vector<std::vector<double>> m = {{0, 0, 0},       {2, 0.2, 0.1},  {2.3, 1.8, -0.1},
+                                              {-0.1, 1.5, 0.2}, {0.1, -0.2, 1.2}, {2.1, 0.1, 1.5},
+                                              {2.2, 2.0, 1.4},  {0.2, 1.7, 1.1}};
+  Solid tight(8), roomy(20);
+  tight.set_nodes(m);
+  roomy.set_nodes(m);
+  roomy.CARTD.fill(-7.0);
+  tight.A.C.IGAUS = roomy.A.C.IGAUS = 5;
+  tight.at(0.31, -0.57, 0.77);
+  roomy.at(0.31, -0.57, 0.77);
+  EXPECT_EQ(tight.DJACB, roomy.DJACB);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(tight.GPCOD(i, 5), roomy.GPCOD(i, 5)) << i;
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(tight.XJACM(i, j), roomy.XJACM(i, j)) << i << j;
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(tight.CARTD(i, k), roomy.CARTD(i, k)) << i << k;
+    for (int k = 9; k <= 20; ++k) EXPECT_EQ(roomy.CARTD(i, k), 0.0) << i << k;
+  }
+}
+
 TEST(Jacobian3D, ReversedNumberingStopsWithItsMessage) {
   Solid f;
   auto m = kUnitCube;

@@ -483,6 +483,27 @@ TEST(RestartRecord, RepeatedAndZeroPointRecordsTravelAsTheirKind) {
   expect_same_bits(run.R.DB.BAS1_V3D, s);
 }
 
+// A record that differs from the one before only in its last word, or from
+// +0.0 only in its last word's highest byte (the smallest normal's
+// exponent bit), is stored: the record is as long as with 4 distinct
+// records, and read back bit for bit.
+TEST(RestartRecord, RecordsDifferingInTheirLastWordAreStored) {
+  SavedRun run(kShapes[1]);
+  const auto distinct = std::filesystem::file_size(run.dir.file("fort.7"));
+  CompactStore& s = run.W.DB.BAS1_V3D;
+  const int last = s.present().back();
+  for (int w : s.present()) {
+    s.set(2, w, s.get(1, w));
+    s.set(4, w, 0.0);
+  }
+  s.set(2, last, s.get(1, last) + 1.0);
+  s.set(4, last, std::numeric_limits<double>::min());
+  save_again(run);
+  EXPECT_EQ(std::filesystem::file_size(run.dir.file("fort.7")), distinct);
+  run.resume(Family::Solid3D);
+  expect_same_bits(run.R.DB.BAS1_V3D, s);
+}
+
 // Each save keeps the record before it as fort.7.old and the next save
 // writes over that one: a longer old record is cut to the new length, and
 // the record read back is the one saved last. The end of the run removes
