@@ -35,6 +35,27 @@ void save_range(CompactStore& VBAS5, Array1<double>& VB5, int IEL, int first, in
   if (last >= first) VBAS5.save_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
 }
 
+// Node numbers through a renumbering table, sign kept and 0 left 0, read
+// through the table's storage; a number outside its bounds takes the
+// checked access and its fault.
+class NodeTable {
+ public:
+  explicit NodeTable(const Array1<int>& t) : t_(t), p_(t.data()), lo_(t.lower()), hi_(t.upper()) {}
+  int operator()(int n) const {
+    const long a = n < 0 ? -static_cast<long>(n) : n;
+    if (a >= lo_ && a <= hi_ && a != 0) {
+      const int m = p_[a - lo_];
+      return n < 0 ? -m : m;
+    }
+    return n == 0 ? 0 : (n < 0 ? -t_(-n) : t_(n));
+  }
+
+ private:
+  const Array1<int>& t_;
+  const int* p_;
+  long lo_, hi_;
+};
+
 // The problem word is `word` (one without trailing blanks), as text_equal
 // finds it; a word that does not open with it is told at once.
 bool problem_word_is(const std::string& problem, const char* word) {
@@ -123,10 +144,8 @@ void BASE5I(Analysis& A, Family f, int IEL) {
     // Both runs checked once, at their ends; the node numbers one by one.
     const int* lnods = (void(E.LNODS(slots)), &E.LNODS(1));
     double* slot = (void(VB5(L.LENFISU + slots)), &VB5(L.LENFISU + 1));
-    for (int k = 0; k < slots; ++k) {
-      const int n = lnods[k];
-      slot[k] = n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n));
-    }
+    const NodeTable stored(A.M.LPNINV);
+    for (int k = 0; k < slots; ++k) slot[k] = stored(lnods[k]);
   }
 
   if (thermal) {
@@ -171,18 +190,31 @@ void BASE5O(Analysis& A, Family f, int IEL) {
     // Both runs checked once, at their ends; the node numbers one by one.
     const double* slot = (void(VB5(L.LENFISU + C.MNODE)), &VB5(L.LENFISU + 1));
     int* lnods = (void(E.LNODS(C.MNODE)), &E.LNODS(1));
-    for (int k = 0; k < C.MNODE; ++k) {
-      const int v = whole(slot[k]);
-      lnods[k] = v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v));
-    }
+    const NodeTable loaded(A.M.LPNTN);
+    for (int k = 0; k < C.MNODE; ++k) lnods[k] = loaded(whole(slot[k]));
   }
   for (int i = 1; i <= t.matno_words; ++i) E.MATNO(i) = whole(VB5(L.LELNODS + i));
-  for (int i = 1; i <= 5; ++i) E.VAREL(i) = VB5(L.LERLOAD + i);
-  C.NTYPE = whole(E.VAREL(2));
-  C.NNODE = whole(E.VAREL(3));
-  C.NGAUS = whole(E.VAREL(4));
-  C.NINTE = whole(E.VAREL(5));
-  C.IFASE = whole(VB5(L.LEVAREL + 1));
+  // VAREL's five words and IFASE's, through the storage where all six lie
+  // inside VB5 and VAREL (else word by word, to fault where that would).
+  const bool inside = L.LEVAREL == L.LERLOAD + 5 && L.LERLOAD + 1 >= VB5.lower() &&
+                      L.LEVAREL + 1 <= VB5.upper() && E.VAREL.lower() == 1 && E.VAREL.upper() >= 5;
+  if (inside) {
+    const double* from = &VB5(L.LERLOAD + 1);
+    double* to = &E.VAREL(1);
+    for (int i = 0; i < 5; ++i) to[i] = from[i];
+    C.NTYPE = whole(from[1]);
+    C.NNODE = whole(from[2]);
+    C.NGAUS = whole(from[3]);
+    C.NINTE = whole(from[4]);
+    C.IFASE = whole(from[5]);
+  } else {
+    for (int i = 1; i <= 5; ++i) E.VAREL(i) = VB5(L.LERLOAD + i);
+    C.NTYPE = whole(E.VAREL(2));
+    C.NNODE = whole(E.VAREL(3));
+    C.NGAUS = whole(E.VAREL(4));
+    C.NINTE = whole(E.VAREL(5));
+    C.IFASE = whole(VB5(L.LEVAREL + 1));
+  }
   const bool thermal = thermal_loads(t, C.NTYPE);
   if (thermal) load_range(VBAS5, VB5, IEL, L.LEIFASE + 1, L.LERLOADT);
   if (t.record_euler) {
@@ -206,8 +238,6 @@ bool exact_whole(double v) {
 
 bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// The node number a record word stands for after a load (sign kept).
-int loaded_node(const Analysis& A, int v) { return v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v)); }
 // The record word a node number is stored as.
 int stored_node(const Analysis& A, int n) { return n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n)); }
 
@@ -239,13 +269,18 @@ bool RecordEditor::words(int e) {
   S.load_words(e, L.LERLOAD + 1, 6, tail_);
   auto word = [&](int k) -> double& { return head_[static_cast<std::size_t>(k - 1)]; };
 
-  if (!exact_whole(word(1)) || !exact_whole(word(L.LECLENG + 1))) return false;
-  for (int i = 1; i <= t.matno_words; ++i)
-    if (!exact_whole(word(L.LELNODS + i))) return false;
-  for (int i = 1; i < 6; ++i)
-    if (!exact_whole(tail_[i])) return false;
-  for (int k = 1; k <= mnode; ++k)
-    if (!exact_whole(word(L.LENFISU + k))) return false;
+  // The whole-number words: NDFRO, NFISU, the node slots, MATNO (the last
+  // three one run), VAREL's last four and IFASE.
+  bool exact = exact_whole(word(1)) && exact_whole(word(L.LECLENG + 1));
+  for (int i = 1; i < 6; ++i) exact = exact && exact_whole(tail_[i]);
+  if (!exact) return false;
+  {
+    const double* w = head_.data();
+    for (int i = L.LELNODS; i < L.LELNODS + t.matno_words; ++i)
+      if (!exact_whole(w[i])) return false;
+    for (int k = L.LENFISU; k < L.LENFISU + mnode; ++k)
+      if (!exact_whole(w[k])) return false;
+  }
   const int ntype = whole(tail_[1]), nnode = whole(tail_[2]);
   if (thermal_loads(t, ntype) || nnode < 0 || nnode > mnode) return false;
 
@@ -263,15 +298,19 @@ bool RecordEditor::words(int e) {
   const int slots = edit_ == RecordEdit::Read ? 0 : (t.store_nodes_to_nnode ? nnode : mnode);
   bool changed = false;
   nodes_.resize(static_cast<std::size_t>(mnode));
-  for (int k = 1; k <= mnode; ++k) {
-    double& v = word(L.LENFISU + k);
-    int n = loaded_node(A, whole(v));
-    nodes_[static_cast<std::size_t>(k - 1)] = n;
-    if (k > slots) continue;
-    if (edit_ == RecordEdit::PositiveNodes && k <= nnode) n = std::abs(n);
-    const double s = stored_node(A, n);
-    if (!same_bits(s, v)) changed = true;
-    v = s;
+  {
+    const NodeTable loaded(A.M.LPNTN), stored(A.M.LPNINV);
+    double* w = head_.data() + L.LENFISU;
+    int* nodes = nodes_.data();
+    const bool positive = edit_ == RecordEdit::PositiveNodes;
+    for (int k = 0; k < mnode; ++k) {
+      nodes[k] = loaded(whole(w[k]));
+      if (k >= slots) continue;
+      const int n = positive && k < nnode ? std::abs(nodes[k]) : nodes[k];
+      const double s = stored(n);
+      if (!same_bits(s, w[k])) changed = true;
+      w[k] = s;
+    }
   }
   if (changed) S.save_words(e, L.LENFISU + 1, slots, &word(L.LENFISU + 1));
 
@@ -440,8 +479,18 @@ bool stored_as_loaded(const Analysis& A, const SetupTraits& t) {
   for (int i = 1; i <= t.matno_words; ++i)
     if (!whole_is(L.LELNODS + i, E.MATNO(i))) return false;
   const int slots = t.store_nodes_to_nnode ? C.NNODE : C.MNODE;
-  for (int k = 1; k <= slots; ++k)
-    if (!whole_is(L.LENFISU + k, stored_node(A, E.LNODS(k)))) return false;
+  if (slots >= 1 && E.LNODS.lower() == 1 && E.LNODS.upper() >= slots && L.LENFISU + 1 >= VB5.lower() &&
+      L.LENFISU + slots <= VB5.upper()) {
+    // Both runs inside their arrays: read through the storage.
+    const NodeTable stored(A.M.LPNINV);
+    const int* lnods = &E.LNODS(1);
+    const double* w = &VB5(L.LENFISU + 1);
+    for (int k = 0; k < slots; ++k)
+      if (!same_bits(w[k], static_cast<double>(stored(lnods[k])))) return false;
+  } else {
+    for (int k = 1; k <= slots; ++k)
+      if (!whole_is(L.LENFISU + k, stored_node(A, E.LNODS(k)))) return false;
+  }
   if (!words_equal(VB5, L.LERLOAD, &E.VAREL(1), 5)) return false;
   if (t.record_euler && !words_equal(VB5, L.LERLOADT, &E.EAEULER(1), L.LEEULER - L.LERLOADT))
     return false;
