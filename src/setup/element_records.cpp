@@ -41,16 +41,18 @@ void save_range(CompactStore& VBAS5, Array1<double>& VB5, int IEL, int first, in
 class NodeTable {
  public:
   explicit NodeTable(const Array1<int>& t) : t_(t), p_(t.data()), lo_(t.lower()), hi_(t.upper()) {}
-  int operator()(int n) const {
+  [[gnu::always_inline]] int operator()(int n) const {
     const long a = n < 0 ? -static_cast<long>(n) : n;
-    if (a >= lo_ && a <= hi_ && a != 0) {
+    if (a >= lo_ && a <= hi_ && a != 0) [[likely]] {
       const int m = p_[a - lo_];
       return n < 0 ? -m : m;
     }
-    return n == 0 ? 0 : (n < 0 ? -t_(-n) : t_(n));
+    return checked(n);
   }
 
  private:
+  [[gnu::noinline]] int checked(int n) const { return n == 0 ? 0 : (n < 0 ? -t_(-n) : t_(n)); }
+
   const Array1<int>& t_;
   const int* p_;
   long lo_, hi_;
