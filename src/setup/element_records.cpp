@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/fixed.h"
@@ -85,9 +86,40 @@ struct LoadWords {
 LoadWords mechanical_words(const RecordLayout& L) { return {L.LEMATNO, L.LETLOAD, L.LEELOAD, 2}; }
 LoadWords thermal_words(const RecordLayout& L) { return {L.LEIFASE, L.LETLOADT, L.LEELOADT, 3}; }
 
+// The storage of columns 1..cols of `a` when they lie end to end there,
+// MEVAB rows each from subscript 1 on; else null.
+template <typename A>
+auto column_run(A& a, int mevab, int cols) -> decltype(a.data()) {
+  if constexpr (!std::is_same_v<std::remove_const_t<A>, Array1<double>>) {
+    if (a.lower(1) != 1 || a.lower(2) != 1 || a.extent(1) != mevab || a.extent(2) < cols) return nullptr;
+  } else {
+    if (a.lower(1) != 1 || a.extent(1) < mevab) return nullptr;
+  }
+  return a.data();
+}
+
+// VB5's storage from word `first` + 1 when every load field of `w` lies
+// inside VB5 (the fields follow one another, TLOAD's first); else null.
+template <typename V>
+auto load_field_run(V& VB5, const LoadWords& w, int mevab) -> decltype(VB5.data()) {
+  const long last = std::max({w.t + static_cast<long>(mevab), w.e + 3L * mevab, w.r + static_cast<long>(w.rcols) * mevab});
+  if (w.t > w.e || w.t > w.r || w.t + 1 < VB5.lower(1) || last > VB5.upper(1)) return nullptr;
+  return VB5.data() + (w.t + 1 - VB5.lower(1));
+}
+
 void pack_loads(Array1<double>& VB5, const LoadWords& w, int mevab, const Array1<double>& tload,
                 const Array2<double>& eload, const Array2<double>& rload) {
   if (mevab < 1) return;
+  // Every field inside its array: three runs on the storage.
+  double* run = load_field_run(VB5, w, mevab);
+  const double *t = column_run(tload, mevab, 1), *e = column_run(eload, mevab, 3),
+               *r = column_run(rload, mevab, w.rcols);
+  if (run && t && e && r) {
+    copy_words(t, mevab, run);
+    copy_words(e, 3L * mevab, run + (w.e - w.t));
+    copy_words(r, static_cast<long>(w.rcols) * mevab, run + (w.r - w.t));
+    return;
+  }
   copy_words(&tload(1), &tload(mevab), &VB5(w.t + 1), &VB5(w.t + mevab), mevab);
   for (int j = 1; j <= 3; ++j) {
     const int at = w.e + (j - 1) * mevab;
@@ -101,6 +133,15 @@ void pack_loads(Array1<double>& VB5, const LoadWords& w, int mevab, const Array1
 
 void unpack_loads(const Array1<double>& VB5, const LoadWords& w, int mevab, ElementWork& E) {
   if (mevab < 1) return;
+  const double* run = load_field_run(VB5, w, mevab);
+  double *t = column_run(E.TLOAD, mevab, 1), *e = column_run(E.ELOAD, mevab, 3), *r = column_run(E.RLOAD, mevab, 3);
+  if (run && t && e && r) {
+    copy_words(run, mevab, t);
+    copy_words(run + (w.e - w.t), 3L * mevab, e);
+    copy_words(run + (w.r - w.t), static_cast<long>(w.rcols) * mevab, r);
+    std::fill_n(r + static_cast<long>(w.rcols) * mevab, static_cast<long>(3 - w.rcols) * mevab, 0.0);
+    return;
+  }
   copy_words(&VB5(w.t + 1), &VB5(w.t + mevab), &E.TLOAD(1), &E.TLOAD(mevab), mevab);
   for (int j = 1; j <= 3; ++j) {
     const int at = w.e + (j - 1) * mevab;
