@@ -32,7 +32,7 @@ void BASE6O(Analysis& A, int n) {
         node >= V.lower(2) && node <= V.upper(2) && VB6.lower(1) == 1 && words <= VB6.upper(1)) [[likely]] {
       const double* from = V.data() + (node - V.lower(2)) * V.extent(1);
       double* to = VB6.data();
-      copy_words(from, words, to);
+      for (long w = 0; w < words; ++w) to[w] = from[w];  // a few words: no call
       A.C.NGLIB = static_cast<int>(to[0]);
       A.C.IPOSN = static_cast<int>(to[at - 1]);
       return;
