@@ -459,6 +459,38 @@ TEST(ElementRecords, ReaderTakesOnlyExactWholeNumbers) {
   }
 }
 
+// Load arrays with more rows than MEVAB (a state some passes leave) take
+// and give rows 1..MEVAB of each field, the rows past it left alone, as the
+// arrays of MEVAB rows do: the values set_loads writes, RLOAD's third
+// column loading as zero.
+TEST(ElementRecords, LoadFieldsOfWiderArraysMoveRowByRow) {
+  for (const int extra : {0, 2}) {
+    SCOPED_TRACE(extra);
+    Analysis A;
+    test::lay_out(A, test::kMEC3D, 9, 1);
+    const int mevab = A.C.MEVAB;
+    A.E.TLOAD.allocate(mevab + extra);
+    A.E.ELOAD.allocate(mevab + extra, 3);
+    A.E.RLOAD.allocate(mevab + extra, 3);
+    A.E.TLOADM.allocate(mevab + extra);
+    A.E.ELOADM.allocate(mevab + extra, 3);
+    A.E.RLOADM.allocate(mevab + extra, 3);
+    set_card(A, {1, 2, 3, 4}, 6, 2, 1);
+    set_loads(A);
+    BASE5I(A, Family::Solid3D, 1);
+    A.E.TLOAD.fill(-1), A.E.ELOAD.fill(-1), A.E.RLOAD.fill(-1);
+    BASE5O(A, Family::Solid3D, 1);
+    for (int l = 1; l <= mevab + extra; ++l) {
+      const bool row = l <= mevab;
+      EXPECT_EQ(A.E.TLOAD(l), row ? 100 + l : -1) << l;
+      for (int j = 1; j <= 3; ++j) {
+        EXPECT_EQ(A.E.ELOAD(l, j), row ? 1000 * j + l : -1) << l << ' ' << j;
+        EXPECT_EQ(A.E.RLOAD(l, j), row ? (j == 3 ? 0 : -1000 * j - l) : -1) << l << ' ' << j;
+      }
+    }
+  }
+}
+
 // Node words at the ends of the renumbering table (9 nodes, LPNTN(i) =
 // 10 - i) load as the table says, sign kept, through the load and the
 // reader alike; a node word past either end stops both with the table's
