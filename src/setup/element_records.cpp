@@ -41,10 +41,12 @@ void save_range(CompactStore& VBAS5, Array1<double>& VB5, int IEL, int first, in
 // checked access and its fault.
 class NodeTable {
  public:
-  explicit NodeTable(const Array1<int>& t) : t_(t), p_(t.data()), lo_(t.lower()), hi_(t.upper()) {}
+  // A table whose bounds reach below 1 takes every number the checked way.
+  explicit NodeTable(const Array1<int>& t)
+      : t_(t), p_(t.data()), lo_(t.lower()), span_(t.lower() >= 1 ? static_cast<unsigned long>(t.extent()) : 0) {}
   [[gnu::always_inline]] int operator()(int n) const {
     const long a = n < 0 ? -static_cast<long>(n) : n;
-    if (a >= lo_ && a <= hi_ && a != 0) [[likely]] {
+    if (static_cast<unsigned long>(a - lo_) < span_) [[likely]] {  // lo_ <= a <= upper, so a != 0
       const int m = p_[a - lo_];
       return n < 0 ? -m : m;
     }
@@ -56,7 +58,8 @@ class NodeTable {
 
   const Array1<int>& t_;
   const int* p_;
-  long lo_, hi_;
+  long lo_;
+  unsigned long span_;
 };
 
 // The problem word is `word` (one without trailing blanks), as text_equal
