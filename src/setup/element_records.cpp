@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/fixed.h"
@@ -34,6 +35,32 @@ void load_range(CompactStore& VBAS5, Array1<double>& VB5, int IEL, int first, in
 void save_range(CompactStore& VBAS5, Array1<double>& VB5, int IEL, int first, int last) {
   if (last >= first) VBAS5.save_words(IEL, first, last - first + 1, (void(VB5(last)), &VB5(first)));
 }
+
+// Node numbers through a renumbering table, sign kept and 0 left 0, read
+// through the table's storage; a number outside its bounds takes the
+// checked access and its fault.
+class NodeTable {
+ public:
+  // A table whose bounds reach below 1 takes every number the checked way.
+  explicit NodeTable(const Array1<int>& t)
+      : t_(t), p_(t.data()), lo_(t.lower()), span_(t.lower() >= 1 ? static_cast<unsigned long>(t.extent()) : 0) {}
+  [[gnu::always_inline]] int operator()(int n) const {
+    const long a = n < 0 ? -static_cast<long>(n) : n;
+    if (static_cast<unsigned long>(a - lo_) < span_) [[likely]] {  // lo_ <= a <= upper, so a != 0
+      const int m = p_[a - lo_];
+      return n < 0 ? -m : m;
+    }
+    return checked(n);
+  }
+
+ private:
+  [[gnu::noinline]] int checked(int n) const { return n == 0 ? 0 : (n < 0 ? -t_(-n) : t_(n)); }
+
+  const Array1<int>& t_;
+  const int* p_;
+  long lo_;
+  unsigned long span_;
+};
 
 // The problem word is `word` (one without trailing blanks), as text_equal
 // finds it; a word that does not open with it is told at once.
@@ -62,9 +89,40 @@ struct LoadWords {
 LoadWords mechanical_words(const RecordLayout& L) { return {L.LEMATNO, L.LETLOAD, L.LEELOAD, 2}; }
 LoadWords thermal_words(const RecordLayout& L) { return {L.LEIFASE, L.LETLOADT, L.LEELOADT, 3}; }
 
+// The storage of columns 1..cols of `a` when they lie end to end there,
+// MEVAB rows each from subscript 1 on; else null.
+template <typename A>
+auto column_run(A& a, int mevab, int cols) -> decltype(a.data()) {
+  if constexpr (!std::is_same_v<std::remove_const_t<A>, Array1<double>>) {
+    if (a.lower(1) != 1 || a.lower(2) != 1 || a.extent(1) != mevab || a.extent(2) < cols) return nullptr;
+  } else {
+    if (a.lower(1) != 1 || a.extent(1) < mevab) return nullptr;
+  }
+  return a.data();
+}
+
+// VB5's storage from word `first` + 1 when every load field of `w` lies
+// inside VB5 (the fields follow one another, TLOAD's first); else null.
+template <typename V>
+auto load_field_run(V& VB5, const LoadWords& w, int mevab) -> decltype(VB5.data()) {
+  const long last = std::max({w.t + static_cast<long>(mevab), w.e + 3L * mevab, w.r + static_cast<long>(w.rcols) * mevab});
+  if (w.t > w.e || w.t > w.r || w.t + 1 < VB5.lower(1) || last > VB5.upper(1)) return nullptr;
+  return VB5.data() + (w.t + 1 - VB5.lower(1));
+}
+
 void pack_loads(Array1<double>& VB5, const LoadWords& w, int mevab, const Array1<double>& tload,
                 const Array2<double>& eload, const Array2<double>& rload) {
   if (mevab < 1) return;
+  // Every field inside its array: three runs on the storage.
+  double* run = load_field_run(VB5, w, mevab);
+  const double *t = column_run(tload, mevab, 1), *e = column_run(eload, mevab, 3),
+               *r = column_run(rload, mevab, w.rcols);
+  if (run && t && e && r) {
+    copy_words(t, mevab, run);
+    copy_words(e, 3L * mevab, run + (w.e - w.t));
+    copy_words(r, static_cast<long>(w.rcols) * mevab, run + (w.r - w.t));
+    return;
+  }
   copy_words(&tload(1), &tload(mevab), &VB5(w.t + 1), &VB5(w.t + mevab), mevab);
   for (int j = 1; j <= 3; ++j) {
     const int at = w.e + (j - 1) * mevab;
@@ -78,6 +136,15 @@ void pack_loads(Array1<double>& VB5, const LoadWords& w, int mevab, const Array1
 
 void unpack_loads(const Array1<double>& VB5, const LoadWords& w, int mevab, ElementWork& E) {
   if (mevab < 1) return;
+  const double* run = load_field_run(VB5, w, mevab);
+  double *t = column_run(E.TLOAD, mevab, 1), *e = column_run(E.ELOAD, mevab, 3), *r = column_run(E.RLOAD, mevab, 3);
+  if (run && t && e && r) {
+    copy_words(run, mevab, t);
+    copy_words(run + (w.e - w.t), 3L * mevab, e);
+    copy_words(run + (w.r - w.t), static_cast<long>(w.rcols) * mevab, r);
+    std::fill_n(r + static_cast<long>(w.rcols) * mevab, static_cast<long>(3 - w.rcols) * mevab, 0.0);
+    return;
+  }
   copy_words(&VB5(w.t + 1), &VB5(w.t + mevab), &E.TLOAD(1), &E.TLOAD(mevab), mevab);
   for (int j = 1; j <= 3; ++j) {
     const int at = w.e + (j - 1) * mevab;
@@ -123,10 +190,8 @@ void BASE5I(Analysis& A, Family f, int IEL) {
     // Both runs checked once, at their ends; the node numbers one by one.
     const int* lnods = (void(E.LNODS(slots)), &E.LNODS(1));
     double* slot = (void(VB5(L.LENFISU + slots)), &VB5(L.LENFISU + 1));
-    for (int k = 0; k < slots; ++k) {
-      const int n = lnods[k];
-      slot[k] = n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n));
-    }
+    const NodeTable stored(A.M.LPNINV);
+    for (int k = 0; k < slots; ++k) slot[k] = stored(lnods[k]);
   }
 
   if (thermal) {
@@ -171,18 +236,31 @@ void BASE5O(Analysis& A, Family f, int IEL) {
     // Both runs checked once, at their ends; the node numbers one by one.
     const double* slot = (void(VB5(L.LENFISU + C.MNODE)), &VB5(L.LENFISU + 1));
     int* lnods = (void(E.LNODS(C.MNODE)), &E.LNODS(1));
-    for (int k = 0; k < C.MNODE; ++k) {
-      const int v = whole(slot[k]);
-      lnods[k] = v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v));
-    }
+    const NodeTable loaded(A.M.LPNTN);
+    for (int k = 0; k < C.MNODE; ++k) lnods[k] = loaded(whole(slot[k]));
   }
   for (int i = 1; i <= t.matno_words; ++i) E.MATNO(i) = whole(VB5(L.LELNODS + i));
-  for (int i = 1; i <= 5; ++i) E.VAREL(i) = VB5(L.LERLOAD + i);
-  C.NTYPE = whole(E.VAREL(2));
-  C.NNODE = whole(E.VAREL(3));
-  C.NGAUS = whole(E.VAREL(4));
-  C.NINTE = whole(E.VAREL(5));
-  C.IFASE = whole(VB5(L.LEVAREL + 1));
+  // VAREL's five words and IFASE's, through the storage where all six lie
+  // inside VB5 and VAREL (else word by word, to fault where that would).
+  const bool inside = L.LEVAREL == L.LERLOAD + 5 && L.LERLOAD + 1 >= VB5.lower() &&
+                      L.LEVAREL + 1 <= VB5.upper() && E.VAREL.lower() == 1 && E.VAREL.upper() >= 5;
+  if (inside) {
+    const double* from = &VB5(L.LERLOAD + 1);
+    double* to = &E.VAREL(1);
+    for (int i = 0; i < 5; ++i) to[i] = from[i];
+    C.NTYPE = whole(from[1]);
+    C.NNODE = whole(from[2]);
+    C.NGAUS = whole(from[3]);
+    C.NINTE = whole(from[4]);
+    C.IFASE = whole(from[5]);
+  } else {
+    for (int i = 1; i <= 5; ++i) E.VAREL(i) = VB5(L.LERLOAD + i);
+    C.NTYPE = whole(E.VAREL(2));
+    C.NNODE = whole(E.VAREL(3));
+    C.NGAUS = whole(E.VAREL(4));
+    C.NINTE = whole(E.VAREL(5));
+    C.IFASE = whole(VB5(L.LEVAREL + 1));
+  }
   const bool thermal = thermal_loads(t, C.NTYPE);
   if (thermal) load_range(VBAS5, VB5, IEL, L.LEIFASE + 1, L.LERLOADT);
   if (t.record_euler) {
@@ -206,8 +284,6 @@ bool exact_whole(double v) {
 
 bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// The node number a record word stands for after a load (sign kept).
-int loaded_node(const Analysis& A, int v) { return v == 0 ? 0 : (v < 0 ? -A.M.LPNTN(-v) : A.M.LPNTN(v)); }
 // The record word a node number is stored as.
 int stored_node(const Analysis& A, int n) { return n == 0 ? 0 : (n < 0 ? -A.M.LPNINV(-n) : A.M.LPNINV(n)); }
 
@@ -239,13 +315,18 @@ bool RecordEditor::words(int e) {
   S.load_words(e, L.LERLOAD + 1, 6, tail_);
   auto word = [&](int k) -> double& { return head_[static_cast<std::size_t>(k - 1)]; };
 
-  if (!exact_whole(word(1)) || !exact_whole(word(L.LECLENG + 1))) return false;
-  for (int i = 1; i <= t.matno_words; ++i)
-    if (!exact_whole(word(L.LELNODS + i))) return false;
-  for (int i = 1; i < 6; ++i)
-    if (!exact_whole(tail_[i])) return false;
-  for (int k = 1; k <= mnode; ++k)
-    if (!exact_whole(word(L.LENFISU + k))) return false;
+  // The whole-number words: NDFRO, NFISU, the node slots, MATNO (the last
+  // three one run), VAREL's last four and IFASE.
+  bool exact = exact_whole(word(1)) && exact_whole(word(L.LECLENG + 1));
+  for (int i = 1; i < 6; ++i) exact = exact && exact_whole(tail_[i]);
+  if (!exact) return false;
+  {
+    const double* w = head_.data();
+    for (int i = L.LELNODS; i < L.LELNODS + t.matno_words; ++i)
+      if (!exact_whole(w[i])) return false;
+    for (int k = L.LENFISU; k < L.LENFISU + mnode; ++k)
+      if (!exact_whole(w[k])) return false;
+  }
   const int ntype = whole(tail_[1]), nnode = whole(tail_[2]);
   if (thermal_loads(t, ntype) || nnode < 0 || nnode > mnode) return false;
 
@@ -263,15 +344,19 @@ bool RecordEditor::words(int e) {
   const int slots = edit_ == RecordEdit::Read ? 0 : (t.store_nodes_to_nnode ? nnode : mnode);
   bool changed = false;
   nodes_.resize(static_cast<std::size_t>(mnode));
-  for (int k = 1; k <= mnode; ++k) {
-    double& v = word(L.LENFISU + k);
-    int n = loaded_node(A, whole(v));
-    nodes_[static_cast<std::size_t>(k - 1)] = n;
-    if (k > slots) continue;
-    if (edit_ == RecordEdit::PositiveNodes && k <= nnode) n = std::abs(n);
-    const double s = stored_node(A, n);
-    if (!same_bits(s, v)) changed = true;
-    v = s;
+  {
+    const NodeTable loaded(A.M.LPNTN), stored(A.M.LPNINV);
+    double* w = head_.data() + L.LENFISU;
+    int* nodes = nodes_.data();
+    const bool positive = edit_ == RecordEdit::PositiveNodes;
+    for (int k = 0; k < mnode; ++k) {
+      nodes[k] = loaded(whole(w[k]));
+      if (k >= slots) continue;
+      const int n = positive && k < nnode ? std::abs(nodes[k]) : nodes[k];
+      const double s = stored(n);
+      if (!same_bits(s, w[k])) changed = true;
+      w[k] = s;
+    }
   }
   if (changed) S.save_words(e, L.LENFISU + 1, slots, &word(L.LENFISU + 1));
 
@@ -440,8 +525,18 @@ bool stored_as_loaded(const Analysis& A, const SetupTraits& t) {
   for (int i = 1; i <= t.matno_words; ++i)
     if (!whole_is(L.LELNODS + i, E.MATNO(i))) return false;
   const int slots = t.store_nodes_to_nnode ? C.NNODE : C.MNODE;
-  for (int k = 1; k <= slots; ++k)
-    if (!whole_is(L.LENFISU + k, stored_node(A, E.LNODS(k)))) return false;
+  if (slots >= 1 && E.LNODS.lower() == 1 && E.LNODS.upper() >= slots && L.LENFISU + 1 >= VB5.lower() &&
+      L.LENFISU + slots <= VB5.upper()) {
+    // Both runs inside their arrays: read through the storage.
+    const NodeTable stored(A.M.LPNINV);
+    const int* lnods = &E.LNODS(1);
+    const double* w = &VB5(L.LENFISU + 1);
+    for (int k = 0; k < slots; ++k)
+      if (!same_bits(w[k], static_cast<double>(stored(lnods[k])))) return false;
+  } else {
+    for (int k = 1; k <= slots; ++k)
+      if (!whole_is(L.LENFISU + k, stored_node(A, E.LNODS(k)))) return false;
+  }
   if (!words_equal(VB5, L.LERLOAD, &E.VAREL(1), 5)) return false;
   if (t.record_euler && !words_equal(VB5, L.LERLOADT, &E.EAEULER(1), L.LEEULER - L.LERLOADT))
     return false;

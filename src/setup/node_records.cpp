@@ -23,6 +23,21 @@ void BASE6O(Analysis& A, int n) {
   Array1<double>& VB6 = A.DB.VB6;
   const int node = std::abs(n);
   const long words = A.L.LBAS6;
+  const long at = A.L.LENGLIB + 1;
+  {
+    // The common road: the whole run inside the node's column and inside
+    // VB6, the counts within it; straight on the storage.
+    const Array2<double>& V = A.DB.VBAS6;
+    if (words >= 1 && at >= 1 && at <= words && V.lower(1) == 1 && words <= V.upper(1) &&
+        node >= V.lower(2) && node <= V.upper(2) && VB6.lower(1) == 1 && words <= VB6.upper(1)) [[likely]] {
+      const double* from = V.data() + (node - V.lower(2)) * V.extent(1);
+      double* to = VB6.data();
+      for (long w = 0; w < words; ++w) to[w] = from[w];  // a few words: no call
+      A.C.NGLIB = static_cast<int>(to[0]);
+      A.C.IPOSN = static_cast<int>(to[at - 1]);
+      return;
+    }
+  }
   if (words >= 1) {
     // The record's run, its first and last words checked (the first word
     // first, as a word-by-word copy would meet them).
@@ -35,7 +50,6 @@ void BASE6O(Analysis& A, int n) {
     double* to = &VB6(1);
     copy_words(from, words, to);
     // The counts come from the words just copied where the run holds them.
-    const long at = A.L.LENGLIB + 1;
     if (at >= 1 && at <= words) {
       A.C.NGLIB = static_cast<int>(to[0]);
       A.C.IPOSN = static_cast<int>(to[at - 1]);

@@ -11,6 +11,7 @@
 
 #include "setup/beam_database.h"
 #include "setup_fixture.h"
+#include "stop_of.h"
 
 namespace tavro {
 namespace {
@@ -455,6 +456,74 @@ TEST(ElementRecords, ReaderTakesOnlyExactWholeNumbers) {
     A.DB.VBAS5.set(1, 1, c.word);  // NDFRO of element 1
     RecordEditor reader(A, Family::Solid3D, RecordEdit::Read);
     EXPECT_EQ(reader.words(1), c.taken);
+  }
+}
+
+// Load arrays with more rows than MEVAB (a state some passes leave) take
+// and give rows 1..MEVAB of each field, the rows past it left alone, as the
+// arrays of MEVAB rows do: the values set_loads writes, RLOAD's third
+// column loading as zero.
+TEST(ElementRecords, LoadFieldsOfWiderArraysMoveRowByRow) {
+  for (const int extra : {0, 2}) {
+    SCOPED_TRACE(extra);
+    Analysis A;
+    test::lay_out(A, test::kMEC3D, 9, 1);
+    const int mevab = A.C.MEVAB;
+    A.E.TLOAD.allocate(mevab + extra);
+    A.E.ELOAD.allocate(mevab + extra, 3);
+    A.E.RLOAD.allocate(mevab + extra, 3);
+    A.E.TLOADM.allocate(mevab + extra);
+    A.E.ELOADM.allocate(mevab + extra, 3);
+    A.E.RLOADM.allocate(mevab + extra, 3);
+    set_card(A, {1, 2, 3, 4}, 6, 2, 1);
+    set_loads(A);
+    BASE5I(A, Family::Solid3D, 1);
+    A.E.TLOAD.fill(-1), A.E.ELOAD.fill(-1), A.E.RLOAD.fill(-1);
+    BASE5O(A, Family::Solid3D, 1);
+    for (int l = 1; l <= mevab + extra; ++l) {
+      const bool row = l <= mevab;
+      EXPECT_EQ(A.E.TLOAD(l), row ? 100 + l : -1) << l;
+      for (int j = 1; j <= 3; ++j) {
+        EXPECT_EQ(A.E.ELOAD(l, j), row ? 1000 * j + l : -1) << l << ' ' << j;
+        EXPECT_EQ(A.E.RLOAD(l, j), row ? (j == 3 ? 0 : -1000 * j - l) : -1) << l << ' ' << j;
+      }
+    }
+  }
+}
+
+// Node words at the ends of the renumbering table (9 nodes, LPNTN(i) =
+// 10 - i) load as the table says, sign kept, through the load and the
+// reader alike; a node word past either end stops both with the table's
+// subscript fault, not a read outside it.
+TEST(ElementRecords, NodeWordsAtAndPastTheTableEnds) {
+  const struct {
+    double word;
+    int node;           // as loaded; 0: the run stops
+    const char* fault;  // the stop's text
+  } cases[] = {{1.0, 9, ""},
+               {9.0, 1, ""},
+               {-9.0, -1, ""},
+               {-1.0, -9, ""},
+               {10.0, 0, "SUBSCRIPT OUT OF RANGE: LPNTN(10) BOUNDS (1:9)"},
+               {-10.0, 0, "SUBSCRIPT OUT OF RANGE: LPNTN(10) BOUNDS (1:9)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    for (const bool reader : {false, true}) {
+      Analysis A;
+      mixed_model(A, test::kMEC3D);
+      A.DB.VBAS5.set(1, A.L.LENFISU + 2, c.word);  // node 2 of element 1
+      RecordEditor editor(A, Family::Solid3D, RecordEdit::Read);
+      auto node2 = [&] {
+        if (!reader) return BASE5O(A, Family::Solid3D, 1), A.E.LNODS(2);
+        EXPECT_TRUE(editor.words(1));
+        return editor.node(2);
+      };
+      if (c.node != 0) {
+        EXPECT_EQ(node2(), c.node);
+      } else {
+        EXPECT_EQ(test::stop_of([&] { node2(); }).message, c.fault);
+      }
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup_fixture.h"
+#include "stop_of.h"
 #include "solvers/solve_request.h"
 
 namespace tavro {
@@ -44,6 +45,39 @@ TEST(NodeRecords, StoreAndLoadMoveOnlyTheirRecord) {
   BASE6O_V3D(A, 3);
   EXPECT_EQ(A.DB.VB6(1), 7);
   EXPECT_THROW(BASE6O_V2D(A, 4), RunStop);
+}
+
+// The first and last records load their counts, either sign; a node
+// outside the records (0, or past the last) stops with the records' own
+// subscript fault rather than a read beside them.
+TEST(NodeRecords, LoadAtAndPastTheEnds) {
+  const struct {
+    int node, nglib, iposn;
+    const char* fault;
+  } cases[] = {{1, 3, 3, ""},
+               {-1, 3, 3, ""},
+               {3, 2, 7, ""},
+               {-3, 2, 7, ""},
+               {0, 0, 0, "SUBSCRIPT OUT OF RANGE: VBAS6(1,0) BOUNDS (1:2,1:3)"},
+               {4, 0, 0, "SUBSCRIPT OUT OF RANGE: VBAS6(1,4) BOUNDS (1:2,1:3)"},
+               {-4, 0, 0, "SUBSCRIPT OUT OF RANGE: VBAS6(1,4) BOUNDS (1:2,1:3)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.node);
+    Analysis A;
+    test::lay_out(A, test::kMEC3D, 3, 1);
+    A.DB.VBAS6(1, 1) = 3, A.DB.VBAS6(2, 1) = 3;  // NGLIB, IPOSN
+    A.DB.VBAS6(1, 2) = 2, A.DB.VBAS6(2, 2) = 5;
+    A.DB.VBAS6(1, 3) = 2, A.DB.VBAS6(2, 3) = 7;
+    if (*c.fault) {
+      EXPECT_EQ(test::stop_of([&] { BASE6O(A, c.node); }).message, c.fault);
+      continue;
+    }
+    BASE6O(A, c.node);
+    EXPECT_EQ(A.C.NGLIB, c.nglib);
+    EXPECT_EQ(A.C.IPOSN, c.iposn);
+    EXPECT_EQ(A.DB.VB6(1), c.nglib);
+    EXPECT_EQ(A.DB.VB6(2), c.iposn);
+  }
 }
 
 // A frame element (3 dofs) and a plane element (2 dofs) share node 2; node
