@@ -6,29 +6,12 @@
 #include <vector>
 
 #include "core/stop.h"
+#include "solvers/bounded_read.h"
 #include "solvers/sparse_pattern.h"
 
 namespace tavro {
 
 namespace {
-
-// A checked 1-based array read through its storage: the subscript is
-// tested against the bounds in line, and the array's own access (which
-// reports the fault) is taken only outside them.
-template <class Array>
-class Bounded {
- public:
-  explicit Bounded(Array& a) : a_(a), base_(a.data()), lo_(a.lower()), hi_(a.upper()) {}
-  auto& operator()(long i) const {
-    if (i < lo_ || i > hi_) [[unlikely]] return a_(i);
-    return base_[i - lo_];
-  }
-
- private:
-  Array& a_;
-  decltype(std::declval<Array&>().data()) base_;
-  long lo_, hi_;
-};
 
 // Entries of a pattern row tried in turn past the last column found before
 // the rest of the row is searched by halves: the next node of an element

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/stop.h"
+#include "solvers/bounded_read.h"
 
 namespace tavro {
 
@@ -80,11 +81,7 @@ void PARD_POSVECTORS(int N_PARD, int NPOIN, const NodeDofs& dofs, const Array2<i
                      const Array1<int>& IPERM, SparsePattern P) {
   std::vector<std::pair<int, int>> node_dofs(NPOIN + 1);
   for (int n = 1; n <= NPOIN; ++n) node_dofs[n] = dofs(n);
-  // IPERM read through its storage inside its bounds; outside them its own
-  // access reports the fault.
-  const int* const iperm = IPERM.data();
-  const long ip_lo = IPERM.lower(), ip_hi = IPERM.upper();
-  auto equation = [&](long d) { return d < ip_lo || d > ip_hi ? IPERM(d) : iperm[d - ip_lo]; };
+  const Bounded equation(IPERM);
   // The rows of one node share its patch's equations (in patch order): they
   // are listed once per node, then each row takes them (a lower row those
   // up to its own). Both passes visit the rows in ascending order; `row`
