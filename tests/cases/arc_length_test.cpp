@@ -74,12 +74,12 @@ struct FamilyModel {
 };
 
 // A run of the whole program in this process.
-struct Run {
+struct InProcessRun {
   test::TempDir dir;
   Analysis A;
   std::FILE* console = std::tmpfile();
   int status = -1;
-  Run(const FamilyModel& m, const Arc& a) {
+  InProcessRun(const FamilyModel& m, const Arc& a) {
     A.U.set_workdir(dir.path().string());
     A.U.set_console(console);
     A.U.set_console_terminal(true);
@@ -90,9 +90,9 @@ struct Run {
     test::write_file(dir.file("case.dts"), m.file(a));
     status = run_analysis(A, dir.file("case.dts"));
   }
-  Run(const Run&) = delete;
-  Run& operator=(const Run&) = delete;
-  ~Run() {
+  InProcessRun(const InProcessRun&) = delete;
+  InProcessRun& operator=(const InProcessRun&) = delete;
+  ~InProcessRun() {
     A.U.set_console(stdout);
     std::fclose(console);
   }
@@ -178,15 +178,16 @@ FamilyModel strip_2d(int large) {
 // elastic, or of four Von Mises layers yielding at 10 (perfectly plastic:
 // first yield near q = 0.35, collapse near 0.6).
 FamilyModel plate_shell(double q, bool plastic) {
+  const int layers = 4;
   test::ShellModel s = test::square_plate(4, 1.0, q);
   s.increments = 3;
   FamilyModel f;
   f.family = Family::Shell;
   f.load = {0.0, 0.0, -q};
   if (plastic) {
-    s.mcomp = 4;
-    s.composites = "1 4\n";
-    for (int l = 0; l < 4; ++l) s.composites += "P 0.025 0 0 0\n1 1 1.0\n";
+    s.mcomp = layers;
+    s.composites = "1 " + std::to_string(layers) + "\n";
+    for (int l = 0; l < layers; ++l) s.composites += "P " + num(0.1 / layers) + " 0 0 0\n1 1 1.0\n";
     s.materials =
         "MATERIAL\n1\n2 2 1 2 3 1\n1000 0.3 0 0 0 0 10 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0\n"
         "0 0 0 0 0 0\n0 0 0\n0.3 1000 0.3 0.3 1000 0.3 0.3 0 0 0\n0 0 0\n0 0 0 0 0 0 1 1 1 1 1 1\n0 0\n"
@@ -239,7 +240,7 @@ double norm(const std::vector<double>& u) {
 // reference run (factor 1 per increment): half of the reference step, so
 // that every constraint moves the factor away from the card's. `node` and
 // `dof` name a free freedom, `base` another node.
-Arc arc_of(int karcl, Run& ref, int node, int dof, int base) {
+Arc arc_of(int karcl, InProcessRun& ref, int node, int dof, int base) {
   Arc a;
   a.karcl = karcl;
   const std::vector<double> u = ref.displacements();
@@ -301,7 +302,7 @@ struct Case {
 void check_every_type(const Case& c) {
   SCOPED_TRACE(c.name);
   FamilyModel ref_model = c.model;
-  Run ref(ref_model, Arc{});
+  InProcessRun ref(ref_model, Arc{});
   ASSERT_EQ(ref.status, 0) << ref.tail();
   const double n = ref_model.increments;
   ASSERT_NEAR(ref.A.C.FACTO, n, 1e-12);
@@ -310,7 +311,7 @@ void check_every_type(const Case& c) {
   for (int karcl = 2; karcl <= 6; ++karcl) {
     SCOPED_TRACE("KARCL " + std::to_string(karcl));
     const Arc a = arc_of(karcl, ref, c.node, c.dof, c.base);
-    Run r(c.model, a);
+    InProcessRun r(c.model, a);
     ASSERT_EQ(r.status, 0) << r.tail();
     const double lambda = r.A.C.FACTO;
     EXPECT_GT(std::fabs(lambda - n), 0.2);  // the constraint, not the card, set the factor
@@ -336,12 +337,12 @@ void check_projection(const char* name, FamilyModel linear, FamilyModel nonlinea
   SCOPED_TRACE(name);
   linear.increments = nonlinear.increments = 1;
   nonlinear.toler = 1.0e-3;
-  Run lin(linear, Arc{});
+  InProcessRun lin(linear, Arc{});
   ASSERT_EQ(lin.status, 0) << lin.tail();
   Arc a;
   a.karcl = 1;
   a.arcln = norm(lin.displacements());
-  Run r(nonlinear, a);
+  InProcessRun r(nonlinear, a);
   ASSERT_EQ(r.status, 0) << r.tail();
   const double lambda = r.A.C.FACTO;
   EXPECT_GT(std::fabs(lambda - 1.0), 1e-3);  // the iterations moved the factor
