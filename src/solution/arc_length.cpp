@@ -5,7 +5,6 @@
 
 #include "base/stops.h"
 #include "core/cards.h"
-#include "solvers/solve_request.h"
 
 namespace tavro {
 
@@ -133,11 +132,11 @@ void ARCLE(Analysis& A, const ElementRoutines& R, const SolveDispatch& solve) {
   const double dl = factor_correction(A, R);
   C.DFACT += dl;
   C.FACTO += dl;
+  // The whole element load follows the factor: on a restrained freedom it
+  // moves no node, but the reaction there is the internal force less it.
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     R.load_element(A, C.IELEM);
-    const ElementDofs dof(A, R);
-    for (int e = 1; e <= C.NEVAB; ++e)
-      if (G.IFFIX(dof(e), 1) == 0) A.E.TLOAD(e) += dl * A.E.RLOAD(e, 1);
+    for (int e = 1; e <= C.NEVAB; ++e) A.E.TLOAD(e) += dl * A.E.RLOAD(e, 1);
     R.store_element(A, C.IELEM);
   }
   for (int d = 1; d <= C.NTOTV; ++d) {

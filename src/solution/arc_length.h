@@ -10,9 +10,10 @@
 //   6  the sum of squares of those differences = ARCLN^2 over the first
 //      NPAIR/2 pairs (larger root)
 // (a vanishing denominator leaves dl = 0; any other type gives dl = 0).
-// Then DFACT and FACTO grow by dl, TLOAD of every element by dl RLOAD at its
-// free degrees of freedom, FIXED by dl FIXEM at restrained ones, and ASDIS
-// becomes r + dl t.
+// Then DFACT and FACTO grow by dl, TLOAD of every element by dl RLOAD at
+// every degree of freedom (restrained ones included, so that the reactions
+// balance the factor's load), FIXED by dl FIXEM at restrained ones, and
+// ASDIS becomes r + dl t.
 //
 // Stops: a negative discriminant ("ARC_LENGTH: SPHERICAL; RADICANDO < 0 ",
 // with the discriminant and 0) and, for the spherical types, both roots

@@ -43,6 +43,11 @@ void zero_force_warning(Analysis& A, const SolutionTraits& t) {
   write_stars(A);
 }
 
+// The one line of an increment whose model broke through.
+std::string no_force_line(int INCR) {
+  return std::string(" ") + kNoForceText + " (INCREMENT" + fx::I(6, INCR) + ")";
+}
+
 // LUSAL, LULOG and the unit of the increment line, by the type of the
 // element last loaded.
 int choose_units(Analysis& A, const SolutionTraits& t) {
@@ -164,16 +169,18 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
   for (int d = 1; d <= C.NTOTV; ++d) displacement += G.TDISP(d, 1) * G.TDISP(d, 1);
   displacement = std::sqrt(displacement);
   // A static model that held forces at the start of the increment and now
-  // carries none at all, deformed at least as much as it was, has lost its
-  // stiffness: no equilibrium the increment can converge to. (In a dynamic
-  // interval the elastic and the viscous forces of an element may balance.)
-  bool collapsed = false;
+  // carries none at all, deformed at least as much as it was, has broken
+  // through (a crack opened past its softening curve): carrying nothing is
+  // its equilibrium, which the ratio against the starting forces accepts;
+  // the listing and the console say so. (In a dynamic interval the elastic
+  // and the viscous forces of an element may balance.)
+  bool broken = false;
   if (unloaded) {
     // No applied force: the residual against the forces at play, or those
     // the increment started from.
     den = std::max(play, start_forces);
-    collapsed = C.IDINA == 0 && start_forces > tiny && play <= tiny * start_forces &&
-                displacement >= start_displacement && displacement > 0.0;
+    broken = C.IDINA == 0 && start_forces > tiny && play <= tiny * start_forces &&
+             displacement >= start_displacement && displacement > 0.0;
   } else if (t.displacement_measure && den <= C.TOLER) {
     // Negligible external forces: measure the correction against the displacement.
     C.REMAX = 0.0;
@@ -188,7 +195,7 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
   }
 
   if (den > tiny) {
-    C.RATIO = collapsed ? 100.0 : num * 100.0 / den;
+    C.RATIO = num * 100.0 / den;
   } else {
     C.RATIO = tiny;
   }
@@ -196,7 +203,7 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
   if (t.console_progress)
     A.U.write(Units::kConsole, "+   --- Seeking for Conergence.... Done!        ");
 
-  if (C.RATIO > C.TOLER || collapsed) C.NCHEK = 1;
+  if (C.RATIO > C.TOLER) C.NCHEK = 1;
   if (t.console_progress) {
     const std::string state = C.NCHEK == 0 ? "    --- Model Has converged....... "
                                            : "    --- Model Has Not converged... ";
@@ -224,7 +231,12 @@ void CONVER(Analysis& A, Family f, const ElementRoutines& R, const ReactionsRout
     if (records) A.U.rewind(kRecordUnit);
     write_iteration_record(A, C.LUSAL, C.ITER, C.NCHEK, C.RATIO, C.REMAX);
     A.U.write(line_unit, fx::I(5, C.INCR) + fx::I(5, C.ITER));
-  } else if (C.ITER >= C.MITER || collapsed) {
+    if (broken) {
+      const std::string line = no_force_line(C.INCR);
+      A.U.write(2, line);
+      A.U.write(Units::kConsole, line);
+    }
+  } else if (C.ITER >= C.MITER) {
     A.U.write(C.LUSAL, " ---> NO HAY CONVERGENCIA <-- minima norma= " + fx::E(14, 6, C.RATMN) +
                            "  iteracion=" + fx::I(5, C.ITBST));
     if (records) replay_records(A);

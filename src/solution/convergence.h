@@ -15,8 +15,10 @@
 //      (FCONV) when that is larger; a denominator up to 1.0E-12 gives
 //      RATIO = 1.0E-12. A static model that carried forces at the last
 //      convergence and now carries none, its displacements at least the
-//      converged ones (UCONV), has lost its stiffness: the run stops at once
-//      as at the iteration limit, with RATIO = 100;
+//      converged ones (UCONV), has broken through: carrying nothing is its
+//      equilibrium, accepted by that ratio, and its converged iteration
+//      writes one warning line (kNoForceText) to the listing and the
+//      console;
 //   4. NCHEK = 0 converged, 1 not, 999 not and the ratio grew since the
 //      previous call (from the second iteration); RATMN and ITBST keep the
 //      best iteration of the increment; a converged call keeps the larger
@@ -66,5 +68,6 @@ void write_iteration_record(Analysis& A, int unit, int ITER, int NCHEK, double R
 
 inline constexpr int kIterationRecordUnit = 14;
 inline constexpr const char* kNoConvergenceText = " >>>>  DETENIDO en CONVER POR FALTA DE CONVERGENCIA ";
+inline constexpr const char* kNoForceText = "WARNING: THE MODEL CARRIES NO FORCE; ITS EQUILIBRIUM IS ACCEPTED";
 
 }  // namespace tavro

@@ -9,15 +9,17 @@ namespace tavro {
 
 namespace {
 
-// Loads element IELEM and forms its mass and stiffness; only the stiffness
-// advances the integration-point counters.
+// Loads element IELEM and forms its mass (a dynamic interval's only: a
+// static one has none, and held masses exist only for dynamic intervals)
+// and its stiffness; only the stiffness advances the integration-point
+// counters.
 void element_work(Analysis& A, const ElementRoutines& R) {
   Control& C = A.C;
   const int kgaus = C.KGAUS, kgaut = C.KGAUT;
   R.load_element(A, C.IELEM);
   C.KGAUS = kgaus;
   C.KGAUT = kgaut;
-  if (R.mass) R.mass(A, C.IELEM);
+  if (R.mass && C.IDINA == 1) R.mass(A, C.IELEM);
   C.KGAUS = kgaus;
   C.KGAUT = kgaut;
   const double t1 = TIMUSE(A);

@@ -153,10 +153,14 @@ TEST(DamageCases, UnitCubeSoftensWithItsFractureEnergy) {
 }
 
 // A column of n cubes of side h = 1/n (height 1, cross-section h x h): the
-// bottom cube of law 4 with the crack band taken from the element (FRACL
-// 0), the others elastic, so that the crack forms there while they unload. The top face is pulled to 0.02 in `steps` increments.
-// Returns the curve of the top face.
-Curve column(int n, int steps, int ksolv = 2) {
+// bottom cube of law 4 (exponential softening; law 5: Von Mises damage on
+// a linear curve to zero stress, the damage of a material that separates)
+// with the crack band taken from the element (FRACL 0), the others
+// elastic, so that the crack forms there while they unload. The top face
+// is pulled to `pull` in `steps` increments. Returns the curve of the top
+// face.
+Curve column(int n, int steps, int ksolv = 2, int law = 4, double pull = 0.02, double toler = 1e-8,
+             int miter = 30) {
   // Poisson's ratio 0: the cracked cube contracts no more than the others,
   // and the column stays in uniaxial stress.
   const double h = 1.0 / n, nu = 0.0, G = kE / (2 * (1 + nu));
@@ -177,22 +181,28 @@ Curve column(int n, int steps, int ksolv = 2) {
     for (int j = 0; j <= 1; ++j)
       for (int i = 0; i <= 1; ++i)
         d << 4 * k + 2 * j + i + 1 << ' ' << i * h << ' ' << j * h << ' ' << k * h << '\n';
+  // Law 5 softens from P7 = f0 on the tension curve P8 = 1 (linear) with
+  // the fracture energy P13 = Gf.
+  const std::string law5 = " 1 0 0 0 " + std::to_string(kF0) + " 1 0 0 0 0 " + std::to_string(kGf) +
+                           " 1 0 0 0 0 1 1 0 0 0 0 0 0 0 0 0\n";
   for (int m = 1; m <= nm; ++m)
-    d << "CONCRETE\n" << m << (m == nm ? "\n6 1 4 1 1 1\n" : "\n6 1 0 1 1 1\n")
-      << kE << ' ' << nu << " 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+    d << "CONCRETE\n" << m
+      << (m < nm ? "\n6 1 0 1 1 1\n" : law == 5 ? "\n2 1 5 1 1 1\n" : "\n6 1 4 1 1 1\n") << kE << ' '
+      << nu << (m == nm && law == 5 ? law5 : " 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n")
       << kF0 << " 1 2 0 0 " << kGf << " 0 0 0 0 0 0 0 0\n"
       << "0 0 0 " << nu << ' ' << kE << ' ' << nu << ' ' << nu << ' ' << kE << ' ' << nu << ' '
       << nu << ' ' << G << ' ' << G << ' ' << G << "\n"
       << "0 0 0 0 0 0 0 0 0 1 1 1 1 1 1\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\n";
   d << "END\nCURV,    0\n1\nPULL\n1 1\n0 " << steps << " 0 0 0 0 0 0 0 0 0\nEND OF LOADS\n8 0\n"
     << "1 111 0 0 0\n2 11 0 0 0\n3 101 0 0 0\n4 1 0 0 0\n";
-  for (int t = 1; t <= 4; ++t) d << 4 * n + t << " 1 0 0 0.02\n";
-  d << "0\n0\n" << steps << ' ' << 1.0 / steps << " 0 1e-08 30 0 3 0 0 2 0 0 0 0 0 1 1 1 0 /\n";
+  for (int t = 1; t <= 4; ++t) d << 4 * n + t << " 1 0 0 " << pull << '\n';
+  d << "0\n0\n" << steps << ' ' << 1.0 / steps << " 0 " << toler << ' ' << miter
+    << " 0 3 0 0 2 0 0 0 0 0 1 1 1 0 /\n";
   test::TempDir dir;
   Curve c;
   c.run = run_case(dir.path().string(), "column.dts", d.str());
   c.listing = test::read_file(dir.file("column.mec.sal"));
-  for (int k = 1; k <= steps; ++k) c.u.push_back(0.02 * k / steps);
+  for (int k = 1; k <= steps; ++k) c.u.push_back(pull * k / steps);
   for (const auto& t : listing_reaction_tables(c.listing)) {
     double r = 0.0;
     for (int node = 4 * n + 1; node <= 4 * n + 4; ++node) r += t.at(node).at(2);
@@ -230,6 +240,40 @@ TEST(DamageCases, ColumnsDissipateTheFractureEnergyPerUnitArea) {
   const Curve c = column(2, 40, 6);
   ASSERT_EQ(c.run.status, 0);
   EXPECT_NEAR(c.dissipation.back() * 4, kGf, 0.05 * kGf);
+}
+
+// Law 5 on its linear curve separates: the stress reaches zero at the crack
+// band's strain 2 Gf / (f0 h), an opening of 2 Gf / f0 = 0.005 whatever the
+// band. A column of one cube pulled on to 1.25 times that opening carries
+// no force from there on, which is its equilibrium: the run goes on to its
+// last increment (exit 0), says once on the listing and the console that
+// the model carries no force, and has dissipated Gf per unit area of the
+// crack. The work of the pull, the area under the force-displacement path,
+// is Gf too, to the step error of the law (which takes each damage step's
+// energy at its end, so that the path falls a little below its line and
+// separates a step early: 2.5 per cent at 60 steps over the branch).
+TEST(DamageCases, ALinearSofteningColumnSeparatesAndRunsToTheEnd) {
+  const int n = 1, steps = 100;
+  const double opening = 2.0 * kGf / kF0, area_section = 1.0 / (n * n);
+  const Curve c = column(n, steps, 2, 5, 1.25 * opening, 1e-6);
+  ASSERT_EQ(c.run.status, 0) << c.listing.substr(c.listing.size() > 1500 ? c.listing.size() - 1500 : 0);
+  ASSERT_EQ(c.R.size(), c.u.size());
+  ASSERT_EQ(c.dissipation.size(), c.u.size());
+  EXPECT_NEAR(c.dissipation.back() / area_section, kGf, 0.02 * kGf);
+  double work = 0.5 * c.u[0] * c.R[0];
+  for (std::size_t k = 1; k < c.u.size(); ++k) work += 0.5 * (c.R[k] + c.R[k - 1]) * (c.u[k] - c.u[k - 1]);
+  EXPECT_NEAR(work / area_section, kGf, 0.03 * kGf);
+  // Past the opening the force is gone.
+  for (std::size_t k = 0; k < c.u.size(); ++k) {
+    if (c.u[k] > opening) {
+      EXPECT_EQ(c.R[k], 0.0) << k;
+    }
+  }
+  const std::string warning = "WARNING: THE MODEL CARRIES NO FORCE";
+  std::size_t count = 0;
+  for (std::size_t at = c.listing.find(warning); at != std::string::npos; at = c.listing.find(warning, at + 1)) ++count;
+  EXPECT_EQ(count, 1u);
+  EXPECT_NE(c.run.console.find(warning), std::string::npos);
 }
 
 // Load to 3 u0, unload to 1.5 u0, reload to 5 u0: unloading runs straight to

@@ -1,5 +1,7 @@
 // One 3D model solved by every linear solver, and with and without node
-// renumbering: the displacements of every node must agree.
+// renumbering: the displacements of every node must agree; so must those
+// of a shell plate and of a 2D strip that holds its masses, in static and
+// dynamic intervals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 
 #include "case_models.h"
 #include "case_results.h"
+#include "run/family_mains.h"
+#include "shell_model.h"
 #include "test_support.h"
 
 namespace tavro::cases {
@@ -137,6 +141,92 @@ TEST(Solvers, SparseSolverTakesTheNewFixitiesOfAnInterval) {
     EXPECT_NE(sparse[1][z], 0.0);
     EXPECT_EQ(sparse[3][z], sparse[1][z]);
     EXPECT_NE(sparse[3][z - 2], sparse[1][z - 2]);  // x still moves
+  }
+}
+
+// The simply supported plate a = 10, h = 0.1, D = 1 of 8 x 8 squares under
+// the pressure 0.01 (Navier's centre deflection 0.406). Shells hold the
+// mass matrices of a dynamic interval; a static one has none, and GMRES,
+// whose element work takes the mass in dynamic intervals, needs none there.
+// Every solver gives the band Cholesky displacements.
+test::ShellModel shell_plate(int ksolv, int n = 8) {
+  const double h = 0.1, nu = 0.3;
+  test::ShellModel m = test::square_plate(n, 10.0, 0.01);
+  m.materials = test::shell_material(1, 12.0 * (1 - nu * nu) / (h * h * h), nu, 1.0);
+  m.ksolv = ksolv;
+  return m;
+}
+
+// The displacements at the end of a run in this process (of any family:
+// the type word of the data file picks its main), to full precision.
+std::vector<double> final_displacements(const std::string& data, const std::string& dir = "") {
+  test::ShellRun r(data, VERSHELL, dir);
+  EXPECT_EQ(r.status, 0) << r.listing().substr(r.listing().size() > 1500 ? r.listing().size() - 1500 : 0);
+  std::vector<double> u;
+  for (int d = 1; d <= r.A.C.NTOTV; ++d) u.push_back(r.A.G.TDISP(d, 1));
+  return u;
+}
+
+void expect_same(const std::vector<double>& u, const std::vector<double>& reference, double tolerance) {
+  ASSERT_EQ(u.size(), reference.size());
+  const double scale = largest(reference);
+  ASSERT_GT(scale, 0.0);
+  for (std::size_t k = 0; k < u.size(); ++k) EXPECT_NEAR(u[k], reference[k], tolerance * scale) << k;
+}
+
+TEST(Solvers, EverySolverGivesTheBandCholeskyShellPlate) {
+  const std::vector<double> reference = final_displacements(shell_plate(4).file());
+  ASSERT_EQ(reference.size(), 81u * 6);
+  EXPECT_NEAR(-*std::min_element(reference.begin(), reference.end()), 0.406, 0.03 * 0.406);
+  for (int ksolv : {1, 2, 3, 5, 6}) {
+    SCOPED_TRACE("KSOLV " + std::to_string(ksolv));
+    expect_same(final_displacements(shell_plate(ksolv).file()), reference, 2e-6);
+  }
+}
+
+// The plate (4 x 4 squares) loaded statically, then released into a
+// dynamic interval of ten steps (its masses held): GMRES follows the band
+// Cholesky solver through both.
+TEST(Solvers, GmresOnAShellThroughAStaticAndADynamicInterval) {
+  auto released = [](int ksolv) {
+    const test::ShellModel m = shell_plate(ksolv, 4);
+    std::string d = m.file();
+    d.replace(d.find("\n1\nINTERVAL 1\n"), 14, "\n2\nINTERVAL 1\n");
+    d += "INTERVAL 2\n1 1\n0 10 0 0 0 0 1 1 0 0 0 20.0\nTHERMAL\n" + m.fixity +
+         "0\n0\n10 0 0.05 1e-8 10 0 2 0 0 1 0 0 0 0 0 1 0 0 0 /\n";
+    test::TempDir dir;
+    test::write_file(dir.file("shell.din"), "0 0.05 0 10 1 0 0 0.25 0.5 0 0 0 0 0 1\n");
+    return final_displacements(d, dir.path().string());
+  };
+  const std::vector<double> band = released(4);
+  expect_same(released(3), band, 2e-6);
+  // The release moved the plate: the centre (node 13) left its static deflection.
+  const std::size_t w = 6 * 12 + 2;
+  const double w0 = final_displacements(shell_plate(4, 4).file())[w];
+  EXPECT_GT(std::fabs(band[w] - w0), 0.01 * std::fabs(w0));
+}
+
+// A plane-stress strip whose masses are held (IMASS 1), in a static
+// interval: every solver gives the band Cholesky displacements.
+TEST(Solvers, EverySolverGivesTheBandCholeskyStripThatHoldsItsMasses) {
+  auto strip = [](int ksolv) {
+    Model m = quadrilateral_strip(0.0, 4.0, 1.0, 4, 1, 3);
+    m.imass = 1;
+    m.ksolv = ksolv;
+    Interval v;
+    v.points.push_back({strip_node(4, 8, 2), {0.0, -1.0}});
+    for (int j = 0; j <= 2; ++j) v.fixities.push_back({strip_node(4, 0, j), 11, {0.0, 0.0}});
+    IncrementCard c;
+    c.toler = 1.0e-10;
+    c.miter = 10;
+    v.increments.push_back(c);
+    m.intervals.push_back(v);
+    return final_displacements(data_file(m));
+  };
+  const std::vector<double> reference = strip(4);
+  for (int ksolv : {1, 2, 3, 5, 6}) {
+    SCOPED_TRACE("KSOLV " + std::to_string(ksolv));
+    expect_same(strip(ksolv), reference, 2e-6);
   }
 }
 

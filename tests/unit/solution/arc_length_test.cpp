@@ -192,14 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NoCorrection{6, 1, 0, "type 6 with one pair"},
                       NoCorrection{7, 0, 0, "undefined type"}));
 
-// dl goes into the factors, into TLOAD at free degrees (dl RLOAD), into
-// FIXED at restrained ones (dl FIXEM), and into the correction (dl t).
+// dl goes into the factors, into TLOAD at every degree (dl RLOAD; on the
+// restrained degree 1 too, where it is part of the reaction), into FIXED at
+// restrained ones (dl FIXEM), and into the correction (dl t).
 TEST(ArcLength, ScalesLoadsPrescribedValuesAndCorrection) {
   Arc m(2, 2.0);
   ARCLE(m.A, m.R, m.solve);
   const double dl = (2.0 - 6.1 - 1.0) / 7.5;
   EXPECT_NEAR(m.A.C.FACTO, 1.2 + dl, 1e-14);
-  EXPECT_EQ(m.elements[0].tload[0], 10.0);  // degree 1 is restrained
+  EXPECT_EQ(m.elements[0].tload[0], 10.0 + dl * 1.0);
   EXPECT_EQ(m.elements[0].tload[1], 10.0 + dl * 2.0);
   EXPECT_EQ(m.elements[2].tload[1], 10.0 + dl * 6.0);
   EXPECT_EQ(m.A.G.FIXED(1), 0.25 + dl * 0.5);

@@ -4,6 +4,7 @@
 // iteration limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../base/text_lines.h"
@@ -264,11 +265,15 @@ TEST(Convergence, ConvergedIterationKeepsItsForceScale) {
 }
 
 // A static model that started the increment under forces and now carries
-// none, deformed at least as much, has lost its stiffness: the run stops
-// with the convergence diagnostic at once, although the residual is zero.
-// Back nearer rest, or in a dynamic interval (where elastic and viscous
-// forces may balance element by element), the same forces converge.
-TEST(Convergence, AModelThatLostEveryForceStops) {
+// none, deformed at least as much, has broken through: carrying nothing is
+// its equilibrium. The increment converges on the zero residual, measured
+// against its starting forces, and one warning line on the listing and on
+// the console says that the model carries no force. Back nearer rest, or in
+// a dynamic interval (where elastic and viscous forces may balance element
+// by element), the same forces converge without it.
+TEST(Convergence, AModelThatCarriesNoForceConvergesWithOneWarning) {
+  const std::string warning =
+      " WARNING: THE MODEL CARRIES NO FORCE; ITS EQUILIBRIUM IS ACCEPTED (INCREMENT     7)";
   for (Family f : {Family::Solid3D, Family::Solid2D, Family::Shell, Family::Beam3D}) {
     for (int state : {0, 1, 2}) {  // deformed, nearer rest, deformed in a dynamic interval
       const bool deformed = state == 0;
@@ -276,28 +281,22 @@ TEST(Convergence, AModelThatLostEveryForceStops) {
       Bar m(f);
       Control& C = m.A.C;
       C.NOUTP(4) = 0;
+      C.INCR = 7;
       C.FCONV[0] = 5.0;
       C.UCONV[0] = 1.0;
       C.IDINA = state == 2 ? 1 : 0;
       m.internal(0.0, 0.0, 0.0);
       m.elements[1].tload = {0.0, 0.0};
       m.A.G.TDISP(3, 1) = state == 1 ? 0.5 : 40.0;
-      if (!deformed) {
-        CONVER(m.A, f, m.R, m.react);
-        EXPECT_EQ(C.NCHEK, 0);
-        EXPECT_EQ(C.RATIO, 0.0);
-        continue;
-      }
-      try {
-        CONVER(m.A, f, m.R, m.react);
-        FAIL() << "no stop";
-      } catch (const RunStop& s) {
-        EXPECT_EQ(s.status, 1);
-      }
-      const std::string l = m.unit_text(2);
-      EXPECT_NE(l.find(" ---> NO HAY CONVERGENCIA <-- minima norma=   0.100000E+03  iteracion=    1"),
-                std::string::npos) << l;
-      EXPECT_NE(l.find(">>>>  DETENIDO en CONVER POR FALTA DE CONVERGENCIA"), std::string::npos);
+      CONVER(m.A, f, m.R, m.react);
+      EXPECT_EQ(C.NCHEK, 0);
+      EXPECT_EQ(C.RATIO, 0.0);
+      const std::vector<std::string> listing = lines_of(m.unit_text(2));
+      const auto lines = std::count(listing.begin(), listing.end(), warning);
+      EXPECT_EQ(lines, deformed ? 1 : 0);
+      EXPECT_EQ(m.console_text().find(warning.substr(1)) != std::string::npos, deformed);  // past its line control
+      // It carries nothing into the next increment: no warning there.
+      EXPECT_EQ(C.FCONV[0], 0.0);
     }
   }
 }

@@ -46,6 +46,26 @@ TEST(GmresDriver, CountersAndAccumulatedScalingDiagonal) {
             1e-10);
 }
 
+// The element mass enters the element work of a dynamic interval only (once
+// per stiffness formed): a static interval forms none, and a family that
+// holds its masses for dynamic intervals has none to hand over then.
+TEST(GmresDriver, ElementMassOnlyInDynamicIntervals) {
+  for (int idina : {0, 1}) {
+    SCOPED_TRACE(idina);
+    SpringModel m(Family::Solid2D, 3, 0.3);
+    m.A.C.IDINA = idina;
+    int masses = 0;
+    m.R.mass = [&masses](Analysis& B, int) {
+      B.E.EMASA.fill(0.0);
+      ++masses;
+    };
+    GMRES(m.A, m.R, 1);
+    EXPECT_GT(m.stiffness_calls, 0);
+    EXPECT_EQ(masses, idina == 1 ? m.stiffness_calls : 0);
+    EXPECT_LT(test::relative_error(m.iteration.solution(), [&](int n) { return m.A.G.ASDIS(n); }), 1e-10);
+  }
+}
+
 // The operator with x = 0: flag 0 gives 0, flag 1 gives b.
 TEST(GmresDriver, OperatorOfTheZeroVector) {
   SpringModel m(Family::Solid2D, 3, 0.0);
