@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kRestartUnit = 7;
 constexpr std::size_t kTagLength = 16;
-const char* const kTag = "TAVRO RESTART 07";  // layout version of the file
+const char* const kTag = "TAVRO RESTART 08";  // layout version of the file
 
 const char* const kMissing = "  >>>> RESTART RECORD MISSING OR EMPTY (fort.7)";
 const char* const kShort = "  >>>> RESTART RECORD CUT SHORT (fort.7)";
@@ -409,7 +409,7 @@ void for_each_record(Analysis& A, const RestartTraits& tr, Identity& id, Positio
 // The byte offsets of the data, output and curve files now.
 Positions positions_now(Analysis& A) {
   Positions p;
-  p.data = LASTLINE(A, 1, 0, kUnitData);
+  p.data = LASTLINE(A, 1, 0, kUnitData) - A.C.model_start;
   p.listing = LASTLINE(A, 1, 0, kUnitListing);
   p.results = LASTLINE(A, 1, 0, kUnitResults);
   p.log = LASTLINE(A, 1, 0, kUnitLog);
@@ -565,25 +565,29 @@ std::int64_t file_length(const std::string& path) {
   return ec ? 0 : static_cast<std::int64_t>(n);
 }
 
-// The saved data-file position must lie between where this run's set-up
-// has read to and the end of the file, at the start of a line or at the end
-// of the file (after a last line without a line end).
-void check_data_position(Analysis& A, std::int64_t saved) {
+// The saved data-file position, counted from the model's start, as a byte
+// offset of this run's data file. It must lie between where this run's
+// set-up has read to and the end of the file, at the start of a line or at
+// the end of the file (after a last line without a line end).
+std::int64_t data_position(Analysis& A, std::int64_t saved) {
   const std::int64_t now = A.U.tell(kUnitData);
   A.U.flush_all();
   const std::string path = A.U.path(kUnitData);
   const std::int64_t length = file_length(path);
-  if (saved < now || saved > length)
-    restart_fault(A, kNotThisData, "DATA FILE POSITION OUTSIDE THE FILE", static_cast<double>(saved),
+  const std::int64_t at = saved >= 0 && saved <= length ? saved + A.C.model_start : -1;
+  if (at < now || at > length)
+    restart_fault(A, kNotThisData, "DATA FILE POSITION OUTSIDE THE FILE",
+                  static_cast<double>(saved) + static_cast<double>(A.C.model_start),
                   static_cast<double>(length));
-  if (saved > 0 && saved < length) {
+  if (at > 0 && at < length) {
     std::ifstream f(path, std::ios::binary);
-    f.seekg(saved - 1);
+    f.seekg(at - 1);
     char c = 0;
     if (!f.get(c) || c != '\n')
       restart_fault(A, kNotThisData, "DATA FILE POSITION NOT AT A LINE START",
-                    static_cast<double>(saved), 0);
+                    static_cast<double>(at), 0);
   }
+  return at;
 }
 
 // A band matrix read back comes with its right-hand side, which the
@@ -609,11 +613,11 @@ void read_back(Analysis& A, const RestartTraits& tr) {
     if (k == kIdentity) check_identity(A, id);
   });
   band_companions(A);
-  check_data_position(A, p.data);
+  const std::int64_t data = data_position(A, p.data);
 
   // Every file back to where it stood at the save: the data file after the
   // last card read, the output files cut there.
-  LASTLINE(A, 0, p.data, kUnitData);
+  LASTLINE(A, 0, data, kUnitData);
   for (const auto& [unit, pos] : {std::pair{kUnitListing, p.listing},
                                   std::pair{kUnitResults, p.results}, std::pair{kUnitLog, p.log}}) {
     LASTLINE(A, 0, pos, unit);

@@ -155,6 +155,7 @@ int run_analysis(Analysis& A, const std::string& cprob, const FamilyMains& mains
     INICIA(A, D);
     D.run_record(record::NCALL) += 1;
     INPU1(A, D);
+    A.C.model_start = A.U.tell(kUnitData);
     frequency_export(A, D);
     dispatch(A, D, mains);
     write_run_end(A);

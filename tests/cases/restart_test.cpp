@@ -146,7 +146,7 @@ Model repeated_cards(const std::string& word) {
 // only what follows its restart banner is compared (with the end of the
 // uninterrupted one): the head echoes of the two runs differ.
 void expect_same_results(const test::TempDir& parts, const test::TempDir& whole,
-                         bool from_restart = false) {
+                         bool from_restart = false, std::size_t steps = 9) {
   std::vector<std::string> resumed = comparable(test::read_file(parts.file("case.mec.sal")));
   const std::vector<std::string> all = comparable(test::read_file(whole.file("case.mec.sal")));
   if (!from_restart) {
@@ -165,7 +165,7 @@ void expect_same_results(const test::TempDir& parts, const test::TempDir& whole,
   }
   for (const char* f : {"case.post.res", "case.AA", "case.AB"})
     EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
-  EXPECT_EQ(blocks_named(read_gid_results(parts.file("case.post.res")), "DISPLACEMENTS").size(), 9u);
+  EXPECT_EQ(blocks_named(read_gid_results(parts.file("case.post.res")), "DISPLACEMENTS").size(), steps);
 }
 
 // A run ended inside a card's repetitions (the first interval's increment
@@ -193,6 +193,37 @@ TEST(Restart, ARunSavedInsideARepeatedCardResumesWithItsRepetitions) {
       ASSERT_EQ(resumed.status, 0) << resumed.console;
       expect_same_results(parts, whole, true);
     }
+  }
+}
+
+// A run stopped by the increment limit resumes with a larger one: the size
+// card, and with it the head, grows by a digit or two, and the resumed run
+// ends as the uninterrupted run with the larger limit (results and curves
+// byte for byte, the listing after the restart banner line for line).
+TEST(Restart, ARunStoppedByTheIncrementLimitResumesWithALargerOne) {
+  struct Case {
+    const char* word;
+    int ksolv, limit, larger;
+  };
+  const Case cases[] = {{"MEC3D", 4, 2, 10}, {"MEC3D", 6, 2, 1000}, {"MEC2D", 5, 2, 10},
+                        {"MEC2D", 4, 2, 100000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.word) + " NINCM " + std::to_string(c.limit) + " then " +
+                 std::to_string(c.larger));
+    Model m = two_intervals(c.word, c.ksolv);
+    m.nincm = c.larger;
+    test::TempDir whole, parts;
+    ASSERT_EQ(run_case(whole.path().string(), "case.dts", data_file(m)).status, 0);
+    Model cut = m;
+    cut.nincm = c.limit;
+    const RunResult stopped = run_case(parts.path().string(), "case.dts", data_file(cut));
+    ASSERT_EQ(stopped.status, 1);
+    ASSERT_NE(test::read_file(parts.file("case.mec.sal")).find("MAS INCREMENTOS QUE NINCM"),
+              std::string::npos);
+    m.restart = "START2";
+    const RunResult resumed = run_case(parts.path().string(), "case.dts", data_file(m));
+    ASSERT_EQ(resumed.status, 0) << resumed.console;
+    expect_same_results(parts, whole, true, 6u);
   }
 }
 

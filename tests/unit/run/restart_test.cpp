@@ -690,7 +690,7 @@ TEST(RestartRecord, UnusableRecordsStopWithoutTouchingTheFiles) {
       {"a record of an earlier layout, point records in full",
        [](SavedRun& run) {
          std::string b = read_file(run.dir.file("fort.7"));
-         const std::size_t at = b.find("TAVRO RESTART 07");
+         const std::size_t at = b.find("TAVRO RESTART ");
          ASSERT_NE(at, std::string::npos);
          b.replace(at, 16, "TAVRO RESTART 05");
          write_file(run.dir.file("fort.7"), b);
