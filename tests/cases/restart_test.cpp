@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -242,6 +243,52 @@ TEST(Restart, ARecordOfAnOlderLayoutIsRefused) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(test::read_file(dir.file("case.mec.sal")).find("NOT A RESTART RECORD OF THIS PROGRAM"),
             std::string::npos);
+}
+
+// A damaged restart record never resumes: 8 bytes set to 0xff at the start
+// of each record, in its middle and at its end, at the tag and at offsets
+// inside the first 2 KB, in the record of a stopped 3D and 2D run. Each
+// START2 run stops with exit 1 and the record's diagnostic, leaves the
+// record and the results as they were; the undamaged record then resumes
+// to the uninterrupted run's results.
+TEST(Restart, ADamagedRecordNeverResumes) {
+  for (const char* word : {"MEC3D", "MEC2D"}) {
+    SCOPED_TRACE(word);
+    Model m = two_intervals(word, 4);
+    const std::string full = data_file(m);
+    test::TempDir whole, parts;
+    ASSERT_EQ(run_case(whole.path().string(), "case.dts", full).status, 0);
+    run_case(parts.path().string(), "case.dts", cut_after_card(full, 2));
+    const std::string record = test::read_file(parts.file("fort.7"));
+    const std::string results = test::read_file(parts.file("case.post.res"));
+    std::vector<std::size_t> offsets = {4, 12, 240, 0x4E0, 0x7F8, record.size() - 8};
+    // The records' frames: a 4-byte length before and after each.
+    for (std::size_t at = 0; at + 4 <= record.size();) {
+      std::uint32_t n = 0;
+      std::memcpy(&n, record.data() + at, 4);
+      offsets.insert(offsets.end(), {at, at + 4 + n / 2, at + n});
+      at += 8 + n;
+    }
+    m.restart = "START2";
+    const std::string resume = data_file(m);
+    for (std::size_t at : offsets) {
+      SCOPED_TRACE("damaged at " + std::to_string(at));
+      ASSERT_LE(at + 8, record.size());
+      const std::string damaged = std::string(record).replace(at, 8, 8, '\xff');
+      test::write_file(parts.file("fort.7"), damaged);
+      const RunResult r = run_case(parts.path().string(), "case.dts", resume);
+      EXPECT_EQ(r.status, 1);
+      const std::string listing = test::read_file(parts.file("case.mec.sal"));
+      EXPECT_NE(listing.find(" RESTART RECORD ", listing.rfind("AN ERROR HAS BEEN DETECTED")), std::string::npos);
+      EXPECT_TRUE(test::read_file(parts.file("fort.7")) == damaged);
+      EXPECT_TRUE(test::read_file(parts.file("case.post.res")) == results);
+    }
+    test::write_file(parts.file("fort.7"), record);
+    const RunResult resumed = run_case(parts.path().string(), "case.dts", resume);
+    ASSERT_EQ(resumed.status, 0) << resumed.console;
+    for (const char* f : {"case.post.res", "case.AA", "case.AB"})
+      EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
+  }
 }
 
 // Starts tavro in `dir` on `name`, its console to the file `sink`, every
