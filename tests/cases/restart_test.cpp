@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <map>
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -291,34 +289,12 @@ TEST(Restart, ADamagedRecordNeverResumes) {
   }
 }
 
-// Starts tavro in `dir` on `name`, its console to the file `sink`, every
-// file it writes limited to `limit` bytes (SIGXFSZ ignored with `quiet`, so
-// that a write past it fails instead of killing the process).
-pid_t start_tavro(const std::string& dir, const std::string& name, const std::string& sink,
-                  rlim_t limit = RLIM_INFINITY, bool quiet = false) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(sink.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const rlimit files{limit, limit}, cores{0, 0};
-    setrlimit(RLIMIT_FSIZE, &files);
-    setrlimit(RLIMIT_CORE, &cores);
-    if (quiet) signal(SIGXFSZ, SIG_IGN);
-    if (out < 0 || chdir(dir.c_str()) != 0) _exit(127);
-    dup2(out, 1);
-    dup2(out, 2);
-    setenv("FOR005", name.c_str(), 1);
-    execl(TAVRO_EXE, TAVRO_EXE, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
-}
-
 // Starts tavro in `dir` on `name` and kills it (SIGKILL) as soon as the
 // restart record has been replaced `saves` times. Returns the number of
 // replacements seen before the kill (the run may have ended by itself).
 int kill_after_saves(const std::string& dir, const std::string& name, int saves) {
   const std::string record = dir + "/fort.7";
-  const pid_t pid = start_tavro(dir, name, "/dev/null");
+  const pid_t pid = test::start_tavro(dir, name, "/dev/null");
   ino_t last = 0;
   int seen = 0, status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -363,7 +339,7 @@ TEST(Restart, ARunKilledAfterAnySaveResumesAsTheUninterruptedOne) {
 int run_with_file_limit(const std::string& dir, const std::string& name, rlim_t limit,
                         bool ignore_signal = false, std::string* console = nullptr) {
   const std::string out = dir + "/console.txt";
-  const pid_t pid = start_tavro(dir, name, console ? out : "/dev/null", limit, ignore_signal);
+  const pid_t pid = test::start_tavro(dir, name, console ? out : "/dev/null", limit, ignore_signal);
   int status = 0;
   waitpid(pid, &status, 0);
   if (console) {
