@@ -424,7 +424,7 @@ Positions positions_now(Analysis& A) {
 }
 
 // The length and checksum of record k, its pieces as they are written,
-// into sums(2k + 1), sums(2k + 2).
+// into sums[2k] and sums[2k + 1].
 void sum_record(const std::vector<std::span<const char>>& pieces, int k, std::vector<std::uint64_t>& sums) {
   RecordHash h;
   std::uint64_t length = 0;
