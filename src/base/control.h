@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/array.h"
@@ -110,6 +111,10 @@ struct Control {
   Array1<std::string> WORDS{"WORDS"};  // 1 type word, 2 restart word, 3 title
   Array1<std::string> CRA{"CRA"};      // file names, base name plus suffix
   std::string CPROB, CB, ERRMSG, DIAMSG;
+  // Byte offset of the data file where the model begins, after the head:
+  // the restart record keeps the data file's position from there, so that a
+  // resumed run may change its head (a larger NINCM).
+  std::int64_t model_start = 0;
 
   // --- Time keeping of the run summary
   double T0 = 0, T1 = 0;                      // start and latest clock readings

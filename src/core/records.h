@@ -3,6 +3,9 @@
 // programs of the original platform write them. Units frames the records.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <span>
@@ -144,6 +147,82 @@ class RecordReader {
   const std::vector<char>& bytes_;
   std::string what_;
   std::size_t pos_ = 0;
+};
+
+// A 64-bit checksum of bytes given in pieces (the xxHash64 scheme: four
+// lanes of 8-byte words, multiplied and rotated, then mixed): the same
+// bytes give the same value however they are split. It covers a record's
+// bytes as they are written, so a damaged record is told before it is read
+// back.
+class RecordHash {
+ public:
+  void add(const char* p, std::size_t n) {
+    total_ += n;
+    if (held_ > 0) {
+      const std::size_t k = std::min(n, sizeof(hold_) - held_);
+      std::memcpy(hold_ + held_, p, k);
+      held_ += k, p += k, n -= k;
+      if (held_ < sizeof(hold_)) return;
+      stripe(hold_);
+      held_ = 0;
+    }
+    // The lanes in locals: the bytes read may not be taken to alias them.
+    std::uint64_t v0 = v_[0], v1 = v_[1], v2 = v_[2], v3 = v_[3];
+    for (; n >= sizeof(hold_); p += sizeof(hold_), n -= sizeof(hold_)) {
+      v0 = round(v0, word64(p));
+      v1 = round(v1, word64(p + 8));
+      v2 = round(v2, word64(p + 16));
+      v3 = round(v3, word64(p + 24));
+    }
+    v_[0] = v0, v_[1] = v1, v_[2] = v2, v_[3] = v3;
+    std::memcpy(hold_, p, n);
+    held_ = n;
+  }
+  void add(std::span<const char> s) { add(s.data(), s.size()); }
+  std::uint64_t value() const {
+    std::uint64_t h = total_ >= sizeof(hold_)
+                          ? std::rotl(v_[0], 1) + std::rotl(v_[1], 7) + std::rotl(v_[2], 12) +
+                                std::rotl(v_[3], 18)
+                          : kP5;
+    if (total_ >= sizeof(hold_))
+      for (std::uint64_t v : v_) h = (h ^ round(0, v)) * kP1 + kP4;
+    h += total_;
+    const char* p = hold_;
+    std::size_t n = held_;
+    for (; n >= 8; p += 8, n -= 8) h = std::rotl(h ^ round(0, word64(p)), 27) * kP1 + kP4;
+    if (n >= 4) {
+      std::uint32_t w;
+      std::memcpy(&w, p, 4);
+      h = std::rotl(h ^ (w * kP1), 23) * kP2 + kP3;
+      p += 4, n -= 4;
+    }
+    for (; n > 0; ++p, --n) h = std::rotl(h ^ (static_cast<unsigned char>(*p) * kP5), 11) * kP1;
+    h ^= h >> 33;
+    h *= kP2;
+    h ^= h >> 29;
+    h *= kP3;
+    return h ^ (h >> 32);
+  }
+
+ private:
+  static constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87u, kP2 = 0xC2B2AE3D27D4EB4Fu,
+                                 kP3 = 0x165667B19E3779F9u, kP4 = 0x85EBCA77C2B2AE63u,
+                                 kP5 = 0x27D4EB2F165667C5u;
+  static std::uint64_t word64(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+  static std::uint64_t round(std::uint64_t acc, std::uint64_t w) {
+    return std::rotl(acc + w * kP2, 31) * kP1;
+  }
+  void stripe(const char* p) {
+    for (int k = 0; k < 4; ++k) v_[k] = round(v_[k], word64(p + 8 * k));
+  }
+  std::uint64_t v_[4] = {kP1 + kP2, kP2, 0, 0 - kP1};
+  char hold_[32];
+  std::size_t held_ = 0;
+  std::uint64_t total_ = 0;
 };
 
 }  // namespace tavro

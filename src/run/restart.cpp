@@ -23,12 +23,13 @@ namespace {
 
 constexpr int kRestartUnit = 7;
 constexpr std::size_t kTagLength = 16;
-const char* const kTag = "TAVRO RESTART 07";  // layout version of the file
+const char* const kTag = "TAVRO RESTART 09";  // layout version of the file
 
 const char* const kMissing = "  >>>> RESTART RECORD MISSING OR EMPTY (fort.7)";
 const char* const kShort = "  >>>> RESTART RECORD CUT SHORT (fort.7)";
 const char* const kForeign = "  >>>> RESTART RECORD OF ANOTHER PROBLEM (fort.7)";
 const char* const kNotThisData = "  >>>> RESTART RECORD DOES NOT FIT THE DATA FILE";
+const char* const kDamaged = "  >>>> RESTART RECORD DAMAGED (fort.7)";
 
 // The restart faults: an optional detail line on the listing, then the
 // family's stop routine.
@@ -393,7 +394,8 @@ void totals_record(Transfer& t, Analysis& A) {
 }
 
 // The records in file order, each a function of a Transfer, with its
-// number.
+// number. A sixth record, the last in the file, holds the length and the
+// checksum of each of them.
 enum RecordNo { kIdentity, kPositions, kStores, kInterval, kTotals, kRecords };
 template <typename Each>
 void for_each_record(Analysis& A, const RestartTraits& tr, Identity& id, Positions& p, Each each) {
@@ -409,7 +411,7 @@ void for_each_record(Analysis& A, const RestartTraits& tr, Identity& id, Positio
 // The byte offsets of the data, output and curve files now.
 Positions positions_now(Analysis& A) {
   Positions p;
-  p.data = LASTLINE(A, 1, 0, kUnitData);
+  p.data = LASTLINE(A, 1, 0, kUnitData) - A.C.model_start;
   p.listing = LASTLINE(A, 1, 0, kUnitListing);
   p.results = LASTLINE(A, 1, 0, kUnitResults);
   p.log = LASTLINE(A, 1, 0, kUnitLog);
@@ -421,15 +423,31 @@ Positions positions_now(Analysis& A) {
   return p;
 }
 
-// The records numbered first..last, in file order.
-void write_records(Analysis& A, const RestartTraits& tr, Positions& p, int first, int last) {
+// The length and checksum of record k, its pieces as they are written,
+// into sums[2k] and sums[2k + 1].
+void sum_record(const std::vector<std::span<const char>>& pieces, int k, std::vector<std::uint64_t>& sums) {
+  RecordHash h;
+  std::uint64_t length = 0;
+  for (const std::span<const char>& piece : pieces) {
+    h.add(piece);
+    length += piece.size();
+  }
+  sums.at(2 * static_cast<std::size_t>(k)) = length;
+  sums.at(2 * static_cast<std::size_t>(k) + 1) = h.value();
+}
+
+// The records numbered first..last, in file order, summed into `sums`.
+void write_records(Analysis& A, const RestartTraits& tr, Positions& p, int first, int last,
+                   std::vector<std::uint64_t>& sums) {
   Identity id = this_problem(A.C);
   for_each_record(A, tr, id, p, [&](int k, const char*, auto item) {
     if (k < first || k > last) return;
     RecordPieces w;
     Transfer t(A, w);
     item(t);
-    A.U.write_record(kRestartUnit, w.spans());
+    const std::vector<std::span<const char>> pieces = w.spans();
+    sum_record(pieces, k, sums);
+    A.U.write_record(kRestartUnit, pieces);
   });
 }
 
@@ -491,9 +509,10 @@ RestartWrite::RestartWrite(Analysis& A, Family f) : A_(A), family_(f) {
     // keeps their place.
     Positions stand_in;
     stand_in.ILCUR.allocate(std::max(A.C.NCURV + 1, 0));
-    write_records(A, tr, stand_in, kIdentity, kIdentity);
+    sums_.assign(2 * kRecords, 0);
+    write_records(A, tr, stand_in, kIdentity, kIdentity, sums_);
     positions_at_ = A.U.tell(kRestartUnit);
-    write_records(A, tr, stand_in, kPositions, kStores);
+    write_records(A, tr, stand_in, kPositions, kStores, sums_);
     // The disk takes the bulk while the converged output is written.
     A.U.sync_ahead(kRestartUnit);
   });
@@ -506,12 +525,18 @@ void RestartWrite::finish(int& IFLAG) {
   const std::string record = record_path(A_), fresh = fresh_path(A_);
   guarded([&] {
     Positions p = positions_now(A_);
-    write_records(A_, tr, p, kInterval, kTotals);
-    const std::int64_t length = A_.U.tell(kRestartUnit);
+    write_records(A_, tr, p, kInterval, kTotals, sums_);
     RecordPieces w;
     Transfer t(A_, w);
     positions_record(t, A_, p);
-    A_.U.rewrite_record(kRestartUnit, positions_at_, w.spans());
+    const std::vector<std::span<const char>> positions = w.spans();
+    sum_record(positions, kPositions, sums_);
+    // The checksums last, then the positions over their stand-in.
+    RecordPieces c;
+    for (const std::uint64_t v : sums_) c.put(v);
+    A_.U.write_record(kRestartUnit, c.spans());
+    const std::int64_t length = A_.U.tell(kRestartUnit);
+    A_.U.rewrite_record(kRestartUnit, positions_at_, positions);
     A_.U.truncate_here(kRestartUnit);  // the rest of an older record written over
     A_.U.flush_all();
     A_.U.sync(kRestartUnit);
@@ -539,51 +564,84 @@ namespace {
 
 // --- Read-back.
 
-// The five records as bytes; a missing file or one with fewer whole records
-// stops the run.
-std::array<std::vector<char>, kRecords> read_records(Analysis& A) {
-  if (!A.U.is_open(kRestartUnit) &&
-      !std::filesystem::exists(record_path(A)))
-    restart_fault(A, kMissing, "", 0, 0);
-  A.U.rewind(kRestartUnit);
-  std::array<std::vector<char>, kRecords> rec;
-  for (int k = 0; k < kRecords; ++k) {
-    bool whole = false;
-    try {
-      whole = A.U.read_record(kRestartUnit, rec[static_cast<std::size_t>(k)]);
-    } catch (const RunStop& s) {
-      if (s.reported) throw;  // a frame cut short reads as a short file
-    }
-    if (!whole) restart_fault(A, k == 0 ? kMissing : kShort, "", k, kRecords);
-  }
-  return rec;
-}
-
 std::int64_t file_length(const std::string& path) {
   std::error_code ec;
   const auto n = std::filesystem::file_size(path, ec);
   return ec ? 0 : static_cast<std::int64_t>(n);
 }
 
-// The saved data-file position must lie between where this run's set-up
-// has read to and the end of the file, at the start of a line or at the end
-// of the file (after a last line without a line end).
-void check_data_position(Analysis& A, std::int64_t saved) {
+// Each record's length and checksum must be those the checksum record holds.
+void check_sums(Analysis& A, const std::array<std::vector<char>, kRecords + 1>& rec) {
+  const std::vector<char>& sums = rec[kRecords];
+  constexpr std::size_t kSumBytes = 2 * kRecords * sizeof(std::uint64_t);
+  if (sums.size() != kSumBytes)
+    restart_fault(A, kDamaged, "CHECKSUM RECORD OF ANOTHER LENGTH", static_cast<double>(sums.size()),
+                  static_cast<double>(kSumBytes));
+  for (std::size_t k = 0; k < kRecords; ++k) {
+    std::uint64_t length = 0, sum = 0;
+    std::memcpy(&length, sums.data() + 16 * k, 8);
+    std::memcpy(&sum, sums.data() + 16 * k + 8, 8);
+    RecordHash h;
+    h.add(rec[k].data(), rec[k].size());
+    if (length != rec[k].size() || sum != h.value())
+      restart_fault(A, kDamaged, "RECORD " + std::to_string(k + 1) + " DIFFERS FROM ITS CHECKSUM",
+                    static_cast<double>(k + 1), static_cast<double>(rec[k].size()));
+  }
+}
+
+// The records as bytes, checked whole before any is read back: a missing
+// file, one of another program (its tag, the first bytes of the identity
+// record), one with fewer whole records, more bytes after them, or a record
+// that differs from its checksum stops the run.
+std::array<std::vector<char>, kRecords + 1> read_records(Analysis& A) {
+  if (!A.U.is_open(kRestartUnit) &&
+      !std::filesystem::exists(record_path(A)))
+    restart_fault(A, kMissing, "", 0, 0);
+  A.U.rewind(kRestartUnit);
+  std::array<std::vector<char>, kRecords + 1> rec;
+  for (int k = 0; k <= kRecords; ++k) {
+    bool whole = false, framed = true;
+    try {
+      whole = A.U.read_record(kRestartUnit, rec[static_cast<std::size_t>(k)]);
+    } catch (const RunStop& s) {
+      if (s.reported) throw;  // a frame cut short reads as a short file
+      framed = false;
+    }
+    if (!whole) restart_fault(A, k == 0 && framed ? kMissing : kShort, "", k, kRecords + 1);
+    if (k == kIdentity &&
+        (rec[0].size() < kTagLength || std::memcmp(rec[0].data(), kTag, kTagLength) != 0))
+      restart_fault(A, kForeign, "NOT A RESTART RECORD OF THIS PROGRAM", 0, 0);
+  }
+  const std::int64_t end = A.U.tell(kRestartUnit), length = file_length(A.U.path(kRestartUnit));
+  if (end != length)
+    restart_fault(A, kDamaged, "BYTES AFTER THE LAST RECORD", static_cast<double>(length - end), 0);
+  check_sums(A, rec);
+  return rec;
+}
+
+// The saved data-file position, counted from the model's start, as a byte
+// offset of this run's data file. It must lie between where this run's
+// set-up has read to and the end of the file, at the start of a line or at
+// the end of the file (after a last line without a line end).
+std::int64_t data_position(Analysis& A, std::int64_t saved) {
   const std::int64_t now = A.U.tell(kUnitData);
   A.U.flush_all();
   const std::string path = A.U.path(kUnitData);
   const std::int64_t length = file_length(path);
-  if (saved < now || saved > length)
-    restart_fault(A, kNotThisData, "DATA FILE POSITION OUTSIDE THE FILE", static_cast<double>(saved),
+  const std::int64_t at = saved >= 0 && saved <= length ? saved + A.C.model_start : -1;
+  if (at < now || at > length)
+    restart_fault(A, kNotThisData, "DATA FILE POSITION OUTSIDE THE FILE",
+                  static_cast<double>(saved) + static_cast<double>(A.C.model_start),
                   static_cast<double>(length));
-  if (saved > 0 && saved < length) {
+  if (at > 0 && at < length) {
     std::ifstream f(path, std::ios::binary);
-    f.seekg(saved - 1);
+    f.seekg(at - 1);
     char c = 0;
     if (!f.get(c) || c != '\n')
       restart_fault(A, kNotThisData, "DATA FILE POSITION NOT AT A LINE START",
-                    static_cast<double>(saved), 0);
+                    static_cast<double>(at), 0);
   }
+  return at;
 }
 
 // A band matrix read back comes with its right-hand side, which the
@@ -597,7 +655,7 @@ void band_companions(Analysis& A) {
 
 void read_back(Analysis& A, const RestartTraits& tr) {
   Control& C = A.C;
-  std::array<std::vector<char>, kRecords> rec = read_records(A);
+  std::array<std::vector<char>, kRecords + 1> rec = read_records(A);
 
   Identity id;
   Positions p;
@@ -609,11 +667,11 @@ void read_back(Analysis& A, const RestartTraits& tr) {
     if (k == kIdentity) check_identity(A, id);
   });
   band_companions(A);
-  check_data_position(A, p.data);
+  const std::int64_t data = data_position(A, p.data);
 
   // Every file back to where it stood at the save: the data file after the
   // last card read, the output files cut there.
-  LASTLINE(A, 0, p.data, kUnitData);
+  LASTLINE(A, 0, data, kUnitData);
   for (const auto& [unit, pos] : {std::pair{kUnitListing, p.listing},
                                   std::pair{kUnitResults, p.results}, std::pair{kUnitLog, p.log}}) {
     LASTLINE(A, 0, pos, unit);

@@ -2,19 +2,24 @@
 // converged increment, written to unit 7 ("fort.7") and read back by a run
 // whose restart word is "START2".
 //
-// The file holds five unformatted records: an identity record (type word
+// The file holds six unformatted records: an identity record (type word
 // and problem sizes, so that a record of another problem is refused), then
 // the file positions and output counters, the counters with the element,
 // node and point stores, the dynamics and boundary data of the load
-// interval, and the reactions and totals. Every array travels with its
-// bounds, a compact point store with its sizes and present words, a kind
-// byte per record and the data of the records that are neither the same
-// as the one before nor zero; file positions are 64-bit byte offsets. The writer and the reader
-// are one operation with a mode word, so the layout is stated once.
+// interval, the reactions and totals, and last the length and a 64-bit
+// checksum of each of the five, which the read-back checks before it reads
+// anything back (a damaged record is refused, never misread). Every array
+// travels with its bounds, a compact point store with its sizes and present
+// words, a kind byte per record and the data of the records that are
+// neither the same as the one before nor zero; file positions are 64-bit
+// byte offsets, the data file's counted from the end of the head (so that
+// a resumed run may change its head). The writer and the reader are one
+// operation with a mode word, so the layout is stated once.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/analysis.h"
 
@@ -24,8 +29,8 @@ namespace tavro {
 // after the last card read before the save, cut the listing, log, GiD
 // results and curve files back to their saved lengths, advance the counters
 // to the increment after the saved one and write the restart banner. A
-// missing, empty, short or foreign record stops the run through the
-// family's stop routine before any file is moved or cut.
+// missing, empty, short, damaged or foreign record stops the run through
+// the family's stop routine before any file is moved or cut.
 // Any other IFLAG: write the record (replacing the file) in one go, then
 // IFLAG := 0.
 void SAVE_START(Analysis& A, Family f, int& IFLAG);
@@ -35,8 +40,8 @@ void SAVE_START(Analysis& A, Family f, int& IFLAG);
 // "fort.7.new", writes the identity record, a stand-in of the positions
 // record (of its final length) and the stores record, and starts putting
 // them on the disk; finish() writes the
-// interval and totals records, then the positions record (the files'
-// positions at that moment) over its stand-in, puts the file on the disk,
+// interval and totals records and the checksums, then the positions record
+// (the files' positions at that moment) over its stand-in, puts the file on the disk,
 // gives it the name "fort.7" and sets IFLAG := 0. The steps are charged to the
 // restart timer. Between them nothing the stores record holds may change.
 // A write left unfinished (a stop between the steps, a failed write) closes
@@ -58,6 +63,7 @@ class RestartWrite {
   Analysis& A_;
   Family family_;
   std::int64_t positions_at_ = 0;  // byte offset of the positions record
+  std::vector<std::uint64_t> sums_;  // length and checksum of every record written
   bool open_ = false;
 };
 

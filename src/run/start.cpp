@@ -1,9 +1,18 @@
 #include "run/start.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "base/files.h"
 #include "base/stops.h"
@@ -155,6 +164,7 @@ int run_analysis(Analysis& A, const std::string& cprob, const FamilyMains& mains
     INICIA(A, D);
     D.run_record(record::NCALL) += 1;
     INPU1(A, D);
+    A.C.model_start = A.U.tell(kUnitData);
     frequency_export(A, D);
     dispatch(A, D, mains);
     write_run_end(A);
@@ -172,12 +182,102 @@ void report_trap(Analysis& A, const char* what) {
   sparse_engine(A.SV.PARD.PT, -1, 0, 0, nullptr, nullptr, nullptr, 0, none, nullptr, nullptr, error);
 }
 
+namespace {
+
+// The data file's name for `cprob` (base name and ".dts").
+std::string data_file_of(const std::string& cprob) { return rtrim(build_file_names(cprob)[0]); }
+
+// The process that holds a whole-file lock (flock) on the file of `st`, as
+// the system lists it in /proc/locks; 0 when it is not found there.
+long flock_holder(const struct stat& st) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream in(line);
+    std::string number, kind, mode, access, id;
+    long pid = 0;
+    in >> number >> kind;
+    if (kind == "->") in >> kind;  // a waiter's line
+    in >> mode >> access >> pid >> id;
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    if (kind == "FLOCK" && std::sscanf(id.c_str(), "%x:%x:%llu", &major, &minor, &inode) == 3 &&
+        inode == st.st_ino && major == ::major(st.st_dev) && minor == ::minor(st.st_dev))
+      return pid;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string RunLock::lock_file(const std::string& cprob) {
+  const std::string data = data_file_of(cprob);
+  return data.substr(0, data.size() - 4) + ".lock";
+}
+
+bool RunLock::take(const std::string& cprob, std::string& why) {
+  const std::string data = data_file_of(cprob), lock = lock_file(cprob);
+  const std::string base = data.substr(0, data.size() - 4);
+  // The lock file, never followed through a link nor waited on (a FIFO),
+  // and only a regular file.
+  fd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  struct stat st {};
+  if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (fd_ >= 0) {
+    // A record lock on the whole file: the system names its holder. Between
+    // a refused lock and the question who holds it, the holder may end: the
+    // lock is asked for again.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      if (fcntl(fd_, F_SETLK, &whole) == 0) return true;
+      if (errno != EACCES && errno != EAGAIN) return true;  // no locks here: the run goes on
+      if (fcntl(fd_, F_GETLK, &whole) == 0 && whole.l_type != F_UNLCK) {
+        why = "*** " + base + " IS IN USE BY PROCESS " + std::to_string(whole.l_pid) + " (LOCK FILE " +
+              lock + ")";
+        return false;
+      }
+    }
+    why = "*** " + base + " IS IN USE BY ANOTHER PROCESS (LOCK FILE " + lock + ")";
+    return false;
+  }
+  // No lock file: the data file itself, which every run of the base name
+  // reads, takes a whole-file lock (one that its other openings in this
+  // process leave in place).
+  fd_ = open(data.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0 || flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return true;
+  const long holder = fstat(fd_, &st) == 0 ? flock_holder(st) : 0;
+  why = "*** " + base + " IS IN USE BY " +
+        (holder > 0 ? "PROCESS " + std::to_string(holder) : std::string("ANOTHER PROCESS")) +
+        " (LOCK ON THE DATA FILE " + data + ")";
+  return false;
+}
+
+RunLock::~RunLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
 int MAIN__() {
   set_floating_point_mode();
   Analysis A;
   // A trap ends the run with its message in the listing, as any other stop.
   set_trap_report_hook([&A](const char* what) { report_trap(A, what); });
-  const int status = run_analysis(A, FILEDEF());
+  const std::string cprob = FILEDEF();
+  // A second run of the base name stops before it opens or cuts any file;
+  // without a data file the run stops as run_analysis says, holding nothing.
+  RunLock lock;
+  std::string why;
+  int status = 1;
+  if (data_file_readable(cprob, why) && !lock.take(cprob, why)) {
+    A.U.write(Units::kConsole, " " + why);
+    A.U.close(Units::kConsole);
+  } else {
+    status = run_analysis(A, cprob);
+  }
   set_trap_report_hook(nullptr);
   return status;
 }

@@ -16,7 +16,9 @@ struct FamilyMains {
 };
 const FamilyMains& family_mains();
 
-// Runs one analysis; returns the exit status (0 normal end, 1 after a stop).
+// Runs one analysis, holding the lock of its base name (RunLock); returns
+// the exit status (0 normal end, 1 after a stop or when another run holds
+// the base name).
 int MAIN__();
 // The analysis of one Analysis object, the data file named by `cprob`.
 int run_analysis(Analysis& A, const std::string& cprob,
@@ -33,6 +35,32 @@ int run_guarded(Analysis& A, const std::function<void()>& body);
 // written as any other, and the sparse solver released (its factor files
 // removed).
 void report_trap(Analysis& A, const char* what);
+
+// A run's hold on its base name, from its start to its end: an exclusive
+// advisory lock on the file "<base>.lock" beside the data file, which the
+// system lets go when the process ends or dies, so that a killed run never
+// blocks the next. Where that file cannot be opened or made (a folder that
+// cannot be written, a lock name that is not a file) the data file itself is
+// locked instead. Taken by the program's start only: analyses run side by
+// side in one process (tests, the fuzz target) take none.
+class RunLock {
+ public:
+  RunLock() = default;
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+  ~RunLock();
+  // Takes the lock of the data file that the problem name `cprob` gives.
+  // False when another process holds it: `why` then holds the console
+  // line, which names the base name, the process and the lock. A lock that
+  // the system cannot give at all (no locks on that file system) lets the
+  // run go on without one.
+  bool take(const std::string& cprob, std::string& why);
+  // The name of the lock file of `cprob`: its base name and ".lock".
+  static std::string lock_file(const std::string& cprob);
+
+ private:
+  int fd_ = -1;
+};
 
 // Start-up steps: file names into FILES and the run control record, the
 // standard files, the banners and the first time stamps.

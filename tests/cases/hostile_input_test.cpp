@@ -95,6 +95,11 @@ const HostileCase kCases[] = {
     // No bound in the model: the loaded sides are read as they come.
     {"beam loaded sides", "beam_sections", "0 1 0 1 0 0 0", 0, "0 1 0 0 1 0 0\n2147483647",
      "*** ERROR DE LECTURA: CARGA DISTRIBUIDA"},
+    // A loaded side or face node of the least int (no absolute value).
+    {"least int face node", "block_3d", "37 38 41 40", 0, "37 -2147483648 41 40",
+     "*** ERROR DE LECTURA: LADO CARGADO", ".dts", "NODO -2147483648 FUERA DE 1..45"},
+    {"least int side node (2D)", "thick_cylinder_2d", "27 18 1", 0, "27 -2147483648 1",
+     "*** ERROR DE LECTURA: LADO CARGADO", ".dts", "NODO -2147483648 FUERA DE 1..43"},
     // Items that index the model's tables, checked at their cards: the card,
     // the item and its range are named.
     {"layers above MCOMP", "block_3d", "P 1.0 0 0 0", -1, "1 5",

@@ -6,11 +6,10 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -146,7 +145,7 @@ Model repeated_cards(const std::string& word) {
 // only what follows its restart banner is compared (with the end of the
 // uninterrupted one): the head echoes of the two runs differ.
 void expect_same_results(const test::TempDir& parts, const test::TempDir& whole,
-                         bool from_restart = false) {
+                         bool from_restart = false, std::size_t steps = 9) {
   std::vector<std::string> resumed = comparable(test::read_file(parts.file("case.mec.sal")));
   const std::vector<std::string> all = comparable(test::read_file(whole.file("case.mec.sal")));
   if (!from_restart) {
@@ -165,7 +164,7 @@ void expect_same_results(const test::TempDir& parts, const test::TempDir& whole,
   }
   for (const char* f : {"case.post.res", "case.AA", "case.AB"})
     EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
-  EXPECT_EQ(blocks_named(read_gid_results(parts.file("case.post.res")), "DISPLACEMENTS").size(), 9u);
+  EXPECT_EQ(blocks_named(read_gid_results(parts.file("case.post.res")), "DISPLACEMENTS").size(), steps);
 }
 
 // A run ended inside a card's repetitions (the first interval's increment
@@ -196,6 +195,37 @@ TEST(Restart, ARunSavedInsideARepeatedCardResumesWithItsRepetitions) {
   }
 }
 
+// A run stopped by the increment limit resumes with a larger one: the size
+// card, and with it the head, grows by a digit or two, and the resumed run
+// ends as the uninterrupted run with the larger limit (results and curves
+// byte for byte, the listing after the restart banner line for line).
+TEST(Restart, ARunStoppedByTheIncrementLimitResumesWithALargerOne) {
+  struct Case {
+    const char* word;
+    int ksolv, limit, larger;
+  };
+  const Case cases[] = {{"MEC3D", 4, 2, 10}, {"MEC3D", 6, 2, 1000}, {"MEC2D", 5, 2, 10},
+                        {"MEC2D", 4, 2, 100000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.word) + " NINCM " + std::to_string(c.limit) + " then " +
+                 std::to_string(c.larger));
+    Model m = two_intervals(c.word, c.ksolv);
+    m.nincm = c.larger;
+    test::TempDir whole, parts;
+    ASSERT_EQ(run_case(whole.path().string(), "case.dts", data_file(m)).status, 0);
+    Model cut = m;
+    cut.nincm = c.limit;
+    const RunResult stopped = run_case(parts.path().string(), "case.dts", data_file(cut));
+    ASSERT_EQ(stopped.status, 1);
+    ASSERT_NE(test::read_file(parts.file("case.mec.sal")).find("MAS INCREMENTOS QUE NINCM"),
+              std::string::npos);
+    m.restart = "START2";
+    const RunResult resumed = run_case(parts.path().string(), "case.dts", data_file(m));
+    ASSERT_EQ(resumed.status, 0) << resumed.console;
+    expect_same_results(parts, whole, true, 6u);
+  }
+}
+
 // A record of an older layout is refused, not misread.
 TEST(Restart, ARecordOfAnOlderLayoutIsRefused) {
   Model m = two_intervals("MEC3D", 4);
@@ -213,26 +243,50 @@ TEST(Restart, ARecordOfAnOlderLayoutIsRefused) {
             std::string::npos);
 }
 
-// Starts tavro in `dir` on `name`, its console to the file `sink`, every
-// file it writes limited to `limit` bytes (SIGXFSZ ignored with `quiet`, so
-// that a write past it fails instead of killing the process).
-pid_t start_tavro(const std::string& dir, const std::string& name, const std::string& sink,
-                  rlim_t limit = RLIM_INFINITY, bool quiet = false) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(sink.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const rlimit files{limit, limit}, cores{0, 0};
-    setrlimit(RLIMIT_FSIZE, &files);
-    setrlimit(RLIMIT_CORE, &cores);
-    if (quiet) signal(SIGXFSZ, SIG_IGN);
-    if (out < 0 || chdir(dir.c_str()) != 0) _exit(127);
-    dup2(out, 1);
-    dup2(out, 2);
-    setenv("FOR005", name.c_str(), 1);
-    execl(TAVRO_EXE, TAVRO_EXE, static_cast<char*>(nullptr));
-    _exit(127);
+// A damaged restart record never resumes: 8 bytes set to 0xff at the start
+// of each record, in its middle and at its end, at the tag and at offsets
+// inside the first 2 KB, in the record of a stopped 3D and 2D run. Each
+// START2 run stops with exit 1 and the record's diagnostic, leaves the
+// record and the results as they were; the undamaged record then resumes
+// to the uninterrupted run's results.
+TEST(Restart, ADamagedRecordNeverResumes) {
+  for (const char* word : {"MEC3D", "MEC2D"}) {
+    SCOPED_TRACE(word);
+    Model m = two_intervals(word, 4);
+    const std::string full = data_file(m);
+    test::TempDir whole, parts;
+    ASSERT_EQ(run_case(whole.path().string(), "case.dts", full).status, 0);
+    run_case(parts.path().string(), "case.dts", cut_after_card(full, 2));
+    const std::string record = test::read_file(parts.file("fort.7"));
+    const std::string results = test::read_file(parts.file("case.post.res"));
+    std::vector<std::size_t> offsets = {4, 12, 240, 0x4E0, 0x7F8, record.size() - 8};
+    // The records' frames: a 4-byte length before and after each.
+    for (std::size_t at = 0; at + 4 <= record.size();) {
+      std::uint32_t n = 0;
+      std::memcpy(&n, record.data() + at, 4);
+      offsets.insert(offsets.end(), {at, at + 4 + n / 2, at + n});
+      at += 8 + n;
+    }
+    m.restart = "START2";
+    const std::string resume = data_file(m);
+    for (std::size_t at : offsets) {
+      SCOPED_TRACE("damaged at " + std::to_string(at));
+      ASSERT_LE(at + 8, record.size());
+      const std::string damaged = std::string(record).replace(at, 8, 8, '\xff');
+      test::write_file(parts.file("fort.7"), damaged);
+      const RunResult r = run_case(parts.path().string(), "case.dts", resume);
+      EXPECT_EQ(r.status, 1);
+      const std::string listing = test::read_file(parts.file("case.mec.sal"));
+      EXPECT_NE(listing.find(" RESTART RECORD ", listing.rfind("AN ERROR HAS BEEN DETECTED")), std::string::npos);
+      EXPECT_TRUE(test::read_file(parts.file("fort.7")) == damaged);
+      EXPECT_TRUE(test::read_file(parts.file("case.post.res")) == results);
+    }
+    test::write_file(parts.file("fort.7"), record);
+    const RunResult resumed = run_case(parts.path().string(), "case.dts", resume);
+    ASSERT_EQ(resumed.status, 0) << resumed.console;
+    for (const char* f : {"case.post.res", "case.AA", "case.AB"})
+      EXPECT_EQ(test::read_file(parts.file(f)), test::read_file(whole.file(f))) << f;
   }
-  return pid;
 }
 
 // Starts tavro in `dir` on `name` and kills it (SIGKILL) as soon as the
@@ -240,7 +294,7 @@ pid_t start_tavro(const std::string& dir, const std::string& name, const std::st
 // replacements seen before the kill (the run may have ended by itself).
 int kill_after_saves(const std::string& dir, const std::string& name, int saves) {
   const std::string record = dir + "/fort.7";
-  const pid_t pid = start_tavro(dir, name, "/dev/null");
+  const pid_t pid = test::start_tavro(dir, name, "/dev/null");
   ino_t last = 0;
   int seen = 0, status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -285,7 +339,7 @@ TEST(Restart, ARunKilledAfterAnySaveResumesAsTheUninterruptedOne) {
 int run_with_file_limit(const std::string& dir, const std::string& name, rlim_t limit,
                         bool ignore_signal = false, std::string* console = nullptr) {
   const std::string out = dir + "/console.txt";
-  const pid_t pid = start_tavro(dir, name, console ? out : "/dev/null", limit, ignore_signal);
+  const pid_t pid = test::start_tavro(dir, name, console ? out : "/dev/null", limit, ignore_signal);
   int status = 0;
   waitpid(pid, &status, 0);
   if (console) {

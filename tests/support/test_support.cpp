@@ -1,9 +1,12 @@
 #include "test_support.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +59,25 @@ int run_tavro(const std::string& workdir, const std::string& data_file, std::str
   int st = pclose(p);
   if (console) *console = out;
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+pid_t start_tavro(const std::string& workdir, const std::string& data_file, const std::string& sink,
+                  rlim_t limit, bool quiet) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(sink.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const rlimit files{limit, limit}, cores{0, 0};
+    setrlimit(RLIMIT_FSIZE, &files);
+    setrlimit(RLIMIT_CORE, &cores);
+    if (quiet) signal(SIGXFSZ, SIG_IGN);
+    if (out < 0 || chdir(workdir.c_str()) != 0) _exit(127);
+    dup2(out, 1);
+    dup2(out, 2);
+    setenv("FOR005", data_file.c_str(), 1);
+    execl(TAVRO_EXE, TAVRO_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
 }
 
 }  // namespace tavro::test

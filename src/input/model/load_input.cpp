@@ -57,7 +57,10 @@ void read_side(Analysis& A, LineSource& src, int ncomp, LoadedSide& s, NodesOf&&
   s.nodes.assign(n, 0);
   read_card_targets(src, kSideCard,
                     {Target::each<int>(n, [&s](int k) -> int& { return s.nodes[k - 1]; })});
-  for (int node : s.nodes) check_number(kSideCard, "NODO", std::abs(node), A.C.NPOIN);
+  // Taken by absolute value as on the element cards, the range checked first
+  // (the least int has no absolute value).
+  for (int node : s.nodes)
+    check_number(kSideCard, "NODO", node < -A.C.NPOIN ? node : std::abs(node), A.C.NPOIN);
   read_card_targets(src, kSideCard, {Target::each<double>(n * ncomp, [&s, ncomp](int k) -> double& {
                       return s.PRESS((k - 1) / ncomp + 1, (k - 1) % ncomp + 1);
                     })});

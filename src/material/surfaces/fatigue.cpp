@@ -13,6 +13,12 @@ constexpr double kEnduranceBase = 0.7936507936507936;  // 1 / 1.26
 constexpr double kHistoryRatio = 9999.0;               // |FATRI|: ratio from the history
 
 double endurance_ratio(double R) { return R / 3.3 + kEnduranceBase; }
+
+// The stress ratio the curve is used with: -1 to 0.68 (single precision).
+// Above about 0.681 the endurance ratio passes 1, the endurance limit the
+// strength, and the factor would grow with the cycles; below -1 the curve
+// has no meaning. An imposed ratio is cut as the history's is.
+double usable_ratio(double R) { return std::max(-1.0, std::min(static_cast<double>(0.68f), R)); }
 double decay_exponent(double R) { return 8.0 * std::pow(2.0, 2.0 * R); }
 
 // One point's history words and the control values of the step.
@@ -46,10 +52,10 @@ double fatigue_step(FatigueState& F, double SIGTH, double& YIELD, double STRNG, 
   double E = 0;
   if (s >= SIGTH) {
     // At or beyond the threshold: beta stays, only the exponent follows R.
-    if (imposed) F.FATRA = F.FATRI;
+    if (imposed) F.FATRA = usable_ratio(F.FATRI);
     E = decay_exponent(F.FATRA);
   } else if (F.IFATI == 1) {
-    if (imposed) F.FATRA = F.FATRI;
+    if (imposed) F.FATRA = usable_ratio(F.FATRI);
     E = decay_exponent(F.FATRA);
     if (!F.failed) sn_road(F, s, STRNG, E);
   } else {
@@ -69,9 +75,9 @@ double fatigue_step(FatigueState& F, double SIGTH, double& YIELD, double STRNG, 
         F.FATP1 = YIELD;
         YIELD = std::abs(YIELD);
         s = std::abs(F.FATMX);
-        F.FATRA = std::max(-1.0, std::min(static_cast<double>(0.68f), F.FATRA));
+        F.FATRA = usable_ratio(F.FATRA);
       } else {
-        F.FATRA = F.FATRI;
+        F.FATRA = usable_ratio(F.FATRI);
         s = YIELD;
       }
       level = s;

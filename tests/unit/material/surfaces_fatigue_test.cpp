@@ -177,5 +177,55 @@ TEST(FatigueStep, HistoryRatioClampsAndZeroMean) {
   }
 }
 
+// The factor from the curve written out: m = 4 * 2^(2R), e = R/3.3 + 1/1.26,
+// E = 8 * 2^(2R); below e*su beta = -ln(1 - ((1 - e)/e) s/su) / 7^E, else
+// beta = -ln(s/su) / (log10 NF)^E with NF = 10^(7 (ln(s/su)/ln e)^(1/m));
+// FATFAC = exp(-beta (log10 N)^E).
+double hand_factor(double R, double s, double cycles) {
+  const double e = R / 3.3 + 1.0 / 1.26, m = 4.0 * std::pow(2.0, 2.0 * R);
+  const double E = 8.0 * std::pow(2.0, 2.0 * R), x = s / kSu;
+  double beta = 0;
+  if (x <= e) {
+    beta = -std::log(1.0 - (1.0 - e) / e * x) / std::pow(7.0, E);
+  } else {
+    const double nf = std::pow(10.0, 7.0 * std::pow(std::log(x) / std::log(e), 1.0 / m));
+    beta = -std::log(x) / std::pow(std::log10(nf), E);
+  }
+  return std::exp(-beta * std::pow(std::log10(cycles), E));
+}
+
+// Fatigue never strengthens: an imposed ratio above 0.68 (where the
+// endurance ratio would pass 1) is cut to 0.68 as the history's is, so the
+// factor stays at or below 1 on every road and at every level, and equals
+// the factor at 0.68; ratios from -1 to 0.68 keep the curve's factor.
+TEST(FatigueStep, AnImposedRatioNeverRaisesTheStrength) {
+  const double cut = static_cast<double>(0.68f);
+  for (bool plane : {false, true})
+    for (int ifati : {0, 1})
+      for (double R : {0.7, 0.9, 1.0})
+        for (double s : {0.1 * kSu, 0.6 * kSu, 0.95 * kSu})
+          for (double n : {1e4, 1e5, 1e6, 1e7, 1e8}) {
+            FatiguePoint P(plane, ifati, R, n);
+            const double f = P.call(s);
+            FatiguePoint Q(plane, ifati, cut, n);
+            EXPECT_LE(f, 1.0) << R << ' ' << s << ' ' << n;
+            EXPECT_GT(f, 0.0);
+            EXPECT_EQ(P.ratio(), cut);
+            EXPECT_EQ(f, Q.call(s)) << R << ' ' << s << ' ' << n;
+          }
+  struct Case {
+    double R, s, n;
+  };
+  const Case kept[] = {{0.0, 0.5 * kSu, 1e6},  {0.5, 0.6 * kSu, 1e8},  {0.3, 0.95 * kSu, 1e3},
+                       {-1.0, 0.3 * kSu, 1e7}, {0.68, 0.99 * kSu, 30.0}, {-0.5, 0.9 * kSu, 1e4}};
+  for (bool plane : {false, true})
+    for (const Case& c : kept) {
+      FatiguePoint P(plane, 0, c.R, c.n);
+      const double f = P.call(c.s);
+      EXPECT_NEAR(f, hand_factor(c.R, c.s, c.n), 1e-12) << c.R << ' ' << c.s;
+      EXPECT_LE(f, 1.0);
+    }
+}
+
 }  // namespace
 }  // namespace tavro

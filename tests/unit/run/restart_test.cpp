@@ -8,10 +8,14 @@
 #include <limits>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "../base/text_lines.h"
 #include "base/files.h"
 #include "core/cards.h"
 #include "core/fixed.h"
+#include "core/records.h"
 #include "core/stop.h"
 #include "test_support.h"
 
@@ -34,8 +38,11 @@ const Shape kShapes[] = {
     {Family::Solid3D, "MEC3D", 12, 6, 24},
 };
 
-// The arrays the model set-up creates (the reader relies on them being there).
-void set_up(Analysis& A, const Shape& s, int ksolv, const TempDir& dir) {
+// The arrays the model set-up creates (the reader relies on them being there);
+// a `tiny` record has load-history tables of two rows and no arc-length pairs.
+void set_up(Analysis& A, const Shape& s, int ksolv, const TempDir& dir, bool tiny = false) {
+  const long rows = tiny ? 2 : kHistoryRows;
+  if (tiny) A.C.NPM.deallocate();
   Control& C = A.C;
   C.family = s.f;
   C.WORDS(1) = pad(s.word, 64);
@@ -62,12 +69,12 @@ void set_up(Analysis& A, const Shape& s, int ksolv, const TempDir& dir) {
   A.E.EMASA.allocate(C.MEVAB, C.MEVAB);
   A.E.EDAMP.allocate(C.MEVAB, C.MEVAB);
   A.G.IPERM.allocate(C.NTOTV);
-  A.H.ACL.allocate(kHistoryRows, 2);
-  A.H.TC.allocate(kHistoryRows);
-  A.H.FLEC.allocate(kHistoryRows, 3);
-  A.H.FACTD.allocate(kHistoryRows);
-  A.H.FACTDM.allocate(kHistoryRows);
-  A.H.FACTDT.allocate(kHistoryRows);
+  A.H.ACL.allocate(rows, 2);
+  A.H.TC.allocate(rows);
+  A.H.FLEC.allocate(rows, 3);
+  A.H.FACTD.allocate(rows);
+  A.H.FACTDM.allocate(rows);
+  A.H.FACTDT.allocate(rows);
   A.G.FIXEM.allocate(C.NTOTV);
   A.G.FIXEMT.allocate(C.NTOTV);
   A.G.IFFIX.allocate(C.NTOTV, 2);
@@ -191,6 +198,7 @@ struct Saved {
   int ksolv = 4;
   int incr = 2, nincl = 4, idina = 0;
   bool dynamics_open = false;  // the ".din" file open, two lines read
+  bool tiny = false;  // see set_up
 };
 
 // A writer that has read the model and two increment cards and written some
@@ -205,7 +213,7 @@ struct SavedRun {
     write_file(dir.file("case.dts"), kData);
     write_file(dir.file("case.din"), "DYN 1\nDYN 2\nDYN 3\n");
     write_file(dir.file("case.AA"), "curve header\n 1 2\n");
-    set_up(W, s, o.ksolv, dir);
+    set_up(W, s, o.ksolv, dir, o.tiny);
     fill_state(W, o.incr, o.nincl);
     W.C.IDINA = o.idina;
     open_files(W, dir);
@@ -235,7 +243,7 @@ struct SavedRun {
     write_file(dir.file("case.AB"), "written after the save\n");
     W.U.close_all();
 
-    set_up(R, s, o.ksolv, dir);
+    set_up(R, s, o.ksolv, dir, o.tiny);
     open_files(R, dir);
     next_card(R);
     next_card(R);
@@ -690,7 +698,7 @@ TEST(RestartRecord, UnusableRecordsStopWithoutTouchingTheFiles) {
       {"a record of an earlier layout, point records in full",
        [](SavedRun& run) {
          std::string b = read_file(run.dir.file("fort.7"));
-         const std::size_t at = b.find("TAVRO RESTART 07");
+         const std::size_t at = b.find("TAVRO RESTART ");
          ASSERT_NE(at, std::string::npos);
          b.replace(at, 16, "TAVRO RESTART 05");
          write_file(run.dir.file("fort.7"), b);
@@ -709,6 +717,16 @@ TEST(RestartRecord, UnusableRecordsStopWithoutTouchingTheFiles) {
       {"a position inside a line of the data file",
        [](SavedRun& run) { run.other_data("MODEL\nNLOAD 2\nCARD 1 IS LONGER\nCARD 2\n"); },
        "RESTART RECORD DOES NOT FIT THE DATA FILE"},
+      {"bytes after the last record",
+       [](SavedRun& run) { write_file(run.dir.file("fort.7"), run.file("fort.7") + "more"); },
+       "RESTART RECORD DAMAGED (fort.7)"},
+      {"a word of the stores changed",
+       [](SavedRun& run) {
+         std::string b = read_file(run.dir.file("fort.7"));
+         b[b.size() / 2] ^= 1;
+         write_file(run.dir.file("fort.7"), b);
+       },
+       "RESTART RECORD DAMAGED (fort.7)"},
       {"a data position before the end of the model",
        [](SavedRun& run) {
          for (int k = 0; k < 3; ++k) next_card(run.R);
@@ -738,6 +756,97 @@ TEST(RestartRecord, UnusableRecordsStopWithoutTouchingTheFiles) {
     if (std::string(c.what) == "missing") {
       EXPECT_FALSE(std::filesystem::exists(run.dir.file("fort.7")));
     }
+  }
+}
+
+// The checksum of bytes given in pieces is that of the bytes given whole,
+// however they are split (the writer sums a record piece by piece, the
+// reader whole); the empty input gives the scheme's known value, and any
+// one bit changed, anywhere in short and long inputs, changes the sum.
+TEST(RecordChecksum, PiecesSumAsTheWholeAndEveryBitCounts) {
+  std::string bytes(1000, '\0');
+  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>((k * 7919 + 13) % 251);
+  auto whole = [](const std::string& b, std::size_t n) {
+    RecordHash h;
+    h.add(b.data(), n);
+    return h.value();
+  };
+  EXPECT_EQ(whole(bytes, 0), 0xEF46DB3751D8E999u);
+  for (std::size_t n : {1u, 3u, 4u, 7u, 8u, 31u, 32u, 33u, 64u, 100u, 1000u}) {
+    const std::uint64_t one = whole(bytes, n);
+    for (std::size_t step : {1u, 5u, 8u, 13u, 32u, 40u}) {
+      RecordHash h;
+      for (std::size_t at = 0; at < n; at += step) h.add(bytes.data() + at, std::min(step, n - at));
+      EXPECT_EQ(h.value(), one) << n << " in pieces of " << step;
+    }
+    for (std::size_t bit = 0; bit < 8 * n; ++bit) {
+      std::string b = bytes;
+      b[bit / 8] = static_cast<char>(b[bit / 8] ^ (1 << (bit % 8)));
+      ASSERT_NE(whole(b, n), one) << n << " bit " << bit;
+    }
+  }
+  EXPECT_NE(whole(std::string(8, '\0'), 8), whole(std::string(9, '\0'), 9));  // the length counts
+}
+
+// Any damage to a record, each of its bytes turned over in turn or each of
+// its 8-byte blocks set to 0xff (length markers, tag, counts,
+// bounds, stores and checksums alike), stops the read-back with a restart
+// diagnostic before anything is read back: the reader's state is as the
+// set-up left it, the record stays as it is, and no output file is cut.
+// The undamaged record then resumes. (The damage is written over the
+// record in place and taken back after each try.)
+TEST(RestartRecord, EveryDamagedByteStopsTheReadBack) {
+  const Shape small[] = {{Family::Solid2D, "MEC2D", 8, 4, 2}, {Family::Solid3D, "MEC3D", 12, 6, 3}};
+  for (const Shape& s : small) {
+    SCOPED_TRACE(s.word);
+    Saved o;
+    o.tiny = true;
+    SavedRun run(s, o);
+    const std::string record = run.file("fort.7"), listing = run.file("case.mec.sal");
+    ASSERT_LT(record.size(), 5000u);
+    const int fd = open(run.dir.file("fort.7").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    int stopped = 0, tried = 0;
+    // The record with `bytes` written at `at`, read back by a fresh reader.
+    auto expect_refused = [&](std::size_t at, const std::string& bytes) {
+      if (record.compare(at, bytes.size(), bytes) == 0) return;
+      ++tried;
+      ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at)),
+                static_cast<ssize_t>(bytes.size()));
+      Analysis R;
+      set_up(R, s, o.ksolv, run.dir, o.tiny);
+      open_files(R, run.dir);
+      next_card(R);
+      next_card(R);
+      int flag = 0;
+      try {
+        SAVE_START(R, s.f, flag);
+      } catch (const RunStop& stop) {
+        if (stop.reported && R.C.ERRMSG.find("RESTART RECORD") != std::string::npos) ++stopped;
+      }
+      if (R.C.INCR != 0 || R.C.NVFIX != 0 || R.B.NOFIX.allocated() || R.G.TDISP(1, 1) != 0.0)
+        ADD_FAILURE() << "read back from a record damaged at byte " << at;
+      std::string now(bytes.size(), ' ');
+      if (pread(fd, now.data(), now.size(), static_cast<off_t>(at)) != static_cast<ssize_t>(now.size()) ||
+          now != bytes)
+        ADD_FAILURE() << "record moved, byte " << at;
+      ASSERT_EQ(pwrite(fd, record.data() + at, bytes.size(), static_cast<off_t>(at)),
+                static_cast<ssize_t>(bytes.size()));
+    };
+    for (std::size_t at = 0; at < record.size(); ++at)
+      expect_refused(at, std::string(1, static_cast<char>(~record[at])));
+    for (std::size_t at = 0; at + 8 <= record.size(); at += 8) expect_refused(at, std::string(8, '\xff'));
+    close(fd);
+    EXPECT_EQ(stopped, tried);
+    EXPECT_GT(tried, static_cast<int>(record.size()));
+    EXPECT_EQ(run.file("case.post.res"), run.results + "results after the save\n");
+    EXPECT_EQ(run.file("case.AA"), run.curve + " 3 4\n");
+    EXPECT_EQ(run.file("case.mec.sal").compare(0, listing.size(), listing), 0);
+
+    ASSERT_TRUE(run.file("fort.7") == record);
+    run.resume(s.f);
+    expect_same(run.R.G.TDISP, run.W.G.TDISP);
+    EXPECT_EQ(run.R.C.INCR, 3);
   }
 }
 

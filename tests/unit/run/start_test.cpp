@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "../base/text_lines.h"
 #include "base/files.h"
@@ -23,6 +30,7 @@ namespace {
 using test::lines_of;
 using test::read_file;
 using test::run_tavro;
+using test::start_tavro;
 using test::TempDir;
 using test::write_file;
 
@@ -366,6 +374,140 @@ TEST(Program, UnopenableFilesEndTheRunWithoutAListing) {
   EXPECT_EQ(console, "*** FOR005 = missing/p.dts: NO READABLE DATA FILE missing/p.dts\n");
   EXPECT_FALSE(std::filesystem::exists(d.file("fort.2")));
   EXPECT_FALSE(std::filesystem::exists(d.file("missing")));
+}
+
+// --- The lock of a run's base name
+
+int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// The files of example `name` (data, dynamics, sections) copied into `dir`.
+void copy_example(const std::string& name, const TempDir& dir) {
+  for (const char* side : {".dts", ".din", ".sec"}) {
+    const std::string from = std::string(TAVRO_SOURCE_DIR) + "/examples/" + name + side;
+    if (std::filesystem::exists(from)) write_file(dir.file(name + side), read_file(from));
+  }
+}
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Two runs of one case started in one folder at once, in every family:
+// one runs to the answer of a lone run, the other stops at once (before the
+// first ends) with exit 1, naming the base name, the first's process and
+// the lock, and touches none of its files: the listing holds one run.
+TEST(Program, TwoRunsOfOneBaseNameStartedAtOnce) {
+  const char* const examples[] = {"thick_cylinder_plastic_2d", "damage_softening_3d", "scordelis_lo_roof",
+                                  "beam_vibration"};
+  for (const std::string name : examples) {
+    SCOPED_TRACE(name);
+    TempDir lone, both;
+    copy_example(name, lone);
+    copy_example(name, both);
+    ASSERT_EQ(run_tavro(lone.path().string(), name + ".dts"), 0);
+    // Started back to back (a fork apart).
+    const pid_t pids[2] = {start_tavro(both.path().string(), name + ".dts", both.file("first.txt")),
+                           start_tavro(both.path().string(), name + ".dts", both.file("second.txt"))};
+    // Each run's exit status, in the order they end.
+    int status[2] = {-2, -2}, ended[2] = {-1, -1}, order = 0;
+    while (order < 2) {
+      for (int k = 0; k < 2; ++k) {
+        int st = 0;
+        if (status[k] == -2 && waitpid(pids[k], &st, WNOHANG) == pids[k]) {
+          status[k] = exit_status(st);
+          ended[order++] = k;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const int stopped = ended[0], ran = ended[1];
+    EXPECT_EQ(status[stopped], 1);
+    EXPECT_EQ(status[ran], 0);
+    const std::string console = read_file(both.file(stopped == 0 ? "first.txt" : "second.txt"));
+    EXPECT_EQ(console, "*** " + name + " IS IN USE BY PROCESS " + std::to_string(pids[ran]) +
+                           " (LOCK FILE " + name + ".lock)\n");
+    for (const std::string suffix : {".post.res", ".post.msh", ".AA"}) {
+      if (!std::filesystem::exists(lone.file(name + suffix))) continue;
+      EXPECT_TRUE(read_file(both.file(name + suffix)) == read_file(lone.file(name + suffix))) << suffix;
+    }
+    const std::string listing = read_file(both.file(name + ".mec.sal"));
+    EXPECT_EQ(count_of(listing, "PROBLEM TYPE TO SOLVE"), 1);
+    EXPECT_EQ(lines_of(listing).size(), lines_of(read_file(lone.file(name + ".mec.sal"))).size());
+  }
+}
+
+// The holder of a record lock on the whole of `path` (0: none).
+pid_t lock_holder(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const bool asked = fcntl(fd, F_GETLK, &whole) == 0;
+  close(fd);
+  return asked && whole.l_type != F_UNLCK ? whole.l_pid : 0;
+}
+
+// A run killed (SIGKILL) while it holds its base name leaves the lock file,
+// but no lock: the next run of the case runs to its end.
+TEST(Program, AKilledRunLeavesNoLockBehind) {
+  TempDir d;
+  copy_example("beam_vibration", d);
+  const pid_t run = start_tavro(d.path().string(), "beam_vibration.dts", "/dev/null");
+  int st = 0;
+  bool held = false;
+  while (!held && waitpid(run, &st, WNOHANG) == 0) held = lock_holder(d.file("beam_vibration.lock")) == run;
+  ASSERT_TRUE(held);
+  kill(run, SIGKILL);
+  waitpid(run, &st, 0);
+  ASSERT_TRUE(WIFSIGNALED(st));
+  EXPECT_TRUE(std::filesystem::exists(d.file("beam_vibration.lock")));
+  std::string console;
+  EXPECT_EQ(run_tavro(d.path().string(), "beam_vibration.dts", &console), 0);
+  EXPECT_EQ(console.find("IS IN USE"), std::string::npos);
+}
+
+// While another process (this test) holds the base name, a run stops at
+// once: it names the holder and the lock, and opens, makes or cuts no other
+// file. Where the lock file cannot be made (here a folder stands in its
+// place) the data file itself is the lock. Once the holder lets go, the
+// run goes on.
+TEST(Program, ARunOfAHeldBaseNameTouchesNoFile) {
+  for (const bool on_data : {false, true}) {
+    SCOPED_TRACE(on_data ? "lock on the data file" : "lock file");
+    TempDir d;
+    write_file(d.file("p.dts"), head("MEC3D"));
+    write_file(d.file("p.mec.sal"), "an earlier run\n");
+    write_file(d.file("fort.7"), "a record\n");
+    int fd = -1;
+    if (on_data) {
+      std::filesystem::create_directory(d.file("p.lock"));
+      fd = open(d.file("p.dts").c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    } else {
+      fd = open(d.file("p.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      ASSERT_EQ(fcntl(fd, F_SETLK, &whole), 0);
+    }
+    std::string console;
+    EXPECT_EQ(run_tavro(d.path().string(), "p.dts", &console), 1);
+    EXPECT_EQ(console, "*** p IS IN USE BY PROCESS " + std::to_string(getpid()) +
+                           (on_data ? " (LOCK ON THE DATA FILE p.dts)\n" : " (LOCK FILE p.lock)\n"));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(d.path())) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"fort.7", "p.dts", "p.lock", "p.mec.sal"}));
+    EXPECT_EQ(read_file(d.file("p.mec.sal")), "an earlier run\n");
+    EXPECT_EQ(read_file(d.file("fort.7")), "a record\n");
+    close(fd);
+    EXPECT_EQ(run_tavro(d.path().string(), "p.dts", &console), 1);  // the head of no model
+    EXPECT_EQ(console.find("IS IN USE"), std::string::npos);
+    EXPECT_NE(read_file(d.file("p.mec.sal")).find("PROBLEM TYPE TO SOLVE"), std::string::npos);
+  }
 }
 
 }  // namespace
