@@ -3,9 +3,14 @@
 // GiD mesh), and the stops of bad input.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "case_results.h"
+#include "layered_section.h"
 #include "test_support.h"
 
 namespace tavro::cases {
@@ -41,21 +46,68 @@ TEST(BeamRuns, ExampleSectionsAreReportedAndTheModelEchoed) {
   EXPECT_NE(listing.find("YOUNG MODULUS FOR OTHOTROPY"), std::string::npos);
   EXPECT_NE(listing.find(" LOCZ: "), std::string::npos);
 
-  // Rectangle 1 x 2 of modulus 30: centre (0.5, 1), E A = 60, shear factors
-  // of two and four cells across the shear direction (64/81 sampled).
+  // Rectangle 1 x 2 of modulus 30: centre (0.5, 1), E A = 60, the shear
+  // factors of its flow, 5/6 both ways on its 2 x 4 cells.
   const std::string report = r.file("b.mec.sec");
   EXPECT_NE(report.find("    1        0.500000        1.000000"), std::string::npos) << report;
-  EXPECT_NE(report.find("    1        0.79012344      0.83049472                60.00000"),
+  EXPECT_NE(report.find("    1        0.83333333      0.83333333                60.00000"),
             std::string::npos)
       << report;
   // The I section: centre on its axis of symmetry, E A = 30 (0.4 + 0.32 + 0.4) = 33.6.
   EXPECT_NE(report.find("    2        0.000000        1.000000"), std::string::npos);
   EXPECT_NE(report.find("                33.60000"), std::string::npos);
 
+  // The I's shear factors, those of its continuous flow (0.703 across the
+  // flanges, 0.353 along the web).
+  const double E = 30.0, G = 12.5;
+  const std::vector<test::Rectangle> I{{-1.0, 1.0, 0.0, 0.2, E, G}, {-0.1, 0.1, 0.2, 1.8, E, G}, {-1.0, 1.0, 1.8, 2.0, E, G}};
+  const std::vector<test::Rectangle> R{{0.0, 1.0, 0.0, 2.0, E, G}};
+  const double iy = test::layered_shear(I, 0).factor(), iz = test::layered_shear(I, 1).factor();
+  std::ostringstream factors;
+  factors.setf(std::ios::fixed);
+  factors.precision(8);
+  factors << "    2        " << iy << "      " << iz << "                33.60000";
+  EXPECT_NE(report.find(factors.str()), std::string::npos) << factors.str() << "\n" << report;
+  EXPECT_NEAR(iy, 0.703, 0.02 * 0.703);
+  EXPECT_NEAR(iz, 0.353, 0.02 * 0.353);
+
   const std::string mesh = r.file("b.post.msh");
   EXPECT_NE(mesh.find("        2        2        3        2"), std::string::npos) << mesh;
   EXPECT_NE(r.file("b.post.res").find("Local Axes Beam1G"), std::string::npos);
   EXPECT_NE(r.run.console.find("CALCULATING THE DENSITY MATRIX"), std::string::npos);
+}
+
+// Every example's sections have shear factors above 0 and at most 1: the
+// shear stiffness of a flow never exceeds the sum of G A.
+TEST(BeamRuns, ExampleShearFactorsLieWithinOne) {
+  for (const char* name : {"beam_cantilever", "beam_sections", "beam_vibration", "portal_frame"}) {
+    SCOPED_TRACE(name);
+    const std::string base = std::string(TAVRO_SOURCE_DIR) + "/examples/" + name;
+    test::TempDir dir;
+    test::write_file(dir.file("b.sec"), test::read_file(base + ".sec"));
+    if (std::filesystem::exists(base + ".din")) test::write_file(dir.file("b.din"), test::read_file(base + ".din"));
+    const RunResult run = run_case(dir.path().string(), "b.dts", example(std::string(name) + ".dts"));
+    EXPECT_EQ(run.status, 0);
+    const std::string report = test::read_file(dir.file("b.mec.sec"));
+    std::istringstream lines(report.substr(report.find("AREA MECANICA")));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);  // the rule
+    int sections = 0;
+    for (int k = 0; std::getline(lines, line) && !line.empty(); ++k) {
+      std::istringstream row(line);
+      int section = 0;
+      double gy = 0, gz = 0;
+      row >> section >> gy >> gz;
+      EXPECT_EQ(section, k + 1);
+      for (double g : {gy, gz}) {
+        EXPECT_GT(g, 0.0) << line;
+        EXPECT_LE(g, 1.0) << line;
+      }
+      ++sections;
+    }
+    EXPECT_GE(sections, 1);
+  }
 }
 
 // "SUBPROG" reads the same model with six nodes an element at most; the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "case_results.h"
+#include "layered_section.h"
 #include "test_support.h"
 
 namespace tavro::cases {
@@ -22,11 +23,12 @@ using Vec3 = std::array<double, 3>;
 using Values = std::vector<double>;
 
 // Section: one cell, b = 1 along local y, h = 2 along local z. Material:
-// E = 1e4, nu = 0.25, G = 4000, density 1.
+// E = 1e4, nu = 0.25, G = 4000, density 1. Shear factor: Jourawski's 5/6
+// of a rectangle (the flow integrated over the cell).
 const std::string kSection =
     "RECTANGLE B = 1 BY H = 2\n1 1 4 0 0\n1 1 4\n1 0.0 0.0\n2 1.0 0.0\n3 1.0 2.0\n4 0.0 2.0\n"
     "1 1 2 3 4 1\n";
-constexpr double kE = 1.0e4, kG = 4000.0, kA = 2.0, kI = 2.0 / 3.0, kGammaZ = 4.0 / 9.0;
+constexpr double kE = 1.0e4, kG = 4000.0, kA = 2.0, kI = 2.0 / 3.0, kGammaZ = 5.0 / 6.0;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Member {
@@ -49,6 +51,18 @@ struct Side {
   std::array<double, 6> values;
 };
 
+// The cards of simple material n, isotropic elastic: modulus E, Poisson
+// ratio 0.25, shear modulus G, density rho.
+std::string material_card(const std::string& title, int n, double E, double G, double rho) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "'" << title << "'\n" << n << "\n2 2 0 1 1 1\n"
+    << E << " 0.25 0 " << rho << " 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
+    << "0 0 0 0 0 0\n0 0 0 1.0 0.25 " << E << " 0.25 0.25 " << E << " 0.25 0.25 " << G << " " << G << " " << G
+    << "\n0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\n";
+  return s.str();
+}
+
 struct BeamData {
   std::vector<Vec3> nodes;
   std::vector<Member> members;
@@ -63,28 +77,29 @@ struct BeamData {
   int ifemv = 0;
   int idina = 0;
   std::string curves = "CURV,    0\n";
+  // Composites (one component each) and their simple materials.
+  int nmat = 1;
+  std::string composites = "1 1 1\n";
+  std::string materials = material_card("ELASTIC", 1, 1.0e4, 4000.0, 1.0);
 
   std::string text() const {
     std::ostringstream s;
     s.precision(17);
     const int npoin = static_cast<int>(nodes.size()), nelem = static_cast<int>(members.size());
     s << "VIGAS3D\n" << ipath << " " << large << " " << isime << "\nSTART1\n'BEAM TEST'\n";
-    s << npoin << " " << nelem << " 1 1 " << increments << " 0 " << ksolv << " 0 0\n";
+    s << npoin << " " << nelem << " " << nmat << " " << nmat << " " << increments << " 0 " << ksolv << " 0 0\n";
     if (ksolv == 3) s << "60 2000 0 0\n";  // Krylov dimension, iteration limit
     for (int e = 1; e <= nelem; ++e) {
       const Member& m = members[static_cast<std::size_t>(e - 1)];
       s << e << " 1 " << m.release << " 0.0 " << m.type << " 2 " << ngaus << " 1 " << m.n1 << " " << m.n2
         << "\n";
     }
-    s << "1 1 1\n";
+    s << composites;
     for (int i = 1; i <= npoin; ++i) {
       const Vec3& x = nodes[static_cast<std::size_t>(i - 1)];
       s << i << " " << x[0] << " " << x[1] << " " << x[2] << "\n";
     }
-    s << "'ELASTIC'\n1\n2 2 0 1 1 1\n"
-         "1.0E4 0.25 0 1.0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
-         "0 0 0 0 0 0\n0 0 0 1.0 0.25 1.0E4 0.25 0.25 1.0E4 0.25 0.25 4000 4000 4000\n"
-         "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\n" << curves;
+    s << materials << "END OF MODEL\n" << curves;
     s << "1\n'LOADS'\n0 " << increments << " 1 0 " << (sides.empty() ? 0 : 1) << " " << idina << " 1\n";
     // The point-load list ends with the last node.
     std::map<int, std::array<double, 6>> list = loads;
@@ -198,15 +213,13 @@ TEST(BeamStatic, CantileverWithEverySolver) {
     d.ksolv = c.ksolv, d.ipath = c.ipath, d.isime = c.isime;
     BeamRun r(d.text());
     ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
-    EXPECT_NEAR(r.node(5)[2], -0.05203125, 1e-6);
+    EXPECT_NEAR(r.node(5)[2], -0.05071875, 1e-6);
     EXPECT_NEAR(r.node(5)[4], 0.0075, 1e-6);
   }
 }
 
 // The same rectangle as two 1 x 1 cells stacked in z: the section stiffness
-// is the cells' sum, and the shear factor along z is sampled at two cell
-// centres, z = 0.5 and 1.5, where Q = 0.375 over the width 1:
-// gz = I^2 / (A sum (Q/b)^2 A_c) = (4/9) / (2 (0.375^2 + 0.375^2)) = 64/81.
+// is the cells' sum, and the shear factor the rectangle's 5/6 again.
 const std::string kTwoCells =
     "RECTANGLE B = 1 BY H = 2 IN TWO CELLS\n1 2 6 0 0\n1 2 6\n1 0.0 0.0\n2 1.0 0.0\n"
     "3 1.0 1.0\n4 0.0 1.0\n5 1.0 2.0\n6 0.0 2.0\n1 1 2 3 4 1\n2 4 3 5 6 1\n";
@@ -221,7 +234,7 @@ TEST(BeamStatic, CantileverTipLoad) {
     double gz;
   };
   const double L = 10.0, P = 1.0;
-  for (const Case& c : {Case{"one cell", kSection, kGammaZ}, Case{"two cells", kTwoCells, 64.0 / 81.0}}) {
+  for (const Case& c : {Case{"one cell", kSection, kGammaZ}, Case{"two cells", kTwoCells, kGammaZ}}) {
     for (int n : {1, 2, 4}) {
       SCOPED_TRACE(::testing::Message() << c.what << ", " << n << " elements");
       BeamRun r(cantilever(n, L, {0, 0, -P, 0, 0, 0}).text(), c.section);
@@ -318,6 +331,30 @@ TEST(BeamStatic, RollUpConvergesQuadratically) {
     EXPECT_LE(e[j + 1], 10.0 * e[j] * e[j]) << e[j] << " -> " << e[j + 1];
   }
   EXPECT_NEAR(r.node(11)[0], -L, 0.005 * L);
+}
+
+// A stocky cantilever of the sandwich section of examples/portal_frame
+// (flanges E = 2e8, core E = 3e7, nu = 0.25; 0.2 x 0.4 in 12 cells), L =
+// 0.5 in four one-point members, tip load 1 down, where shear makes 60 % of
+// the deflection: P [L^3/(3EI) (1 - 1/(4N^2)) + L / GA_s] with GA_s that of
+// the continuous modulus-weighted shear flow of the layers, to 1e-4.
+TEST(BeamStatic, SandwichCantileverFollowsItsShearFlow) {
+  const double Ef = 2e8, Ec = 3e7, b = 0.2, h = 0.4, tc = 0.32, L = 0.5, P = 1.0;
+  const int n = 4;
+  BeamData d = cantilever(n, L, {0, 0, -P, 0, 0, 0});
+  d.nmat = 2;
+  d.composites = "1 1 1\n2 1 2\n";
+  d.materials = material_card("FLANGES", 1, Ef, Ef / 2.5, 0.0) + material_card("CORE", 2, Ec, Ec / 2.5, 0.0);
+  BeamRun r(d.text(), test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/portal_frame.sec"));
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+  const double EI = b * (Ef * (std::pow(h, 3) - std::pow(tc, 3)) + Ec * std::pow(tc, 3)) / 12;
+  const test::LayeredShear flow = test::layered_shear(
+      {{-0.1, 0.1, -0.2, -0.16, Ef, Ef / 2.5}, {-0.1, 0.1, -0.16, 0.16, Ec, Ec / 2.5}, {-0.1, 0.1, 0.16, 0.2, Ef, Ef / 2.5}},
+      1);
+  EXPECT_NEAR(flow.EI, EI, 1e-9 * EI);
+  const double bending = P * L * L * L / (3 * EI) * (1 - 1.0 / (4.0 * n * n)), shear = P * L / flow.GAs;
+  EXPECT_GT(shear, 0.5 * (bending + shear));
+  EXPECT_NEAR(r.node(n + 1)[2], -(bending + shear), 1e-4 * (bending + shear));
 }
 
 // L-frame: a column of height H along Z, then a member of length L along X
@@ -844,7 +881,7 @@ TEST(BeamStatic, DynamicIntervalRuns) {
   EXPECT_LT(r.node(2)[2], 0.0);
 }
 
-// The example of the README: four elements, the tip at -0.05203125 turned
+// The example of the README: four elements, the tip at -0.05071875 turned
 // by 0.0075.
 TEST(BeamStatic, CantileverExample) {
   test::TempDir dir;
@@ -854,7 +891,7 @@ TEST(BeamStatic, CantileverExample) {
   ASSERT_EQ(run.status, 0);
   const std::string listing = test::read_file(dir.file("b.mec.sal"));
   const Values tip = last_table(listing, "X-DESP.").at(5).at(0);
-  EXPECT_NEAR(tip[2], -0.05203125, 1e-6);
+  EXPECT_NEAR(tip[2], -0.05071875, 1e-6);
   EXPECT_NEAR(tip[4], 0.0075, 1e-6);
   EXPECT_NEAR(last_table(listing, "X-REAC").at(1).at(0)[4], -10.0, 1e-9);
 }
