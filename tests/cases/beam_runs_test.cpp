@@ -3,6 +3,7 @@
 // GiD mesh), and the stops of bad input.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -70,6 +71,38 @@ TEST(BeamRuns, ExampleSectionsAreReportedAndTheModelEchoed) {
   EXPECT_NE(report.find(factors.str()), std::string::npos) << factors.str() << "\n" << report;
   EXPECT_NEAR(iy, 0.703, 0.02 * 0.703);
   EXPECT_NEAR(iz, 0.353, 0.02 * 0.353);
+
+  // The sections' stiffness after the factors: E I about the section's y and
+  // z, G J (the shear moduli times the factors times the second moments)
+  // and G A_s both ways, by hand: b h^3 / 12 with the parallel-axis terms.
+  struct Stiffness {
+    double EIy, EIz, GJ, GAy, GAz;
+  };
+  const double ry = test::layered_shear(R, 0).factor(), rz = test::layered_shear(R, 1).factor();
+  const double Iy1 = 1.0 * 8.0 / 12.0, Iz1 = 2.0 / 12.0;
+  const double Iy2 = 2.0 * (2.0 * 0.008 / 12.0 + 0.4 * 0.81) + 0.2 * 4.096 / 12.0;
+  const double Iz2 = 2.0 * (0.2 * 8.0 / 12.0) + 1.6 * 0.008 / 12.0;
+  const Stiffness hand[2] = {{E * Iy1, E * Iz1, G * (rz * Iz1 + ry * Iy1), ry * G * 2.0, rz * G * 2.0},
+                             {E * Iy2, E * Iz2, G * (iz * Iz2 + iy * Iy2), iy * G * 1.12, iz * G * 1.12}};
+  const auto at = report.find("RIGIDECES DE LA SECCION EN SUS EJES :");
+  ASSERT_NE(at, std::string::npos) << report;
+  std::vector<std::string> rows;
+  std::istringstream block(report.substr(at));
+  for (std::string line; std::getline(block, line) && rows.size() < 6;) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[2], std::string(20, ' ') + "SECCION            EI Y            EI Z              GJ            GA Y"
+                                            "            GA Z");
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k + 1);
+    std::istringstream row(rows[static_cast<std::size_t>(4 + k)]);
+    int section = 0;
+    std::array<double, 5> got{};
+    row >> section >> got[0] >> got[1] >> got[2] >> got[3] >> got[4];
+    EXPECT_EQ(section, k + 1);
+    const Stiffness& h = hand[k];
+    const double want[5] = {h.EIy, h.EIz, h.GJ, h.GAy, h.GAz};
+    for (std::size_t j = 0; j < 5; ++j) EXPECT_NEAR(got[j], want[j], 1e-6 * want[j]) << j;
+  }
 
   const std::string mesh = r.file("b.post.msh");
   EXPECT_NE(mesh.find("        2        2        3        2"), std::string::npos) << mesh;

@@ -303,6 +303,34 @@ void GEOJOUR(Analysis& A) {
   }
 }
 
+namespace {
+
+// A section's stiffness as its members of type 1 take it: second moments
+// about its own axes, torsion and shear.
+struct SectionStiffness {
+  double EIy = 0.0, EIz = 0.0, GJ = 0.0, GAy = 0.0, GAz = 0.0;
+};
+
+// The block of the section stiffnesses, after the shear factors.
+void write_stiffness_block(Analysis& A, const std::vector<SectionStiffness>& stiffness) {
+  Units& U = A.U;
+  const int u = kUnitSectionReport;
+  const auto head = [](const char* name) { return fx::X(16 - static_cast<int>(std::string(name).size())) + name; };
+  U.write(u, fx::X(20) + "RIGIDECES DE LA SECCION EN SUS EJES :");
+  U.write(u, "");
+  U.write(u, fx::X(20) + "SECCION" + head("EI Y") + head("EI Z") + head("GJ") + head("GA Y") + head("GA Z"));
+  write_rule(A, 87);
+  for (std::size_t k = 0; k < stiffness.size(); ++k) {
+    const SectionStiffness& r = stiffness[k];
+    std::string line = fx::X(21) + fx::I(5, static_cast<long long>(k + 1)) + fx::X(1);
+    for (double v : {r.EIy, r.EIz, r.GJ, r.GAy, r.GAz}) line += fx::E(16, 8, v);
+    U.write(u, line);
+  }
+  write_closing(A);
+}
+
+}  // namespace
+
 void GEODIST(Analysis& A) {
   Control& C = A.C;
   BeamData& B = A.BM;
@@ -316,9 +344,12 @@ void GEODIST(Analysis& A) {
   write_rule(A, 67);
   B.GAMAY.allocate(nsecc);
   B.GAMAZ.allocate(nsecc);
+  std::vector<SectionStiffness> stiffness(static_cast<std::size_t>(nsecc));
   std::vector<FlowCell> along_y, along_z;
   for (int s = 1; s <= nsecc; ++s) {
-    double ATOT = 0.0, INZZ = 0.0, INYY = 0.0, GAY = 0.0, GAZ = 0.0;
+    // ATOT and the second moments with the cells' rule, as the section
+    // matrices take them; JY, JZ the shear moduli times the second moments.
+    double ATOT = 0.0, INZZ = 0.0, INYY = 0.0, GAY = 0.0, GAZ = 0.0, JY = 0.0, JZ = 0.0;
     along_y.clear();
     along_z.clear();
     for (int c = 1; c <= B.NTRAP(s); ++c) {
@@ -337,6 +368,8 @@ void GEODIST(Analysis& A) {
       GEOINER(B, s, c, IZ, IY);
       INZZ = INZZ + IZ * E;
       INYY = INYY + IY * E;
+      JY = JY + G.y * IY;
+      JZ = JZ + G.z * IZ;
       if (B.BASEQ(s, c, 2) == 0.0 || B.BASEQ(s, c, 1) == 0.0)
         runend(A, Family::Beam3D, "*** GEODIST: ANCHO DE CORTE NULO", s, c);
       const Piece P = vertices(B, s, c);
@@ -353,8 +386,10 @@ void GEODIST(Analysis& A) {
     B.GAMAZ(s) = gz;
     U.write(u, fx::X(21) + fx::I(5, s) + fx::X(6) + fx::F(12, 8, B.GAMAY(s)) + fx::X(4) +
                    fx::F(12, 8, B.GAMAZ(s)) + fx::X(4) + fx::F(20, 5, ATOT));
+    stiffness[static_cast<std::size_t>(s - 1)] = {INYY, INZZ, gz * JZ + gy * JY, gy * GAY, gz * GAZ};
   }
   write_closing(A);
+  write_stiffness_block(A, stiffness);
 }
 
 }  // namespace tavro

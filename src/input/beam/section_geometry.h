@@ -49,8 +49,10 @@ void GEONODO(int& A1, int& A2, int& A3, int& A4, int NCASE, int F1, int F2);
 // cell) stops the run.
 void GEOJOUR(Analysis& A);
 // Mechanical area ATOT, second moments and the shear factors GAMAY, GAMAZ of
-// every section; the block of the section report. The shear stiffness of a
-// direction comes from Jourawski's flow integrated exactly over the
+// every section; the block of the section report, then the block of the
+// section stiffnesses its members of type 1 take: E I about the section's
+// own y and z axes, G J and G A_s of both directions. The shear stiffness
+// of a direction comes from Jourawski's flow integrated exactly over the
 // cells (shear_flow.h): GA_s = (EI)^2 / S; the factor is GA_s over the
 // cells' sum of G A, never above 1 (5/6 for a rectangle on any cells). A
 // zero cut width at a cell's centre (a degenerate cell), a shear modulus of

@@ -377,6 +377,25 @@ TEST(SectionShear, IsectionCentresFactorsAndScaling) {
     EXPECT_LE(B.GAMAZ(s), 1.0);
   }
 
+  // The stiffness of the T after the factors, by hand about its centre:
+  // flange (E 2, G 1) 2 x 0.2 at z = 0.1, web (E 1, G 0.5) 0.2 x 1.6 at z = 1.
+  const double c = B.CGZ(2), gy = B.GAMAY(2), gz = B.GAMAZ(2);
+  const double Iyf = 2.0 * 0.008 / 12 + 0.4 * (0.1 - c) * (0.1 - c), Iyw = 0.2 * 4.096 / 12 + 0.32 * (1 - c) * (1 - c);
+  const double Izf = 0.2 * 8.0 / 12, Izw = 1.6 * 0.008 / 12;
+  const double hand[5] = {2 * Iyf + Iyw, 2 * Izf + Izw, gz * (Izf + 0.5 * Izw) + gy * (Iyf + 0.5 * Iyw),
+                          gy * (0.4 + 0.5 * 0.32), gz * (0.4 + 0.5 * 0.32)};
+  const auto block = std::find(lines.begin(), lines.end(), std::string(20, ' ') + "RIGIDECES DE LA SECCION EN SUS EJES :");
+  ASSERT_LT(block + 5, lines.end());
+  std::istringstream row(*(block + 5));
+  int section = 0;
+  row >> section;
+  EXPECT_EQ(section, 2);
+  for (double want : hand) {
+    double got = 0.0;
+    row >> got;
+    EXPECT_NEAR(got, want, 1e-6 * want);
+  }
+
   // Scaling every modulus leaves the factors and multiplies ATOT.
   BeamFiles g(header(2, 3, 12) + I + T, {5.0, 10.0});
   section_properties(g.A);
