@@ -295,6 +295,21 @@ TEST(BeamStatic, EndMomentRollsTheMemberUp) {
   }
 }
 
+// The ratio field (a percentage, two digits) of every iteration's console
+// line, by increment.
+std::map<int, std::vector<std::string>> console_ratios(std::string console) {
+  std::map<int, std::vector<std::string>> printed;
+  for (char& c : console)
+    if (c == '\r') c = '\n';
+  for (const std::string& line : text_lines(console)) {
+    const auto paso = line.find("PASO :"), ratio = line.find("RATIO:");
+    if (paso == std::string::npos || ratio == std::string::npos) continue;
+    if (std::stoi(line.substr(line.find("ITER :") + 6)) >= 1)
+      printed[std::stoi(line.substr(paso + 6))].push_back(line.substr(ratio + 6, 8));
+  }
+  return printed;
+}
+
 // The roll-up into a whole circle converges quadratically under large
 // rotations: in every increment the last iteration reaches a relative
 // residual of 1e-12, and the last step taken above the round-off floor
@@ -310,16 +325,8 @@ TEST(BeamStatic, RollUpConvergesQuadratically) {
   BeamRun r(d.text());
   ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
   std::map<int, std::vector<double>> ratios;
-  std::string console = r.run.console;
-  for (char& c : console)
-    if (c == '\r') c = '\n';
-  for (const std::string& line : text_lines(console)) {
-    const auto paso = line.find("PASO :"), ratio = line.find("RATIO:");
-    if (paso == std::string::npos || ratio == std::string::npos) continue;
-    const int step = std::stoi(line.substr(paso + 6));
-    const int iter = std::stoi(line.substr(line.find("ITER :") + 6));
-    if (iter >= 1) ratios[step].push_back(std::stod(line.substr(ratio + 6, 8)) / 100.0);
-  }
+  for (const auto& [step, printed] : console_ratios(r.run.console))
+    for (const std::string& p : printed) ratios[step].push_back(std::stod(p) / 100.0);
   ASSERT_EQ(ratios.size(), 20u);
   for (const auto& [step, e] : ratios) {
     SCOPED_TRACE(step);
@@ -331,6 +338,131 @@ TEST(BeamStatic, RollUpConvergesQuadratically) {
     EXPECT_LE(e[j + 1], 10.0 * e[j] * e[j]) << e[j] << " -> " << e[j + 1];
   }
   EXPECT_NEAR(r.node(11)[0], -L, 0.005 * L);
+}
+
+// The iterations of a cantilever of n one-point members of length L rolled
+// up by the end moment M in `steps` equal increments, as Newton's method
+// with the exact tangent takes them on the plane model of the same members:
+// nodal (x, z, phi), each member's strains at its middle from the mean
+// turn phi and the chord, Gamma_1 = x'.t1 - 1, Gamma_3 = x'.t3 and
+// kappa = phi' (t1 = (cos phi, sin phi), t3 = (-sin phi, cos phi)), forces
+// D times these with D = (EA, GA_s, EI). Per increment the ratio of every
+// iteration: the residual's norm over the norm of the loads and the
+// reactions, until it falls to `floor`.
+std::vector<std::vector<double>> plane_roll_up(int n, double L, double M, int steps, double EA, double GAs,
+                                               double EI, double floor) {
+  const int ndof = 3 * (n + 1), nfree = ndof - 3;
+  const double h = L / n, D[3] = {EA, GAs, EI};
+  std::vector<double> u(static_cast<std::size_t>(ndof), 0.0);
+  std::vector<std::vector<double>> ratios;
+  auto at = [](std::vector<double>& v, int i) -> double& { return v[static_cast<std::size_t>(i)]; };
+  for (int step = 1; step <= steps; ++step) {
+    std::vector<double> F(static_cast<std::size_t>(ndof), 0.0);
+    at(F, ndof - 1) = M * step / steps;
+    ratios.emplace_back();
+    for (int iter = 0; iter < 20; ++iter) {
+      std::vector<double> f(static_cast<std::size_t>(ndof), 0.0), K(static_cast<std::size_t>(ndof * ndof), 0.0);
+      for (int e = 0; e < n; ++e) {
+        const int a = 3 * e;
+        const double dx[2] = {(h + at(u, a + 3) - at(u, a)) / h, (at(u, a + 4) - at(u, a + 1)) / h};
+        const double phi = (at(u, a + 2) + at(u, a + 5)) / 2, c = std::cos(phi), sn = std::sin(phi);
+        // Per strain: its direction t, t' and t'' by phi (the curvature has none).
+        const double t[2][3][2] = {{{c, sn}, {-sn, c}, {-c, -sn}}, {{-sn, c}, {-c, -sn}, {sn, -c}}};
+        double grad[3][6] = {}, hess[3][6][6] = {}, strain[3];
+        for (int k = 0; k < 2; ++k) {
+          const auto& [v, dv, ddv] = t[k];
+          strain[k] = dx[0] * v[0] + dx[1] * v[1] - (k == 0 ? 1.0 : 0.0);
+          const double turn = (dx[0] * dv[0] + dx[1] * dv[1]) / 2, bend = (dx[0] * ddv[0] + dx[1] * ddv[1]) / 4;
+          for (int j = 0; j < 2; ++j) {
+            grad[k][j] = -v[j] / h, grad[k][3 + j] = v[j] / h;
+            for (int p : {2, 5}) {
+              hess[k][j][p] = hess[k][p][j] = -dv[j] / (2 * h);
+              hess[k][3 + j][p] = hess[k][p][3 + j] = dv[j] / (2 * h);
+            }
+          }
+          grad[k][2] = grad[k][5] = turn;
+          for (int p : {2, 5})
+            for (int q : {2, 5}) hess[k][p][q] = bend;
+        }
+        strain[2] = (at(u, a + 5) - at(u, a + 2)) / h;
+        grad[2][2] = -1 / h, grad[2][5] = 1 / h;
+        for (int i = 0; i < 6; ++i) {
+          for (int k = 0; k < 3; ++k) at(f, a + i) += h * D[k] * strain[k] * grad[k][i];
+          for (int j = 0; j < 6; ++j)
+            for (int k = 0; k < 3; ++k)
+              at(K, (a + i) * ndof + a + j) += h * D[k] * (grad[k][i] * grad[k][j] + strain[k] * hess[k][i][j]);
+        }
+      }
+      if (iter > 0) {
+        double rr = 0.0, ff = 0.0;
+        for (int i = 0; i < ndof; ++i) {
+          const double r = i < 3 ? 0.0 : at(F, i) - at(f, i);
+          rr += r * r;
+          ff += i < 3 ? at(f, i) * at(f, i) : at(F, i) * at(F, i);
+        }
+        ratios.back().push_back(std::sqrt(rr / ff));
+        if (ratios.back().back() <= floor) break;
+      }
+      // Gauss elimination on the free freedoms.
+      std::vector<double> A(static_cast<std::size_t>(nfree * nfree)), x(static_cast<std::size_t>(nfree));
+      for (int i = 0; i < nfree; ++i) {
+        at(x, i) = at(F, 3 + i) - at(f, 3 + i);
+        for (int j = 0; j < nfree; ++j) at(A, i * nfree + j) = at(K, (3 + i) * ndof + 3 + j);
+      }
+      for (int p = 0; p < nfree; ++p)
+        for (int i = p + 1; i < nfree; ++i) {
+          const double m = at(A, i * nfree + p) / at(A, p * nfree + p);
+          for (int j = p; j < nfree; ++j) at(A, i * nfree + j) -= m * at(A, p * nfree + j);
+          at(x, i) -= m * at(x, p);
+        }
+      for (int i = nfree - 1; i >= 0; --i) {
+        for (int j = i + 1; j < nfree; ++j) at(x, i) -= at(A, i * nfree + j) * at(x, j);
+        at(x, i) /= at(A, i * nfree + i);
+        at(u, 3 + i) += at(x, i);
+      }
+    }
+  }
+  return ratios;
+}
+
+// The roll-up in 10 increments of 36 degrees and in 20 of 18: every
+// iteration's ratio on the console (a percentage, two digits) is that of
+// Newton's method with the exact tangent on the plane model above, down to
+// the round-off floor (1e-11 of the load): the tangent of large rotations
+// misses nothing. (Newton's own ratios do not keep r(k+1) <= 10 r(k)^2 at
+// every step: r(k+1) / r(k)^2 reaches about 110 at 36 degrees and 35 at 18, as
+// the residual's norm weighs the stiff axial and shear freedoms against
+// the soft bending ones and is taken against a load that grows with the
+// increments.)
+TEST(BeamStatic, RollUpIteratesAsNewtonsMethod) {
+  const double L = 10.0, M = 2.0 * kPi * kE * kI / L;
+  for (int steps : {10, 20}) {
+    SCOPED_TRACE(steps);
+    BeamData d = cantilever(10, L, {0, 0, 0, 0, M, 0});
+    d.large = 1;
+    d.increments = steps;
+    d.toler = 1e-10;
+    d.miter = 12;
+    BeamRun r(d.text());
+    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+    const auto reference = plane_roll_up(10, L, M, steps, kE * kA, kGammaZ * kG * kA, kE * kI, 1e-12);
+    const std::map<int, std::vector<std::string>> printed = console_ratios(r.run.console);
+    ASSERT_EQ(printed.size(), static_cast<std::size_t>(steps));
+    std::size_t compared = 0;
+    for (const auto& [step, got] : printed) {
+      SCOPED_TRACE(step);
+      const std::vector<double>& want = reference[static_cast<std::size_t>(step - 1)];
+      for (std::size_t k = 0; k < want.size() && want[k] >= 1e-11; ++k, ++compared) {
+        ASSERT_LT(k, got.size());
+        // Two digits: within 0.6 of a unit of the second.
+        const double value = std::stod(got[k]) / 100.0;
+        const double unit = std::pow(10.0, std::stoi(got[k].substr(got[k].find('E') + 1)) - 2) / 100.0;
+        EXPECT_NEAR(value, want[k], 0.6 * unit) << got[k] << " iteration " << k + 1;
+      }
+      EXPECT_LE(std::stod(got.back()) / 100.0, 1e-12);
+    }
+    EXPECT_GE(compared, static_cast<std::size_t>(4 * steps));
+  }
 }
 
 // A stocky cantilever of the sandwich section of examples/portal_frame
