@@ -67,8 +67,6 @@ struct BeamData {
   Array2<double> AREA{"AREA"};            // (NSECC, MTRAP) cell area
   Array3<double> SJOUW{"SJOUW"};  // (NSECC, MTRAP, 2) static moments at the cell centre
   Array3<double> BASEQ{"BASEQ"};  // (NSECC, MTRAP, 2) cut widths there
-  // (NSECC, MTRAP, 2) the same static moments weighted by each cell's modulus
-  Array3<double> SJOUWM{"SJOUWM"};
   Array1<double> GAMAY{"GAMAY"}, GAMAZ{"GAMAZ"};  // (NSECC) shear factors
   Array3<double> MDENSY{"MDENSY"};  // (NSECC, 6, 6) section mass per unit length
 

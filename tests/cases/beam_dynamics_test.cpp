@@ -136,11 +136,12 @@ std::vector<double> mean_crossings(const std::vector<double>& w) {
 
 // The static mid-span deflection of the model: bending of the 20 elements
 // (one Gauss point: each half a cantilever of N = 10 elements under P/2,
-// P L^3/(48 EI) (1 - 1/(4 N^2))) plus shear P L/(4 gz G A), gz = 4/9, G = 4000.
+// P L^3/(48 EI) (1 - 1/(4 N^2))) plus shear P L/(4 gz G A), gz = 5/6 (the
+// rectangle's), G = 4000.
 double static_midspan(double P) {
   const double N = 10.0;
   return P * kL * kL * kL / (48.0 * kE * kI) * (1.0 - 1.0 / (4.0 * N * N)) +
-         P * kL / (4.0 * (4.0 / 9.0) * 4000.0 * kA);
+         P * kL / (4.0 * (5.0 / 6.0) * 4000.0 * kA);
 }
 
 // The example as it stands.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "case_results.h"
+#include "layered_section.h"
 #include "test_support.h"
 
 namespace tavro::cases {
@@ -22,11 +23,12 @@ using Vec3 = std::array<double, 3>;
 using Values = std::vector<double>;
 
 // Section: one cell, b = 1 along local y, h = 2 along local z. Material:
-// E = 1e4, nu = 0.25, G = 4000, density 1.
+// E = 1e4, nu = 0.25, G = 4000, density 1. Shear factor: Jourawski's 5/6
+// of a rectangle (the flow integrated over the cell).
 const std::string kSection =
     "RECTANGLE B = 1 BY H = 2\n1 1 4 0 0\n1 1 4\n1 0.0 0.0\n2 1.0 0.0\n3 1.0 2.0\n4 0.0 2.0\n"
     "1 1 2 3 4 1\n";
-constexpr double kE = 1.0e4, kG = 4000.0, kA = 2.0, kI = 2.0 / 3.0, kGammaZ = 4.0 / 9.0;
+constexpr double kE = 1.0e4, kG = 4000.0, kA = 2.0, kI = 2.0 / 3.0, kGammaZ = 5.0 / 6.0;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Member {
@@ -49,6 +51,18 @@ struct Side {
   std::array<double, 6> values;
 };
 
+// The cards of simple material n, isotropic elastic: modulus E, Poisson
+// ratio 0.25, shear modulus G, density rho.
+std::string material_card(const std::string& title, int n, double E, double G, double rho) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "'" << title << "'\n" << n << "\n2 2 0 1 1 1\n"
+    << E << " 0.25 0 " << rho << " 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
+    << "0 0 0 0 0 0\n0 0 0 1.0 0.25 " << E << " 0.25 0.25 " << E << " 0.25 0.25 " << G << " " << G << " " << G
+    << "\n0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\n";
+  return s.str();
+}
+
 struct BeamData {
   std::vector<Vec3> nodes;
   std::vector<Member> members;
@@ -63,28 +77,29 @@ struct BeamData {
   int ifemv = 0;
   int idina = 0;
   std::string curves = "CURV,    0\n";
+  // Composites (one component each) and their simple materials.
+  int nmat = 1;
+  std::string composites = "1 1 1\n";
+  std::string materials = material_card("ELASTIC", 1, 1.0e4, 4000.0, 1.0);
 
   std::string text() const {
     std::ostringstream s;
     s.precision(17);
     const int npoin = static_cast<int>(nodes.size()), nelem = static_cast<int>(members.size());
     s << "VIGAS3D\n" << ipath << " " << large << " " << isime << "\nSTART1\n'BEAM TEST'\n";
-    s << npoin << " " << nelem << " 1 1 " << increments << " 0 " << ksolv << " 0 0\n";
+    s << npoin << " " << nelem << " " << nmat << " " << nmat << " " << increments << " 0 " << ksolv << " 0 0\n";
     if (ksolv == 3) s << "60 2000 0 0\n";  // Krylov dimension, iteration limit
     for (int e = 1; e <= nelem; ++e) {
       const Member& m = members[static_cast<std::size_t>(e - 1)];
       s << e << " 1 " << m.release << " 0.0 " << m.type << " 2 " << ngaus << " 1 " << m.n1 << " " << m.n2
         << "\n";
     }
-    s << "1 1 1\n";
+    s << composites;
     for (int i = 1; i <= npoin; ++i) {
       const Vec3& x = nodes[static_cast<std::size_t>(i - 1)];
       s << i << " " << x[0] << " " << x[1] << " " << x[2] << "\n";
     }
-    s << "'ELASTIC'\n1\n2 2 0 1 1 1\n"
-         "1.0E4 0.25 0 1.0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
-         "0 0 0 0 0 0\n0 0 0 1.0 0.25 1.0E4 0.25 0.25 1.0E4 0.25 0.25 4000 4000 4000\n"
-         "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\n" << curves;
+    s << materials << "END OF MODEL\n" << curves;
     s << "1\n'LOADS'\n0 " << increments << " 1 0 " << (sides.empty() ? 0 : 1) << " " << idina << " 1\n";
     // The point-load list ends with the last node.
     std::map<int, std::array<double, 6>> list = loads;
@@ -198,15 +213,13 @@ TEST(BeamStatic, CantileverWithEverySolver) {
     d.ksolv = c.ksolv, d.ipath = c.ipath, d.isime = c.isime;
     BeamRun r(d.text());
     ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() - 1500);
-    EXPECT_NEAR(r.node(5)[2], -0.05203125, 1e-6);
+    EXPECT_NEAR(r.node(5)[2], -0.05071875, 1e-6);
     EXPECT_NEAR(r.node(5)[4], 0.0075, 1e-6);
   }
 }
 
 // The same rectangle as two 1 x 1 cells stacked in z: the section stiffness
-// is the cells' sum, and the shear factor along z is sampled at two cell
-// centres, z = 0.5 and 1.5, where Q = 0.375 over the width 1:
-// gz = I^2 / (A sum (Q/b)^2 A_c) = (4/9) / (2 (0.375^2 + 0.375^2)) = 64/81.
+// is the cells' sum, and the shear factor the rectangle's 5/6 again.
 const std::string kTwoCells =
     "RECTANGLE B = 1 BY H = 2 IN TWO CELLS\n1 2 6 0 0\n1 2 6\n1 0.0 0.0\n2 1.0 0.0\n"
     "3 1.0 1.0\n4 0.0 1.0\n5 1.0 2.0\n6 0.0 2.0\n1 1 2 3 4 1\n2 4 3 5 6 1\n";
@@ -221,7 +234,7 @@ TEST(BeamStatic, CantileverTipLoad) {
     double gz;
   };
   const double L = 10.0, P = 1.0;
-  for (const Case& c : {Case{"one cell", kSection, kGammaZ}, Case{"two cells", kTwoCells, 64.0 / 81.0}}) {
+  for (const Case& c : {Case{"one cell", kSection, kGammaZ}, Case{"two cells", kTwoCells, kGammaZ}}) {
     for (int n : {1, 2, 4}) {
       SCOPED_TRACE(::testing::Message() << c.what << ", " << n << " elements");
       BeamRun r(cantilever(n, L, {0, 0, -P, 0, 0, 0}).text(), c.section);
@@ -282,6 +295,21 @@ TEST(BeamStatic, EndMomentRollsTheMemberUp) {
   }
 }
 
+// The ratio field (a percentage, two digits) of every iteration's console
+// line, by increment.
+std::map<int, std::vector<std::string>> console_ratios(std::string console) {
+  std::map<int, std::vector<std::string>> printed;
+  for (char& c : console)
+    if (c == '\r') c = '\n';
+  for (const std::string& line : text_lines(console)) {
+    const auto paso = line.find("PASO :"), ratio = line.find("RATIO:");
+    if (paso == std::string::npos || ratio == std::string::npos) continue;
+    if (std::stoi(line.substr(line.find("ITER :") + 6)) >= 1)
+      printed[std::stoi(line.substr(paso + 6))].push_back(line.substr(ratio + 6, 8));
+  }
+  return printed;
+}
+
 // The roll-up into a whole circle converges quadratically under large
 // rotations: in every increment the last iteration reaches a relative
 // residual of 1e-12, and the last step taken above the round-off floor
@@ -297,16 +325,8 @@ TEST(BeamStatic, RollUpConvergesQuadratically) {
   BeamRun r(d.text());
   ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
   std::map<int, std::vector<double>> ratios;
-  std::string console = r.run.console;
-  for (char& c : console)
-    if (c == '\r') c = '\n';
-  for (const std::string& line : text_lines(console)) {
-    const auto paso = line.find("PASO :"), ratio = line.find("RATIO:");
-    if (paso == std::string::npos || ratio == std::string::npos) continue;
-    const int step = std::stoi(line.substr(paso + 6));
-    const int iter = std::stoi(line.substr(line.find("ITER :") + 6));
-    if (iter >= 1) ratios[step].push_back(std::stod(line.substr(ratio + 6, 8)) / 100.0);
-  }
+  for (const auto& [step, printed] : console_ratios(r.run.console))
+    for (const std::string& p : printed) ratios[step].push_back(std::stod(p) / 100.0);
   ASSERT_EQ(ratios.size(), 20u);
   for (const auto& [step, e] : ratios) {
     SCOPED_TRACE(step);
@@ -318,6 +338,155 @@ TEST(BeamStatic, RollUpConvergesQuadratically) {
     EXPECT_LE(e[j + 1], 10.0 * e[j] * e[j]) << e[j] << " -> " << e[j + 1];
   }
   EXPECT_NEAR(r.node(11)[0], -L, 0.005 * L);
+}
+
+// The iterations of a cantilever of n one-point members of length L rolled
+// up by the end moment M in `steps` equal increments, as Newton's method
+// with the exact tangent takes them on the plane model of the same members:
+// nodal (x, z, phi), each member's strains at its middle from the mean
+// turn phi and the chord, Gamma_1 = x'.t1 - 1, Gamma_3 = x'.t3 and
+// kappa = phi' (t1 = (cos phi, sin phi), t3 = (-sin phi, cos phi)), forces
+// D times these with D = (EA, GA_s, EI). Per increment the ratio of every
+// iteration: the residual's norm over the norm of the loads and the
+// reactions, until it falls to `floor`.
+std::vector<std::vector<double>> plane_roll_up(int n, double L, double M, int steps, double EA, double GAs,
+                                               double EI, double floor) {
+  const int ndof = 3 * (n + 1), nfree = ndof - 3;
+  const double h = L / n, D[3] = {EA, GAs, EI};
+  std::vector<double> u(static_cast<std::size_t>(ndof), 0.0);
+  std::vector<std::vector<double>> ratios;
+  auto at = [](std::vector<double>& v, int i) -> double& { return v[static_cast<std::size_t>(i)]; };
+  for (int step = 1; step <= steps; ++step) {
+    std::vector<double> F(static_cast<std::size_t>(ndof), 0.0);
+    at(F, ndof - 1) = M * step / steps;
+    ratios.emplace_back();
+    for (int iter = 0; iter < 20; ++iter) {
+      std::vector<double> f(static_cast<std::size_t>(ndof), 0.0), K(static_cast<std::size_t>(ndof * ndof), 0.0);
+      for (int e = 0; e < n; ++e) {
+        const int a = 3 * e;
+        const double dx[2] = {(h + at(u, a + 3) - at(u, a)) / h, (at(u, a + 4) - at(u, a + 1)) / h};
+        const double phi = (at(u, a + 2) + at(u, a + 5)) / 2, c = std::cos(phi), sn = std::sin(phi);
+        // Per strain: its direction t, t' and t'' by phi (the curvature has none).
+        const double t[2][3][2] = {{{c, sn}, {-sn, c}, {-c, -sn}}, {{-sn, c}, {-c, -sn}, {sn, -c}}};
+        double grad[3][6] = {}, hess[3][6][6] = {}, strain[3];
+        for (int k = 0; k < 2; ++k) {
+          const auto& [v, dv, ddv] = t[k];
+          strain[k] = dx[0] * v[0] + dx[1] * v[1] - (k == 0 ? 1.0 : 0.0);
+          const double turn = (dx[0] * dv[0] + dx[1] * dv[1]) / 2, bend = (dx[0] * ddv[0] + dx[1] * ddv[1]) / 4;
+          for (int j = 0; j < 2; ++j) {
+            grad[k][j] = -v[j] / h, grad[k][3 + j] = v[j] / h;
+            for (int p : {2, 5}) {
+              hess[k][j][p] = hess[k][p][j] = -dv[j] / (2 * h);
+              hess[k][3 + j][p] = hess[k][p][3 + j] = dv[j] / (2 * h);
+            }
+          }
+          grad[k][2] = grad[k][5] = turn;
+          for (int p : {2, 5})
+            for (int q : {2, 5}) hess[k][p][q] = bend;
+        }
+        strain[2] = (at(u, a + 5) - at(u, a + 2)) / h;
+        grad[2][2] = -1 / h, grad[2][5] = 1 / h;
+        for (int i = 0; i < 6; ++i) {
+          for (int k = 0; k < 3; ++k) at(f, a + i) += h * D[k] * strain[k] * grad[k][i];
+          for (int j = 0; j < 6; ++j)
+            for (int k = 0; k < 3; ++k)
+              at(K, (a + i) * ndof + a + j) += h * D[k] * (grad[k][i] * grad[k][j] + strain[k] * hess[k][i][j]);
+        }
+      }
+      if (iter > 0) {
+        double rr = 0.0, ff = 0.0;
+        for (int i = 0; i < ndof; ++i) {
+          const double r = i < 3 ? 0.0 : at(F, i) - at(f, i);
+          rr += r * r;
+          ff += i < 3 ? at(f, i) * at(f, i) : at(F, i) * at(F, i);
+        }
+        ratios.back().push_back(std::sqrt(rr / ff));
+        if (ratios.back().back() <= floor) break;
+      }
+      // Gauss elimination on the free freedoms.
+      std::vector<double> A(static_cast<std::size_t>(nfree * nfree)), x(static_cast<std::size_t>(nfree));
+      for (int i = 0; i < nfree; ++i) {
+        at(x, i) = at(F, 3 + i) - at(f, 3 + i);
+        for (int j = 0; j < nfree; ++j) at(A, i * nfree + j) = at(K, (3 + i) * ndof + 3 + j);
+      }
+      for (int p = 0; p < nfree; ++p)
+        for (int i = p + 1; i < nfree; ++i) {
+          const double m = at(A, i * nfree + p) / at(A, p * nfree + p);
+          for (int j = p; j < nfree; ++j) at(A, i * nfree + j) -= m * at(A, p * nfree + j);
+          at(x, i) -= m * at(x, p);
+        }
+      for (int i = nfree - 1; i >= 0; --i) {
+        for (int j = i + 1; j < nfree; ++j) at(x, i) -= at(A, i * nfree + j) * at(x, j);
+        at(x, i) /= at(A, i * nfree + i);
+        at(u, 3 + i) += at(x, i);
+      }
+    }
+  }
+  return ratios;
+}
+
+// The roll-up in 10 increments of 36 degrees and in 20 of 18: every
+// iteration's ratio on the console (a percentage, two digits) is that of
+// Newton's method with the exact tangent on the plane model above, down to
+// the round-off floor (1e-11 of the load): the tangent of large rotations
+// misses nothing. (Newton's own ratios do not keep r(k+1) <= 10 r(k)^2 at
+// every step: r(k+1) / r(k)^2 reaches about 110 at 36 degrees and 35 at 18, as
+// the residual's norm weighs the stiff axial and shear freedoms against
+// the soft bending ones and is taken against a load that grows with the
+// increments.)
+TEST(BeamStatic, RollUpIteratesAsNewtonsMethod) {
+  const double L = 10.0, M = 2.0 * kPi * kE * kI / L;
+  for (int steps : {10, 20}) {
+    SCOPED_TRACE(steps);
+    BeamData d = cantilever(10, L, {0, 0, 0, 0, M, 0});
+    d.large = 1;
+    d.increments = steps;
+    d.toler = 1e-10;
+    d.miter = 12;
+    BeamRun r(d.text());
+    ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+    const auto reference = plane_roll_up(10, L, M, steps, kE * kA, kGammaZ * kG * kA, kE * kI, 1e-12);
+    const std::map<int, std::vector<std::string>> printed = console_ratios(r.run.console);
+    ASSERT_EQ(printed.size(), static_cast<std::size_t>(steps));
+    std::size_t compared = 0;
+    for (const auto& [step, got] : printed) {
+      SCOPED_TRACE(step);
+      const std::vector<double>& want = reference[static_cast<std::size_t>(step - 1)];
+      for (std::size_t k = 0; k < want.size() && want[k] >= 1e-11; ++k, ++compared) {
+        ASSERT_LT(k, got.size());
+        // Two digits: within 0.6 of a unit of the second.
+        const double value = std::stod(got[k]) / 100.0;
+        const double unit = std::pow(10.0, std::stoi(got[k].substr(got[k].find('E') + 1)) - 2) / 100.0;
+        EXPECT_NEAR(value, want[k], 0.6 * unit) << got[k] << " iteration " << k + 1;
+      }
+      EXPECT_LE(std::stod(got.back()) / 100.0, 1e-12);
+    }
+    EXPECT_GE(compared, static_cast<std::size_t>(4 * steps));
+  }
+}
+
+// A stocky cantilever of the sandwich section of examples/portal_frame
+// (flanges E = 2e8, core E = 3e7, nu = 0.25; 0.2 x 0.4 in 12 cells), L =
+// 0.5 in four one-point members, tip load 1 down, where shear makes 60 % of
+// the deflection: P [L^3/(3EI) (1 - 1/(4N^2)) + L / GA_s] with GA_s that of
+// the continuous modulus-weighted shear flow of the layers, to 1e-4.
+TEST(BeamStatic, SandwichCantileverFollowsItsShearFlow) {
+  const double Ef = 2e8, Ec = 3e7, b = 0.2, h = 0.4, tc = 0.32, L = 0.5, P = 1.0;
+  const int n = 4;
+  BeamData d = cantilever(n, L, {0, 0, -P, 0, 0, 0});
+  d.nmat = 2;
+  d.composites = "1 1 1\n2 1 2\n";
+  d.materials = material_card("FLANGES", 1, Ef, Ef / 2.5, 0.0) + material_card("CORE", 2, Ec, Ec / 2.5, 0.0);
+  BeamRun r(d.text(), test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/portal_frame.sec"));
+  ASSERT_EQ(r.run.status, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+  const double EI = b * (Ef * (std::pow(h, 3) - std::pow(tc, 3)) + Ec * std::pow(tc, 3)) / 12;
+  const test::LayeredShear flow = test::layered_shear(
+      {{-0.1, 0.1, -0.2, -0.16, Ef, Ef / 2.5}, {-0.1, 0.1, -0.16, 0.16, Ec, Ec / 2.5}, {-0.1, 0.1, 0.16, 0.2, Ef, Ef / 2.5}},
+      1);
+  EXPECT_NEAR(flow.EI, EI, 1e-9 * EI);
+  const double bending = P * L * L * L / (3 * EI) * (1 - 1.0 / (4.0 * n * n)), shear = P * L / flow.GAs;
+  EXPECT_GT(shear, 0.5 * (bending + shear));
+  EXPECT_NEAR(r.node(n + 1)[2], -(bending + shear), 1e-4 * (bending + shear));
 }
 
 // L-frame: a column of height H along Z, then a member of length L along X
@@ -844,7 +1013,7 @@ TEST(BeamStatic, DynamicIntervalRuns) {
   EXPECT_LT(r.node(2)[2], 0.0);
 }
 
-// The example of the README: four elements, the tip at -0.05203125 turned
+// The example of the README: four elements, the tip at -0.05071875 turned
 // by 0.0075.
 TEST(BeamStatic, CantileverExample) {
   test::TempDir dir;
@@ -854,7 +1023,7 @@ TEST(BeamStatic, CantileverExample) {
   ASSERT_EQ(run.status, 0);
   const std::string listing = test::read_file(dir.file("b.mec.sal"));
   const Values tip = last_table(listing, "X-DESP.").at(5).at(0);
-  EXPECT_NEAR(tip[2], -0.05203125, 1e-6);
+  EXPECT_NEAR(tip[2], -0.05071875, 1e-6);
   EXPECT_NEAR(tip[4], 0.0075, 1e-6);
   EXPECT_NEAR(last_table(listing, "X-REAC").at(1).at(0)[4], -10.0, 1e-9);
 }

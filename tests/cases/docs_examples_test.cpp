@@ -10,6 +10,7 @@
 #include <string>
 
 #include "case_results.h"
+#include "layered_section.h"
 #include "test_support.h"
 
 namespace tavro::cases {
@@ -125,14 +126,19 @@ std::map<int, std::vector<double>> beam_table(const std::string& listing, const 
 // 12000 and E I = 146.667 (cells by hand about the modulus-weighted centre
 // z = -1/30). Tip deflection of the two one-point elements of the beam,
 // the column's turn under the moment P L over the arm L, its shortening and the beam's
-// shear, GA_s from the report's factor 0.73668187 of sum G A = 4800.
+// shear, GA_s that of the section's continuous shear flow across z (the
+// report's factor 0.78165375 of sum G A = 4800).
 TEST(DocsExamples, FrameOfTwoMaterialsMatchesAHandCalculation) {
   ReferenceRun r("frame_beam");
   ASSERT_EQ(r.run.status, 0) << r.listing;
   const double P = 1, L = 2, H = 2, EA = 0.04 * 2e5 + 0.04 * 1e5;
   const double I0 = 0.2 * 0.008 / 12, d1 = -0.1 + 1.0 / 30, d2 = 0.1 + 1.0 / 30;
   const double EI = 2e5 * (I0 + 0.04 * d1 * d1) + 1e5 * (I0 + 0.04 * d2 * d2);
-  const double GAs = 0.73668187 * (0.04 * 8e4 + 0.04 * 4e4);
+  const test::LayeredShear flow =
+      test::layered_shear({{-0.1, 0.1, -0.2, 0.0, 2e5, 8e4}, {-0.1, 0.1, 0.0, 0.2, 1e5, 4e4}}, 1);
+  EXPECT_NEAR(flow.factor(), 0.78165375, 1e-8);
+  EXPECT_NE(test::read_file(r.dir.file("frame_beam.mec.sec")).find("0.78165375"), std::string::npos);
+  const double GAs = flow.GAs;
   const double w = P * L * L * L / (3 * EI) * (1 - 1.0 / 16) + P * L * L * H / EI + P * H / EA + P * L / GAs;
   const std::map<int, std::vector<double>> u = beam_table(r.listing, "DISPLACEMENTS", "REACTIONS");
   ASSERT_EQ(u.count(5), 1u);

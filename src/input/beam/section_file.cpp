@@ -99,7 +99,6 @@ void allocate_tables(Analysis& A) {
   provide(B.AREA, nsecc, ntram);
   provide(B.SJOUW, nsecc, ntram, 2);
   provide(B.BASEQ, nsecc, ntram, 2);
-  provide(B.SJOUWM, nsecc, ntram, 2);
 }
 
 }  // namespace

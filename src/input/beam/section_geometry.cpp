@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "base/stops.h"
 #include "core/fixed.h"
+#include "input/beam/shear_flow.h"
 #include "input/model/mixture_values.h"
 #include "material/elastic/orthotropic_3d.h"
 
@@ -283,36 +284,52 @@ void GEONODO(int& A1, int& A2, int& A3, int& A4, int NCASE, int F1, int F2) {
 void GEOJOUR(Analysis& A) {
   Control& C = A.C;
   BeamData& B = A.BM;
-  std::vector<double> modulus;
   for (int s = 1; s <= C.NSECC; ++s) {
-    // The mixed modulus of every cell weighs its pieces in SJOUWM.
-    modulus.assign(static_cast<std::size_t>(B.NTRAP(s)) + 1, 0.0);
-    for (int c = 1; c <= B.NTRAP(s); ++c) {
-      C.MATNE = B.NTPMAT(s, c);
-      C.NCOMP = A.M.NUCOM(C.MATNE);
-      PROCOM_B3D(A, modulus[static_cast<std::size_t>(c)], 1);
-    }
     for (int L = 1; L <= B.NTRAP(s); ++L) {
       const double yc = B.YCG(s, L), zc = B.ZCG(s, L);
       B.SJOUW(s, L, 1) = B.SJOUW(s, L, 2) = 0.0;
-      B.SJOUWM(s, L, 1) = B.SJOUWM(s, L, 2) = 0.0;
       for (int J = 1; J <= B.NTRAP(s); ++J) {
         const Piece P = vertices(B, s, J);
-        const double E = modulus[static_cast<std::size_t>(J)];
         double SM1 = 0, SM2 = 0;
         std::array<double, 2> BASE{};
         cut_piece(A, s, J, P, 0, yc, SM1, SM2, BASE);
         B.SJOUW(s, L, 1) = B.SJOUW(s, L, 1) + SM1;
-        B.SJOUWM(s, L, 1) = B.SJOUWM(s, L, 1) + E * SM1;
         B.BASEQ(s, L, 2) = B.BASEQ(s, L, 2) + BASE[1];
         cut_piece(A, s, J, P, 1, zc, SM1, SM2, BASE);
         B.SJOUW(s, L, 2) = B.SJOUW(s, L, 2) + SM2;
-        B.SJOUWM(s, L, 2) = B.SJOUWM(s, L, 2) + E * SM2;
         B.BASEQ(s, L, 1) = B.BASEQ(s, L, 1) + BASE[0];
       }
     }
   }
 }
+
+namespace {
+
+// A section's stiffness as its members of type 1 take it: second moments
+// about its own axes, torsion and shear.
+struct SectionStiffness {
+  double EIy = 0.0, EIz = 0.0, GJ = 0.0, GAy = 0.0, GAz = 0.0;
+};
+
+// The block of the section stiffnesses, after the shear factors.
+void write_stiffness_block(Analysis& A, const std::vector<SectionStiffness>& stiffness) {
+  Units& U = A.U;
+  const int u = kUnitSectionReport;
+  const auto head = [](const char* name) { return fx::X(16 - static_cast<int>(std::string(name).size())) + name; };
+  U.write(u, fx::X(20) + "RIGIDECES DE LA SECCION EN SUS EJES :");
+  U.write(u, "");
+  U.write(u, fx::X(20) + "SECCION" + head("EI Y") + head("EI Z") + head("GJ") + head("GA Y") + head("GA Z"));
+  write_rule(A, 87);
+  for (std::size_t k = 0; k < stiffness.size(); ++k) {
+    const SectionStiffness& r = stiffness[k];
+    std::string line = fx::X(21) + fx::I(5, static_cast<long long>(k + 1)) + fx::X(1);
+    for (double v : {r.EIy, r.EIz, r.GJ, r.GAy, r.GAz}) line += fx::E(16, 8, v);
+    U.write(u, line);
+  }
+  write_closing(A);
+}
+
+}  // namespace
 
 void GEODIST(Analysis& A) {
   Control& C = A.C;
@@ -327,8 +344,14 @@ void GEODIST(Analysis& A) {
   write_rule(A, 67);
   B.GAMAY.allocate(nsecc);
   B.GAMAZ.allocate(nsecc);
+  std::vector<SectionStiffness> stiffness(static_cast<std::size_t>(nsecc));
+  std::vector<FlowCell> along_y, along_z;
   for (int s = 1; s <= nsecc; ++s) {
-    double ATOT = 0.0, INZZ = 0.0, INYY = 0.0, S1 = 0.0, S2 = 0.0, GAY = 0.0, GAZ = 0.0;
+    // ATOT and the second moments with the cells' rule, as the section
+    // matrices take them; JY, JZ the shear moduli times the second moments.
+    double ATOT = 0.0, INZZ = 0.0, INYY = 0.0, GAY = 0.0, GAZ = 0.0, JY = 0.0, JZ = 0.0;
+    along_y.clear();
+    along_z.clear();
     for (int c = 1; c <= B.NTRAP(s); ++c) {
       C.MATNE = B.NTPMAT(s, c);
       C.NCOMP = A.M.NUCOM(C.MATNE);
@@ -345,25 +368,28 @@ void GEODIST(Analysis& A) {
       GEOINER(B, s, c, IZ, IY);
       INZZ = INZZ + IZ * E;
       INYY = INYY + IY * E;
+      JY = JY + G.y * IY;
+      JZ = JZ + G.z * IZ;
       if (B.BASEQ(s, c, 2) == 0.0 || B.BASEQ(s, c, 1) == 0.0)
         runend(A, Family::Beam3D, "*** GEODIST: ANCHO DE CORTE NULO", s, c);
-      // Shear flow of a unit shear force at the cell's centre: the
-      // modulus-weighted static moment over the bending stiffness and the
-      // cut width; its complementary energy is (q/b)^2 A / G.
-      const double qy = B.SJOUWM(s, c, 1) / B.BASEQ(s, c, 2);
-      const double qz = B.SJOUWM(s, c, 2) / B.BASEQ(s, c, 1);
-      S1 = S1 + (qy * qy) * a / G.y;
-      S2 = S2 + (qz * qz) * a / G.z;
+      const Piece P = vertices(B, s, c);
+      along_y.push_back({P, E, G.y});
+      along_z.push_back({P, E, G.z});
     }
-    if (S1 == 0.0 || S2 == 0.0 || ATOT == 0.0)
+    // The shear stiffness of each direction, (EI)^2 over the energy of the
+    // exactly integrated flow, as a share of the cells' sum of G A.
+    const ShearFlow fy = jourawski_flow(along_y, 0), fz = jourawski_flow(along_z, 1);
+    if (fy.S == 0.0 || fz.S == 0.0 || ATOT == 0.0 || GAY == 0.0 || GAZ == 0.0)
       runend(A, Family::Beam3D, "*** GEODIST: FACTOR DE CORTE INDEFINIDO", s, 0);
-    // Shear stiffness (EI)^2 / S as a share of the cells' sum of G A.
-    B.GAMAY(s) = INZZ * INZZ / S1 / GAY;
-    B.GAMAZ(s) = INYY * INYY / S2 / GAZ;
+    const double gy = fy.EI * fy.EI / fy.S / GAY, gz = fz.EI * fz.EI / fz.S / GAZ;
+    B.GAMAY(s) = gy;
+    B.GAMAZ(s) = gz;
     U.write(u, fx::X(21) + fx::I(5, s) + fx::X(6) + fx::F(12, 8, B.GAMAY(s)) + fx::X(4) +
                    fx::F(12, 8, B.GAMAZ(s)) + fx::X(4) + fx::F(20, 5, ATOT));
+    stiffness[static_cast<std::size_t>(s - 1)] = {INYY, INZZ, gz * JZ + gy * JY, gy * GAY, gz * GAZ};
   }
   write_closing(A);
+  write_stiffness_block(A, stiffness);
 }
 
 }  // namespace tavro

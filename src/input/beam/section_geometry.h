@@ -44,20 +44,19 @@ void GEOMESTT(double cgy, double cgz, const Piece& P, int KFLAG, double& SM1, do
 // Vertex order of a cut cell from the count of positive vertices NCASE, the
 // first positive vertex A1 and the adjacency flags F1, F2.
 void GEONODO(int& A1, int& A2, int& A3, int& A4, int NCASE, int F1, int F2);
-// SJOUW and BASEQ at the centre of every cell, both cuts, and SJOUWM, the
-// static moments with every piece weighted by its cell's mixed modulus. A cell whose
+// SJOUW and BASEQ at the centre of every cell, both cuts. A cell whose
 // positive vertices of a cut are two opposite ones (a non-convex or folded
 // cell) stops the run.
 void GEOJOUR(Analysis& A);
 // Mechanical area ATOT, second moments and the shear factors GAMAY, GAMAZ of
-// every section; the block of the section report. The shear stiffness of a
-// section comes from its shear flow: with Q* the modulus-weighted static
-// moment beyond the cut through a cell's centre, b the cut width and G the
-// cell's shear modulus, GA_s = (EI)^2 / sum (Q*/b)^2 A / G, per direction;
-// the factor is GA_s over the cells' sum of G A (for one material this is
-// Jourawski's factor, 5/6 for a finely cut rectangle). A zero cut width, a
-// shear modulus of zero or less or a zero sum of the shear factor stops the
-// run.
+// every section; the block of the section report, then the block of the
+// section stiffnesses its members of type 1 take: E I about the section's
+// own y and z axes, G J and G A_s of both directions. The shear stiffness
+// of a direction comes from Jourawski's flow integrated exactly over the
+// cells (shear_flow.h): GA_s = (EI)^2 / S; the factor is GA_s over the
+// cells' sum of G A, never above 1 (5/6 for a rectangle on any cells). A
+// zero cut width at a cell's centre (a degenerate cell), a shear modulus of
+// zero or less or a factor without a value stops the run.
 void GEODIST(Analysis& A);
 
 // Shear moduli of the current composite MATNE (NCOMP components), each

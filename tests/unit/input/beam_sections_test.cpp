@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "beam_fixture.h"
+#include "layered_section.h"
 #include "input/beam/section_file.h"
 #include "input/beam/section_geometry.h"
 #include "input/model/mixture_values.h"
@@ -60,17 +62,26 @@ std::string cell_line(std::vector<int> numbers, int mat) {
   return l + std::string(9, ' ') + std::to_string(mat);
 }
 
-// Jourawski's shear factor of a homogeneous rectangle sampled at the centres
-// of n equal strips across the shear direction, with exact inertia: for unit
-// depth, I = 1/12 and Q/b at a centre y (from the middle) = (1/4 - y^2)/2.
-double sampled_factor(int n) {
-  double s = 0.0;
-  for (int c = 1; c <= n; ++c) {
-    const double y = (c - 0.5) / n - 0.5;
-    const double q = (0.25 - y * y) / 2.0;
-    s += q * q / n;
+// A section of the given vertices (y, z) and cells (four vertex numbers and
+// a material each).
+std::string section_of(int isec, const std::vector<std::array<double, 2>>& vertices,
+                       const std::vector<std::array<int, 5>>& cells) {
+  std::ostringstream s;
+  s.precision(17);
+  s << isec << " " << cells.size() << " " << vertices.size() << "\n";
+  for (std::size_t k = 0; k < vertices.size(); ++k) s << k + 1 << " " << vertices[k][0] << " " << vertices[k][1] << "\n";
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    s << k + 1;
+    for (int v : cells[k]) s << " " << v;
+    s << "\n";
   }
-  return (1.0 / 144.0) / s;
+  return s.str();
+}
+
+// The I of examples/beam_sections.sec: flanges 2 x 0.2 under and over a web
+// 0.2 x 1.6, of material `mat` (modulus E, Poisson ratio 0: G = E / 2).
+std::vector<test::Rectangle> i_section(double E) {
+  return {{-1.0, 1.0, 0.0, 0.2, E, E / 2}, {-0.1, 0.1, 0.2, 1.8, E, E / 2}, {-1.0, 1.0, 1.8, 2.0, E, E / 2}};
 }
 
 TEST(SectionFile, BlocksAndVerticesStoredByNumberEchoedInCardOrder) {
@@ -265,29 +276,70 @@ TEST(SectionShear, StackedSquaresStaticMomentsWidthsAndFactors) {
     EXPECT_DOUBLE_EQ(B.SJOUW(1, c, 2), 0.25);
     EXPECT_DOUBLE_EQ(B.BASEQ(1, c, 1), 2.0);
   }
-  EXPECT_NEAR(B.GAMAY(1), 64.0 / 81.0, 1e-7);
-  EXPECT_NEAR(B.GAMAZ(1), 4.0 / 9.0, 1e-7);
-  EXPECT_EQ(line_with(f.report_lines(), "0.7901"),
-            "                         1        0.79012344      0.44444441                 2.00000");
+  // The flow integrated over the cells: a rectangle's 5/6 both ways.
+  EXPECT_NEAR(B.GAMAY(1), 5.0 / 6.0, 1e-12);
+  EXPECT_NEAR(B.GAMAZ(1), 5.0 / 6.0, 1e-12);
+  EXPECT_EQ(line_with(f.report_lines(), "0.8333"),
+            "                         1        0.83333333      0.83333333                 2.00000");
 }
 
-TEST(SectionShear, RectangleAndSquareMeshesTendToFiveSixths) {
-  // A 1 x 2 rectangle in 2 x 4 cells of modulus 30: ATOT = E A = 60.
+// A rectangle gives Jourawski's 5/6 whatever its cells: one cell, 2 x 4,
+// 4 x 4 of another modulus, and 2 x 2 cells whose middle vertex is moved
+// off the grid (no cell a parallelogram, the cut width made of slanted
+// sides).
+TEST(SectionShear, RectangleGivesFiveSixthsOnAnyCells) {
+  struct Case {
+    const char* what;
+    std::string section;
+    int ntram, nverm;
+    double E;
+  };
+  const std::vector<std::array<double, 2>> moved{{0, 0}, {0.5, 0}, {1, 0}, {0, 1}, {0.62, 1.3}, {1, 1},
+                                                 {0, 2}, {0.5, 2}, {1, 2}};
+  const std::vector<Case> cases = {
+      {"one cell", grid_section(1, 1, 1, 1.0, 2.0), 1, 4, 30.0},
+      {"2 x 4 cells", grid_section(1, 2, 4, 1.0, 2.0), 8, 15, 30.0},
+      {"4 x 4 cells", grid_section(1, 4, 4, 3.0, 0.5, 1, -1.0, 2.0), 16, 25, 7.0},
+      {"moved middle vertex",
+       section_of(1, moved, {{1, 2, 5, 4, 1}, {2, 3, 6, 5, 1}, {4, 5, 8, 7, 1}, {5, 6, 9, 8, 1}}), 4, 9, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeamFiles f(header(1, c.ntram, c.nverm) + c.section, {c.E});
+    section_properties(f.A);
+    EXPECT_NEAR(f.A.BM.GAMAY(1), 5.0 / 6.0, 1e-9);
+    EXPECT_NEAR(f.A.BM.GAMAZ(1), 5.0 / 6.0, 1e-9);
+  }
   BeamFiles r(header(1, 8, 15) + grid_section(1, 2, 4, 1.0, 2.0), {30.0});
   section_properties(r.A);
-  EXPECT_NEAR(r.A.BM.GAMAY(1), sampled_factor(2), 1e-7);
-  EXPECT_NEAR(r.A.BM.GAMAZ(1), sampled_factor(4), 1e-7);
-  EXPECT_NE(line_with(r.report_lines(), "0.79012344      0.83049472                60.00000"), "");
+  EXPECT_NE(line_with(r.report_lines(), "0.83333333      0.83333333                60.00000"), "");
+}
 
-  for (int n : {4, 10}) {
-    SCOPED_TRACE(n);
-    BeamFiles s(header(1, n * n, (n + 1) * (n + 1)) + grid_section(1, n, n, 1.0, 1.0), {7.0});
-    section_properties(s.A);
-    EXPECT_NEAR(s.A.BM.GAMAY(1), sampled_factor(n), 1e-7);
-    EXPECT_NEAR(s.A.BM.GAMAZ(1), s.A.BM.GAMAY(1), 1e-12);
+// Closed forms of two shapes whose cut width runs to nothing: a square
+// standing on a corner (one cell, every cut slanted), 30/31 both ways, and
+// a right triangle (a square cell and two cells with a vertex given twice),
+// whose cut width falls linearly to zero across either leg: 5/6.
+TEST(SectionShear, DiamondAndTriangleClosedForms) {
+  struct Case {
+    const char* what;
+    std::string section;
+    int ntram, nverm;
+    double factor;
+  };
+  const std::vector<Case> cases = {
+      {"diamond", section_of(1, {{1, 0}, {2, 1}, {1, 2}, {0, 1}}, {{1, 2, 3, 4, 1}}), 1, 4, 30.0 / 31.0},
+      {"triangle",
+       section_of(1, {{0, 0}, {0.5, 0}, {1, 0}, {0, 0.5}, {0.5, 0.5}, {0, 1}},
+                  {{1, 2, 5, 4, 1}, {2, 3, 5, 5, 1}, {4, 5, 6, 6, 1}}),
+       3, 6, 5.0 / 6.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeamFiles f(header(1, c.ntram, c.nverm) + c.section, {4.0});
+    section_properties(f.A);
+    EXPECT_NEAR(f.A.BM.GAMAY(1), c.factor, 1e-9);
+    EXPECT_NEAR(f.A.BM.GAMAZ(1), c.factor, 1e-9);
   }
-  EXPECT_NEAR(sampled_factor(4), 0.830495, 1e-6);
-  EXPECT_NEAR(sampled_factor(10), 0.833260, 1e-6);
 }
 
 TEST(SectionShear, IsectionCentresFactorsAndScaling) {
@@ -310,8 +362,39 @@ TEST(SectionShear, IsectionCentresFactorsAndScaling) {
   const auto lines = f.report_lines();
   EXPECT_NE(line_with(lines, "    2        0.000000        0.357143"), "");
   EXPECT_NE(line_with(lines, "              1.12000"), "");  // ATOT of section 2
-  EXPECT_GT(B.GAMAY(1), 0.0);
-  EXPECT_GT(B.GAMAZ(1), 0.0);
+  // The continuous flow of the I: across the flanges (Y) 0.703, along the
+  // web (Z) 0.353; the T of two materials likewise, never above 1.
+  const test::LayeredShear iy = test::layered_shear(i_section(1.0), 0), iz = test::layered_shear(i_section(1.0), 1);
+  EXPECT_NEAR(iy.factor(), 0.703, 0.02 * 0.703);
+  EXPECT_NEAR(iz.factor(), 0.353, 0.02 * 0.353);
+  EXPECT_NEAR(B.GAMAY(1), iy.factor(), 1e-9);
+  EXPECT_NEAR(B.GAMAZ(1), iz.factor(), 1e-9);
+  const std::vector<test::Rectangle> t{{-1.0, 1.0, 0.0, 0.2, 2.0, 1.0}, {-0.1, 0.1, 0.2, 1.8, 1.0, 0.5}};
+  EXPECT_NEAR(B.GAMAY(2), test::layered_shear(t, 0).factor(), 1e-9);
+  EXPECT_NEAR(B.GAMAZ(2), test::layered_shear(t, 1).factor(), 1e-9);
+  for (int s = 1; s <= 2; ++s) {
+    EXPECT_LE(B.GAMAY(s), 1.0);
+    EXPECT_LE(B.GAMAZ(s), 1.0);
+  }
+
+  // The stiffness of the T after the factors, by hand about its centre:
+  // flange (E 2, G 1) 2 x 0.2 at z = 0.1, web (E 1, G 0.5) 0.2 x 1.6 at z = 1.
+  const double c = B.CGZ(2), gy = B.GAMAY(2), gz = B.GAMAZ(2);
+  const double Iyf = 2.0 * 0.008 / 12 + 0.4 * (0.1 - c) * (0.1 - c), Iyw = 0.2 * 4.096 / 12 + 0.32 * (1 - c) * (1 - c);
+  const double Izf = 0.2 * 8.0 / 12, Izw = 1.6 * 0.008 / 12;
+  const double hand[5] = {2 * Iyf + Iyw, 2 * Izf + Izw, gz * (Izf + 0.5 * Izw) + gy * (Iyf + 0.5 * Iyw),
+                          gy * (0.4 + 0.5 * 0.32), gz * (0.4 + 0.5 * 0.32)};
+  const auto block = std::find(lines.begin(), lines.end(), std::string(20, ' ') + "RIGIDECES DE LA SECCION EN SUS EJES :");
+  ASSERT_LT(block + 5, lines.end());
+  std::istringstream row(*(block + 5));
+  int section = 0;
+  row >> section;
+  EXPECT_EQ(section, 2);
+  for (double want : hand) {
+    double got = 0.0;
+    row >> got;
+    EXPECT_NEAR(got, want, 1e-6 * want);
+  }
 
   // Scaling every modulus leaves the factors and multiplies ATOT.
   BeamFiles g(header(2, 3, 12) + I + T, {5.0, 10.0});
@@ -321,46 +404,11 @@ TEST(SectionShear, IsectionCentresFactorsAndScaling) {
   EXPECT_NE(line_with(g.report_lines(), "              5.60000"), "");
 }
 
-// Shear flow of a sandwich of unit width: flanges 0.1 deep of modulus 2e8
-// over and under a core 0.8 deep of modulus 3e7 (Poisson ratio 0, G = E/2).
-// Continuous reference: with Q*(z) = integral of E z dA beyond z,
-// GA_s = (EI)^2 / integral (Q*)^2 / G dz, Q*^2 a quartic in each layer,
-// integrated exactly by three Gauss points per layer.
-double sandwich_factor(double tf, double tc, double Ef, double Ec) {
-  const double h = 2 * tf + tc;
-  struct Layer {
-    double z0, z1, E;
-  };
-  const Layer layers[3] = {{-h / 2, -tc / 2, Ef}, {-tc / 2, tc / 2, Ec}, {tc / 2, h / 2, Ef}};
-  double EI = 0.0, GA = 0.0;
-  for (const Layer& l : layers) {
-    EI += l.E * (std::pow(l.z1, 3) - std::pow(l.z0, 3)) / 3.0;
-    GA += l.E / 2.0 * (l.z1 - l.z0);
-  }
-  // Q*(z): the moment of everything above z.
-  auto Q = [&](double z) {
-    double q = 0.0;
-    for (const Layer& l : layers) {
-      const double a = std::max(z, l.z0);
-      if (a < l.z1) q += l.E * (l.z1 * l.z1 - a * a) / 2.0;
-    }
-    return q;
-  };
-  const double g[3] = {-std::sqrt(0.6), 0.0, std::sqrt(0.6)}, w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
-  double S = 0.0;
-  for (const Layer& l : layers)
-    for (int k = 0; k < 3; ++k) {
-      const double half = (l.z1 - l.z0) / 2, z = (l.z0 + l.z1) / 2 + half * g[k];
-      S += w[k] * half * Q(z) * Q(z) / (l.E / 2.0);
-    }
-  return EI * EI / S / GA;
-}
-
-// The sandwich in 1 x 40 cells (2 x 4 per flange, 32 in the core) and a
-// homogeneous rectangle: the factor follows the composite shear flow
-// (0.4557 of the cells' G A; geometric static moments over the
-// modulus-weighted inertia would give 5.05, more than 1), and one material
-// keeps Jourawski's value.
+// A sandwich of unit width: flanges 0.1 deep of modulus 2e8 over and under
+// a core 0.8 deep of modulus 3e7 (Poisson ratio 0, G = E / 2), in 1 x 40
+// cells (4 per flange, 32 in the core): the factor of its composite flow,
+// 0.4557 of the cells' G A (geometric static moments over the modulus-
+// weighted inertia would give 5.05, more than 1); one material keeps 5/6.
 TEST(SectionShear, CompositeFactorFollowsTheShearFlow) {
   const double tf = 0.1, tc = 0.8, Ef = 2.0e8, Ec = 3.0e7;
   const int nf = 4, nc = 32, n = 2 * nf + nc;
@@ -375,18 +423,23 @@ TEST(SectionShear, CompositeFactorFollowsTheShearFlow) {
   for (int i = 1; i <= n; ++i)
     s << i << " " << 2 * i - 1 << " " << 2 * i << " " << 2 * i + 2 << " " << 2 * i + 1 << " "
       << ((i <= nf || i > nf + nc) ? 1 : 2) << "\n";
+  const auto layers = [&](double flange, double core) {
+    return std::vector<test::Rectangle>{{0, 1, -0.5, -0.4, flange, flange / 2},
+                                        {0, 1, -0.4, 0.4, core, core / 2},
+                                        {0, 1, 0.4, 0.5, flange, flange / 2}};
+  };
   BeamFiles f(header(1, n, 2 * (n + 1)) + s.str(), {Ef, Ec});
   section_properties(f.A);
-  const double reference = sandwich_factor(tf, tc, Ef, Ec);
+  const double reference = test::layered_shear(layers(Ef, Ec), 1).factor();
   EXPECT_NEAR(reference, 0.4557, 1e-4);
-  EXPECT_NEAR(f.A.BM.GAMAZ(1), reference, 0.005 * reference);
+  EXPECT_NEAR(f.A.BM.GAMAZ(1), reference, 1e-9);
+  EXPECT_NEAR(f.A.BM.GAMAY(1), test::layered_shear(layers(Ef, Ec), 0).factor(), 1e-9);
   EXPECT_LE(f.A.BM.GAMAY(1), 1.0);
   EXPECT_LE(f.A.BM.GAMAZ(1), 1.0);
-  // One material: the continuous value is 5/6.
-  EXPECT_NEAR(sandwich_factor(tf, tc, Ec, Ec), 5.0 / 6.0, 1e-12);
   BeamFiles h(header(1, n, 2 * (n + 1)) + s.str(), {Ec, Ec});
   section_properties(h.A);
-  EXPECT_NEAR(h.A.BM.GAMAZ(1), 5.0 / 6.0, 0.002);
+  EXPECT_NEAR(test::layered_shear(layers(Ec, Ec), 1).factor(), 5.0 / 6.0, 1e-12);
+  EXPECT_NEAR(h.A.BM.GAMAZ(1), 5.0 / 6.0, 1e-9);
 }
 
 TEST(SectionShear, DiamondCellCutThroughVertices) {

@@ -57,14 +57,13 @@ void expect_diagonal_section(BeamSectionModel& m, const double (&want)[6]) {
 TEST(BeamElastic, RectangleSectionStiffnessOfTheCantilever) {
   BeamSectionModel m = rectangle_model();
   Analysis& A = m.A;
-  // Shear factor of one cell, sampled at its centre: with I = b h^3/12 and
-  // Q/b = h^2/8 there, gamma = I^2 / (A (Q/b)^2 A) = 64/144, in both planes.
-  expect_rel(A.BM.GAMAY(1), 4.0 / 9.0, 1e-6);
-  expect_rel(A.BM.GAMAZ(1), 4.0 / 9.0, 1e-6);
+  // Shear factor of a rectangle, Jourawski's 5/6 in both planes.
+  expect_rel(A.BM.GAMAY(1), 5.0 / 6.0, 1e-9);
+  expect_rel(A.BM.GAMAZ(1), 5.0 / 6.0, 1e-9);
 
   CALCIN_B3D(A);
   const SectionSlots s = section_slots(A.BM.L);
-  const double G = kE / (2.0 * (1.0 + kNu)), g = 4.0 / 9.0, area = kB * kH;
+  const double G = kE / (2.0 * (1.0 + kNu)), g = 5.0 / 6.0, area = kB * kH;
   const double want[6] = {kE * area,
                           kE * kB * kH * kH * kH / 12.0,
                           kE * kH * kB * kB * kB / 12.0,
@@ -292,12 +291,8 @@ TEST(BeamElastic, TwoCellRectangleSumsItsCells) {
                         {"shear factors 0", {{70, 0.0}, {71, 0.0}}},
                         {"uneven factors", {{48, 0.5}, {70, 2.0}, {71, 4.0}}}};
   const double G = kE / (2.0 * (1.0 + kNu)), area = kB * kH;
-  // Shear factors sampled at the cell centres (I^2 / (A sum (Q/b)^2 A_c)):
-  // along z the cuts z = 0.5 and 1.5 keep Q = 0.375 with b = 1 in each cell,
-  // I = 2/3: gz = (4/9) / (2 (0.375^2)) = 64/81; along y both cuts are
-  // y = 0.5 through the centre, Q = 0.25 over b = 2, I = 1/6:
-  // gy = (1/36) / (2 (0.125^2) 2) = 4/9.
-  const double gz = 64.0 / 81.0, gy = 4.0 / 9.0;
+  // Shear factors of the rectangle, whatever its cells: 5/6 both ways.
+  const double gz = 5.0 / 6.0, gy = 5.0 / 6.0;
   // Second moments: two cells b x 1 at z = -0.5, +0.5, and the whole width.
   const double Szz = 2.0 * (kB / 12.0 + kB * 0.25), Syy = kH * kB * kB * kB / 12.0;
   EXPECT_DOUBLE_EQ(Szz, kB * kH * kH * kH / 12.0);
