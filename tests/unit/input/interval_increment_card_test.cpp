@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "interval_fixture.h"
 
 namespace tavro {
@@ -238,6 +240,18 @@ TEST(IncrementCard, PairsBeyondTheFileOrTheTableStop) {
   c.nodar = 501;
   CardRun big(c.text());
   EXPECT_EQ(stop_text([&] { big.increment(); }), pad(" >>>> MAS DE 500 PARES DE PUNTOS ARC-LENGTH", 64));
+}
+
+// A pairs file that is a device (or a pipe) is not read: it would give
+// values, or wait, without end.
+TEST(IncrementCard, APairsFileThatIsNotARegularFileStops) {
+  Card c;
+  c.karcl = 5, c.nodar = 1;
+  CardRun r(c.text());
+  std::filesystem::create_symlink("/dev/zero", r.dir.file("p.arc"));
+  r.A.U.open(6, r.dir.file("p.arc"));
+  EXPECT_EQ(stop_text([&] { r.increment(); }),
+            "UNREPORTED: CANNOT READ UNIT 6 FILE " + r.dir.file("p.arc") + ": NOT A REGULAR FILE");
 }
 
 // The node of the displacement control and the nodes of the pairs are
