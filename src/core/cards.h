@@ -8,9 +8,11 @@
 // the remaining targets as they were; so does a null value (",,"). "r*v"
 // repeats v r times (v may be a quoted text), "r*" gives r null values. Tabs
 // are blanks. The end of the file before the last target is a distinct
-// outcome (it ends a load interval in places). A value that does not fit its
-// target, or a line longer than Units::kLineLimit, stops the run with an
-// input diagnostic naming the card and the line of the file.
+// outcome, for the caller to judge (the values read before it stay: the
+// increment card tells a card cut short from one never begun, values_read()).
+// A value that does not fit its target, or a line longer than
+// Units::kLineLimit, stops the run with an input diagnostic naming the card
+// and the line of the file.
 #pragma once
 
 #include <functional>
