@@ -14,7 +14,9 @@
 
 namespace tavro {
 
-bool UnitSource::next_line(std::string& line) { return units_.read(unit_, line); }
+bool UnitSource::next_line(std::string& line) { return units_.read(unit_, line, &too_long_); }
+
+long UnitSource::line_number() const { return static_cast<long>(units_.line_number(unit_)); }
 
 TextSource::TextSource(std::string text) {
   std::string cur;
@@ -31,23 +33,69 @@ TextSource::TextSource(std::string text) {
 
 bool TextSource::next_line(std::string& line) {
   if (next_ >= lines_.size()) return false;
+  // The same bound as a file's lines.
+  if (lines_[next_].size() > Units::kLineLimit) {
+    ++next_;
+    too_long_ = true;
+    return false;
+  }
   line = lines_[next_++];
   return true;
 }
 
 bool read_line(LineSource& src, std::string& line) { return src.next_line(line); }
 
-void end_of_file_fault(const LineSource& src, std::string_view card) {
+namespace {
+std::string card_text(std::string_view card) { return "*** ERROR DE LECTURA: " + std::string(card); }
+std::string unit_text(const LineSource& src) { return "(UNIDAD " + std::to_string(src.unit()) + ")"; }
+}  // namespace
+
+std::string shown_line(std::string_view line) {
+  constexpr std::size_t kShown = 60;
+  std::string s;
+  for (std::size_t i = 0; i < line.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    s.push_back(c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c));
+  }
+  if (line.size() > kShown) s += "...";
+  return s;
+}
+
+void long_line_fault(const LineSource& src, std::string_view card) {
+  const long line = src.line_number();
+  input_fault(card_text(card),
+              "LINEA " + std::to_string(line) + " DE MAS DE " + std::to_string(Units::kLineLimit) +
+                  " CARACTERES " + unit_text(src),
+              src.unit(), static_cast<double>(line));
+}
+
+void end_of_file_fault(const LineSource& src, std::string_view card, std::string_view missing) {
+  if (src.too_long()) long_line_fault(src, card);
   const int unit = src.unit();
-  input_fault("*** ERROR DE LECTURA: " + std::string(card),
-              unit == 1 ? std::string("FIN DEL ARCHIVO DE DATOS (UNIDAD 1)")
-                        : "FIN DEL ARCHIVO (UNIDAD " + std::to_string(unit) + ")",
-              unit, 0);
+  const long line = src.line_number();
+  std::string detail = unit == 1 ? std::string("FIN DEL ARCHIVO DE DATOS (UNIDAD 1)")
+                                 : "FIN DEL ARCHIVO " + unit_text(src);
+  detail += " TRAS LA LINEA " + std::to_string(line);
+  if (!missing.empty()) detail += ": FALTA " + std::string(missing);
+  input_fault(card_text(card), detail, unit, static_cast<double>(line));
 }
 
 void read_card_targets(LineSource& src, std::string_view card, std::vector<Target> targets) {
   ListReader reader(src, card);
-  if (reader.read(std::move(targets)) == ReadResult::EndOfFile) end_of_file_fault(src, card);
+  if (reader.read(std::move(targets)) == ReadResult::EndOfFile)
+    end_of_file_fault(src, card,
+                      reader.values_read() > 0 ? "EL VALOR " + std::to_string(reader.values_read() + 1)
+                                               : std::string());
+}
+
+void check_no_tab(const LineSource& src, std::string_view card, std::string_view record,
+                  std::size_t width) {
+  if (record.substr(0, std::min(width, record.size())).find('\t') == std::string_view::npos) return;
+  const long line = src.line_number();
+  input_fault(card_text(card),
+              "TABULADOR EN LA LINEA " + std::to_string(line) + " " + unit_text(src) +
+                  ": EL REGISTRO SE LEE POR COLUMNAS, ESCRIBA BLANCOS",
+              src.unit(), static_cast<double>(line));
 }
 
 bool parse_int(std::string_view s, int& v) {
@@ -147,9 +195,9 @@ bool parse_real(std::string_view s, double& v) {
 bool ListReader::fetch_line() {
   if (!src_.next_line(line_)) {
     have_line_ = false;
+    if (src_.too_long()) long_line_fault(src_, card_);
     return false;
   }
-  ++line_no_;
   pos_ = 0;
   have_line_ = true;
   return true;
@@ -234,10 +282,14 @@ ListReader::Tok ListReader::next_token(std::string& value) {
 }
 
 void value_fault(const LineSource& src, const std::string& card, const std::string& value,
-                 const char* expected, long line) {
-  input_fault("*** ERROR DE LECTURA: " + card,
-              "VALOR \"" + value + "\" NO ES " + expected + " (UNIDAD " +
-                  std::to_string(src.unit()) + ")",
+                 const char* expected, long line, std::string_view text) {
+  if (line <= 0) line = src.line_number();
+  // The line and the card due there: a card of one kind met by a line of
+  // another (a word where numbers belong) shows as such.
+  std::string where = " EN LA LINEA " + std::to_string(line);
+  if (!text.empty()) where += ": \"" + shown_line(text) + "\" (SE ESPERABA " + card + ")";
+  input_fault(card_text(card),
+              "VALOR \"" + shown_line(value) + "\" NO ES " + expected + " " + unit_text(src) + where,
               src.unit(), static_cast<double>(line));
 }
 
@@ -267,7 +319,8 @@ void check_range(std::string_view card, const char* what, double value, int low,
 void ListReader::bad_value(const std::string& value, const char* expected) {
   std::string shown = value;
   std::erase(shown, '\x01');  // the mark of a quoted text
-  value_fault(src_, std::string(card_), shown, expected, line_no_);
+  value_fault(src_, std::string(card_), shown, expected, src_.line_number(),
+              have_line_ ? std::string_view(line_) : std::string_view());
 }
 
 ReadResult ListReader::read(std::vector<Target> targets) { return read(std::move(targets), nullptr); }
@@ -300,7 +353,8 @@ ReadResult ListReader::read(std::vector<Target> targets,
     return target < targets.size();
   };
   auto current = [&] { return Slot{&targets[target], value_no}; };
-  auto step = [&] { ++value_no; };
+  values_ = 0;
+  auto step = [&] { ++value_no, ++values_; };
 
   have_line_ = false;
   comma_pending_ = true;

@@ -6,9 +6,13 @@
 // rest of the line of its last value. Texts are one word unless quoted
 // ('...' or "...", closed by a separator). "/" ends the read early and leaves
 // the remaining targets as they were; so does a null value (",,"). "r*v"
-// repeats v r times (v may be a quoted text), "r*" gives r null values. The end of the file before the last target is a
-// distinct outcome (it ends a load interval in places). A value that does not
-// fit its target stops the run with an input diagnostic naming the card.
+// repeats v r times (v may be a quoted text), "r*" gives r null values. Tabs
+// are blanks. The end of the file before the last target is a distinct
+// outcome, for the caller to judge (the values read before it stay: the
+// increment card tells a card cut short from one never begun, values_read()).
+// A value that does not fit its target, or a line longer than
+// Units::kLineLimit, stops the run with an input diagnostic naming the card
+// and the line of the file.
 #pragma once
 
 #include <functional>
@@ -27,8 +31,19 @@ class Units;
 class LineSource {
  public:
   virtual ~LineSource() = default;
-  virtual bool next_line(std::string& line) = 0;  // false at the end
+  // False at the end, and at a line longer than Units::kLineLimit, which is
+  // not read (too_long() then holds).
+  virtual bool next_line(std::string& line) = 0;
   virtual int unit() const { return -1; }
+  // The number of the line last handed out, counted from the start of the
+  // file (0: none yet).
+  virtual long line_number() const = 0;
+  bool too_long() const { return too_long_; }
+  // The line the last list read stood on when it ended.
+  const std::string& current_line() const { return line_buffer_; }
+
+ protected:
+  bool too_long_ = false;
 
  private:
   // The line and value storage the readers of this source use, one read at a
@@ -42,6 +57,7 @@ class UnitSource : public LineSource {
   UnitSource(Units& units, int unit) : units_(units), unit_(unit) {}
   bool next_line(std::string& line) override;
   int unit() const override { return unit_; }
+  long line_number() const override;
 
  private:
   Units& units_;
@@ -52,6 +68,7 @@ class TextSource : public LineSource {
  public:
   explicit TextSource(std::string text);
   bool next_line(std::string& line) override;
+  long line_number() const override { return static_cast<long>(next_); }
 
  private:
   std::vector<std::string> lines_;
@@ -102,6 +119,9 @@ class ListReader {
   // that ends early ("/") still calls `rest()` once, but reads nothing into
   // its targets; the end of the file inside `targets` does not call it.
   ReadResult read(std::vector<Target> targets, const std::function<std::vector<Target>()>& rest);
+  // Values of the last read taken (a null value counts): at the end of the
+  // file, the first one missing is value values_read() + 1.
+  int values_read() const { return values_; }
 
  private:
   enum class Tok { Value, Null, Slash, End };
@@ -115,7 +135,7 @@ class ListReader {
   std::size_t pos_ = 0;
   bool have_line_ = false;
   bool comma_pending_ = true;  // a comma here means a null value
-  long line_no_ = 0;
+  int values_ = 0;
 };
 
 // One read of the given targets from a source. Malformed values stop the run
@@ -127,18 +147,35 @@ ReadResult read_list(LineSource& src, std::string_view card, T&&... targets) {
 }
 
 // A read whose end of file is a fault: the run stops with the input
-// diagnostic of the card ("FIN DEL ARCHIVO ..."). For cards that must be there.
+// diagnostic of the card ("FIN DEL ARCHIVO ...", the last line and, inside
+// the card, the first value missing). For cards that must be there.
 void read_card_targets(LineSource& src, std::string_view card, std::vector<Target> targets);
 template <typename... T>
 void read_card(LineSource& src, std::string_view card, T&&... targets) {
   read_card_targets(src, card, std::vector<Target>{Target(targets)...});
 }
-// The end-of-file fault of `card` (for callers that read lines themselves).
-[[noreturn]] void end_of_file_fault(const LineSource& src, std::string_view card);
+// The end-of-file fault of `card` (for callers that read lines themselves),
+// after the source's last line; `missing`, when given, names the first item
+// of the card the file does not hold. A read that ended at a line too long
+// to read stops with that line's fault instead.
+[[noreturn]] void end_of_file_fault(const LineSource& src, std::string_view card,
+                                    std::string_view missing = {});
 // The fault of a value that does not fit its target on `card`: `expected`
-// names what was due ("ENTERO", "REAL"), `line` the line of the source.
+// names what was due ("ENTERO", "REAL"), `line` the line of the file (0: the
+// source's last line), `text` that line as read (shown, cut, when given).
 [[noreturn]] void value_fault(const LineSource& src, const std::string& card,
-                              const std::string& value, const char* expected, long line);
+                              const std::string& value, const char* expected, long line,
+                              std::string_view text = {});
+// The fault of `card` at a line longer than Units::kLineLimit.
+[[noreturn]] void long_line_fault(const LineSource& src, std::string_view card);
+// A record read by columns (`width` of them) stops at a tab among them: a
+// tab stands for as many columns as the editor showed, which the record
+// cannot know.
+void check_no_tab(const LineSource& src, std::string_view card, std::string_view record,
+                  std::size_t width);
+// A line as a diagnostic shows it: at most 60 characters, control
+// characters (a tab among them) as "?".
+std::string shown_line(std::string_view line);
 
 // A node or element number read on `card` that lies outside 1..limit stops
 // the run with the input diagnostic of the card, naming the number and the
@@ -154,7 +191,8 @@ void check_range(std::string_view card, const char* what, double value, int low,
 constexpr double kLargestInput = 1.0e50;
 void check_magnitude(std::string_view card, const char* what, double value);
 
-// One line read as text (a formatted "A" read); false at the end of the file.
+// One line read as text (a formatted "A" read); false at the end of the file
+// and at a line too long to read (end_of_file_fault then names that line).
 bool read_line(LineSource& src, std::string& line);
 
 // Parses one list-directed value; used by the reader and by internal reads.

@@ -45,6 +45,10 @@ void Units::open(int unit, const std::string& path, Position pos, Access access)
     if (it->second.path == path) return;
     close(unit);
   }
+  // Asked before the open, which would wait for a writer on a pipe.
+  struct stat st {};
+  if (access == Access::Read && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    fatal("CANNOT OPEN UNIT " + std::to_string(unit) + " FILE " + path + ": NOT A REGULAR FILE");
   std::FILE* f = std::fopen(path.c_str(), access == Access::Read ? "rb" : "r+b");
   if (!f && errno == ENOENT && access == Access::Update) f = std::fopen(path.c_str(), "w+b");
   if (!f)
@@ -230,7 +234,7 @@ void Units::blank_lines(int unit, int n) {
   for (int i = 0; i < n; ++i) write(unit, "");
 }
 
-bool Units::read(int unit, std::string& line) {
+bool Units::read(int unit, std::string& line, bool* too_long) {
   Unit& u = get(unit);
   switch_to(u, 1);
   std::int64_t start = ftello(u.f);
@@ -238,17 +242,62 @@ bool Units::read(int unit, std::string& line) {
   int c;
   bool any = false;
   // The data files are read from one thread only: no lock per character.
+  auto long_line = [&] {
+    if (too_long) {
+      *too_long = true;
+      return false;
+    }
+    fatal("LINE " + std::to_string(line_number(unit)) + " OF UNIT " + std::to_string(unit) + " FILE " +
+          u.path + " LONGER THAN " + std::to_string(kLineLimit) + " CHARACTERS");
+  };
   while ((c = getc_unlocked(u.f)) != EOF) {
     any = true;
     if (c == '\n') break;
+    // Far past any card (a carriage return may follow the limit): the rest
+    // of the line is not read.
+    if (line.size() > kLineLimit) return long_line();
     line.push_back(static_cast<char>(c));
   }
   if (!any) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kLineLimit) return long_line();
+  // What an editor may put before the first record.
+  if (start == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
   u.line_starts.push_back(start);
   if (u.line_starts.size() > 256) u.line_starts.pop_front();
   u.cut_on_write = true;
   return true;
+}
+
+std::int64_t Units::line_number(int unit) {
+  auto it = units_.find(unit);
+  if (it == units_.end() || !it->second.f) return 0;
+  Unit& u = it->second;
+  const std::int64_t here = ftello(u.f);
+  if (here <= 0) return 0;
+  // The lines before the position, counted on the file itself: the stream
+  // stays where it is, and nothing is spent unless a diagnostic asks.
+  const int fd = fileno(u.f);
+  std::int64_t lines = 0, at = 0;
+  char buf[65536];
+  char last = '\n';
+  while (at < here) {
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buf, here - at));
+    const ssize_t got = pread(fd, buf, want, at);
+    if (got <= 0) return 0;
+    lines += std::count(buf, buf + got, '\n');
+    last = buf[got - 1];
+    at += got;
+  }
+  // Inside a line, or after a last line without its line end.
+  return last == '\n' ? lines : lines + 1;
+}
+
+bool Units::regular(int unit) {
+  auto it = units_.find(unit);
+  if (it == units_.end() || !it->second.f) return false;
+  struct stat st {};
+  return fstat(fileno(it->second.f), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void Units::backspace(int unit) {

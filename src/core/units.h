@@ -49,7 +49,9 @@ class Units {
   const std::string& workdir() const { return workdir_; }
   std::string in_workdir(const std::string& name) const;
 
-  // Opens an existing file or creates a new empty one. Position::Start reads
+  // Opens an existing file or creates a new empty one; a file only read must
+  // be a regular file (a device, a pipe or a folder could be read without
+  // end, or block the run), else the run stops naming it. Position::Start reads
   // from the beginning, and the first write cuts the file there; Append
   // positions at the end. Opening an open unit on the same file keeps it where
   // it is. A file that cannot be opened stops the run.
@@ -73,8 +75,18 @@ class Units {
   // record: on a terminal the same as write(kConsole, record).
   void write_progress(std::string_view record);
   void blank_lines(int unit, int n);  // n empty records
-  // Next record into `line` (without the line end); false at the end of the file.
-  bool read(int unit, std::string& line);
+  // Next record into `line` (without the line end); false at the end of the
+  // file. A byte-order mark (UTF-8) before the first record is skipped. A
+  // record is read at most kLineLimit bytes far: a longer one stops the run
+  // naming the unit, the file and the line, or, with `too_long` given, sets
+  // it and returns false with the unit standing inside that line.
+  static constexpr std::size_t kLineLimit = std::size_t{1} << 20;
+  bool read(int unit, std::string& line, bool* too_long = nullptr);
+  // The number of the line last read (or being read) on a unit, counted from
+  // the start of its file; 0 before the first line or when it cannot be told.
+  std::int64_t line_number(int unit);
+  // The unit's file is a regular file (not a device, a pipe or a folder).
+  bool regular(int unit);
   void backspace(int unit);
   void rewind(int unit);
   // Lines from the current position to the end of the file (a last line

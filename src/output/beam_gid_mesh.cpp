@@ -210,6 +210,7 @@ void read_section_points(Analysis& A) {
   std::string line;
   if (!read_line(src, line)) end_of_file_fault(src, kBlockCard);
   // NPSEC in columns 1 to 5.
+  check_no_tab(src, kBlockCard, line, 5);
   const std::string field = line.substr(0, std::min<std::size_t>(5, line.size()));
   int npsec = 0;
   if (field.find_first_not_of(' ') != std::string::npos) {

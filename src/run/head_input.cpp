@@ -1,5 +1,6 @@
 #include "run/head_input.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -130,9 +131,10 @@ void INPU1(Analysis& A, RunData& D) {
   Units& U = A.U;
   UnitSource src(U, kUnitData);
 
-  // Type word: columns 1 to 10 of the first line.
+  // Type word: columns 1 to 10 of the first line; a tab after it is a blank.
   std::string line;
   if (!read_line(src, line)) end_of_file_fault(src, "PROBLEM TYPE");
+  std::replace(line.begin(), line.end(), '\t', ' ');
   const std::string type = pad(line, 10);
   D.WORDS(1) = pad(type, 64);
   U.blank_lines(kUnitListing, 2);
@@ -166,8 +168,14 @@ void INPU1(Analysis& A, RunData& D) {
     // The listing carries the diagnostic too: a run stopped by bad input
     // says why where its results would have been.
     const std::string why = (ListOut() << "--> UNKNOWN PROBLEM TYPE..........S:INPU1").str();
+    // The word read and the words known, to see what to mend.
+    std::string known;
+    for (const HeadLayout& h : kHeads) known += std::string(" ") + h.word;
+    const std::string what = " --> TYPE WORD READ: \"" + shown_line(rtrim(type)) + "\", KNOWN:" + known;
     U.write(kUnitListing, why);
+    U.write(kUnitListing, what);
     U.write(Units::kConsole, why);
+    U.write(Units::kConsole, what);
     U.write(Units::kConsole, ListOut().str());
     plain_stop(A);
   }

@@ -288,3 +288,206 @@ TEST(HostileInput, IncrementsBeyondTheLimitsStopTheRun) {
 
 }  // namespace
 }  // namespace tavro::cases
+
+// ---------------------------------------------------------------------------
+// The reading road: where the data file ends, a card of one kind met by a
+// line of another, the type word, editors' tabs and lines without end. Each
+// row edits an example and is checked for exit status 1, the error block,
+// its message and the card, value or line it names.
+namespace tavro::cases {
+namespace {
+
+enum class Edit { Replace, Delete, DeleteNext, CutTo };
+
+struct ReadingRow {
+  const char* name;
+  const char* example;
+  const char* anchor;  // the line edited (its first occurrence)
+  Edit edit;
+  const char* text;     // the line written (CutTo: the file ends with it)
+  int named_offset;     // "%L" in `detail`: the anchor's line plus this
+  const char* message;  // the error block's message
+  const char* detail;   // the line before the block (" --> " and this), or its two numbers
+  const char* also_anchor = nullptr;  // a line replaced first, if any
+  const char* also_text = nullptr;
+};
+
+// `data` with the row's edit made.
+std::string edited(const std::string& data, const ReadingRow& r, int line) {
+  if (r.edit == Edit::DeleteNext) ++line;
+  std::size_t begin = 0;
+  for (int l = 1; l < line; ++l) begin = data.find('\n', begin) + 1;
+  const std::size_t end = data.find('\n', begin);
+  const std::string before = data.substr(0, begin), after = data.substr(end + 1);
+  switch (r.edit) {
+    case Edit::Replace: return before + r.text + "\n" + after;
+    case Edit::Delete:
+    case Edit::DeleteNext: return before + after;
+    case Edit::CutTo: break;
+  }
+  return before + r.text;
+}
+
+// The message of an error block as it stands there: 64 columns.
+std::string block_text(const char* message) {
+  std::string s(message);
+  s.resize(64, ' ');
+  return s;
+}
+
+std::string with_line_number(std::string text, int line) {
+  const std::size_t at = text.find("%L");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(line));
+  return text;
+}
+
+const char* const kCube3DCard = "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /";
+const char* const kCantileverCard = "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /";
+const char* const kPlateCard = "1 1.0 0 1e-6 5 1 1 0 0 1 0 0 0 0 0 1 0 0 0 /";
+const char* const kBeamCard = "1 1.0 1.0 1.0E-8 10 0 3 0 0 2 0 0 0 0 0";
+const char* const kIncrementCardText = "*** ERROR DE LECTURA: INCREMENT CARD";
+const char* const kEndOfData = "FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA %L: FALTA ";
+#define kClosingModel "SE ESPERABA END OF MODEL, SE LEYO \"CURV,    0\" EN LA LINEA %L (UNIDAD 1)"
+
+const ReadingRow kReadingRows[] = {
+    // An increment card cut by the end of the file: its first item missing.
+    {"3D card cut after KRESL", "block_3d", kCube3DCard, Edit::CutTo, "10 0.1 0 0.01 40 0 3 0 0 2", 0,
+     kIncrementCardText, "FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA %L: FALTA KARCL (VALOR 11)"},
+    {"3D card cut in its GiD switches", "block_3d", kCube3DCard, Edit::CutTo,
+     "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1\n", 0, kIncrementCardText,
+     "FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA %L: FALTA IPOST3D(3) (VALOR 18)"},
+    {"2D card cut before IFEMV", "cantilever_2d", kCantileverCard, Edit::CutTo,
+     "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0\n", 0, kIncrementCardText,
+     "FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA %L: FALTA IFEMV (VALOR 15)"},
+    {"shell card cut before its GiD switches", "plate_shell", kPlateCard, Edit::CutTo,
+     "1 1.0 0 1e-6 5 1 1 0 0 1 0 0 0 0 0\n", 0, kIncrementCardText,
+     "FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA %L: FALTA IPOST3D(1) (VALOR 16)"},
+    {"beam card cut after DTIME", "beam_cantilever", kBeamCard, Edit::CutTo, "1 1.0 1.0\n", 0,
+     kIncrementCardText, "FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA %L: FALTA TOLER (VALOR 4)"},
+    // Data that end before the interval's NINCL increments: the interval,
+    // the increments made and NINCL named, also as the block's numbers.
+    {"3D data ending after 1 of 3 increments", "block_3d", "0 1 0 0 1 0 0 0 0 0 0", Edit::Replace,
+     "0 3 0 0 1 0 0 0 0 0 0", 0, " >>>> INTERVALO    1: FIN DE DATOS TRAS 1 DE 3 INCREMENTOS",
+     "0.1000E+01     0.3000E+01"},
+    {"2D data ending after 1 of 4 increments", "cantilever_2d", "0 1 0 0 1 0 0 0 0 0", Edit::Replace,
+     "0 4 0 0 1 0 0 0 0 0", 0, " >>>> INTERVALO    1: FIN DE DATOS TRAS 1 DE 4 INCREMENTOS",
+     "0.1000E+01     0.4000E+01"},
+    {"shell data ending after 1 of 2 increments", "plate_shell", "0 1 1 0 0 1 0 1 0 0 0 20.0", Edit::Replace,
+     "0 2 1 0 0 1 0 1 0 0 0 20.0", 0, " >>>> INTERVALO    1: FIN DE DATOS TRAS 1 DE 2 INCREMENTOS",
+     "0.1000E+01     0.2000E+01"},
+    {"beam data ending after 1 of 3 increments", "beam_cantilever", "0 1 1 0 0 0 0", Edit::Replace,
+     "0 3 1 0 0 0 0", 0, " >>>> INTERVALO    1: FIN DE DATOS TRAS 1 DE 3 INCREMENTOS",
+     "0.1000E+01     0.3000E+01", "5 4 1 1 1 0 2 0 0", "5 4 1 1 3 0 2 0 0"},
+    // A card of one kind met by a line of another: the card due, the line
+    // read and its number.
+    {"missing END OF MODEL (3D)", "block_3d", "END", Edit::Delete, "", 0,
+     "*** ERROR DE LECTURA: TARJETA DE CIERRE DEL MODELO", kClosingModel},
+    {"missing END OF MODEL (2D)", "cantilever_2d", "END", Edit::Delete, "", 0,
+     "*** ERROR DE LECTURA: TARJETA DE CIERRE DEL MODELO", kClosingModel},
+    {"missing END OF MODEL (beam)", "beam_cantilever", "END OF MODEL", Edit::Delete, "", 0,
+     "*** ERROR DE LECTURA: TARJETA DE CIERRE DEL MODELO", kClosingModel},
+    {"missing END OF LOADS (3D)", "block_3d", "END OF LOADS", Edit::Delete, "", 0,
+     "*** ERROR DE LECTURA: LINEA DE CIERRE DE CARGAS",
+     "SE ESPERABA END OF LOADS, SE LEYO \"9 0\" EN LA LINEA %L (UNIDAD 1)"},
+    {"missing END OF LOADS (beam)", "beam_cantilever", "END OF LOADS", Edit::Delete, "", 0,
+     "*** ERROR DE LECTURA: LINEA DE CIERRE DE CARGAS",
+     "SE ESPERABA END OF LOADS, SE LEYO \"1 0\" EN LA LINEA %L (UNIDAD 1)"},
+    // The size card counts one element card more than the file holds: the
+    // composite card stands where the last element card belongs.
+    {"one element card too many", "cantilever_2d", "85 20 1 1 1 1 10 0 4 0 0 1 0 0", Edit::Replace,
+     "85 21 1 1 1 1 10 0 4 0 0 1 0 0", 21, "*** ERROR DE LECTURA: TARJETA DE ELEMENTO",
+     "VALOR \"P\" NO ES ENTERO (UNIDAD 1) EN LA LINEA %L: \"1 P 1\" (SE ESPERABA TARJETA DE ELEMENTO)"},
+    {"a title where the interval count belongs", "block_3d", "CURV,    0", Edit::DeleteNext, "", 1,
+     "*** ERROR DE LECTURA: NUMERO DE INTERVALOS DE CARGA",
+     "VALOR \"TENSION\" NO ES ENTERO (UNIDAD 1) EN LA LINEA %L: \"TENSION ON THE TOP FACE\" (SE ESPERABA "
+     "NUMERO DE INTERVALOS DE CARGA)"},
+    // What an editor adds: a tab in a record read by columns, a line
+    // without end.
+    {"tab in the curve card", "block_3d", "CURV,    0", Edit::Replace, "CURV,\t0", 0, "*** ERROR DE LECTURA: CURV",
+     "TABULADOR EN LA LINEA %L (UNIDAD 1): EL REGISTRO SE LEE POR COLUMNAS, ESCRIBA BLANCOS"},
+};
+
+TEST(HostileInput, ReadingMistakesStopNamingTheCardAndTheLine) {
+  for (const ReadingRow& r : kReadingRows) {
+    SCOPED_TRACE(r.name);
+    std::string data = example(r.example);
+    if (r.also_anchor) {
+      const int also = line_of(data, r.also_anchor);
+      ASSERT_GT(also, 0);
+      data = with_line(data, also, r.also_text);
+    }
+    const int line = line_of(data, r.anchor);
+    ASSERT_GT(line, 0);
+    test::TempDir dir;
+    for (const char* side : {".sec", ".din"}) {
+      const std::string companion = example(r.example, side);
+      if (!companion.empty()) test::write_file(dir.file(std::string("h") + side), companion);
+    }
+    const RunResult run = run_case(dir.path().string(), "h.dts", edited(data, r, line));
+    EXPECT_EQ(run.status, 1);
+    const std::string listing = test::read_file(dir.file("h.mec.sal"));
+    const std::size_t block = listing.find("AN ERROR HAS BEEN DETECTED :");
+    ASSERT_NE(block, std::string::npos);
+    const std::size_t message = listing.find(" -->      " + block_text(r.message), block);
+    ASSERT_NE(message, std::string::npos) << listing.substr(block);
+    const std::string detail = with_line_number(r.detail, line + r.named_offset);
+    if (detail.find("E+0") != std::string::npos) {
+      EXPECT_NE(listing.find(detail, message), std::string::npos) << listing.substr(message);
+    } else {
+      EXPECT_NE(listing.rfind(" --> " + detail + "\n", block), std::string::npos) << detail;
+    }
+  }
+}
+
+// A line beyond the limit of a line (1 MiB, far past any card) stops the
+// card that meets it, naming its line, before it is read whole.
+TEST(HostileInput, ALineWithoutEndStopsNamingItsLine) {
+  const std::string data = with_line(example("block_3d"), 4, std::string((1 << 20) + 1, 'A'));
+  test::TempDir dir;
+  EXPECT_EQ(run_case(dir.path().string(), "h.dts", data).status, 1);
+  const std::string listing = test::read_file(dir.file("h.mec.sal"));
+  EXPECT_NE(listing.find(" --> LINEA 4 DE MAS DE 1048576 CARACTERES (UNIDAD 1)\n"), std::string::npos);
+  EXPECT_NE(listing.find(" -->      " + block_text("*** ERROR DE LECTURA: PROBLEM TITLE")), std::string::npos);
+}
+
+// An unknown type word: the word read and the words known are named on the
+// console and in the listing.
+TEST(HostileInput, AnUnknownTypeWordIsNamedWithTheWordsKnown) {
+  const std::string data = with_line(example("block_3d"), 1, "MEC-3D");
+  test::TempDir dir;
+  const RunResult run = run_case(dir.path().string(), "h.dts", data);
+  EXPECT_EQ(run.status, 1);
+  const std::string what =
+      "--> TYPE WORD READ: \"MEC-3D\", KNOWN: VIGAS2D VIGAS3D SUBPROG MEC2D ACOP2D SHELL MEC3D ACOP3D";
+  EXPECT_NE(run.console.find("--> UNKNOWN PROBLEM TYPE..........S:INPU1\n" + what), std::string::npos);
+  EXPECT_NE(test::read_file(dir.file("h.mec.sal")).find(" " + what + "\n"), std::string::npos);
+}
+
+// A last card whose closing "/" was left out, all its items there, is read:
+// the run gives the answers of the card with its "/". The file ending where
+// the first card of the last interval belongs ends the run after the set-up.
+TEST(HostileInput, ALastCardWithoutItsSlashIsRead) {
+  for (auto [name, card] : {std::pair{"block_3d", kCube3DCard}, {"cantilever_2d", kCantileverCard}}) {
+    SCOPED_TRACE(name);
+    const std::string data = example(name);
+    const int line = line_of(data, card);
+    ASSERT_GT(line, 0);
+    std::string open_card = card;
+    open_card.resize(open_card.size() - 2);
+    test::TempDir with_slash, without;
+    ASSERT_EQ(run_case(with_slash.path().string(), "h.dts", data).status, 0);
+    ASSERT_EQ(run_case(without.path().string(), "h.dts", with_line(data, line, open_card)).status, 0);
+    const std::string results = test::read_file(with_slash.file("h.post.res"));
+    EXPECT_FALSE(results.empty());
+    EXPECT_EQ(test::read_file(without.file("h.post.res")), results);
+  }
+  const std::string data = example("block_3d");
+  test::TempDir dir;
+  const RunResult run =
+      run_case(dir.path().string(), "h.dts", data.substr(0, data.find(kCube3DCard)));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(test::read_file(dir.file("h.mec.sal")).find("AN ERROR HAS BEEN DETECTED"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavro::cases

@@ -221,7 +221,8 @@ TEST(PlasticBar, FourParameterSurfaceInCompression) {
       {"7 1 0 0 0.00625", "7 1 0 0 -0.00625"},   {"8 1 0 0 0.00625", "8 1 0 0 -0.00625"},
       {"9 1 0 0 0.0125", "9 1 0 0 -0.0125"},     {"10 1 0 0 0.0125", "10 1 0 0 -0.0125"},
       {"11 1 0 0 0.0125", "11 1 0 0 -0.0125"},   {"12 1 0 0 0.0125", "12 1 0 0 -0.0125"}};
-  // Five increments to five times the yield strain.
+  // Five increments to five times the yield strain, the interval's count too.
+  uniaxial["0 16 0 0 0 0 0 0 0 0 0"] = "0 5 0 0 0 0 0 0 0 0 0";
   uniaxial["16 0.0625 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /"] =
       "5 0.2 0 1e-06 20 0 3 0 0 2 0 0 0 0 0 1 1 1 1 /";
   std::map<std::string, std::string> biaxial = uniaxial;

@@ -192,12 +192,30 @@ TEST(Runs, AnIncrementNumberBeyondNINCM) {
   }
 }
 
-TEST(Runs, TheEndOfTheDataFileAtAnIncrementCardEndsTheInterval) {
+// Data that end before the interval's NINCL increments are made stop the
+// run, the interval, the increments made and NINCL named; the increments
+// made are written and saved. A file without the cards of its last
+// interval ends after the set-up.
+TEST(Runs, TheEndOfTheDataFileBeforeTheIntervalIsDoneStops) {
   Model m = cube();
   m.intervals.push_back(cube_interval(10.0, 4, {card(1, 0.25), card(1, 0.25)}));
   const Outcome o = run_model(m);
-  EXPECT_EQ(o.run.status, 0);
-  EXPECT_EQ(o.top.size(), 2u);
+  EXPECT_EQ(o.run.status, 1);
+  const std::size_t at = o.listing.find(" >>>> INTERVALO    1: FIN DE DATOS TRAS 2 DE 4 INCREMENTOS");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(o.listing.find("0.2000E+01     0.4000E+01", at), std::string::npos);
+  // Uniaxial stress on the unit cube: w = sigma L / E per unit load factor.
+  ASSERT_EQ(o.top.size(), 2u);
+  EXPECT_NEAR(o.top[0], 10.0 * 0.25 / kE, 1e-12);
+  EXPECT_NEAR(o.top[1], 10.0 * 0.5 / kE, 1e-12);
+  EXPECT_TRUE(std::filesystem::exists(o.dir.file("fort.7")));
+
+  Model setup_only = cube();
+  setup_only.intervals.push_back(cube_interval(10.0, 4, {}));
+  const Outcome s = run_model(setup_only);
+  EXPECT_EQ(s.run.status, 0);
+  EXPECT_TRUE(s.top.empty());
+  EXPECT_EQ(s.listing.find("FIN DE DATOS"), std::string::npos);
 }
 
 TEST(Runs, IterationLimitsThatEndTheAnalysis) {

@@ -10,6 +10,7 @@
 #include "base/files.h"
 #include "base/stops.h"
 #include "core/cards.h"
+#include "input/model/card_reading.h"
 #include "core/fixed.h"
 #include "input/model/echo_lines.h"
 #include "input/model/load_interval.h"
@@ -188,8 +189,7 @@ void LOADPSB3D(Analysis& A) {
   UnitSource src(A.U, kUnitData);
   if (C.IGRAV != 0) gravity(A, src);
   if (C.IEDGE != 0) side_loads(A, src);
-  std::string closing;
-  if (!read_line(src, closing)) end_of_file_fault(src, "LINEA DE CIERRE DE CARGAS");
+  read_closing_line(src, "LINEA DE CIERRE DE CARGAS", "END OF LOADS");
   read_dynamic_interval(A, kBeam);
   echo_reference_loads(A, kBeam);
 }

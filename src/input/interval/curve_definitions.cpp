@@ -16,17 +16,20 @@ constexpr const char* kCard = "CURV";
 
 // Integer of a fixed-format field: blanks are ignored, a comma ends the field
 // early and a blank field is 0; anything else that is not an integer ends the
-// run with the read diagnostic.
-int field_int(const LineSource& src, std::string_view line, std::size_t first, std::size_t width,
-              long line_no) {
+// run with the read diagnostic, naming the line of the file.
+int field_int(const LineSource& src, std::string_view line, std::size_t first, std::size_t width) {
   std::string digits;
   for (std::size_t k = first; k < first + width && k < line.size() && line[k] != ','; ++k)
     if (line[k] != ' ') digits.push_back(line[k]);
   int v = 0;
   if (digits.empty()) return 0;
-  if (!parse_int(digits, v)) value_fault(src, kCard, digits, "ENTERO", line_no);
+  if (!parse_int(digits, v)) value_fault(src, kCard, digits, "ENTERO", 0, line);
   return v;
 }
+
+// Columns of the records read by columns: "CURV," and its count (A5,I5), an
+// axis of the beam reader (A8,5I5).
+constexpr std::size_t kCountColumns = 10, kAxisColumns = 33;
 
 std::string next_record(LineSource& src) {
   std::string line;
@@ -58,12 +61,15 @@ void find_block(Analysis& A, Family f, LineSource& src) {
   std::string line;
   while (read_line(src, line)) {
     ++count;
-    A.C.NCURV = field_int(src, line, 5, 5, count);
+    check_no_tab(src, kCard, line, kCountColumns);
+    A.C.NCURV = field_int(src, line, 5, 5);
     if (count <= 101 && line.compare(0, 5, "CURV,") == 0 && line.size() >= 5) {
       found = true;
       break;
     }
   }
+  // A line too long to read is named as such.
+  if (src.too_long()) long_line_fault(src, kCard);
   if (found) return;
   runend(A, interval::traits(f).curve_stop, " >>>>  ERROR !!!. No encuentro: CURV", 0, 0);
 }
@@ -82,12 +88,12 @@ void read_free_axis(Analysis& A, LineSource& src, int c, int col, int first) {
 }
 
 // One A8,5I5 axis record of the beam reader.
-void read_fixed_axis(Analysis& A, LineSource& src, int c, int col, int first, long& line_no) {
+void read_fixed_axis(Analysis& A, LineSource& src, int c, int col, int first) {
   const std::string line = next_record(src);
-  ++line_no;
+  check_no_tab(src, kCard, line, kAxisColumns);
   A.B.CURVA(c, col) = pad(line.substr(0, std::min<std::size_t>(8, line.size())), 64);
   for (int k = 0; k < 5; ++k)
-    A.B.KDATS(c, first + k) = field_int(src, line, 8 + 5 * static_cast<std::size_t>(k), 5, line_no);
+    A.B.KDATS(c, first + k) = field_int(src, line, 8 + 5 * static_cast<std::size_t>(k), 5);
 }
 
 }  // namespace
@@ -111,14 +117,12 @@ void INPCU(Analysis& A, Family f) {
   B.KDATS.allocate(std::max(C.NCURV, 0), 10);
   B.CURVA.allocate(std::max(C.NCURV + 1, 0), 3);
   B.CURVA.fill(std::string(64, ' '));
-  long line_no = 0;  // lines of the block, for the read diagnostics
   for (int c = 1; c <= C.NCURV; ++c) {
     const std::string name = next_record(src);
-    ++line_no;
     B.CURVA(c, 1) = pad(name.substr(0, std::min<std::size_t>(16, name.size())), 64);
     if (t.fixed_column_axes) {
-      read_fixed_axis(A, src, c, 2, 1, line_no);
-      read_fixed_axis(A, src, c, 3, 6, line_no);
+      read_fixed_axis(A, src, c, 2, 1);
+      read_fixed_axis(A, src, c, 3, 6);
     } else {
       read_free_axis(A, src, c, 2, 1);
       read_free_axis(A, src, c, 3, 6);

@@ -32,7 +32,8 @@ void ECHO(Analysis& A) {
   U.write(2, "");
   std::string line;
   for (int k = 1; k <= 1000; ++k) {
-    if (!U.read(1, line)) break;
+    bool too_long = false;  // the echo ends there
+    if (!U.read(1, line, &too_long)) break;
     U.write(2, fx::X(20) + pad(line, 80));
   }
 }

@@ -22,25 +22,46 @@ const char* const kIncrementCard = "INCREMENT CARD";
 const char* const kPairsCard = "ARC-LENGTH PAIRS";
 const char* const kNegativeTimeStepText = " >>>> INCREMENTO DE TIEMPO NEGATIVO (DTIME<0)";
 
-// The card of the family, in reading order.
-ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& src) {
+// The items of the card named one by one, in reading order; the
+// internal-variable flags follow them on the 2D, 3D and shell cards.
+constexpr const char* kNamedItems[] = {
+    "NINCS", "DFACT", "DTIME", "TOLER", "MITER", "NOUTP(1)", "NOUTP(2)", "NOUTP(3)", "NOUTP(4)",
+    "KRESL", "KARCL", "ARCLN", "NODAR", "IDOFA", "IFEMV", "IPOST3D(1)", "IPOST3D(2)", "IPOST3D(3)",
+    "IPOST3D(4)"};
+constexpr int kItemsBeforeTail = 14;
+
+// The named item k (1-based) of the family's card; 0 past them.
+const char* named_item(const IntervalTraits& t, int k) {
+  const int named = t.card_tail == CardTail::ExportSwitchesFlags ? 19 : 15;
+  if (k < 1 || k > named) return nullptr;
+  if (k == kItemsBeforeTail + 1 && t.card_tail == CardTail::ExportSwitchesFlags) return "IEXPO";
+  return kNamedItems[k - 1];
+}
+
+// The card of the family, in reading order; `taken`: the values read.
+ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& src, int& taken) {
   Control& C = A.C;
   const long flags = C.IIFLAG.extent();
   ListReader reader(src, kIncrementCard);
   const Target outputs = Target::range(C.NOUTP, 1, 4);
+  ReadResult r = ReadResult::Ok;
   switch (t.card_tail) {
     case CardTail::IfemvFlags:
-      return reader.read({C.NINCS, C.DFACT, C.DTIME, C.TOLER, C.MITER, outputs, C.KRESL, C.KARCL,
-                          C.ARCLN, C.NODAR, C.IDOFA, C.IFEMV, Target::range(C.IIFLAG, 1, flags)});
+      r = reader.read({C.NINCS, C.DFACT, C.DTIME, C.TOLER, C.MITER, outputs, C.KRESL, C.KARCL, C.ARCLN,
+                       C.NODAR, C.IDOFA, C.IFEMV, Target::range(C.IIFLAG, 1, flags)});
+      break;
     case CardTail::ExportSwitchesFlags:
-      return reader.read({C.NINCS, C.DFACT, C.DTIME, C.TOLER, C.MITER, outputs, C.KRESL, C.KARCL,
-                          C.ARCLN, C.NODAR, C.IDOFA, C.IEXPO, Target::range(C.IPOST3D, 1, 4),
-                          Target::range(C.IIFLAG, 1, flags)});
+      r = reader.read({C.NINCS, C.DFACT, C.DTIME, C.TOLER, C.MITER, outputs, C.KRESL, C.KARCL, C.ARCLN,
+                       C.NODAR, C.IDOFA, C.IEXPO, Target::range(C.IPOST3D, 1, 4),
+                       Target::range(C.IIFLAG, 1, flags)});
+      break;
     case CardTail::Ifemv:
+      r = reader.read({C.NINCS, C.DFACT, C.DTIME, C.TOLER, C.MITER, outputs, C.KRESL, C.KARCL, C.ARCLN,
+                       C.NODAR, C.IDOFA, C.IFEMV});
       break;
   }
-  return reader.read({C.NINCS, C.DFACT, C.DTIME, C.TOLER, C.MITER, outputs, C.KRESL, C.KARCL,
-                      C.ARCLN, C.NODAR, C.IDOFA, C.IFEMV});
+  taken = reader.values_read();
+  return r;
 }
 
 // The results switches of the card: the GiD export switches 0, 1 or 2 (2:
@@ -62,6 +83,9 @@ void read_pairs(Analysis& A, Family f) {
   if (C.NODAR > kMaxPairs)
     runend(A, f, " >>>> MAS DE 500 PARES DE PUNTOS ARC-LENGTH", C.NODAR, kMaxPairs);
   C.NPAIR = C.NODAR;
+  // A device or a pipe in its place would be read without end.
+  if (C.NODAR > 0 && !A.U.regular(6))
+    fatal("CANNOT READ UNIT 6 FILE " + A.U.path(6) + ": NOT A REGULAR FILE");
   UnitSource arc(A.U, 6);
   for (int i = 1; i <= C.NODAR; ++i) {
     double first = 0, second = 0;
@@ -127,6 +151,14 @@ std::vector<std::string> notes(const Analysis& A, const IntervalTraits& t) {
   return lines;
 }
 
+// The end of the file after every named item of a card, among its
+// internal-variable flags: the card is read as if "/" closed it there (a
+// last card whose closing "/" was left out), the flags not given keeping
+// their values.
+bool card_closed_by_end(const IntervalTraits& t, int taken) {
+  return named_item(t, taken + 1) == nullptr;
+}
+
 // " >>>> INTERVALO    n" and the rest of the text, the interval named.
 std::string interval_text(const Control& C, const char* rest) {
   return " >>>> INTERVALO" + fx::I(5, C.ILOAD) + rest;
@@ -169,7 +201,22 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
   if (C.INCR == 1 || C.IDINA == 0) {
     if (C.NINCS == 0 && C.IFIELD == 1) {
       UnitSource src(A.U, 1);
-      if (read_card_values(A, t, src) == ReadResult::EndOfFile) return 1;
+      int taken = 0;
+      if (read_card_values(A, t, src, taken) == ReadResult::EndOfFile && !card_closed_by_end(t, taken)) {
+        if (taken > 0) {
+          const char* item = named_item(t, taken + 1);
+          end_of_file_fault(src, kIncrementCard,
+                            std::string(item) + " (VALOR " + std::to_string(taken + 1) + ")");
+        }
+        // A file without the cards of its last interval is a run of the
+        // set-up alone; anywhere else it ends before the interval is done.
+        if (C.INCR == 1 && C.ILOAD >= C.NLOAD) return 1;
+        runend(A, f,
+               interval_text(C, (": FIN DE DATOS TRAS " + std::to_string(C.INCR - 1) + " DE " +
+                                 std::to_string(C.INCRL) + " INCREMENTOS")
+                                    .c_str()),
+               C.INCR - 1, C.INCRL);
+      }
       check_output_switches(A, t);
       // The node of the displacement-controlled arc length.
       if (C.KARCL == 4) check_number(kIncrementCard, "NODO", C.NODAR, C.NPOIN);

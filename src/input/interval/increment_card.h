@@ -12,8 +12,15 @@ namespace tavro {
 using InertialLoads = void (*)(Analysis& A);
 
 // INCREM_V2D, INCREMV3D, INCREM_SH, INCREM_B3D. Returns 1 when the data file
-// ends while the card is read (the main then ends the load interval), else
-// prepares the increment and returns 0:
+// ends where the first card of the last load interval belongs (a file
+// without the cards of its last interval: the main ends the analysis after
+// the set-up), else prepares the increment and returns 0. The file ending
+// elsewhere at a card stops the run: between cards, before the interval's
+// INCRL increments are done, with the interval, the increments made and
+// INCRL named (what was made is written and saved: the run resumes once
+// the cards are there); inside a card, with its first item missing named.
+// A card cut after its named items, among its internal-variable flags, is
+// read as if "/" closed it. Further:
 //  - a new card is read when NINCS is used up (0) in the first field pass, at
 //    every increment of a static interval and the first of a dynamic one;
 //    the card's count NINCS runs on across load intervals;

@@ -11,6 +11,41 @@ void read_counted_card(LineSource& src, std::string_view card, std::vector<Targe
   if (reader.read(std::move(head), rest) == ReadResult::EndOfFile) end_of_file_fault(src, card);
 }
 
+namespace {
+
+// The first item of a line is a number.
+bool opens_with_number(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  const std::size_t end = line.find_first_of(" \t,/", first);
+  double v = 0;
+  return parse_real(line.substr(first, end == std::string_view::npos ? end : end - first), v);
+}
+
+[[noreturn]] void closing_fault(const LineSource& src, std::string_view card, std::string_view keyword,
+                                std::string_view line) {
+  const long at = src.line_number();
+  input_fault("*** ERROR DE LECTURA: " + std::string(card),
+              "SE ESPERABA " + std::string(keyword) + ", SE LEYO \"" + shown_line(line) +
+                  "\" EN LA LINEA " + std::to_string(at) + " (UNIDAD " + std::to_string(src.unit()) + ")",
+              src.unit(), static_cast<double>(at));
+}
+
+}  // namespace
+
+void read_closing_word(LineSource& src, std::string_view card, std::string_view keyword) {
+  std::string text;
+  read_card(src, card, text);
+  const std::string& line = src.current_line();
+  if (opens_with_number(line) || line.compare(0, 5, "CURV,") == 0) closing_fault(src, card, keyword, line);
+}
+
+void read_closing_line(LineSource& src, std::string_view card, std::string_view keyword) {
+  std::string line;
+  if (!read_line(src, line)) end_of_file_fault(src, card);
+  if (opens_with_number(line)) closing_fault(src, card, keyword, line);
+}
+
 std::vector<std::string> wrap_fields(const std::string& lead, const std::vector<std::string>& fields,
                                      std::size_t per_line, int indent) {
   std::vector<std::string> lines{lead};

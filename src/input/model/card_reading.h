@@ -20,6 +20,15 @@ namespace tavro {
 void read_counted_card(LineSource& src, std::string_view card, std::vector<Target> head,
                        const std::function<std::vector<Target>()>& rest);
 
+// The closing card of the model (a word) and the closing line of a load
+// interval (a line), whose text is not used, end a run of cards of a count
+// given before. A line of numbers there, or the output curves' "CURV,"
+// where the model closes, means a card missing before it or one too many:
+// the run stops naming the keyword due (`keyword`), the line read and its
+// number.
+void read_closing_word(LineSource& src, std::string_view card, std::string_view keyword);
+void read_closing_line(LineSource& src, std::string_view card, std::string_view keyword);
+
 // Writes `fields` (already laid out) after `lead`, `per_line` of them on the
 // first line and on every continuation line, which starts with `indent`
 // blanks. An empty list writes `lead` alone.

@@ -495,8 +495,7 @@ void LOADPS3D(Analysis& A) {
   UnitSource src(A.U, 1);
   if (C.IGRAV != 0) self_weight_3d(A, src);
   if (C.IEDGE != 0) face_loads_3d(A, src);
-  std::string closing;
-  if (!read_line(src, closing)) end_of_file_fault(src, "LINEA DE CIERRE DE CARGAS");
+  read_closing_line(src, "LINEA DE CIERRE DE CARGAS", "END OF LOADS");
   read_dynamic_interval(A, f);
   echo_reference_loads(A, f);
 }

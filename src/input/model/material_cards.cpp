@@ -9,6 +9,7 @@
 
 #include "base/stops.h"
 #include "core/cards.h"
+#include "input/model/card_reading.h"
 #include "core/degrees.h"
 #include "core/fixed.h"
 #include "input/interval/interval_traits.h"
@@ -493,8 +494,7 @@ void read_materials(Analysis& A, Family f) {
 
 void read_closing_card(Analysis& A) {
   UnitSource src(A.U, 1);
-  std::string text;
-  read_card(src, "TARJETA DE CIERRE DEL MODELO", text);
+  read_closing_word(src, "TARJETA DE CIERRE DEL MODELO", "END OF MODEL");
 }
 
 void CONSTITUTIVAS(Analysis& A) {

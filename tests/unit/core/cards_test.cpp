@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/stop.h"
+#include "core/units.h"
 
 namespace tavro {
 namespace {
@@ -279,18 +280,94 @@ TEST(CardReader, ValueFaultNamesCardValueUnitAndLine) {
     FAIL() << "no stop";
   } catch (const RunStop& s) {
     EXPECT_EQ(s.message, "*** ERROR DE LECTURA: SIZE CARD");
-    EXPECT_EQ(s.detail, "VALOR \"x y\" NO ES ENTERO (UNIDAD -1)");
+    // The line of the file and what stands there, the card due named.
+    EXPECT_EQ(s.detail, "VALOR \"x y\" NO ES ENTERO (UNIDAD -1) EN LA LINEA 2: \"'x y' 2\" (SE ESPERABA SIZE CARD)");
     EXPECT_EQ(s.value1, -1.0);
-    EXPECT_EQ(s.value2, 2.0);  // the second line of the read
+    EXPECT_EQ(s.value2, 2.0);  // the second line of the file
   }
   try {
     value_fault(src, "CURV", "abc", "ENTERO", 7);
     FAIL() << "no stop";
   } catch (const RunStop& s) {
     EXPECT_EQ(s.message, "*** ERROR DE LECTURA: CURV");
-    EXPECT_EQ(s.detail, "VALOR \"abc\" NO ES ENTERO (UNIDAD -1)");
+    EXPECT_EQ(s.detail, "VALOR \"abc\" NO ES ENTERO (UNIDAD -1) EN LA LINEA 7");
     EXPECT_EQ(s.value2, 7.0);
     EXPECT_FALSE(s.reported);
+  }
+}
+
+// The read diagnostics name the line of the file: a value that does not fit
+// shows the line it stands on (60 characters at most, control characters as
+// "?"); the end of the file inside a card names the first value missing; a
+// line beyond the limit of a line stops the card that meets it.
+TEST(CardReader, ReadDiagnosticsNameTheLineOfTheFile) {
+  auto detail = [](auto&& step) {
+    try {
+      step();
+    } catch (const RunStop& s) {
+      EXPECT_FALSE(s.reported);
+      return s.message + " | " + s.detail + " | " + std::to_string(static_cast<long>(s.value2));
+    }
+    return std::string("NO STOP");
+  };
+  int a = 0, b = 0, c = 0;
+  {
+    TextSource src("1\n\n" + std::string(70, 'Y') + "\t2\n");
+    EXPECT_EQ(detail([&] { read_list(src, "CARD", a, b); }),
+              "*** ERROR DE LECTURA: CARD | VALOR \"" + std::string(60, 'Y') + "...\" NO ES ENTERO (UNIDAD -1) "
+              "EN LA LINEA 3: \"" + std::string(60, 'Y') + "...\" (SE ESPERABA CARD) | 3");
+  }
+  {
+    TextSource src("P\t1.0\n");
+    EXPECT_EQ(detail([&] { read_list(src, "COMPUESTO", a); }),
+              "*** ERROR DE LECTURA: COMPUESTO | VALOR \"P\" NO ES ENTERO (UNIDAD -1) EN LA LINEA 1: "
+              "\"P?1.0\" (SE ESPERABA COMPUESTO) | 1");
+  }
+  {
+    TextSource src("7\n1 2\n");
+    read_card(src, "CARD", a);
+    EXPECT_EQ(detail([&] { read_card(src, "CARD", a, b, c); }),
+              "*** ERROR DE LECTURA: CARD | FIN DEL ARCHIVO (UNIDAD -1) TRAS LA LINEA 2: FALTA EL VALOR 3 | 2");
+    EXPECT_EQ(detail([&] { read_card(src, "CARD", a); }),
+              "*** ERROR DE LECTURA: CARD | FIN DEL ARCHIVO (UNIDAD -1) TRAS LA LINEA 2 | 2");
+  }
+  const std::string longest(Units::kLineLimit, ' ');
+  {
+    // A line at the limit is read; one beyond it stops the card there.
+    TextSource src(longest.substr(1) + "5\n" + "1" + longest + "\n6\n");
+    EXPECT_EQ(read_list(src, "CARD", a), ReadResult::Ok);
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(detail([&] { read_list(src, "CARD", a, b); }),
+              "*** ERROR DE LECTURA: CARD | LINEA 2 DE MAS DE 1048576 CARACTERES (UNIDAD -1) | 2");
+  }
+  {
+    TextSource src("1" + longest + "\n");
+    std::string line;
+    EXPECT_FALSE(read_line(src, line));
+    EXPECT_EQ(detail([&] { end_of_file_fault(src, "TITULO"); }),
+              "*** ERROR DE LECTURA: TITULO | LINEA 1 DE MAS DE 1048576 CARACTERES (UNIDAD -1) | 1");
+  }
+}
+
+// Tabs are blanks between values; in a record read by columns a tab among
+// its columns stops the run, naming the line.
+TEST(CardReader, TabsAreBlanksAndStopARecordReadByColumns) {
+  TextSource src("\t1\t2,\t3 \t\n'A\tB'\tC\n");
+  int a = 0, b = 0, c = 0;
+  std::string quoted, word;
+  ASSERT_EQ(read_list(src, "CARD", a, b, c), ReadResult::Ok);
+  EXPECT_EQ((std::vector<int>{a, b, c}), (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(read_list(src, "CARD", quoted, word), ReadResult::Ok);
+  EXPECT_EQ(quoted, "A\tB");  // inside quotes a tab is text
+  EXPECT_EQ(word, "C");
+  check_no_tab(src, "CURV", "CURV,    1\t", 10);  // beyond the columns read
+  try {
+    check_no_tab(src, "CURV", "CURV,\t1", 10);
+    FAIL() << "no stop";
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.message, "*** ERROR DE LECTURA: CURV");
+    EXPECT_EQ(s.detail, "TABULADOR EN LA LINEA 2 (UNIDAD -1): EL REGISTRO SE LEE POR COLUMNAS, ESCRIBA BLANCOS");
+    EXPECT_EQ(s.value2, 2.0);
   }
 }
 

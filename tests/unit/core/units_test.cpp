@@ -457,5 +457,63 @@ TEST(Units, AReadOnlyUnitReadsAndCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(d.file("case.sec")));
 }
 
+// A file only read must be a regular file: a device or a folder in its
+// place is refused at the open, naming it.
+TEST(Units, AFileOnlyReadMustBeARegularFile) {
+  TempDir d;
+  std::filesystem::create_directory(d.file("case.din"));
+  std::filesystem::create_symlink("/dev/zero", d.file("case.sec"));
+  Units U;
+  for (const char* name : {"case.din", "case.sec"})
+    EXPECT_EQ(stop_message([&] { U.open(16, d.file(name), Position::Start, Access::Read); }),
+              "CANNOT OPEN UNIT 16 FILE " + d.file(name) + ": NOT A REGULAR FILE")
+        << name;
+  write_file(d.file("case.arc"), "1 2\n");
+  U.open(6, d.file("case.arc"), Position::Start, Access::Read);
+  EXPECT_TRUE(U.regular(6));
+  EXPECT_FALSE(U.regular(7));  // not open
+}
+
+// Lines are read at most Units::kLineLimit bytes far; they are counted from
+// the start of the file when asked; a byte-order mark before the first line
+// is skipped, one elsewhere is text.
+TEST(Units, LinesAreBoundedCountedAndFreeOfAByteOrderMark) {
+  TempDir d;
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string longest(Units::kLineLimit, 'x');
+  const std::string head = bom + "MEC3D\n" + bom + "2\n" + longest + "\r\n";
+  const std::string text = head + longest + "y\nlast";
+  write_file(d.file("a.dts"), text);
+  Units U;
+  U.open(1, d.file("a.dts"), Position::Start, Access::Read);
+  std::string line;
+  EXPECT_EQ(U.line_number(1), 0);
+  ASSERT_TRUE(U.read(1, line));
+  EXPECT_EQ(line, "MEC3D");
+  ASSERT_TRUE(U.read(1, line));
+  EXPECT_EQ(line, bom + "2");
+  EXPECT_EQ(U.line_number(1), 2);
+  ASSERT_TRUE(U.read(1, line));
+  EXPECT_EQ(line, longest);  // at the limit, its CR dropped
+  bool too_long = false;
+  EXPECT_FALSE(U.read(1, line, &too_long));
+  EXPECT_TRUE(too_long);
+  EXPECT_EQ(U.line_number(1), 4);  // inside the long line
+  EXPECT_LE(line.size(), Units::kLineLimit + 1);
+  // Without a flag to set, the long line stops the run, named.
+  U.seek(1, static_cast<std::int64_t>(head.size()));
+  EXPECT_EQ(stop_message([&] { U.read(1, line); }),
+            "LINE 4 OF UNIT 1 FILE " + d.file("a.dts") + " LONGER THAN 1048576 CHARACTERS");
+  U.rewind(1);
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(U.read(1, line));
+  U.backspace(1);
+  EXPECT_EQ(U.line_number(1), 2);
+  // A last line without its line end is a line of its own.
+  U.seek(1, static_cast<std::int64_t>(text.size() - 4));
+  ASSERT_TRUE(U.read(1, line));
+  EXPECT_EQ(line, "last");
+  EXPECT_EQ(U.line_number(1), 5);
+}
+
 }  // namespace
 }  // namespace tavro

@@ -172,6 +172,41 @@ TEST(CurveDefinitions, ATextInTheCountFieldIsAReadFault) {
   } catch (const RunStop& s) {
     EXPECT_FALSE(s.reported);
     EXPECT_EQ(s.message, "*** ERROR DE LECTURA: CURV");
+    EXPECT_EQ(s.detail, "VALOR \"abc\" NO ES ENTERO (UNIDAD 1) EN LA LINEA 1: \"CURV,  abc\" (SE ESPERABA CURV)");
+  }
+}
+
+// A tab among the columns of a record read by columns (the block's count,
+// a beam axis) stops naming its line: the columns it stands for are the
+// editor's, not the file's. Beyond the columns read a tab is not seen.
+TEST(CurveDefinitions, ATabInARecordReadByColumnsIsNamed) {
+  struct Case {
+    const char* data;
+    Family family;
+    long line;  // 0: read
+  };
+  const Case cases[] = {
+      {"CURV,\t1\n", Family::Solid2D, 1},
+      {"END\nCURV,    0\t\n", Family::Solid3D, 0},
+      {"CURV,    1\nNAME\n  IINCS\t3\n  DISPL    1    2    3\n", Family::Beam3D, 3},
+      {"CURV,    1\nNAME\n  IINCS     3\n  DISPL     1    2    3    4    5\t\n", Family::Beam3D, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    IntervalRun r(c.data, c.family);
+    r.A.C.NELEM = 1;
+    if (c.line == 0) {
+      EXPECT_NO_THROW(INPCU(r.A, c.family));
+      continue;
+    }
+    try {
+      INPCU(r.A, c.family);
+      ADD_FAILURE() << "no stop";
+    } catch (const RunStop& s) {
+      EXPECT_EQ(s.message, "*** ERROR DE LECTURA: CURV");
+      EXPECT_EQ(s.detail, "TABULADOR EN LA LINEA " + std::to_string(c.line) +
+                              " (UNIDAD 1): EL REGISTRO SE LEE POR COLUMNAS, ESCRIBA BLANCOS");
+    }
   }
 }
 

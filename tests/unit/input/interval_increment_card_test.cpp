@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "interval_fixture.h"
 
 namespace tavro {
@@ -99,7 +101,6 @@ TEST(IncrementCard, ACardServesItsCountAcrossLoadIntervals) {
   EXPECT_EQ(r.A.C.FACTO, 3.5);
   // TLOAD grew by DFACT x RLOAD at each increment: 3.5 x k.
   EXPECT_EQ(r.tload(4), 14.0);
-  EXPECT_EQ(r.increment(), 1);  // no further card: the interval ends
 }
 
 TEST(IncrementCard, ACountOfZeroIsNeverReplaced) {
@@ -112,20 +113,85 @@ TEST(IncrementCard, ACountOfZeroIsNeverReplaced) {
   ASSERT_TRUE(r.A.U.read(1, next));  // the second card was never read
 }
 
-TEST(IncrementCard, EndOfTheFileWhileReadingEndsTheInterval) {
-  {
-    CardRun r("");
-    EXPECT_EQ(r.increment(), 1);
-    const auto l = r.listing();
-    ASSERT_EQ(l.size(), 1u);  // the time stamp alone
-    EXPECT_EQ(l[0].rfind(" -->>> TIEMPO", 0), 0u);
-    EXPECT_NE(r.file("p.mec.log").find(" -->>> TIEMPO"), std::string::npos);
-  }
-  CardRun r("2 0.75 0.1\n");
+// A file without the cards of its last interval: the first card of that
+// interval finds the end of the file, and the analysis ends after the
+// set-up (a run that only checks and echoes the model).
+TEST(IncrementCard, AFileWithoutTheCardsOfItsLastIntervalEndsTheAnalysis) {
+  CardRun r("");
+  r.A.C.NLOAD = 1;
+  r.A.C.INCRL = 4;
   EXPECT_EQ(r.increment(), 1);
-  EXPECT_EQ(r.A.C.NINCS, 2);  // values read before the end stay
-  EXPECT_EQ(r.A.C.DTIME, 0.1);
-  EXPECT_EQ(r.A.C.FACTO, 0.0);
+  const auto l = r.listing();
+  ASSERT_EQ(l.size(), 1u);  // the time stamp alone
+  EXPECT_EQ(l[0].rfind(" -->>> TIEMPO", 0), 0u);
+  EXPECT_NE(r.file("p.mec.log").find(" -->>> TIEMPO"), std::string::npos);
+}
+
+// Anywhere else the end of the file at a card stops the run: between cards
+// before the interval's INCRL increments are made (the interval, the
+// increments made and INCRL named), inside a card (its first item missing
+// named, after the file's last line).
+TEST(IncrementCard, TheEndOfTheFileBeforeTheIntervalIsDoneStops) {
+  struct Case {
+    const char* name;
+    const char* data;
+    int iload, nload, incr, incrl;
+    const char* message;
+    const char* detail;  // an input diagnostic's detail, or the error block's numbers
+  };
+  const std::string full = Card().text();
+  const Case cases[] = {
+      {"between cards, inside the interval", "", 1, 1, 3, 5,
+       " >>>> INTERVALO    1: FIN DE DATOS TRAS 2 DE 5 INCREMENTOS", "               0.2000E+01     0.5000E+01"},
+      {"between cards, an interval before the last", "", 2, 3, 1, 7,
+       " >>>> INTERVALO    2: FIN DE DATOS TRAS 0 DE 7 INCREMENTOS", "               0.0000E+00     0.7000E+01"},
+      {"cut after DTIME", "\n2 0.75 0.1\n", 1, 1, 1, 4, "UNREPORTED: *** ERROR DE LECTURA: INCREMENT CARD",
+       "FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA 2: FALTA TOLER (VALOR 4)"},
+      {"cut after KRESL", "10 0.1 0 0.01 40 0 3 0 0 2", 1, 1, 1, 10,
+       "UNREPORTED: *** ERROR DE LECTURA: INCREMENT CARD",
+       "FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA 1: FALTA KARCL (VALOR 11)"},
+      {"cut before IFEMV", "1 1 0 1 5\n0 0 0 0 2 0 0 0 0\n", 1, 1, 2, 2,
+       "UNREPORTED: *** ERROR DE LECTURA: INCREMENT CARD",
+       "FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA 2: FALTA IFEMV (VALOR 15)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CardRun r(c.data);
+    r.A.C.ILOAD = c.iload, r.A.C.NLOAD = c.nload, r.A.C.INCR = c.incr, r.A.C.INCRL = c.incrl;
+    try {
+      r.increment();
+      ADD_FAILURE() << "no stop";
+    } catch (const RunStop& s) {
+      EXPECT_EQ(s.status, 1);
+      EXPECT_EQ(s.reported ? s.message : "UNREPORTED: " + s.message,
+                s.reported ? pad(c.message, 64) : std::string(c.message));
+      EXPECT_EQ(s.reported ? r.stop_numbers() : s.detail, c.detail);
+    }
+  }
+}
+
+// A last card whose items are all there but whose closing "/" was left out
+// ends among its internal-variable flags: it is read as if "/" closed it,
+// the flags not given keeping their values.
+TEST(IncrementCard, ALastCardWithoutItsSlashIsRead) {
+  Card c;
+  c.dfact = 0.25, c.kresl = 3, c.ifemv = 7;
+  std::string text = c.text();
+  text = text.substr(0, text.size() - 2 * 17 - 1) + " 1 0 1";  // 15 items and 3 flags, no line end
+  CardRun r(text);
+  r.A.C.NLOAD = 1;
+  r.A.C.INCRL = 1;
+  r.A.C.IIFLAG(5) = 1;
+  ASSERT_EQ(r.increment(), 0);
+  EXPECT_EQ(r.A.C.DFACT, 0.25);
+  EXPECT_EQ(r.A.C.KRESL, 3);
+  EXPECT_EQ(r.A.C.IFEMV, 7);
+  EXPECT_EQ(r.A.C.IIFLAG(1), 1);
+  EXPECT_EQ(r.A.C.IIFLAG(2), 0);
+  EXPECT_EQ(r.A.C.IIFLAG(3), 1);
+  EXPECT_EQ(r.A.C.IIFLAG(5), 1);  // not given: kept
+  EXPECT_EQ(r.A.C.FACTO, 0.25);
+  EXPECT_EQ(r.A.C.NINCS, 0);
 }
 
 TEST(IncrementCard, FiniteStrainNeedsNewtonRaphson) {
@@ -174,6 +240,18 @@ TEST(IncrementCard, PairsBeyondTheFileOrTheTableStop) {
   c.nodar = 501;
   CardRun big(c.text());
   EXPECT_EQ(stop_text([&] { big.increment(); }), pad(" >>>> MAS DE 500 PARES DE PUNTOS ARC-LENGTH", 64));
+}
+
+// A pairs file that is a device (or a pipe) is not read: it would give
+// values, or wait, without end.
+TEST(IncrementCard, APairsFileThatIsNotARegularFileStops) {
+  Card c;
+  c.karcl = 5, c.nodar = 1;
+  CardRun r(c.text());
+  std::filesystem::create_symlink("/dev/zero", r.dir.file("p.arc"));
+  r.A.U.open(6, r.dir.file("p.arc"));
+  EXPECT_EQ(stop_text([&] { r.increment(); }),
+            "UNREPORTED: CANNOT READ UNIT 6 FILE " + r.dir.file("p.arc") + ": NOT A REGULAR FILE");
 }
 
 // The node of the displacement control and the nodes of the pairs are

@@ -329,13 +329,17 @@ TEST(HeadInput, UnknownTypeWordWritesItsConsoleLineAndStops) {
     SCOPED_TRACE(word);
     HeadRun h(std::string(word) + "\n1 0 0 0 0\nSTART1\nT\n8 2 1 1 1 1 1 0 2 0 0 1 0 0\n");
     expect_reported_stop(h);
-    EXPECT_EQ(h.console_text(), "--> UNKNOWN PROBLEM TYPE..........S:INPU1\n\n");
+    // The diagnostic, then the word read and the words known.
+    const std::string what = "--> TYPE WORD READ: \"" + rtrim(pad(word, 10)) +
+                             "\", KNOWN: VIGAS2D VIGAS3D SUBPROG MEC2D ACOP2D SHELL MEC3D ACOP3D";
+    EXPECT_EQ(h.console_text(), "--> UNKNOWN PROBLEM TYPE..........S:INPU1\n" + what + "\n\n");
     // The restart word and the title were read from the lines that follow
     // the type word; after the title echo only the diagnostic reaches the
     // listing.
     const auto l = lines_of(h.listing());
-    ASSERT_EQ(l.size(), 10u);
+    ASSERT_EQ(l.size(), 11u);
     EXPECT_EQ(l[9], " --> UNKNOWN PROBLEM TYPE..........S:INPU1");
+    EXPECT_EQ(l[10], " " + what);
     EXPECT_EQ(l[2], "     PROBLEM TYPE TO SOLVE : " + pad(word, 10));
     EXPECT_EQ(l[6], "     PROBLEM TITLE : " + pad("START1", 64));
     EXPECT_EQ(h.D.WORDS(2), pad("1", 64));

@@ -83,8 +83,9 @@ TEST(Mains, TheSolverDecidesTheEquationNumberingAndTheBand) {
 
 TEST(Mains, AResumedIntervalEndsTheRestartAndEveryLaterSaveGoesOn) {
   InProcess first;
-  // The first run has the first card only: it saves after increment 1.
-  ASSERT_EQ(first.run(cube(4, "START1", 1)), 0);
+  // The first run has the first card only: it saves after increment 1 and
+  // stops where the data end before the interval's second increment.
+  ASSERT_EQ(first.run(cube(4, "START1", 1)), 1);
 
   InProcess second;
   std::filesystem::copy_file(first.dir.file("fort.7"), second.dir.file("fort.7"));

@@ -290,11 +290,14 @@ TEST(Program, UnknownTypeWordEndsWithItsDiagnostic) {
   write_file(d.file("p.dts"), "MEC3D X\n1 0 0 0 0\nSTART1\nT\n8 2 1 1 1 1 1 0 2 0 0 1 0 0\n");
   std::string console;
   EXPECT_EQ(run_tavro(d.path().string(), "p.dts", &console), 1);
-  EXPECT_EQ(console.substr(console.size() - 44), "\n--> UNKNOWN PROBLEM TYPE..........S:INPU1\n\n");
+  const std::string what =
+      "--> TYPE WORD READ: \"MEC3D X\", KNOWN: VIGAS2D VIGAS3D SUBPROG MEC2D ACOP2D SHELL MEC3D ACOP3D";
+  EXPECT_NE(console.find("\n--> UNKNOWN PROBLEM TYPE..........S:INPU1\n" + what + "\n\n"), std::string::npos);
   // The listing ends with the title echo and the same diagnostic.
   const auto l = lines_of(read_file(d.file("p.mec.sal")));
-  EXPECT_EQ(l.back(), " --> UNKNOWN PROBLEM TYPE..........S:INPU1");
-  EXPECT_EQ(l[l.size() - 3], "     -------------");
+  EXPECT_EQ(l.back(), " " + what);
+  EXPECT_EQ(l[l.size() - 2], " --> UNKNOWN PROBLEM TYPE..........S:INPU1");
+  EXPECT_EQ(l[l.size() - 4], "     -------------");
 }
 
 TEST(Program, ReadErrorsInTheHeadStopWithTheCardDiagnostic) {
@@ -305,8 +308,10 @@ TEST(Program, ReadErrorsInTheHeadStopWithTheCardDiagnostic) {
   };
   const Case cases[] = {
       {"MEC3D\n1 0 0 0 0\nSTART1\nT\n8 x 1 1 1 1 1 0 2 0 0 1 0 0\n", "SIZE CARD",
-       " --> VALOR \"x\" NO ES ENTERO (UNIDAD 1)"},
-      {"MEC3D\n1 0 0 0 0\nSTART1\n", "PROBLEM TITLE", " --> FIN DEL ARCHIVO DE DATOS (UNIDAD 1)"},
+       " --> VALOR \"x\" NO ES ENTERO (UNIDAD 1) EN LA LINEA 5: \"8 x 1 1 1 1 1 0 2 0 0 1 0 0\" (SE ESPERABA "
+       "SIZE CARD)"},
+      {"MEC3D\n1 0 0 0 0\nSTART1\n", "PROBLEM TITLE",
+       " --> FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card);
