@@ -130,10 +130,10 @@ std::vector<std::vector<double>> reactions(const Analysis& A) {
 
 // A solid model under the load interval v of three increments; finite
 // strain (non-symmetric, Newton) or small.
-FamilyModel solid(Model m, Interval v, Family family, const std::array<double, 3>& total, int large) {
+FamilyModel solid(Model m, Interval v, Family family, const std::array<double, 3>& total, int large, int nincl) {
   m.large = large;
   m.ksolv = large ? 2 : 4;
-  v.nincl = 3;
+  v.nincl = nincl;
   v.increments.push_back({});
   m.intervals = {v};
   FamilyModel f;
@@ -141,12 +141,13 @@ FamilyModel solid(Model m, Interval v, Family family, const std::array<double, 3
   f.data = data_file(m);
   f.load = total;
   f.kresl = large ? 2 : 1;
+  f.increments = nincl;
   return f;
 }
 
 // A 2 x 1 x 1 block of hexahedra, its face x = 0 held, every node pushed
 // by (0.2, 0.1, -1) and the nodes of the face x = 2 also by (1, 0, 0).
-FamilyModel block_3d(int large) {
+FamilyModel block_3d(int large, int nincl = 3) {
   Interval v;
   std::array<double, 3> total{};
   for (int k = 0; k <= 1; ++k)
@@ -157,19 +158,19 @@ FamilyModel block_3d(int large) {
         v.points.push_back({block_node(2, 1, i, j, k), f});
         if (i == 0) v.fixities.push_back({block_node(2, 1, i, j, k), 111, {0, 0, 0}});
       }
-  return solid(hexahedral_block(2.0, 1.0, 1.0, 2, 1, 1), v, Family::Solid3D, total, large);
+  return solid(hexahedral_block(2.0, 1.0, 1.0, 2, 1, 1), v, Family::Solid3D, total, large, nincl);
 }
 
 // A plane-stress strip 2 x 1 of 2 x 1 eight-node squares, its edge x = 0
 // held, every node of the top edge y = 1 pushed by (0.3, -1) (the held
 // corner too), the held mid-side node by (0, -0.5).
-FamilyModel strip_2d(int large) {
+FamilyModel strip_2d(int large, int nincl = 3) {
   Interval v;
   for (int i = 0; i <= 4; ++i) v.points.push_back({strip_node(2, i, 2), {0.3, -1.0}});
   v.points.push_back({strip_node(2, 0, 1), {0.0, -0.5}});
   std::sort(v.points.begin(), v.points.end(), [](const PointLoad& a, const PointLoad& b) { return a.node < b.node; });
   for (int j = 0; j <= 2; ++j) v.fixities.push_back({strip_node(2, 0, j), 11, {0, 0}});
-  return solid(quadrilateral_strip(0.0, 2.0, 1.0, 2, 1, 3), v, Family::Solid2D, {1.5, -5.5, 0.0}, large);
+  return solid(quadrilateral_strip(0.0, 2.0, 1.0, 2, 1, 3), v, Family::Solid2D, {1.5, -5.5, 0.0}, large, nincl);
 }
 
 // The simply supported square plate 1 x 1 (thickness 0.1, E = 1000) of
@@ -177,12 +178,13 @@ FamilyModel strip_2d(int large) {
 // whose nodes on the edges take their share of it into the supports;
 // elastic, or of four Von Mises layers yielding at 10 (perfectly plastic:
 // first yield near q = 0.35, collapse near 0.6).
-FamilyModel plate_shell(double q, bool plastic) {
+FamilyModel plate_shell(double q, bool plastic, int nincl = 3) {
   const int layers = 4;
   test::ShellModel s = test::square_plate(4, 1.0, q);
-  s.increments = 3;
+  s.increments = nincl;
   FamilyModel f;
   f.family = Family::Shell;
+  f.increments = nincl;
   f.load = {0.0, 0.0, -q};
   if (plastic) {
     s.mcomp = layers;
@@ -202,7 +204,7 @@ FamilyModel plate_shell(double q, bool plastic) {
 // the beam examples, b = 1, h = 2, E = 1e4), clamped at node 1; every node
 // (the clamped one too) pulled by (0.5, 0.2, -1) and the tip turned by a
 // moment 0.3 about x. Small or large rotations.
-FamilyModel cantilever_beam(int large, double scale = 1.0) {
+FamilyModel cantilever_beam(int large, double scale = 1.0, int nincl = 3) {
   std::ostringstream s;
   s.precision(17);
   s << "VIGAS3D\n1 " << large << " " << (large ? 1 : 0) << "\nSTART1\n'ARC LENGTH CANTILEVER'\n";
@@ -214,7 +216,7 @@ FamilyModel cantilever_beam(int large, double scale = 1.0) {
        "1.0E4 0.25 0 1.0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0\n"
        "0 0 0 0 0 0\n0 0 0 1.0 0.25 1.0E4 0.25 0.25 1.0E4 0.25 0.25 4000 4000 4000\n"
        "0 0 0 0 0 0 0 0 0 1 1 1 1 0 0\n0 0\n0 0 0 0 0 0 0 0 0 0\n0\n0\n0\nEND OF MODEL\nCURV,    0\n";
-  s << "1\n'LOADS'\n0 3 1 0 0 0 1\n";
+  s << "1\n'LOADS'\n0 " << nincl << " 1 0 0 0 1\n";
   for (int n = 1; n <= 5; ++n)
     s << n << '\n' << 0.5 * scale << ' ' << 0.2 * scale << ' ' << -scale << ' ' << (n == 5 ? 0.3 * scale : 0.0) << " 0.0 0.0\n";
   s << "END OF LOADS\n1 0\n1 111111 0 0 0 0 0 0\n0\n0\n";
@@ -226,6 +228,7 @@ FamilyModel cantilever_beam(int large, double scale = 1.0) {
   f.side_text = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/beam_cantilever.sec");
   f.load = {2.5 * scale, 1.0 * scale, -5.0 * scale};
   f.kresl = 2;
+  f.increments = nincl;
   f.toler = 1.0e-8;  // the round-off of the large rotations lies near 1e-9 per cent
   return f;
 }
@@ -328,14 +331,13 @@ void check_every_type(const Case& c) {
 
 // Type 1 holds the projection of the increment on its last iterate: from
 // the second iteration on, and only where the first iteration lands on the
-// arc (elsewhere its iterates swing about it for ever). One increment of a
+// arc (elsewhere its iterates swing about it for ever). One increment (an interval of one) of a
 // nonlinear model whose first iteration is the linear step of the card's
 // factor, with the arc its length: the iterations then move the factor, to
 // the residual the constraint leaves (near 1e-5 per cent), which bounds
 // the balance.
 void check_projection(const char* name, FamilyModel linear, FamilyModel nonlinear) {
   SCOPED_TRACE(name);
-  linear.increments = nonlinear.increments = 1;
   nonlinear.toler = 1.0e-3;
   InProcessRun lin(linear, Arc{});
   ASSERT_EQ(lin.status, 0) << lin.tail();
@@ -351,10 +353,10 @@ void check_projection(const char* name, FamilyModel linear, FamilyModel nonlinea
 }
 
 TEST(ArcLengthCases, ProjectionTypeOnNonlinearModels) {
-  check_projection("3D", block_3d(0), block_3d(1));
-  check_projection("2D", strip_2d(0), strip_2d(1));
-  check_projection("beam", cantilever_beam(0), cantilever_beam(1));
-  check_projection("shell", plate_shell(0.5, false), plate_shell(0.5, true));
+  check_projection("3D", block_3d(0, 1), block_3d(1, 1));
+  check_projection("2D", strip_2d(0, 1), strip_2d(1, 1));
+  check_projection("beam", cantilever_beam(0, 1.0, 1), cantilever_beam(1, 1.0, 1));
+  check_projection("shell", plate_shell(0.5, false, 1), plate_shell(0.5, true, 1));
 }
 
 TEST(ArcLengthCases, SolidBlockReactionsFollowTheFactor) {
