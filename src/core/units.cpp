@@ -447,6 +447,12 @@ bool Units::read_record(int unit, std::vector<char>& bytes) {
     const auto head = static_cast<std::int32_t>(get_u32(m));
     if (head == INT32_MIN) fatal("BAD RECORD MARKER" + where);
     const std::int32_t n = head < 0 ? -head : head;
+    // A length beyond what the file still holds is a damaged marker: it
+    // must not size the buffer (a marker can ask for 2 GB).
+    struct stat st {};
+    if (fstat(fileno(u.f), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::int64_t>(n) + 4 > static_cast<std::int64_t>(st.st_size) - ftello(u.f))
+      fatal("SHORT RECORD" + where);
     const std::size_t at = bytes.size();
     bytes.resize(at + static_cast<std::size_t>(n));
     if (n && std::fread(bytes.data() + at, 1, static_cast<std::size_t>(n), u.f) !=

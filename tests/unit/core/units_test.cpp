@@ -184,6 +184,15 @@ TEST(Units, LongRecordsAreWrittenAsSubrecords) {
   // A continued record cut after its first subrecord is short.
   write_file(d.file("fort.8"), raw.substr(0, 13));
   EXPECT_THROW(U.read_record(8, rec), RunStop);
+
+  // A damaged marker asking for 2 GB of a 12-byte file is short at once,
+  // before any buffer is sized from it.
+  std::string huge = raw.substr(0, 12);
+  const std::int32_t big = INT32_MAX;
+  std::memcpy(huge.data(), &big, 4);
+  write_file(d.file("fort.9"), huge);
+  EXPECT_THROW(U.read_record(9, rec), RunStop);
+  EXPECT_LT(rec.capacity(), 1000u);
 }
 
 TEST(Units, ConsoleLineControl) {
