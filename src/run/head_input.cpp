@@ -167,9 +167,7 @@ void INPU1(Analysis& A, RunData& D) {
     // says why where its results would have been.
     const std::string why = (ListOut() << "--> UNKNOWN PROBLEM TYPE..........S:INPU1").str();
     U.write(kUnitListing, why);
-    U.write(Units::kConsole, why);
-    U.write(Units::kConsole, ListOut().str());
-    plain_stop(A);
+    RUNEND(A, 0.0, 0.0, "UNKNOWN PROBLEM TYPE..........S:INPU1");
   }
   read_card(src, "SIZE CARD", icont_items(D, head->sizes));
 
