@@ -294,7 +294,7 @@ TEST(HostileInput, IncrementsBeyondTheLimitsStopTheRun) {
 namespace tavro::cases {
 namespace {
 
-struct Edit {
+struct StopEdit {
   const char* anchor;  // a line of the example
   int offset;          // lines from it to the line replaced
   const char* text;    // the replacement (lines may be added with "\n")
@@ -303,18 +303,17 @@ struct Edit {
 struct NamedStop {
   const char* name;
   const char* example;
-  std::vector<Edit> edits;
+  std::vector<StopEdit> edits;
   const char* text;   // the error block's text
   const char* named;  // what the stop names
 };
 
-const char* const kIncrement3D = "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /";
-const char* const kProperties2D = "1000 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
-const char* const kJacob3D = "PROGRAMA DETENIDO EN LA SUBROUTINA JACOB3D: AREA CERO O NEGATIVA";
-const char* const kJacob2D = "PROGRAMA DETENIDO EN LA SUBROUTINA JACOB2D: AREA CERO O NEGATIVA";
-const char* const kKresl = "VARIABLE KRESL IS NOT WELL DEFINED.";
-const char* const kCheck1 = "  >>>> DETENIDO EN LA RUTINA CHECK1 ";
-const char* const kTruss = "1 1 0 0.0 2 2 1 1  1 2";
+const char* const kStopProperties2D = "1000 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+const char* const kStopJacob3D = "PROGRAMA DETENIDO EN LA SUBROUTINA JACOB3D: AREA CERO O NEGATIVA";
+const char* const kStopJacob2D = "PROGRAMA DETENIDO EN LA SUBROUTINA JACOB2D: AREA CERO O NEGATIVA";
+const char* const kStopKresl = "VARIABLE KRESL IS NOT WELL DEFINED.";
+const char* const kStopCheck1 = "  >>>> DETENIDO EN LA RUTINA CHECK1 ";
+const char* const kStopTruss = "1 1 0 0.0 2 2 1 1  1 2";
 
 const NamedStop kNamedStops[] = {
     // Layers: the shell's thickness, the volume fractions of the solids.
@@ -337,35 +336,35 @@ const NamedStop kNamedStops[] = {
      {{"1.0 1 0.4 2 0.6 0 0 0 0 0", 0, "0.5 1 0.4 2 0.6 0 0 0 0 0"}},
      "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.50000000E+00"},
     {"2D negative plane-stress thickness", "cantilever_2d",
-     {{kProperties2D, 0, "1000 0.25 -1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
+     {{kStopProperties2D, 0, "1000 0.25 -1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
      "** MATERIAL CON ESPESOR NEGATIVO **", "MATERIAL 1: PROPIEDAD 3 = -0.1000E+01"},
     {"zero modulus", "block_3d", {{kFirstProperties, 0, "0 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
      "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", "MATERIAL 1: E 0.0000E+00"},
     // Elements: the Jacobian names the nodes and what they say.
     {"repeated nodes (JACOB3D)", "block_3d",
      {{"7 1 0 1.0 6 1 8 2 1 13 14 17 16 22 23 26 25 0 0 0", 0, "7 1 0 1.0 6 1 8 2 1 13 14 17 16 13 14 17 16 0 0 0"}},
-     kJacob3D, "ELEMENTO 7: NODOS 13 14 17 16 13 14 17 16; REPETIDOS 13 14 17 16"},
+     kStopJacob3D, "ELEMENTO 7: NODOS 13 14 17 16 13 14 17 16; REPETIDOS 13 14 17 16"},
     {"clockwise element (JACOB2D)", "cantilever_2d",
-     {{"3 1 0 1.0 3 1 8 3 1 5 6 7 25 39 38 37 24", 0, "3 1 0 1.0 3 1 8 3 1 5 24 37 38 39 25 7 6"}}, kJacob2D,
+     {{"3 1 0 1.0 3 1 8 3 1 5 6 7 25 39 38 37 24", 0, "3 1 0 1.0 3 1 8 3 1 5 24 37 38 39 25 7 6"}}, kStopJacob2D,
      "ELEMENTO 3: NODOS 5 24 37 38 39 25 7 6; NODOS EN SENTIDO HORARIO"},
     // Element types the family has no routines for, refused at their card.
     {"2D element of type 2", "cantilever_2d",
-     {{"1 1 0 1.0 3 1 8 3 1 1 2 3 23 35 34 33 22", 0, "1 1 0 1.0 2 1 8 3 1 1 2 3 23 35 34 33 22"}}, kCheck1,
+     {{"1 1 0 1.0 3 1 8 3 1 1 2 3 23 35 34 33 22", 0, "1 1 0 1.0 2 1 8 3 1 1 2 3 23 35 34 33 22"}}, kStopCheck1,
      "ELEMENTO 1: TIPO 2; TIPOS QUE CORRE LA FAMILIA: 3 4 5"},
     {"3D element of type 20", "block_3d", {{kFirstElement, 0, "1 1 0 1.0 20 1 8 2 1 1 2 5 4 10 11 14 13 0 0 0"}},
-     kCheck1, "ELEMENTO 1: TIPO 20; TIPOS QUE CORRE LA FAMILIA: 6"},
+     kStopCheck1, "ELEMENTO 1: TIPO 20; TIPOS QUE CORRE LA FAMILIA: 6"},
     {"beam element of type 10", "beam_sections", {{"1 1 0 0.0 1 2 1 1  1 2", 0, "1 1 0 0.0 10 2 1 1  1 2"}},
-     kCheck1, "ELEMENTO 1: TIPO 10; TIPOS QUE CORRE LA FAMILIA: 1 2 30"},
+     kStopCheck1, "ELEMENTO 1: TIPO 10; TIPOS QUE CORRE LA FAMILIA: 1 2 30"},
     // The stiffness-update rule of each family's solution.
     {"KRESL 0 (2D)", "cantilever_2d", {{"1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /", 0, "1 1 0 1e-06 5 0 3 0 0 0 0 0 0 0 4 /"}},
-     kKresl, "KRESL 0 FUERA DE 1..4"},
-    {"KRESL 0 (3D)", "block_3d", {{kIncrement3D, 0, "1 1 0 1e-06 5 0 3 0 0 0 0 0 0 0 0 1 1 1 0 /"}}, kKresl,
+     kStopKresl, "KRESL 0 FUERA DE 1..4"},
+    {"KRESL 0 (3D)", "block_3d", {{kIncrementCard, 0, "1 1 0 1e-06 5 0 3 0 0 0 0 0 0 0 0 1 1 1 0 /"}}, kStopKresl,
      "KRESL 0 FUERA DE 1..4"},
     {"KRESL 0 (shell)", "plate_shell",
-     {{"1 1.0 0 1e-6 5 1 1 0 0 1 0 0 0 0 0 1 0 0 0 /", 0, "1 1.0 0 1e-6 5 1 1 0 0 0 0 0 0 0 0 1 0 0 0 /"}}, kKresl,
+     {{"1 1.0 0 1e-6 5 1 1 0 0 1 0 0 0 0 0 1 0 0 0 /", 0, "1 1.0 0 1e-6 5 1 1 0 0 0 0 0 0 0 0 1 0 0 0 /"}}, kStopKresl,
      "KRESL 0 FUERA DE 1..4"},
     {"KRESL 0 (beam)", "beam_cantilever",
-     {{"1 1.0 1.0 1.0E-8 10 0 3 0 0 2 0 0 0 0 0", 0, "1 1.0 1.0 1.0E-8 10 0 3 0 0 0 0 0 0 0 0"}}, kKresl,
+     {{"1 1.0 1.0 1.0E-8 10 0 3 0 0 2 0 0 0 0 0", 0, "1 1.0 1.0 1.0E-8 10 0 3 0 0 0 0 0 0 0 0"}}, kStopKresl,
      "KRESL 0 FUERA DE 1..4"},
     // Self-weight: a composite without density, an element of a step not active.
     {"3D self-weight without density", "block_3d",
@@ -383,7 +382,7 @@ const NamedStop kNamedStops[] = {
     // The frontal solver on bars, whose rotations nothing stiffens.
     {"zero pivot of the frontal solver", "beam_cantilever",
      {{"5 4 1 1 1 0 2 0 0", 0, "5 4 1 1 1 0 1 0 0"},
-      {"1 1 0 0.0 1 2 1 1  1 2", 0, kTruss},
+      {"1 1 0 0.0 1 2 1 1  1 2", 0, kStopTruss},
       {"2 1 0 0.0 1 2 1 1  2 3", 0, "2 1 0 0.0 2 2 1 1  2 3"},
       {"3 1 0 0.0 1 2 1 1  3 4", 0, "3 1 0 0.0 2 2 1 1  3 4"},
       {"4 1 0 0.0 1 2 1 1  4 5", 0, "4 1 0 0.0 2 2 1 1  4 5"}},
@@ -394,7 +393,7 @@ TEST(HostileInput, EveryStopNamesWhatToMendInItsBlockAndOnTheConsole) {
   for (const NamedStop& c : kNamedStops) {
     SCOPED_TRACE(c.name);
     std::string data = example(c.example);
-    for (const Edit& e : c.edits) {
+    for (const StopEdit& e : c.edits) {
       const int line = line_of(data, e.anchor);
       ASSERT_GT(line, 0) << e.anchor;
       data = with_line(data, line + e.offset, e.text);
