@@ -347,6 +347,9 @@ const NamedStop kNamedStops[] = {
     {"clockwise element (JACOB2D)", "cantilever_2d",
      {{"3 1 0 1.0 3 1 8 3 1 5 6 7 25 39 38 37 24", 0, "3 1 0 1.0 3 1 8 3 1 5 24 37 38 39 25 7 6"}}, kStopJacob2D,
      "ELEMENTO 3: NODOS 5 24 37 38 39 25 7 6; NODOS EN SENTIDO HORARIO"},
+    {"shell element with a repeated node", "plate_shell",
+     {{"1 1 0 0.0 7 1 3 1 4 1 2 11 1 0 -1", 0, "1 1 0 0.0 7 1 3 1 4 1 2 2 1 0 -1"}},
+     "** DEGENERATE SHELL ELEMENT: ZERO AREA **", "ELEMENTO 1: NODOS 1 2 2; REPETIDOS O ALINEADOS"},
     // Element types the family has no routines for, refused at their card.
     {"2D element of type 2", "cantilever_2d",
      {{"1 1 0 1.0 3 1 8 3 1 1 2 3 23 35 34 33 22", 0, "1 1 0 1.0 2 1 8 3 1 1 2 3 23 35 34 33 22"}}, kStopCheck1,
