@@ -1,6 +1,9 @@
 #include "base/stops.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "base/files.h"
 #include "core/fixed.h"
@@ -19,23 +22,62 @@ void write_error_block(Analysis& A, const std::string& text, double v1, double v
   U.write(2, fx::X(10) + fx::X(3) + fx::E(12, 4, v1) + fx::X(3) + fx::E(12, 4, v2));
 }
 
-void RUNEND(Analysis& A, double v1, double v2, const std::string& CPARA) {
+namespace {
+std::string_view trimmed(std::string_view s) {
+  const std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+}  // namespace
+
+std::string stop_line(std::string_view text, std::string_view note) {
+  std::string line = "tavro: ";
+  line += trimmed(text);
+  if (!trimmed(note).empty()) {
+    line += " -- ";
+    line += trimmed(note);
+  }
+  return line;
+}
+
+void tell_stop(Analysis& A, std::string_view text, std::string_view note) {
+  A.U.write_stop_line(stop_line(text, note));
+}
+
+namespace {
+// The console line comes first: it is said even when the listing cannot
+// take the block (a full disk). `said` is the text in full, the block's
+// being cut to its 64 columns.
+[[noreturn]] void head_stop(Analysis& A, double v1, double v2, const std::string& CPARA,
+                            std::string_view said, std::string_view note) {
+  tell_stop(A, said, note);
   write_error_block(A, CPARA, v1, v2);
   for (int u : {1, 2, 8, 16}) A.U.close(u);
   throw RunStop(CPARA, 1, true);
 }
 
-void CHECK4(Analysis& A, double v1, double v2, const std::string& MENSA, const std::string& CPARA) {
-  A.U.write(2, " -->" + fx::A(70, pad(MENSA, 64)));
-  RUNEND(A, v1, v2, CPARA);
-}
-
-void RUNEND_FAMILY(Analysis& A, Family f, double v1, double v2) {
+[[noreturn]] void family_stop(Analysis& A, Family f, double v1, double v2, std::string_view said,
+                              std::string_view note) {
+  tell_stop(A, said, note);
   write_error_block(A, A.C.ERRMSG, v1, v2);
   SUMMAR(A);
   INICIAL(A, 2);
   if (f == Family::Solid3D || f == Family::Beam3D) INICIAL(A, 4);
   throw RunStop(A.C.ERRMSG, 1, true);
+}
+}  // namespace
+
+void RUNEND(Analysis& A, double v1, double v2, const std::string& CPARA, std::string_view note) {
+  head_stop(A, v1, v2, CPARA, CPARA, note);
+}
+
+void CHECK4(Analysis& A, double v1, double v2, const std::string& MENSA, const std::string& CPARA) {
+  A.U.write(2, " -->" + fx::A(70, pad(MENSA, 64)));
+  RUNEND(A, v1, v2, CPARA, MENSA);
+}
+
+void RUNEND_FAMILY(Analysis& A, Family f, double v1, double v2, std::string_view note) {
+  family_stop(A, f, v1, v2, A.C.ERRMSG, note);
 }
 
 void runend(Analysis& A, Family f, const std::string& text, double v1, double v2) {
@@ -47,9 +89,58 @@ void runend(Analysis& A, const std::string& text, double v1, double v2) {
   runend(A, A.C.family, text, v1, v2);
 }
 
-void plain_stop(Analysis& A) {
-  A.U.flush_all();
-  throw RunStop("STOP", 1, true);
+void runend_naming(Analysis& A, Family f, const std::string& text, const std::string& note, double v1,
+                   double v2) {
+  A.U.write(2, " --> " + note);
+  A.C.ERRMSG = pad(text, 64);
+  RUNEND_FAMILY(A, f, v1, v2, note);
+}
+
+void runend_naming(Analysis& A, const std::string& text, const std::string& note, double v1, double v2) {
+  runend_naming(A, A.C.family, text, note, v1, v2);
+}
+
+std::string element_note(const Analysis& A) { return element_note(A, A.C.IELEM); }
+
+std::string element_note(const Analysis& A, int number) {
+  const Control& C = A.C;
+  const int n = std::clamp(C.NNODE, 0, static_cast<int>(A.E.LNODS.extent()));
+  // The data file's numbers: the records hold the renumbered ones.
+  std::vector<int> nodes;
+  for (int k = 1; k <= n; ++k) {
+    const int p = std::abs(A.E.LNODS(k));
+    nodes.push_back(p >= 1 && p <= A.M.LPNINV.extent() ? A.M.LPNINV(p) : p);
+  }
+  std::string s = "ELEMENTO " + std::to_string(number) + ": NODOS";
+  for (int p : nodes) s += " " + std::to_string(p);
+  std::string repeated;
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    const auto first = std::find(nodes.begin(), nodes.end(), nodes[k]);
+    const bool again = std::find(first + 1, nodes.end(), nodes[k]) != nodes.end();
+    if (again && first == nodes.begin() + static_cast<long>(k)) repeated += " " + std::to_string(nodes[k]);
+  }
+  if (!repeated.empty()) s += "; REPETIDOS" + repeated;
+  return s;
+}
+
+std::string material_note(int m) { return "MATERIAL " + std::to_string(m); }
+
+std::string point_note(const Analysis& A) {
+  const Control& C = A.C;
+  return "ELEMENTO " + std::to_string(C.IELEM) + ", PUNTO " + std::to_string(C.IGAUS) + ", " +
+         material_note(C.NUMAT);
+}
+
+void runend_at_point(Analysis& A, Family f, double v1, double v2) {
+  const std::string note = point_note(A);
+  A.U.write(2, " --> " + note);
+  RUNEND_FAMILY(A, f, v1, v2, note);
+}
+
+std::string note_value(double v, int digits) { return std::string(trimmed(fx::E(digits + 8, digits, v))); }
+
+std::string layer_note(int c, int l) {
+  return "COMPUESTO " + std::to_string(c) + ", CAPA " + std::to_string(l);
 }
 
 double TIMUSE(Analysis& A) { return A.clock.timuse(); }
@@ -256,13 +347,17 @@ int report_stop(Analysis& A, const RunStop& stop) {
   if (stop.reported) return stop.status;
   // Before the listing is open (a start-up file that cannot be opened) there
   // is nowhere to write the block: writing would create a stray "fort.2".
-  if (!A.U.is_open(2)) return stop.status;
+  if (!A.U.is_open(2)) {
+    tell_stop(A, stop.message, stop.detail);
+    return stop.status;
+  }
   try {
     if (!stop.detail.empty()) A.U.write(2, " --> " + stop.detail);
     if (A.C.family == Family::None) {
-      RUNEND(A, stop.value1, stop.value2, stop.message);
+      head_stop(A, stop.value1, stop.value2, stop.message, stop.message, stop.detail);
     } else {
-      runend(A, stop.message, stop.value1, stop.value2);
+      A.C.ERRMSG = pad(stop.message, 64);
+      family_stop(A, A.C.family, stop.value1, stop.value2, stop.message, stop.detail);
     }
   } catch (const RunStop&) {
   }

@@ -28,8 +28,9 @@ void on_fpe(int, siginfo_t* info, void*) {
   }
   // Traps are synchronous: the handler may write the run's files.
   fedisableexcept(kTraps);
+  // The hook reports it as every stop, on the console too.
   if (hook_ref()) hook_ref()(what);
-  std::fprintf(stderr, "%s\n", what);
+  else std::fprintf(stderr, "%s\n", what);
   std::fflush(nullptr);
   _exit(1);
 }

@@ -12,8 +12,9 @@ namespace tavro {
 void set_floating_point_mode();
 
 // The trap handler calls `hook` with a short description, then ends the
-// process with status 1. The run uses it to write its error block and close
-// its files.
+// process with status 1. The run uses it to write its error block and its
+// console line and close its files; without a hook the description goes to
+// standard error.
 void set_trap_report_hook(std::function<void(const char*)> hook);
 
 // Masks the traps while it lives (for third-party code that raises and

@@ -190,6 +190,14 @@ void Units::console_write(std::string_view record) {
   std::fflush(console_);
 }
 
+void Units::write_stop_line(std::string_view text) {
+  std::string record(1, ' ');
+  record += text;
+  console_write(record);
+  release_console_line();
+  std::fflush(console_);
+}
+
 void Units::write_progress(std::string_view record) {
   if (console_is_terminal()) return console_write(record);
   release_console_line();

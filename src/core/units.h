@@ -140,6 +140,9 @@ class Units {
   // Treats the console as a terminal or not, whatever it is (tests).
   void set_console_terminal(bool terminal) { console_terminal_ = terminal ? 1 : 0; }
   std::FILE* console() const { return console_; }
+  // The console line that tells a stop: a line of its own after the
+  // current one, on its way at once (nothing follows it).
+  void write_stop_line(std::string_view text);
 
  private:
   // Stream buffer of a file: large, so that a listing or results file goes

@@ -70,9 +70,8 @@ void point_masses(const Analysis& A, double w, bool rotary, Mat3& Mt, Mat3& J) {
 
 void newmark_stop(Analysis& A) {
   const std::string line = (ListOut() << "LARGE = 1 -----> USAR NEWMARK").str();
-  A.U.write(Units::kConsole, line);
   A.U.write(kUnitListing, line);
-  plain_stop(A);
+  runend(A, Family::Beam3D, line, A.C.LARGE, A.C.INERT);
 }
 
 // The shared frame of the two force routines: the point force of `point`

@@ -14,12 +14,9 @@ namespace tavro {
 void bad_type_stop_B3D(Analysis& A) {
   const std::string rule(32, '-');
   const std::string line = fx::X(10) + "BAD NTYPE --> : " + fx::I(5, A.C.NTYPE) + " ";
-  // Console records start with their line-control character.
-  for (int unit : {Units::kConsole, 2}) {
-    const std::string lead = unit == Units::kConsole ? " " : "";
-    for (const std::string& r : {std::string(), rule, line, rule}) A.U.write(unit, lead + r);
-  }
-  plain_stop(A);
+  for (const std::string& r : {std::string(), rule, line, rule}) A.U.write(2, r);
+  runend_naming(A, Family::Beam3D, "BAD NTYPE --> : " + std::to_string(A.C.NTYPE), element_note(A),
+                A.C.IELEM, A.C.NTYPE);
 }
 
 namespace {

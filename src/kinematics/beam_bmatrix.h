@@ -16,7 +16,7 @@
 //
 // Element type 1 is the shear-deformable beam; types 2 and 30 are axial
 // members (row 1 of the displacement columns only). Any other type writes
-// the "BAD NTYPE --> : " block to the console and the listing and stops.
+// the "BAD NTYPE --> : " block to the listing and stops.
 #pragma once
 
 #include "base/analysis.h"
@@ -40,9 +40,11 @@ void BMAT1DS_B3D(Analysis& A, Mat BMATX, int IGAUS);
 // small-rotation matrix's, and types 2 and 30 are formed too.
 void BMAT1DL_B3D(Analysis& A, Mat BMATX, const Array3<double>& ELDIS, int IGAUS);
 
-// Console and listing: an empty line, 32 dashes, 10 blanks "BAD NTYPE --> :
-// " NTYPE (I5) and a blank, 32 dashes; then the run ends at once. The stop
-// of every beam element routine met with another element type.
+// Listing: an empty line, 32 dashes, 10 blanks "BAD NTYPE --> : " NTYPE
+// (I5) and a blank, 32 dashes; then the beam family's stop routine with
+// "BAD NTYPE --> : " and the type, the element and its nodes named. The stop
+// of every beam element routine met with another element type (the element
+// cards refuse such types).
 [[noreturn]] void bad_type_stop_B3D(Analysis& A);
 
 }  // namespace tavro

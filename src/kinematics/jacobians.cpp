@@ -1,7 +1,9 @@
 #include "kinematics/jacobians.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -25,9 +27,46 @@ void write_measure_fault(Analysis& A, const char* routine, const char* label) {
   A.U.write(2, fx::X(10) + label + fx::I(5, A.C.IELEM));
 }
 
-[[noreturn]] void area_stop(Analysis& A) {
-  write_measure_fault(A, "JACOB2D", " ELEMENTO NUMER ");
-  plain_stop(A);
+// What the nodes of a plane element (rows 1-2 of X, the first `n` nodes in
+// their order round the element) say of a measure that is not positive: the
+// signed area of their polygon is zero when they lie on one line, negative
+// when they run clockwise.
+std::string plane_hint(const Array2<double>& X, int n) {
+  n = std::min(n, 8);  // a ninth node is the centre
+  double area = 0.0, size = 0.0;
+  for (int k = 1; k <= n; ++k) {
+    const int next = k % n + 1;
+    area += X(1, k) * X(2, next) - X(1, next) * X(2, k);
+    size = std::max({size, std::fabs(X(1, k) - X(1, 1)), std::fabs(X(2, k) - X(2, 1))});
+  }
+  if (std::fabs(area) <= 1.0e-12 * size * size) return "NODOS ALINEADOS";
+  if (area < 0.0) return "NODOS EN SENTIDO HORARIO";
+  return "ELEMENTO DISTORSIONADO";
+}
+
+// Whether a node stands twice among the current element's nodes.
+bool repeats_a_node(const Analysis& A) {
+  const int n = std::min(A.C.NNODE, static_cast<int>(A.E.LNODS.extent()));
+  for (int k = 2; k <= n; ++k)
+    for (int j = 1; j < k; ++j)
+      if (std::abs(A.E.LNODS(j)) == std::abs(A.E.LNODS(k))) return true;
+  return false;
+}
+
+// A zero or negative measure at the current point: the listing record of
+// `routine`, then the stop routine of the family now running with the
+// element, its nodes and what they say of the measure (the repeated nodes
+// alone when there are some), the element number and the measure in the
+// error block.
+[[noreturn]] void measure_stop(Analysis& A, const char* routine, const char* label, double measure,
+                               const std::string& hint) {
+  write_measure_fault(A, routine, label);
+  runend_naming(A, std::string("PROGRAMA DETENIDO EN LA SUBROUTINA ") + routine + ": AREA CERO O NEGATIVA",
+                element_note(A) + (repeats_a_node(A) ? std::string() : "; " + hint), A.C.IELEM, measure);
+}
+
+[[noreturn]] void area_stop(Analysis& A, const Array2<double>& X, int n, double measure) {
+  measure_stop(A, "JACOB2D", " ELEMENTO NUMER ", measure, plane_hint(X, n));
 }
 
 // GPCOD(1..dims, IGAUS) := the point's coordinates, the sum over nodes
@@ -90,7 +129,7 @@ void plane_jacobian(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD, const Arra
   point_coordinates(A, GPCOD, X, 2, n_point);
   PROMAT(XJACM, A.E.DERIV, X, 2, 2, C.NNODE);
   DJACM = XJACM(1, 1) * XJACM(2, 2) - XJACM(1, 2) * XJACM(2, 1);
-  if (DJACM <= 0.0) area_stop(A);
+  if (DJACM <= 0.0) area_stop(A, X, n_point, DJACM);
   plane_cartesian(A, XJACM, DJACM, n_cartd);
 }
 
@@ -121,7 +160,7 @@ void JACOB2D_V3D(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD) {
   const double m[3] = {t[0][1] * t[1][2] - t[0][2] * t[1][1], t[0][2] * t[1][0] - t[0][0] * t[1][2],
                        t[0][0] * t[1][1] - t[0][1] * t[1][0]};
   DJACM = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-  if (DJACM <= 0.0) area_stop(A);
+  if (DJACM <= 0.0) measure_stop(A, "JACOB2D", " ELEMENTO NUMER ", DJACM, "CARA DE AREA NULA");
   const double n[3] = {m[0] / DJACM, m[1] / DJACM, m[2] / DJACM};
   // e1: a global axis projected on the tangent plane; e2 = n x e1.
   double e1[3] = {1.0, 0.0, 0.0};
@@ -153,12 +192,7 @@ void JACOB1D(Analysis& A, Family f, double& DJACM, Mat GPCOD, Vec TRANF) {
   double sum = 0.0;
   for (int j = 1; j <= nd; ++j) sum += TRANF(j) * TRANF(j);
   DJACM = std::sqrt(sum);
-  if (DJACM <= 0.0) {
-    write_measure_fault(A, "JACOB1D", " ELEMENTO NUMERO ");
-    INICIAL(A, 2);
-    INICIAL(A, 4);
-    plain_stop(A);
-  }
+  if (DJACM <= 0.0) measure_stop(A, "JACOB1D", " ELEMENTO NUMERO ", DJACM, "LONGITUD NULA");
   for (int k = 1; k <= C.NNODE; ++k) A.E.CARTD(1, k) = DERIV(1, k) / DJACM;
   for (int j = 1; j <= nd; ++j) TRANF(j) = TRANF(j) / DJACM;
   if (nd == 2) TRANF(3) = 1.0;
@@ -238,9 +272,16 @@ void cartesian_sums(double* cartd, long lc, const double* xi, long lx, const dou
 }
 #endif
 
-[[noreturn]] void volume_stop(Analysis& A) {
-  write_measure_fault(A, "JACOB3D", " ELEMENTO NUMER ");
-  plain_stop(A);
+// What a brick's measure says: zero within rounding of the element's size
+// cubed when its nodes lie in one plane, else an inverted or distorted one.
+[[noreturn]] void volume_stop(Analysis& A, double measure) {
+  const Array2<double>& X = A.E.ELCOD;
+  double size = 0.0;
+  for (int k = 1; k <= A.C.NNODE; ++k)
+    for (int j = 1; j <= 3; ++j) size = std::max(size, std::fabs(X(j, k) - X(j, 1)));
+  const bool flat = std::fabs(measure) <= 1.0e-12 * size * size * size;
+  measure_stop(A, "JACOB3D", " ELEMENTO NUMER ", measure,
+               flat ? "NODOS EN UN PLANO" : "NUMERACION QUE INVIERTE LOS EJES O ELEMENTO DISTORSIONADO");
 }
 
 }  // namespace
@@ -259,7 +300,7 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
     if (!brick_point_wide(&GPCOD(1, C.IGAUS), XJACM.data(), XJACM.rows(), DJACB, CARTD.data(), 3,
                           E.SHAPEN.data(), E.DERIV.data(), E.DERIV.extent(1), E.ELCOD.data(),
                           E.ELCOD.extent(1)))
-      volume_stop(A);
+      volume_stop(A, DJACB);
     return;
   }
 #endif
@@ -280,7 +321,7 @@ void JACOB3D(Analysis& A, Mat XJACM, double& DJACB, Mat GPCOD) {
   // reuses: the same terms DETERM3D and INVERT3D take.
   double cof[3];
   DJACB = cofactor_determinant(XJACM.data(), XJACM.rows(), cof);
-  if (DJACB <= 0.0) volume_stop(A);
+  if (DJACB <= 0.0) volume_stop(A, DJACB);
   double xjaci[12] = {};  // by columns of four
   adjugate_inverse(XJACM.data(), XJACM.rows(), cof, DJACB, xjaci, 4);
   // CARTD := XJACI DERIV in rows 1-3, columns 1..NNODE; the entries beyond

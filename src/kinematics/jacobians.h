@@ -9,7 +9,9 @@
 // of point coordinates; column IGAUS is the current point. No routine here
 // applies integration weights, thicknesses or the axisymmetric factor. A
 // zero or negative measure writes its message to the listing (unit 2) and
-// ends the run at once, without the run summary.
+// stops through the stop routine of the family now running, naming the
+// element, its nodes (repeated ones again) and what the nodes say of the
+// measure (on one line, clockwise, a flat or inverted element).
 #pragma once
 
 #include "base/analysis.h"
@@ -39,7 +41,7 @@ void JACOB2D_V3D(Analysis& A, Mat XJACM, double& DJACM, Mat GPCOD);
 // Line element: 3 coordinates in the 3D solid and beam families, 2 in the
 // 2D and shell families. DJACM = |dx/dxi|, CARTD row 1 the derivatives by
 // arc length, TRANF the unit tangent (TRANF(3) = 1 with 2 coordinates). A
-// zero length writes its message, closes the run's files and stops.
+// zero length writes its message and stops as the other measures do.
 void JACOB1D(Analysis& A, Family f, double& DJACM, Mat GPCOD, Vec TRANF);
 
 // 3D solid: GPCOD (3 x 36) column IGAUS, XJACM (3 x 3), its determinant (the

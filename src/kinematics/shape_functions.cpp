@@ -202,10 +202,8 @@ void SFR3D(Analysis& A, double xi, double eta, double zeta) {
     }
     return;
   }
-  A.U.write(Units::kConsole,
-            (ListOut() << " INCORRECT NNODE ...NNODE = " << C.NNODE << " SUBROUTINE : SFR3D").str());
-  A.U.write(Units::kConsole, (ListOut() << " ELEMENT: " << C.IELEM).str());
-  plain_stop(A);
+  runend_naming(A, (ListOut() << " INCORRECT NNODE ...NNODE = " << C.NNODE << " SUBROUTINE : SFR3D").str(),
+                element_note(A), C.IELEM, C.NNODE);
 }
 
 void BrickShapeTable::evaluate(Analysis& A, int point, double xi, double eta, double zeta) {

@@ -113,7 +113,14 @@ void COOPNODES(Analysis& A, const Array2<double>& BAS5_NODES, const Array2<doubl
     const std::array<double, 3> v13{GC(3, 1) - GC(1, 1), GC(3, 2) - GC(1, 2), GC(3, 3) - GC(1, 3)};
     const std::array<double, 3> n = cross(v12, v13);
     const double area2 = length(n);
-    if (area2 == 0.0) runend(A, Family::Shell, "** DEGENERATE SHELL ELEMENT: ZERO AREA **", e, 0.0);
+    if (area2 == 0.0) {
+      // The nodes by their data file numbers: repeated or on one line.
+      std::string note = "ELEMENTO " + std::to_string(e) + ": NODOS";
+      for (int p : nodes[static_cast<std::size_t>(e)])
+        note += " " + std::to_string(p <= A.M.LPNINV.extent() ? A.M.LPNINV(p) : p);
+      runend_naming(A, Family::Shell, "** DEGENERATE SHELL ELEMENT: ZERO AREA **", note + "; REPETIDOS O ALINEADOS",
+                    e, 0.0);
+    }
     const bool zero_angles = angles[0] == 0.0 && angles[1] == 0.0 && angles[2] == 0.0;
     if (zero_angles && std::hypot(n[0], n[1]) > kParallel * area2)
       runend(A, Family::Shell, "** ZERO ANGLES ON A SHELL ELEMENT NOT PARALLEL TO XY **", e, 0.0);

@@ -115,10 +115,9 @@ void GRADEF_V3D(Analysis& A, Mat FGRAD, CMat GPCOD, const Array3<double>& ELDIS,
     if (C.LARGE != 0) DETERM3D(FGRAD, 3, C.DETF);
     return;
   }
-  if (C.NTYPE < 3 || C.NTYPE > 5) {
-    A.U.write(Units::kConsole, (ListOut() << " STOP IN SUBROUTINE : ------> GRADEF_V3D").str());
-    plain_stop(A);
-  }
+  if (C.NTYPE < 3 || C.NTYPE > 5)
+    runend_naming(A, (ListOut() << " STOP IN SUBROUTINE : ------> GRADEF_V3D").str(),
+                  element_note(A) + "; TIPO " + std::to_string(C.NTYPE), C.IELEM, C.NTYPE);
   plane_stretch(A, FGRAD, GPCOD, ELDIS, s);
 }
 

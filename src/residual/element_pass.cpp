@@ -524,8 +524,13 @@ void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double
 }
 
 void element_type_stop(Analysis& A, std::initializer_list<const char*> lines) {
-  for (const char* line : lines) A.U.write(Units::kConsole, (ListOut() << line).str());
-  plain_stop(A);
+  std::string told;
+  for (const char* line : lines)
+    if (line != *lines.begin()) told += std::string(line) + " -- ";
+  const std::string note = element_note(A) + "; TIPO " + std::to_string(A.C.NTYPE);
+  A.U.write(2, " --> " + note);
+  A.C.ERRMSG = pad(*lines.begin(), 64);
+  RUNEND_FAMILY(A, A.C.family, A.C.IELEM, A.C.NTYPE, told + note);
 }
 
 }  // namespace tavro

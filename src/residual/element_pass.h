@@ -152,8 +152,10 @@ void mirror_first_forces(Analysis& A, int rows);
 // keep the deformation of the point.
 void strain_rate_step(Analysis& A, Family f, SolidPassWork& W, double c1, double c2);
 
-// Stops of the passes for an element type they do not handle: the console
-// lines in free format, then a plain stop.
+// Stops of the passes for an element type they do not handle: the stop
+// routine of the family now running with the first line, the element, its
+// nodes and its type named on the listing and the console (the other lines
+// on the console too).
 [[noreturn]] void element_type_stop(Analysis& A, std::initializer_list<const char*> lines);
 
 }  // namespace tavro

@@ -10,6 +10,7 @@
 #include "kinematics/jacobians.h"
 #include "kinematics/shape_functions.h"
 #include "material/driver/beam_section_step.h"
+#include "residual/element_pass.h"
 #include "setup/beam_database.h"
 #include "stiffness/beam_hinges.h"
 #include "stiffness/beam_section_matrices.h"
@@ -23,9 +24,7 @@ namespace {
 constexpr int kStrsg = 1, kStrat = 7, kS19 = 19, kS20 = 20, kVstrat = 23;
 
 [[noreturn]] void bad_residual_type(Analysis& A) {
-  A.U.write(Units::kConsole, (ListOut() << "ERROR      : NTYPE BAD DEFINED").str());
-  A.U.write(Units::kConsole, (ListOut() << "SUBROUTINE : ---->  RESIDU_B3D").str());
-  plain_stop(A);
+  element_type_stop(A, {"ERROR      : NTYPE BAD DEFINED", "SUBROUTINE : ---->  RESIDU_B3D"});
 }
 
 // One point (IGAUL, natural coordinate s) of the loaded element; its record

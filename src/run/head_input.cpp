@@ -174,10 +174,7 @@ void INPU1(Analysis& A, RunData& D) {
     const std::string what = " --> TYPE WORD READ: \"" + shown_line(rtrim(type)) + "\", KNOWN:" + known;
     U.write(kUnitListing, why);
     U.write(kUnitListing, what);
-    U.write(Units::kConsole, why);
-    U.write(Units::kConsole, what);
-    U.write(Units::kConsole, ListOut().str());
-    plain_stop(A);
+    RUNEND(A, 0.0, 0.0, "UNKNOWN PROBLEM TYPE..........S:INPU1", what.substr(5));
   }
   read_card(src, "SIZE CARD", icont_items(D, head->sizes));
 

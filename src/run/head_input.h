@@ -9,9 +9,9 @@ namespace tavro {
 
 // Reads and echoes the head from unit 1 (left on the line after it), fills
 // WORDS and ICONT (all but MNODE) and checks the sizes. Returns only when the
-// head is accepted: an unknown type word ends the run after a console line, a
-// failed check through CHECK4, a malformed card or the end of the file with
-// the input diagnostic of the card.
+// head is accepted: an unknown type word stops through RUNEND after its
+// listing line, a failed check through CHECK4, a malformed card or the end of
+// the file with the input diagnostic of the card.
 void INPU1(Analysis& A, RunData& D);
 
 // The size checks of the head; the first that fails stops the run (CHECK4).

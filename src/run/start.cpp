@@ -72,7 +72,7 @@ void INICIA(Analysis& A, RunData& D) {
     open_standard_files(A.U, cra, true);
   } catch (RunStop& s) {
     // Nothing goes to the listing: the open error alone ends the run.
-    std::fprintf(stderr, "tavro: %s\n", s.message.c_str());
+    tell_stop(A, s.message);
     s.reported = true;
     throw;
   }
@@ -101,21 +101,18 @@ void dispatch(Analysis& A, RunData& D, const FamilyMains& mains) {
 }
 
 namespace {
-// The status of `step`; a stop is reported, and its message goes to the
-// console unless its stop routine has written it.
+// The status of `step`; a stop is reported (the stop routines tell it on
+// the console).
 int guarded(Analysis& A, const std::function<void()>& step) {
   try {
     step();
   } catch (const RunStop& s) {
     const int status = report_stop(A, s);
-    // The message on a line of its own, after the progress line.
     A.U.close(Units::kConsole);
-    if (!s.reported) std::fprintf(stderr, "tavro: %s\n", s.message.c_str());
     return status;
   } catch (const std::exception& e) {
     const int status = report_stop(A, RunStop(e.what()));
     A.U.close(Units::kConsole);
-    std::fprintf(stderr, "tavro: %s\n", e.what());
     return status;
   }
   return 0;

@@ -13,7 +13,8 @@ namespace tavro {
 
 void SOLVER(Analysis& A, Family f, const ElementRoutines& R, int mode) {
   Control& C = A.C;
-  if (!solver_code_served(f, C.KSOLV)) runend(A, kSolverCodeText, C.KSOLV, 0.0);
+  if (!solver_code_served(f, C.KSOLV))
+    runend_naming(A, kSolverCodeText, "KSOLV " + std::to_string(C.KSOLV), C.KSOLV, 0.0);
   switch (C.KSOLV) {
     case 1:
       provide_frontal_work(A);

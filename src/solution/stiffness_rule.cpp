@@ -1,5 +1,7 @@
 #include "solution/stiffness_rule.h"
 
+#include <string>
+
 #include "base/stops.h"
 #include "core/fixed.h"
 #include "solution/solution_traits.h"
@@ -22,9 +24,13 @@ void ALGOR(Analysis& A, Family f) {
   const int kstif = stiffness_rule(C.KRESL, C.INCR, C.ITER);
   if (kstif == 0) {
     C.KSTIF = 2;
+    const std::string where = std::string("STOP IN SUBROUTINE :------ ") + solution_traits(f).rule_routine;
     A.U.write(2, (ListOut() << "VARIABLE KRESL IS NOT WELL DEFINED.").str());
-    A.U.write(2, (ListOut() << std::string("STOP IN SUBROUTINE :------ ") + solution_traits(f).rule_routine).str());
-    plain_stop(A);
+    A.U.write(2, (ListOut() << where).str());
+    const std::string note = "KRESL " + std::to_string(C.KRESL) + " FUERA DE 1..4";
+    A.U.write(2, " --> " + note);
+    A.C.ERRMSG = pad("VARIABLE KRESL IS NOT WELL DEFINED.", 64);
+    RUNEND_FAMILY(A, f, C.KRESL, 0.0, note + " -- " + where);
   }
   C.KSTIF = kstif;
   if (C.ITER != 1)

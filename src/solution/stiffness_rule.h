@@ -10,7 +10,8 @@
 // values, and the reactions the last convergence test left there go.
 //
 // A rule code outside 1..4 writes "VARIABLE KRESL IS NOT WELL DEFINED." and
-// the routine's stop line to the listing and ends the run at once (exit 1).
+// the routine's stop line to the listing and stops through the family's
+// stop routine with that text and the code.
 #pragma once
 
 #include "base/analysis.h"

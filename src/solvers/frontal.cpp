@@ -181,9 +181,11 @@ void Front::eliminate(bool anew) {
       S_.NPIVO(b_) = p;
       const double q = S_.EQUAT(p, b_);
       if (q == 0.0) {
-        A_.U.write(2, "0   PIVOTE CERO O NEGATIVO ENCONTRADO PARA LA VARIABLE. " + fx::I(4, v) +
-                          " DE VALOR " + fx::E(17, 6, q));
-        plain_stop(A_);
+        const std::string line = "0   PIVOTE CERO O NEGATIVO ENCONTRADO PARA LA VARIABLE. " + fx::I(4, v) +
+                                 " DE VALOR " + fx::E(17, 6, q);
+        A_.U.write(2, line);
+        runend_naming(A_, "   PIVOTE CERO O NEGATIVO ENCONTRADO PARA LA VARIABLE.",
+                      "VARIABLE " + std::to_string(v) + " DE VALOR " + note_value(q, 6), v, q);
       }
       S_.EQUAT(p, b_) = 0.0;
       if (!symmetric_) S_.EQCOL(p, b_) = 0.0;

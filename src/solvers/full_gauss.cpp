@@ -14,10 +14,11 @@ void GREDUC(Analysis& A, int N, Array2<double>& MATRIK, Array1<double>& ASLOD,
   for (int i = 1; i <= N; ++i) {
     if (IFFIXM(i, 1) != 1) {
       const double p = MATRIK(i, i);
-      if (std::fabs(p) < tiny) {
-        A.U.write(Units::kConsole, "     INCORRECT PIVOT");
-        plain_stop(A);
-      }
+      if (std::fabs(p) < tiny)
+        runend_naming(A, "     INCORRECT PIVOT",
+                      "ECUACION " + std::to_string(i) + " DE " + std::to_string(N) + ": PIVOTE " +
+                          note_value(p),
+                      i, p);
       for (int d = i + 1; d <= N; ++d) {
         const double f = MATRIK(d, i) / p;
         if (f == 0.0) continue;

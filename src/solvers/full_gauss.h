@@ -27,7 +27,8 @@ void ENSAM(Analysis& A, const ElementRoutines& R, const Array2<double>& load,
 
 // Forward elimination of MATRIK and ASLOD (order N). A free degree of
 // freedom (IFFIXM(i, 1) != 1) whose pivot is below 1.0E-10 in magnitude
-// writes "     INCORRECT PIVOT" on the console and ends the run at once.
+// stops through the stop routine of the family now running with "
+// INCORRECT PIVOT", the equation and the pivot named.
 void GREDUC(Analysis& A, int N, Array2<double>& MATRIK, Array1<double>& ASLOD,
             const Array2<int>& IFFIXM, const Array1<double>& FIXED);
 

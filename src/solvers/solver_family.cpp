@@ -26,8 +26,11 @@ bool solver_code_served(Family f, int ksolv) {
 void check_solver_code(Analysis& A, Family f) {
   const int ksolv = A.C.KSOLV;
   if (solver_code_served(f, ksolv)) return;
-  if (A.C.family == Family::None) RUNEND(A, ksolv, 0.0, pad(kSolverCodeText, 64));
-  runend(A, kSolverCodeText, ksolv, 0.0);
+  const std::string note = "KSOLV " + std::to_string(ksolv);
+  A.U.write(2, " --> " + note);
+  if (A.C.family == Family::None) RUNEND(A, ksolv, 0.0, pad(kSolverCodeText, 64), note);
+  A.C.ERRMSG = pad(kSolverCodeText, 64);
+  RUNEND_FAMILY(A, A.C.family, ksolv, 0.0, note);
 }
 
 }  // namespace tavro

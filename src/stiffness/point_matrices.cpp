@@ -158,8 +158,8 @@ constexpr int kCartesianRows[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
 constexpr int kMaxNodes = 32;  // the 96 freedoms of the work areas
 
 [[noreturn]] void unknown_type(Analysis& A) {
-  A.U.write(Units::kConsole, (ListOut() << "UNKNOWN ELEMENT TYPE, SUBROUTINE : RIGI").str());
-  plain_stop(A);
+  runend_naming(A, "UNKNOWN ELEMENT TYPE, SUBROUTINE : RIGI",
+                element_note(A) + "; TIPO " + std::to_string(A.C.NTYPE), A.C.IELEM, A.C.NTYPE);
 }
 
 }  // namespace

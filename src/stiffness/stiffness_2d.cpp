@@ -28,9 +28,9 @@ namespace {
 // comparison raises nothing for it).
 bool flag_zero(double v) { return std::isless(std::fabs(v), 1.0); }
 
-[[noreturn]] void unknown_element(Analysis& A) {
-  A.U.write(Units::kConsole, (ListOut() << "UNKNOWN ELEMENT, SUBROUTINE : RIGI").str());
-  plain_stop(A);
+[[noreturn]] void unknown_element(Analysis& A, int IELEM) {
+  runend_naming(A, Family::Solid2D, "UNKNOWN ELEMENT, SUBROUTINE : RIGI",
+                element_note(A, IELEM) + "; TIPO " + std::to_string(A.C.NTYPE), IELEM, A.C.NTYPE);
 }
 
 // The elastic, viscous and symmetric matrices of the element's composite
@@ -138,7 +138,7 @@ void RIGI_V2D(Analysis& A, int IELEM, int KMODE, const ElementServices& S) {
           BMATT(A, BMATX, A.B.IFLIB);
         }
       }
-      if (!solid) unknown_element(A);
+      if (!solid) unknown_element(A, IELEM);
 
       // The composite's matrices are read at the first point, then copied;
       // the thickness is that of the element's composite, mixed above.

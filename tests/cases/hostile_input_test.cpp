@@ -8,6 +8,7 @@
 #include <string>
 
 #include "case_results.h"
+#include "core/fixed.h"
 #include "test_support.h"
 
 namespace tavro::cases {
@@ -459,8 +460,12 @@ TEST(HostileInput, AnUnknownTypeWordIsNamedWithTheWordsKnown) {
   EXPECT_EQ(run.status, 1);
   const std::string what =
       "--> TYPE WORD READ: \"MEC-3D\", KNOWN: VIGAS2D VIGAS3D SUBPROG MEC2D ACOP2D SHELL MEC3D ACOP3D";
-  EXPECT_NE(run.console.find("--> UNKNOWN PROBLEM TYPE..........S:INPU1\n" + what), std::string::npos);
-  EXPECT_NE(test::read_file(dir.file("h.mec.sal")).find(" " + what + "\n"), std::string::npos);
+  EXPECT_NE(run.console.find("tavro: UNKNOWN PROBLEM TYPE..........S:INPU1 -- " + what.substr(4) + "\n"),
+            std::string::npos)
+      << run.console;
+  const std::string listing = test::read_file(dir.file("h.mec.sal"));
+  EXPECT_NE(listing.find(" " + what + "\n"), std::string::npos);
+  EXPECT_NE(listing.find("AN ERROR HAS BEEN DETECTED"), std::string::npos);
 }
 
 // A last card whose closing "/" was left out, all its items there, is read:
@@ -487,6 +492,150 @@ TEST(HostileInput, ALastCardWithoutItsSlashIsRead) {
       run_case(dir.path().string(), "h.dts", data.substr(0, data.find(kCube3DCard)));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(test::read_file(dir.file("h.mec.sal")).find("AN ERROR HAS BEEN DETECTED"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavro::cases
+
+// ---------------------------------------------------------------------------
+// Stops that name what to mend. Every stop of the program goes through its
+// family's stop routine: exit status 1, the error block with its text, what
+// the stop names (the element and its nodes, the material, the composite and
+// layer, the value) on a listing line " --> " above the block, and the block's
+// text with the same names on one console line.
+namespace tavro::cases {
+namespace {
+
+struct StopEdit {
+  const char* anchor;  // a line of the example
+  int offset;          // lines from it to the line replaced
+  const char* text;    // the replacement (lines may be added with "\n")
+};
+
+struct NamedStop {
+  const char* name;
+  const char* example;
+  std::vector<StopEdit> edits;
+  const char* text;   // the error block's text
+  const char* named;  // what the stop names
+};
+
+const char* const kStopProperties2D = "1000 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+const char* const kStopJacob3D = "PROGRAMA DETENIDO EN LA SUBROUTINA JACOB3D: AREA CERO O NEGATIVA";
+const char* const kStopJacob2D = "PROGRAMA DETENIDO EN LA SUBROUTINA JACOB2D: AREA CERO O NEGATIVA";
+const char* const kStopKresl = "VARIABLE KRESL IS NOT WELL DEFINED.";
+const char* const kStopCheck1 = "  >>>> DETENIDO EN LA RUTINA CHECK1 ";
+const char* const kStopTruss = "1 1 0 0.0 2 2 1 1  1 2";
+
+const NamedStop kNamedStops[] = {
+    // Layers: the shell's thickness, the volume fractions of the solids.
+    {"shell layer of negative thickness", "plate_shell", {{"P 0.1 0 0 0", 0, "P -0.5 0 0 0"}},
+     "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR -0.5000E+00"},
+    {"shell layer of zero thickness", "plate_shell", {{"P 0.1 0 0 0", 0, "P 0 0 0 0"}},
+     "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR 0.0000E+00"},
+    {"3D layer of zero fraction", "block_3d", {{"P 1.0 0 0 0", 0, "P 0 0 0 0"}},
+     "** CAPA CON FRACCION DE VOLUMEN NULA O NEGATIVA **", "COMPUESTO 1, CAPA 1: FRACCION 0.0000E+00"},
+    {"3D layer fractions short of 1", "block_3d", {{"P 1.0 0 0 0", 0, "P 0.9 0 0 0"}},
+     "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.90000000E+00"},
+    {"3D component fractions short of 1", "block_3d", {{"P 1.0 0 0 0", 1, "1 1 0.9"}},
+     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+    {"2D component fractions short of 1", "cantilever_2d", {{"1 P 1", 1, "1 0.9"}},
+     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+    {"2D serial-parallel components short of 1", "sp_strip_2d",
+     {{"1.0 1 0.4 2 0.6 0 0 0 0 0", 0, "1.0 1 0.4 2 0.5 0 0 0 0 0"}},
+     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+    {"2D serial-parallel layer fractions short of 1", "sp_strip_2d",
+     {{"1.0 1 0.4 2 0.6 0 0 0 0 0", 0, "0.5 1 0.4 2 0.6 0 0 0 0 0"}},
+     "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.50000000E+00"},
+    {"2D negative plane-stress thickness", "cantilever_2d",
+     {{kStopProperties2D, 0, "1000 0.25 -1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
+     "** MATERIAL CON ESPESOR NEGATIVO **", "MATERIAL 1: PROPIEDAD 3 = -0.1000E+01"},
+    {"zero modulus", "block_3d", {{kFirstProperties, 0, "0 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
+     "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", "MATERIAL 1: E 0.0000E+00"},
+    // Elements: the Jacobian names the nodes and what they say.
+    {"repeated nodes (JACOB3D)", "block_3d",
+     {{"7 1 0 1.0 6 1 8 2 1 13 14 17 16 22 23 26 25 0 0 0", 0, "7 1 0 1.0 6 1 8 2 1 13 14 17 16 13 14 17 16 0 0 0"}},
+     kStopJacob3D, "ELEMENTO 7: NODOS 13 14 17 16 13 14 17 16; REPETIDOS 13 14 17 16"},
+    {"clockwise element (JACOB2D)", "cantilever_2d",
+     {{"3 1 0 1.0 3 1 8 3 1 5 6 7 25 39 38 37 24", 0, "3 1 0 1.0 3 1 8 3 1 5 24 37 38 39 25 7 6"}}, kStopJacob2D,
+     "ELEMENTO 3: NODOS 5 24 37 38 39 25 7 6; NODOS EN SENTIDO HORARIO"},
+    {"shell element with a repeated node", "plate_shell",
+     {{"1 1 0 0.0 7 1 3 1 4 1 2 11 1 0 -1", 0, "1 1 0 0.0 7 1 3 1 4 1 2 2 1 0 -1"}},
+     "** DEGENERATE SHELL ELEMENT: ZERO AREA **", "ELEMENTO 1: NODOS 1 2 2; REPETIDOS O ALINEADOS"},
+    // Element types the family has no routines for, refused at their card.
+    {"2D element of type 2", "cantilever_2d",
+     {{"1 1 0 1.0 3 1 8 3 1 1 2 3 23 35 34 33 22", 0, "1 1 0 1.0 2 1 8 3 1 1 2 3 23 35 34 33 22"}}, kStopCheck1,
+     "ELEMENTO 1: TIPO 2; TIPOS QUE CORRE LA FAMILIA: 3 4 5"},
+    {"3D element of type 20", "block_3d", {{kFirstElement, 0, "1 1 0 1.0 20 1 8 2 1 1 2 5 4 10 11 14 13 0 0 0"}},
+     kStopCheck1, "ELEMENTO 1: TIPO 20; TIPOS QUE CORRE LA FAMILIA: 6"},
+    {"beam element of type 10", "beam_sections", {{"1 1 0 0.0 1 2 1 1  1 2", 0, "1 1 0 0.0 10 2 1 1  1 2"}},
+     kStopCheck1, "ELEMENTO 1: TIPO 10; TIPOS QUE CORRE LA FAMILIA: 1 2 30"},
+    // The stiffness-update rule of each family's solution.
+    {"KRESL 0 (2D)", "cantilever_2d", {{"1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /", 0, "1 1 0 1e-06 5 0 3 0 0 0 0 0 0 0 4 /"}},
+     kStopKresl, "KRESL 0 FUERA DE 1..4"},
+    {"KRESL 0 (3D)", "block_3d", {{kIncrementCard, 0, "1 1 0 1e-06 5 0 3 0 0 0 0 0 0 0 0 1 1 1 0 /"}}, kStopKresl,
+     "KRESL 0 FUERA DE 1..4"},
+    {"KRESL 0 (shell)", "plate_shell",
+     {{"1 1.0 0 1e-6 5 1 1 0 0 1 0 0 0 0 0 1 0 0 0 /", 0, "1 1.0 0 1e-6 5 1 1 0 0 0 0 0 0 0 0 1 0 0 0 /"}}, kStopKresl,
+     "KRESL 0 FUERA DE 1..4"},
+    {"KRESL 0 (beam)", "beam_cantilever",
+     {{"1 1.0 1.0 1.0E-8 10 0 3 0 0 2 0 0 0 0 0", 0, "1 1.0 1.0 1.0E-8 10 0 3 0 0 0 0 0 0 0 0"}}, kStopKresl,
+     "KRESL 0 FUERA DE 1..4"},
+    // Self-weight: a composite without density, an element of a step not active.
+    {"3D self-weight without density", "block_3d",
+     {{"TENSION ON THE TOP FACE", 2, "0 1 0 1 1 0 0 0 0 0 0\n0 0 0 10\n1 1"}}, " NO PUEDE RESOLVER CON DENSIDAD NULA ",
+     "ELEMENTO 1: NODOS 1 2 5 4 10 11 14 13; COMPUESTO 1"},
+    {"beam self-weight without density", "beam_sections",
+     {{"30 0.2 0 2.5 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0", 0,
+       "30 0.2 0 0 0 0 0 4 0 0 0 1 1  4 0 0 0 1 1  0 0 0 0 0 0 0 0 0 0"}},
+     " NO PUEDO RESOLVER CON DENSIDAD NULA ", "ELEMENTO 1: NODOS 1 2; COMPUESTO 1"},
+    {"self-weight on a step not active", "construction_steps_3d",
+     {{"2000 0 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", 0,
+       "2000 0 1 1 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
+      {"ELEMENT 1 ALONE", 2, "0 1 0 1 1 0 0 0 0 0 0\n0 0 0 10\n2 1 2"}},
+     " ERROR: FASE NO ACTIVA CON PESO ", "ELEMENTO 2: NODOS 2 3 6 5 8 9 12 11; FASE 2"},
+    // The frontal solver on bars, whose rotations nothing stiffens.
+    {"zero pivot of the frontal solver", "beam_cantilever",
+     {{"5 4 1 1 1 0 2 0 0", 0, "5 4 1 1 1 0 1 0 0"},
+      {"1 1 0 0.0 1 2 1 1  1 2", 0, kStopTruss},
+      {"2 1 0 0.0 1 2 1 1  2 3", 0, "2 1 0 0.0 2 2 1 1  2 3"},
+      {"3 1 0 0.0 1 2 1 1  3 4", 0, "3 1 0 0.0 2 2 1 1  3 4"},
+      {"4 1 0 0.0 1 2 1 1  4 5", 0, "4 1 0 0.0 2 2 1 1  4 5"}},
+     "   PIVOTE CERO O NEGATIVO ENCONTRADO PARA LA VARIABLE.", "VARIABLE 2 DE VALOR 0.000000E+00"},
+};
+
+TEST(HostileInput, EveryStopNamesWhatToMendInItsBlockAndOnTheConsole) {
+  for (const NamedStop& c : kNamedStops) {
+    SCOPED_TRACE(c.name);
+    std::string data = example(c.example);
+    for (const StopEdit& e : c.edits) {
+      const int line = line_of(data, e.anchor);
+      ASSERT_GT(line, 0) << e.anchor;
+      data = with_line(data, line + e.offset, e.text);
+    }
+    test::TempDir dir;
+    const std::string sections = example(c.example, ".sec");
+    if (!sections.empty()) test::write_file(dir.file("h.sec"), sections);
+    const RunResult run = run_case(dir.path().string(), "h.dts", data);
+    EXPECT_EQ(run.status, 1);
+    const std::string listing = test::read_file(dir.file("h.mec.sal"));
+    const std::size_t block = listing.rfind("AN ERROR HAS BEEN DETECTED :");
+    ASSERT_NE(block, std::string::npos) << listing.substr(listing.size() > 1500 ? listing.size() - 1500 : 0);
+    EXPECT_EQ(listing.find(" -->" + fx::A(70, pad(c.text, 64)) + "\n", block), listing.find(" -->", block));
+    EXPECT_NE(listing.find(" -->" + fx::A(70, pad(c.text, 64)) + "\n", block), std::string::npos);
+    // The names on their own line above the block.
+    const std::size_t named = listing.rfind(std::string(" --> ") + c.named, block);
+    EXPECT_NE(named, std::string::npos) << listing.substr(listing.size() > 1500 ? listing.size() - 1500 : 0);
+    // One console line with the block's text and the names.
+    std::string text = c.text;
+    text = text.substr(text.find_first_not_of(' '));
+    text = rtrim(text);
+    const std::size_t told = run.console.find("tavro: " + text);
+    ASSERT_NE(told, std::string::npos) << run.console.substr(run.console.size() > 800 ? run.console.size() - 800 : 0);
+    const std::string line = run.console.substr(told, run.console.find('\n', told) - told);
+    EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    EXPECT_EQ(run.console.find("tavro: ", told + 1), std::string::npos) << "one console line";
+  }
 }
 
 }  // namespace

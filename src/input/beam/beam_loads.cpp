@@ -72,10 +72,9 @@ void gravity(Analysis& A, LineSource& src) {
     C.MATNE = E.MATNO(1);
     C.NCOMP = A.M.NUCOM(C.MATNE);
     const double density = A.M.DENSV(C.MATNE);
-    if (density == 0.0) {
-      A.U.write(Units::kConsole, " NO PUEDO RESOLVER CON DENSIDAD NULA ");
-      plain_stop(A);
-    }
+    if (density == 0.0)
+      runend_naming(A, Family::Beam3D, " NO PUEDO RESOLVER CON DENSIDAD NULA ",
+                    element_note(A) + "; COMPUESTO " + std::to_string(C.MATNE), C.IELEM, C.MATNE);
     // The weight per unit length along the turned vertical.
     const double GRAV[3] = {0.0, 0.0, -density * GRAVY};
     double GCOM[3];
@@ -106,10 +105,9 @@ void gravity(Analysis& A, LineSource& src) {
 void side_loads(Analysis& A, LineSource& src) {
   Control& C = A.C;
   ElementWork& E = A.E;
-  if (C.NTYPE == 2 || C.NTYPE == 10 || C.NTYPE == 30) {
-    A.U.write(kUnitListing, "ELEM. DE RETICUL. CON CARGA DISTRIBUIDA ? -- !NO!");
-    plain_stop(A);
-  }
+  if (C.NTYPE == 2 || C.NTYPE == 10 || C.NTYPE == 30)
+    runend_naming(A, Family::Beam3D, "ELEM. DE RETICUL. CON CARGA DISTRIBUIDA ? -- !NO!",
+                  "TIPO DE ELEMENTO " + std::to_string(C.NTYPE), C.NTYPE, 0.0);
   const char* card = "CARGA DISTRIBUIDA";
   read_card(src, card, C.NEDGE);
   A.U.write(kUnitListing, "0" + fx::X(5) + "NO. DE LADOS CARGAD =" + fx::I(5, C.NEDGE));

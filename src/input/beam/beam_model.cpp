@@ -109,6 +109,7 @@ void read_elements(Analysis& A) {
     if (C.NTYPE != 10) INTE_B3D(A, C.NGAUL);
     BASE5I_B3D(A, A.W.KELEM);
     CHECK1_B3D(A);
+    CHECK_RUNS(A, Family::Beam3D);
   }
   for (int n = 1; n <= C.NPOIN; ++n)
     if (!used[n]) refuse(kElementCard, "NODO " + std::to_string(n) + " SIN ELEMENTO", n, 0);

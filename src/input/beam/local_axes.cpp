@@ -123,12 +123,10 @@ void LOCVERT(Analysis& A, int) {
   BeamData& B = A.BM;
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     BASE5O_B3D(A, C.IELEM);
-    if (C.NNODE != 2 && C.NNODE != 3) {
-      A.U.write(Units::kConsole, (ListOut() << "STOP IN SUBROUTINE : ........... VERTIC").str());
-      A.U.write(Units::kConsole, ListOut().str());
-      A.U.write(Units::kConsole, (ListOut() << "INCORRECT NUMBER OF NODES : " << C.NNODE).str());
-      plain_stop(A);
-    }
+    if (C.NNODE != 2 && C.NNODE != 3)
+      runend_naming(A, Family::Beam3D, "STOP IN SUBROUTINE : ........... VERTIC",
+                    (ListOut() << "INCORRECT NUMBER OF NODES : " << C.NNODE).str() + " -- " + element_note(A),
+                    C.IELEM, C.NNODE);
     for (int g = 1; g <= C.NGAUL; ++g) {
       const Triad axes = reference_axes(A, A.E.POSGP(g), g);
       for (int j = 1; j <= 3; ++j)

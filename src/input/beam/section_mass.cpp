@@ -46,13 +46,14 @@ void DENSITY(Analysis& A) {
 
 void single_cell_stop(Analysis& A, int s) {
   const Control& C = A.C;
-  for (int u : {static_cast<int>(kUnitListing), Units::kConsole}) {
-    A.U.write(u, " ERROR : NTRAP");
-    A.U.write(u, " IELEM : " + fx::I(5, C.IELEM));
-    A.U.write(u, " NTYPE : " + fx::I(5, C.NTYPE));
-    A.U.write(u, " NTRAP(SEC) : " + fx::I(5, A.BM.NTRAP(s)));
-  }
-  plain_stop(A);
+  A.U.write(kUnitListing, " ERROR : NTRAP");
+  A.U.write(kUnitListing, " IELEM : " + fx::I(5, C.IELEM));
+  A.U.write(kUnitListing, " NTYPE : " + fx::I(5, C.NTYPE));
+  A.U.write(kUnitListing, " NTRAP(SEC) : " + fx::I(5, A.BM.NTRAP(s)));
+  runend_naming(A, Family::Beam3D, " ERROR : NTRAP",
+                element_note(A) + "; TIPO " + std::to_string(C.NTYPE) + ", SECCION " + std::to_string(s) +
+                    " DE " + std::to_string(A.BM.NTRAP(s)) + " CUADRILATEROS",
+                C.IELEM, A.BM.NTRAP(s));
 }
 
 void section_masses(Analysis& A) {

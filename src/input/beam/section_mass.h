@@ -21,7 +21,8 @@ void DENSITY(Analysis& A);
 void section_masses(Analysis& A);
 
 // The stop of a type-30 element (IELEM, NTYPE) on section s of other than
-// one cell: four lines on the listing and the console, then the run ends.
+// one cell: four lines on the listing, then the beam family's stop routine
+// with the element, its nodes and the section named.
 [[noreturn]] void single_cell_stop(Analysis& A, int s);
 
 }  // namespace tavro

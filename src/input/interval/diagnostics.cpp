@@ -13,9 +13,11 @@ void set_messages(Control& C, const std::string& errmsg, const std::string& diam
   C.DIAMSG = pad(diamsg, 64);
 }
 
-void CHECK4(Analysis& A, Family f, double v1, double v2) {
+void CHECK4(Analysis& A, Family f, double v1, double v2, const std::string& note) {
   A.U.write(2, " -->" + fx::A(70, pad(A.C.DIAMSG, 64)));
-  RUNEND_FAMILY(A, f, v1, v2);
+  std::string told = rtrim(A.C.DIAMSG);
+  if (!note.empty()) told += " -- " + note;
+  RUNEND_FAMILY(A, f, v1, v2, told);
 }
 
 void check_count_fits(Analysis& A, Family f, double count, double limit, const std::string& errmsg,

@@ -14,9 +14,9 @@ void set_messages(Control& C, const std::string& errmsg, const std::string& diam
 
 // Input-error stop (CHECK4_V2D, CHECK4_V3D, CHECK4_SH, CHECK4_B3D): writes
 // " -->" and DIAMSG right-aligned in 70 columns to the listing, then stops
-// through the stop routine of family `f` with the two numbers. The caller
-// sets ERRMSG and DIAMSG first.
-[[noreturn]] void CHECK4(Analysis& A, Family f, double v1, double v2);
+// through the stop routine of family `f` with the two numbers; the console
+// line names DIAMSG and the note. The caller sets ERRMSG and DIAMSG first.
+[[noreturn]] void CHECK4(Analysis& A, Family f, double v1, double v2, const std::string& note = {});
 [[noreturn]] inline void CHECK4_V2D(Analysis& A, double v1, double v2) { CHECK4(A, Family::Solid2D, v1, v2); }
 [[noreturn]] inline void CHECK4_V3D(Analysis& A, double v1, double v2) { CHECK4(A, Family::Solid3D, v1, v2); }
 [[noreturn]] inline void CHECK4_SH(Analysis& A, double v1, double v2) { CHECK4(A, Family::Shell, v1, v2); }

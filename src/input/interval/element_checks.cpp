@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "base/stops.h"
@@ -47,7 +48,10 @@ void front_counts(Analysis& A, Family f, const interval::IntervalTraits& t, Coun
     for (int k = 1; k <= C.NNODE; ++k) {
       const int n = std::abs(E.LNODS(k));
       if (n < 1 || n > npoin) continue;
-      if (seen[n] == e) ++count[17];  // a repeat inside this element
+      if (seen[n] == e) {  // a repeat inside this element, named
+        ++count[17];
+        A.U.write(2, " CONTROLE EL ELEMENTO" + fx::I(5, e) + ": NODO" + fx::I(5, n) + " REPETIDO");
+      }
       seen[n] = e;
       if (first[n] == 0) first[n] = e;
       last[n] = e;
@@ -157,6 +161,52 @@ void CHECK2(Analysis& A, Family f) {
   if (!any) return;
   ECHO(A);
   runend(A, f, kRoutine, 0, 0);
+}
+
+namespace {
+
+// The element types and node counts the element routines of a family
+// form: another passes the card's size check but has no stiffness, internal
+// forces or shape functions.
+struct RunnableElements {
+  Family family;
+  std::vector<int> types, nodes;
+};
+
+const RunnableElements& runnable(Family f) {
+  static const RunnableElements kRunnable[] = {
+      {Family::Solid2D, {3, 4, 5}, {3, 4, 6, 8, 9}},
+      {Family::Solid3D, {6}, {4, 8}},
+      {Family::Shell, {7}, {3}},
+      {Family::Beam3D, {1, 2, 30}, {2, 3}},
+  };
+  for (const RunnableElements& r : kRunnable)
+    if (r.family == f) return r;
+  return kRunnable[0];
+}
+
+std::string listed(const std::vector<int>& v) {
+  std::string s;
+  for (int k : v) s += " " + std::to_string(k);
+  return s;
+}
+
+}  // namespace
+
+void CHECK_RUNS(Analysis& A, Family f) {
+  const Control& C = A.C;
+  const RunnableElements& r = runnable(f);
+  const auto in = [](const std::vector<int>& v, int k) { return std::find(v.begin(), v.end(), k) != v.end(); };
+  const bool type = in(r.types, C.NTYPE);
+  if (type && in(r.nodes, C.NNODE)) return;
+  const std::string what = type ? "NNODE " + std::to_string(C.NNODE) + "; NODOS QUE CORRE LA FAMILIA:" + listed(r.nodes)
+                                : "TIPO " + std::to_string(C.NTYPE) + "; TIPOS QUE CORRE LA FAMILIA:" + listed(r.types);
+  const std::string note = "ELEMENTO " + std::to_string(A.W.KELEM) + ": " + what;
+  set_messages(A.C, "  >>>> DETENIDO EN LA RUTINA CHECK1 ",
+               type ? "*** DIAG. DE CHECK1, NUMERO DE NODOS SIN FUNCIONES DE FORMA"
+                    : "*** DIAG. DE CHECK1, TIPO DE ELEMENTO SIN FORMULACION");
+  A.U.write(2, " --> " + note);
+  CHECK4(A, f, A.W.KELEM, type ? C.NNODE : C.NTYPE, note);
 }
 
 void CHKMAT_V3D(Analysis& A, int material) {

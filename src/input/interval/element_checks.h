@@ -23,6 +23,14 @@ inline void CHECK2_V3D(Analysis& A) { CHECK2(A, Family::Solid3D); }
 inline void CHECK2_SH(Analysis& A) { CHECK2(A, Family::Shell); }
 inline void CHECK2_B3D(Analysis& A) { CHECK2(A, Family::Beam3D); }
 
+// The current element card (the element KELEM) against the element types and
+// node counts the family's element routines form (2D: types 3 to 5 with 3,
+// 4, 6, 8 or 9 nodes; 3D solids: type 6 with 4 or 8; shells: type 7 with 3;
+// beams: types 1, 2 and 30 with 2 or 3): another stops at its card through
+// CHECK4 of the family, the element, the value and what the family runs
+// named on a listing line above the diagnostic and on the console.
+void CHECK_RUNS(Analysis& A, Family f);
+
 // Reciprocity of the orthotropic constants of simple material `material`
 // (no step calls it): Exx*Pyx against Eyy*Pxy, Exx*Pzx against Ezz*Pxz,
 // Eyy*Pzy against Ezz*Pyz, each for exact equality; the first that differs

@@ -1,5 +1,6 @@
 #include "input/model/composite_cards.h"
 
+#include <cmath>
 #include <string>
 
 #include "base/stops.h"
@@ -35,7 +36,51 @@ void check_component_materials(Analysis& A, const char* card, int c, int l, int 
 
 // A serial-parallel layer divides by its fibre fraction.
 void check_fibre_fraction(Analysis& A, Family f, int c, int l) {
-  if (A.M.PARTV(c, l, 2) == 0.0) runend(A, f, "** CAPA SP CON FRACCION DE FIBRA NULA **", c, l);
+  if (A.M.PARTV(c, l, 2) == 0.0)
+    runend_naming(A, f, "** CAPA SP CON FRACCION DE FIBRA NULA **", layer_note(c, l), c, l);
+}
+
+// Fractions that make up a whole sum to 1 within this.
+constexpr double kWhole = 1.0e-6;
+
+// A layer's own share: a volume fraction, or in the shell family its
+// thickness, must be positive (the mixing and the section integrals weigh
+// by it; the shell section divides by the total).
+void check_layer_share(Analysis& A, Family f, int c, int l) {
+  const double v = A.M.PVLAY(c, l);
+  if (v > 0.0) return;
+  const bool shell = f == Family::Shell;
+  runend_naming(A, f,
+                shell ? "** CAPA CON ESPESOR NULO O NEGATIVO **" : "** CAPA CON FRACCION DE VOLUMEN NULA O NEGATIVA **",
+                layer_note(c, l) + (shell ? ": ESPESOR " : ": FRACCION ") + note_value(v), c, l);
+}
+
+// The n component fractions of layer l of composite c: none negative, and
+// together the whole layer.
+void check_component_fractions(Analysis& A, Family f, int c, int l, int n) {
+  if (n < 1) return;
+  double sum = 0.0;
+  for (int j = 1; j <= n; ++j) {
+    const double v = A.M.PARTV(c, l, j);
+    if (v < 0.0)
+      runend_naming(A, f, "** COMPONENTE CON FRACCION DE VOLUMEN NEGATIVA **",
+                    layer_note(c, l) + ", COMPONENTE " + std::to_string(j) + ": FRACCION " + note_value(v), c, l);
+    sum += v;
+  }
+  if (std::abs(sum - 1.0) > kWhole)
+    runend_naming(A, f, "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **",
+                  layer_note(c, l) + ": SUMA " + note_value(sum, 8), c, l);
+}
+
+// The layer fractions of composite c together make the whole composite.
+void check_layer_fractions(Analysis& A, Family f, int c) {
+  const int n = A.M.NULAY(c);
+  if (n < 1) return;
+  double sum = 0.0;
+  for (int l = 1; l <= n; ++l) sum += A.M.PVLAY(c, l);
+  if (std::abs(sum - 1.0) > kWhole)
+    runend_naming(A, f, "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **",
+                  "COMPUESTO " + std::to_string(c) + ": SUMA " + note_value(sum, 8), c, n);
 }
 
 }  // namespace
@@ -57,6 +102,7 @@ void read_layered_composites(Analysis& A, Family f) {
                 M.LAEULER(c, l, 3));
       check_magnitude("COMPUESTO: CAPA", "FRACCION", M.PVLAY(c, l));
       for (int d = 1; d <= 3; ++d) check_magnitude("COMPUESTO: CAPA", "ANGULO", M.LAEULER(c, l, d));
+      check_layer_share(A, f, c, l);
       M.TYLAY(c, l) = pad(word, 64);
       if (shell) {
         M.THLAY(c, l + 1) = M.PVLAY(c, l);
@@ -67,6 +113,7 @@ void read_layered_composites(Analysis& A, Family f) {
           return pair_targets(M, c, l, M.NUCOMF(c, l), "COMPUESTO: COMPONENTES");
         });
         check_component_materials(A, "COMPUESTO: COMPONENTES", c, l, M.NUCOMF(c, l));
+        check_component_fractions(A, f, c, l, M.NUCOMF(c, l));
       } else if (text_equal(word, "SP")) {
         std::vector<Target> t = pair_targets(M, c, l, 2, "COMPUESTO: COMPONENTES");
         // A shell layer's stresses are mixed in six components too, before
@@ -76,31 +123,38 @@ void read_layered_composites(Analysis& A, Family f) {
         read_card_targets(src, "COMPUESTO: COMPONENTES", std::move(t));
         check_component_materials(A, "COMPUESTO: COMPONENTES", c, l, 2);
         M.NUCOMF(c, l) = 2;
+        check_component_fractions(A, f, c, l, 2);
         check_fibre_fraction(A, f, c, l);
         // The parallel count is the sum of the flags: only 0 and 1 mean anything.
         for (int d = 1; d <= M.SPDFLAG.extent(3); ++d)
           if (M.SPDFLAG(c, l, d) != 0 && M.SPDFLAG(c, l, d) != 1)
-            runend(A, f, "** CAPA SP: INDICADOR DE DIRECCION DISTINTO DE 0 Y 1 **", c, l);
+            runend_naming(A, f, "** CAPA SP: INDICADOR DE DIRECCION DISTINTO DE 0 Y 1 **",
+                      layer_note(c, l) + ", DIRECCION " + std::to_string(d) + ": " +
+                          std::to_string(M.SPDFLAG(c, l, d)),
+                      c, l);
       } else if (text_equal(word, "NT") && shell) {
         // The shell section has no NT layer form (its matrices would repeat
         // the previous layer's).
-        runend(A, f, "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **", c, l);
+        runend_naming(A, f, "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **", layer_note(c, l), c, l);
       } else if (text_equal(word, "NT")) {
         read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(M, c, l, 3, "COMPUESTO: COMPONENTES"));
         check_component_materials(A, "COMPUESTO: COMPONENTES", c, l, 3);
+        check_component_fractions(A, f, c, l, 3);
         M.LCPRO(c, l, 4) = M.LCPRO(c, l, 2);
         M.LCPRO(c, l, 5) = M.LCPRO(c, l, 3);
         M.NUCOMF(c, l) = 5;
       } else {
-        runend(A, f, "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **", c, l);
+        runend_naming(A, f, "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **",
+                      layer_note(c, l) + ": TIPO " + rtrim(word), c, l);
       }
       if (shell) M.NUCOM(c) = A.C.NMATS;
     }
     if (shell) {
+      // Every thickness is positive: so is their total.
       M.THLAY(c, 1) = total;
-      if (M.NULAY(c) > 0 && total == 0.0)
-        runend(A, f, "** COMPUESTO CON ESPESOR TOTAL DE CAPAS NULO **", c, 0.0);
       for (int l = 1; l <= M.NULAY(c); ++l) M.PVLAY(c, l) = M.PVLAY(c, l) / M.THLAY(c, 1);
+    } else {
+      check_layer_fractions(A, f, c);
     }
   }
 }
@@ -126,24 +180,31 @@ void read_2d_composites(Analysis& A) {
         read_card_targets(src, "COMPUESTO: CAPA SP", std::move(t));
         check_component_materials(A, "COMPUESTO: CAPA SP", c, l, 2);
         check_magnitude("COMPUESTO: CAPA SP", "FRACCION", M.PVLAY(c, l));
+        check_layer_share(A, Family::Solid2D, c, l);
+        check_component_fractions(A, Family::Solid2D, c, l, 2);
         for (int s = 1; s <= 5; ++s) check_magnitude("COMPUESTO: CAPA SP", "ONDULACION", M.FIBUCK(c, l, s));
         check_fibre_fraction(A, Family::Solid2D, c, l);
         auto B = [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); };
         // The wavy-fibre geometry needs a real radius and amplitude, and a
         // wavelength wherever there is an amplitude.
         if (B(1) < 0.0 || B(2) < 0.0)
-          runend(A, Family::Solid2D, "** CAPA SP: RADIO O AMPLITUD DE ONDULACION NEGATIVOS **", c, l);
+          runend_naming(A, Family::Solid2D, "** CAPA SP: RADIO O AMPLITUD DE ONDULACION NEGATIVOS **",
+                        layer_note(c, l) + ": RADIO " + note_value(B(1)) + ", AMPLITUD " + note_value(B(2)),
+                        c, l);
         if (B(2) != 0.0 && !(B(3) > 0.0))
-          runend(A, Family::Solid2D, "** CAPA SP: ONDULACION SIN LONGITUD DE ONDA POSITIVA **", c, l);
+          runend_naming(A, Family::Solid2D, "** CAPA SP: ONDULACION SIN LONGITUD DE ONDA POSITIVA **",
+                        layer_note(c, l) + ": LONGITUD DE ONDA " + note_value(B(3)), c, l);
         if (B(4) == 0.0 && B(1) != 0.0) AFF_MATRX(B(4), B(1), B(2), M.PARTV(c, l, 1));
         if (B(5) == 0.0 && B(1) != 0.0 && B(2) != 0.0) FRAC_LEN(B(5), B(2), B(3));
       }
+      check_layer_fractions(A, Family::Solid2D, c);
     } else {
       M.NULAY(c) = 1;
       M.PVLAY(c, 1) = 1.0;
       if (n > 0) {
         read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(M, c, 1, n, "COMPUESTO: CABECERA"));
         check_component_materials(A, "COMPUESTO: COMPONENTES", c, 1, n);
+        check_component_fractions(A, Family::Solid2D, c, 1, n);
       } else {
         std::string line;
         if (!read_line(src, line)) end_of_file_fault(src, "COMPUESTO: COMPONENTES");

@@ -16,9 +16,12 @@ namespace tavro {
 // three pairs (slots 4 and 5 repeat the materials of 2 and 3). The shell
 // family reads the fraction as the layer's thickness: THLAY keeps the total
 // and the thicknesses, PVLAY the share of each layer, NUCOM := NMATS.
-// Stops through the family's stop routine, with the composite and layer
-// numbers, on a type word other than "P", "SP", "NT" and, in the shell
-// family, on layers whose thicknesses add up to 0.
+// Stops through the family's stop routine, the composite and layer named
+// with the offending value, on a type word other than "P", "SP", "NT", a
+// layer fraction (shell family: thickness) zero or negative, a component
+// fraction negative, the component fractions of a layer or (but in the
+// shell family) the layer fractions of a composite not summing to 1 within
+// 1e-6.
 void read_layered_composites(Analysis& A, Family f);
 
 // The 2D family's NMATC groups: head card (number, kind, count); kind "SP"
@@ -26,7 +29,8 @@ void read_layered_composites(Analysis& A, Family f);
 // components, one card each with the layer fraction, two (material,
 // fraction) pairs and five buckling values (slot 4 derived by AFF_MATRX and
 // slot 5 by FRAC_LEN when read as 0 and the layer has buckling data); any
-// other kind: one layer of fraction 1 whose card holds count pairs.
+// other kind: one layer of fraction 1 whose card holds count pairs. The
+// fractions are checked as in read_layered_composites.
 void read_2d_composites(Analysis& A);
 
 }  // namespace tavro

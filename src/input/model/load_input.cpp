@@ -212,10 +212,9 @@ void self_weight_2d(Analysis& A, LineSource& src) {
 // pressure along D turned by +90 degrees and the tangential one along D.
 void side_loads_2d(Analysis& A, LineSource& src) {
   Control& C = A.C;
-  if (C.NTYPE == 2) {
-    A.U.write(2, "ELEM. DE RETICUL. CON CARGA DISTRIBUIDA ? -- !NO!");
-    plain_stop(A);
-  }
+  if (C.NTYPE == 2)
+    runend_naming(A, Family::Solid2D, "ELEM. DE RETICUL. CON CARGA DISTRIBUIDA ? -- !NO!",
+                  "TIPO DE ELEMENTO " + std::to_string(C.NTYPE), C.NTYPE, 0.0);
   read_side_count(A, src, "NUMERO DE LADOS CARGADOS");
   int nnodl = 0, ngausl = 0;
   LoadedSide s;

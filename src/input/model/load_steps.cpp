@@ -101,14 +101,13 @@ Array1<int> read_weight_steps(Analysis& A, LineSource& src) {
 }
 
 void check_weight_element(Analysis& A, double density, const std::string& density_text) {
-  const char* fault = nullptr;
+  const Control& C = A.C;
   if (density == 0.0)
-    fault = density_text.c_str();
-  else if (A.M.ACTIV(A.C.IFASE) == 0)
-    fault = " ERROR: FASE NO ACTIVA CON PESO ";
-  if (!fault) return;
-  A.U.write(Units::kConsole, fault);
-  plain_stop(A);
+    runend_naming(A, density_text, element_note(A) + "; COMPUESTO " + std::to_string(A.E.MATNO(1)), C.IELEM,
+                  A.E.MATNO(1));
+  if (A.M.ACTIV(C.IFASE) == 0)
+    runend_naming(A, " ERROR: FASE NO ACTIVA CON PESO ", element_note(A) + "; FASE " + std::to_string(C.IFASE),
+                  C.IELEM, C.IFASE);
 }
 
 void write_fields(Analysis& A, const std::string& lead, const std::vector<std::string>& fields,

@@ -49,9 +49,11 @@ std::vector<int> side_positions(Analysis& A, int element, const std::vector<int>
 // listed step (NFASE entries).
 Array1<int> read_weight_steps(Analysis& A, LineSource& src);
 
-// The self-weight checks of an element: a zero mixture density writes
-// `density_text` to the console and stops the run at once; so does an
-// element whose construction step is inactive in the interval.
+// The self-weight checks of the current element: a zero mixture density
+// stops through the stop routine of the family now running with
+// `density_text`, the element, its nodes and its composite named; so does an
+// element whose construction step is inactive in the interval (" ERROR: FASE
+// NO ACTIVA CON PESO ", the step named).
 void check_weight_element(Analysis& A, double density, const std::string& density_text);
 
 // Values written in fields, `per_line` to a line, continuing on further

@@ -183,8 +183,8 @@ void read_temperature_table(Analysis& A, Family f, LineSource& src, int imats, i
   const double count = A.M.PROPS(imats, prop);
   const int n = interval::truncated(count);
   if (count != 0.0 && n < 2)
-    runend(A, f, "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", imats, prop);
-  if (n > 20) runend(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop);
+    material_stop(A, f, "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", imats, prop);
+  if (n > 20) material_stop(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop);
   for (int k = 1; k <= n; ++k) read_card(src, "MATERIAL: PUNTO DE TABLA", X(k, imats), Y(k, imats));
 }
 
@@ -207,15 +207,16 @@ void check_damage_data(Analysis& A, Family f, int m) {
   const bool block = f != Family::Solid2D;  // laws of the general material block
   auto positive = [&](std::initializer_list<int> props) {
     for (int k : props)
-      if (P(k) <= 0.0) runend(A, f, "** MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA **", m, k);
+      if (P(k) <= 0.0) material_stop(A, f, "** MATERIAL DE DANO CON PROPIEDAD NULA O NEGATIVA **", m, k);
   };
   if (law == 4) {
     const int c = M.NCRIT(m);
     if (block && (c == 5 || c > 8))
-      runend(A, f, "** MATERIAL DE DANO CON CRITERIO NO DEFINIDO **", m, c);
+      runend_naming(A, f, "** MATERIAL DE DANO CON CRITERIO NO DEFINIDO **",
+                    material_note(m) + ": NCRIT " + std::to_string(c), m, c);
     positive({30, 31});
     if (P(51) == 1.0 && static_cast<int>(P(53)) != 0 && P(52) >= P(1))
-      runend(A, f, "** MATERIAL DE DANO CON PENDIENTE NO MENOR QUE E **", m, 52);
+      material_stop(A, f, "** MATERIAL DE DANO CON PENDIENTE NO MENOR QUE E **", m, 52);
   }
   if (law == 18) {
     positive({30, 31});
@@ -223,13 +224,13 @@ void check_damage_data(Analysis& A, Family f, int m) {
     for (const auto& [curve, first] : {std::pair{51, 95}, std::pair{94, 98}})
       if (static_cast<int>(P(curve)) == 2)
         for (int k : {first, first + 1})
-          if (P(k) == 0.0) runend(A, f, "** MATERIAL DE DANO CON PARAMETRO DE CURVA NULO **", m, k);
+          if (P(k) == 0.0) material_stop(A, f, "** MATERIAL DE DANO CON PARAMETRO DE CURVA NULO **", m, k);
   }
   if (law == 19) positive({10, 30});
   // The visco-elastic step of laws 6 and 11 divides by the relaxation time;
   // law 11 also softens as law 4 does.
   if ((law == 6 || law == 11) && P(50) <= 0.0)
-    runend(A, f, "** MATERIAL VISCOELASTICO CON TIEMPO NULO O NEGATIVO **", m, 50);
+    material_stop(A, f, "** MATERIAL VISCOELASTICO CON TIEMPO NULO O NEGATIVO **", m, 50);
   if (law == 11) positive({30, 31});
   // Law 5 divides by its curves' strength, the 2D law also by the ratio
   // that scales the tension curve.
@@ -239,7 +240,7 @@ void check_damage_data(Analysis& A, Family f, int m) {
     for (int k : {8, 14}) {
       const int type = static_cast<int>(P(k));
       if (type != 1 && type != 2)
-        runend(A, f, "** MATERIAL DE DANO CON TIPO DE CURVA NO DEFINIDO **", m, k);
+        material_stop(A, f, "** MATERIAL DE DANO CON TIPO DE CURVA NO DEFINIDO **", m, k);
     }
 }
 
@@ -277,7 +278,7 @@ void check_poisson_pairs(Analysis& A, Family f, int m) {
   for (const PoissonPair& p : poisson_pairs(f)) {
     const double a = P(p.nu) * P(p.e_t), b = P(p.nu_t) * P(p.e);  // both over E_i E_j
     if (std::abs(a - b) > kTolerance * std::max(std::abs(a), std::abs(b)))
-      runend(A, f, p.text, m, p.nu);
+      material_stop(A, f, p.text, m, p.nu);
   }
 }
 
@@ -291,7 +292,7 @@ void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
   auto ratio = [&](int k) {
     const double s = std::sin(P(k));
     if (L.strict_checks && 3.0 * s - 3.0 == 0.0)
-      runend(A, L.family, "** MATERIAL CON ANGULO DE 90 GRADOS **", m, k);
+      material_stop(A, L.family, "** MATERIAL CON ANGULO DE 90 GRADOS **", m, k);
     return std::abs((s + 3.0) / (3.0 * s - 3.0));
   };
   if (A.M.NCRIT(m) == 4) P(20) = ratio(6);
@@ -302,7 +303,10 @@ void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
     P(11) = P(11) * P(20);
   }
   if (P(1) <= 0.0 || P(37) <= 0.0 || (L.strict_checks && P(40) <= 0.0))
-    runend(A, L.family, "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", m, 0.0);
+    runend_naming(A, L.family, "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **",
+                  material_note(m) + ": E " + note_value(P(1)) + ", Eyy " + note_value(P(37)) +
+                      (L.strict_checks ? ", Ezz " + note_value(P(40)) : std::string()),
+                  m, 0.0);
   // (The principal-stress damage potential has cleared its ratios above.)
   if (A.M.NCRIP(m) != 6) check_poisson_pairs(A, L.family, m);
   // Tangent slopes become plastic slopes; a slope equal to EMAX stays (or,
@@ -310,11 +314,11 @@ void derive(Analysis& A, const MaterialLayout& L, int m, double emax) {
   for (int k : {11, 17}) {
     if (P(k) != emax) P(k) = P(k) / (1.0 - P(k) / emax);
     else if (L.strict_checks)
-      runend(A, L.family, "** MATERIAL CON PENDIENTE IGUAL AL MODULO MAXIMO **", m, k);
+      material_stop(A, L.family, "** MATERIAL CON PENDIENTE IGUAL AL MODULO MAXIMO **", m, k);
   }
   if (L.damage_scaling && A.M.NCRIT(m) == 7 && A.M.NTINT(m) == 4) P(30) = P(30) / std::sqrt(P(1));
   for (int k : L.mapping)
-    if (P(k) == 0.0) runend(A, L.family, "** MATERIAL CON FACTOR DE MAPEO NULO **", m, k);
+    if (P(k) == 0.0) material_stop(A, L.family, "** MATERIAL CON FACTOR DE MAPEO NULO **", m, k);
   check_damage_data(A, L.family, m);
 }
 
@@ -458,6 +462,10 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
     if (std::find(L.thin_types.begin(), L.thin_types.end(), t) != L.thin_types.end())
       M.PROPS(m, 3) = 0.0;
   }
+  // The 2D elements multiply their volume by the plane-stress thickness (0
+  // takes a unit thickness): a negative one turns the element inside out.
+  if (L.family == Family::Solid2D && M.PROPS(m, 3) < 0.0)
+    material_stop(A, L.family, "** MATERIAL CON ESPESOR NEGATIVO **", m, 3);
   if (L.euler_copy) {
     M.MAEULER(1, m) = M.PROPS(m, 44);
     M.MAEULER(2, m) = M.PROPS(m, 72);
@@ -479,6 +487,11 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
 }
 
 }  // namespace
+
+void material_stop(Analysis& A, Family f, const std::string& text, int m, int k) {
+  runend_naming(A, f, text, material_note(m) + ": PROPIEDAD " + std::to_string(k) + " = " + note_value(A.M.PROPS(m, k)),
+                m, k);
+}
 
 void read_materials(Analysis& A, Family f) {
   const MaterialLayout& L = layout_of(f);

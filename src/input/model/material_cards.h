@@ -4,6 +4,8 @@
 // material section with its closing card.
 #pragma once
 
+#include <string>
+
 #include "base/analysis.h"
 
 namespace tavro {
@@ -13,9 +15,15 @@ namespace tavro {
 // the values and, unless the restart word is "START2", echoes each material
 // to the listing (the 3D solid family writes a header first). A modulus
 // (property 1 or 37) zero or negative stops the run through the family's
-// stop routine with the material number and 0; so does a zero stress-mapping
-// factor, a temperature table of one point or of more than 20 points.
+// stop routine with the material number and 0, the material and its moduli
+// named; so does a zero stress-mapping factor, a temperature table of one
+// point or of more than 20 points (their property named).
 void read_materials(Analysis& A, Family f);
+
+// A material's stop through the stop routine of family `f`: `text` in the
+// error block with the material m and the property k, both named with the
+// property's value on the listing line above it and on the console.
+[[noreturn]] void material_stop(Analysis& A, Family f, const std::string& text, int m, int k);
 
 // The 3D solid family's material section: read_materials, the closing card,
 // then the integration rule of the element last read (INTEGR3D with NGAUL).

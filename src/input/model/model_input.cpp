@@ -9,6 +9,7 @@
 #include "core/cards.h"
 #include "core/fixed.h"
 #include "input/interval/diagnostics.h"
+#include "input/interval/element_checks.h"
 #include "input/model/card_reading.h"
 #include "input/model/composite_cards.h"
 #include "input/model/echo_lines.h"
@@ -210,6 +211,7 @@ void read_element_cards(Analysis& A, Family f, Echo&& echo, After&& per_element)
     integration_rule(A, f, C.NGAUL);
     BASE5I(A, f, A.W.KELEM);
     CHECK1(A, f);
+    CHECK_RUNS(A, f);
     CHECK_RULE(A, f);
     per_element();
   }

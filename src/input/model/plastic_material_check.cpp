@@ -4,6 +4,7 @@
 
 #include "base/stops.h"
 #include "core/degrees.h"
+#include "input/model/material_cards.h"
 
 namespace tavro {
 
@@ -29,7 +30,7 @@ bool runs_plastic_package(const Analysis& A, Family f, int m) {
 void check_plastic_material(Analysis& A, Family f, int m) {
   const ModelArrays& M = A.M;
   auto P = [&](int k) { return M.PROPS(m, k); };
-  auto stop = [&](const char* text, int k) { runend(A, f, text, m, k); };
+  auto stop = [&](const char* text, int k) { material_stop(A, f, text, m, k); };
   // Law 3 divides its plastic strain by K34 (K32 + h), h starting at
   // property 33.
   if (M.NTINT(m) == 3 && f != Family::Beam3D) {

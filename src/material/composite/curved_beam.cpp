@@ -186,9 +186,18 @@ void buckling_event(Analysis& A, std::string_view text, int width) {
 }
 
 void buckling_stop(Analysis& A, std::initializer_list<std::string_view> lines) {
-  for (std::string_view l : lines) A.U.write(Units::kConsole, l);
-  for (std::string_view l : lines) A.U.write(2, l);
-  plain_stop(A);
+  // The first line is the block's text; the console names the others too.
+  std::string text, told;
+  for (std::string_view l : lines) {
+    A.U.write(2, l);
+    if (l.empty()) continue;
+    if (text.empty()) text = l;
+    else told += std::string(l) + " -- ";
+  }
+  const std::string note = element_note(A) + "; CAPA " + std::to_string(A.FC.ILAYC);
+  A.U.write(2, " --> " + note);
+  A.C.ERRMSG = pad(text, 64);
+  RUNEND_FAMILY(A, A.C.family, A.C.IELEM, A.FC.ILAYC, told + note);
 }
 
 bool arc_within_cap(const CurvedArc& arc) { return arc.BETA2 * arc.PHIA <= kHypCap; }

@@ -64,8 +64,9 @@ void PREV_CUBEF(Analysis& A, double DM, Vec FSTRAN, CMat R, double& X, double DF
 // of `width` after two blanks, then the increment, iteration and element.
 void buckling_event(Analysis& A, std::string_view text, int width);
 
-// A stop of the buckling model: the console lines, the same lines at the end
-// of the listing, every file flushed, exit status 1.
+// A stop of the buckling model: the lines at the end of the listing, the
+// element, its nodes and the layer named under them, then the stop routine
+// of the family now running with the first line that is not empty.
 [[noreturn]] void buckling_stop(Analysis& A, std::initializer_list<std::string_view> lines);
 
 }  // namespace tavro

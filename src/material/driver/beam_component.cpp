@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/stops.h"
+#include "core/fixed.h"
 #include "material/driver/beam_section_step.h"
 #include "material/driver/block_transfer.h"
 #include "material/driver/law_state.h"
@@ -98,10 +99,14 @@ void run_beam_law(Analysis& A, LawCall& L, double& IND1) {
   const bool early = code == 0 || code == 4 || code == 5;
   if (!early) IND1 = A.BM.VB2(7);
   if (row != nullptr) {
-    if (row->dynamic_only && A.C.IDINA != 1) runend(A, Family::Beam3D, kStaticLaw, 0.0, 0.0);
-    if (row->run == nullptr)
-      runend(A, Family::Beam3D, std::string(" >>> CONSTITUTIVE LAW NOT AVAILABLE: ") + row->name,
-             code, A.C.NUMAT);
+    if (row->dynamic_only && A.C.IDINA != 1) {
+      A.C.ERRMSG = pad(kStaticLaw, 64);
+      runend_at_point(A, Family::Beam3D, 0.0, 0.0);
+    }
+    if (row->run == nullptr) {
+      A.C.ERRMSG = pad(std::string(" >>> CONSTITUTIVE LAW NOT AVAILABLE: ") + row->name, 64);
+      runend_at_point(A, Family::Beam3D, code, A.C.NUMAT);
+    }
     run_on_block(A, *row, L);
   }
   if (early) IND1 = A.BM.VB2(7);

@@ -52,11 +52,11 @@ void cap_by_weakest_component(Analysis& A, PointRecords2D& P, int slot) {
 void run_law_row_2d(Analysis& A, const LawEntry& row, LawCall& L) {
   if (row.dynamic_only && A.C.IDINA != 1) {
     A.C.ERRMSG = kStaticLaw;
-    RUNEND_V2D(A, 0.0, 0.0);
+    runend_at_point(A, Family::Solid2D, 0.0, 0.0);
   }
   if (row.run == nullptr) {
     A.C.ERRMSG = std::string(" >>>> LEY CONSTITUTIVA NO DISPONIBLE: ") + row.name;
-    RUNEND_V2D(A, row.code, A.C.NUMAT);
+    runend_at_point(A, Family::Solid2D, row.code, A.C.NUMAT);
   }
   row.run(A, L);
 }

@@ -21,10 +21,12 @@ namespace {
 
 using Packed = std::array<double, kPacked6>;
 
-// Writes a listing line and ends the run at once (no summary).
+// The listing line of an element type without section matrices, then the
+// beam family's stop routine with it, the element and its nodes named.
 [[noreturn]] void listing_stop(Analysis& A, const char* text) {
   A.U.write(kUnitListing, text);
-  plain_stop(A);
+  runend_naming(A, Family::Beam3D, text, element_note(A) + "; TIPO " + std::to_string(A.C.NTYPE), A.C.IELEM,
+                A.C.NTYPE);
 }
 
 Matrix6 inverse6(Analysis& A, Matrix6 M) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/stops.h"
+#include "core/fixed.h"
 #include "material/surfaces/fatigue.h"
 
 namespace tavro {
@@ -15,7 +16,10 @@ void EQUA_DISIP_B3D(Analysis& A, LawCall& L) {
   if (std::abs(C.TOLER * 0.0001 * kappa) <= std::abs(s1) - std::abs(kappa)) {
     const double E = A.M.PROPS(C.NUMAT, 1);
     C.EMODU = E;
-    if (E == 0.0) runend(A, Family::Beam3D, "*** EQUA_DISIP_B3D: MODULO ELASTICO NULO", C.NUMAT, 1);
+    if (E == 0.0) {
+      C.ERRMSG = pad("*** EQUA_DISIP_B3D: MODULO ELASTICO NULO", 64);
+      runend_at_point(A, Family::Beam3D, C.NUMAT, 1);
+    }
     dp = std::max((std::abs(s1) - std::abs(kappa)) / E, 0.0);
     // Back to the magnitude |kappa| with the sign of sigma1; a zero trial
     // stress (at a zero threshold) stays zero.

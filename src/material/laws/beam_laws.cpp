@@ -11,7 +11,7 @@ namespace tavro {
 
 void ECUAJ_B3D(Analysis& A, LawCall&) {
   A.C.ERRMSG = "  >>>>  >>>>  DETENIDO EN -ECUAJ- ";
-  RUNEND_V3D(A, A.C.IELEM, A.C.KGAUS);
+  runend_at_point(A, Family::Solid3D, A.C.IELEM, A.C.KGAUS);
 }
 
 void ECUAC_B3D(Analysis& A, LawCall& L) {
@@ -35,9 +35,12 @@ double MATTEMP1_B3D(Analysis& A, double, double XI, int KPROP) {
   const int n = count >= 1.0 ? static_cast<int>(std::min(count, 1.0e6)) : 0;
   if (n == 0) return 1.0;
   if (n > M.XTEMPV.extent(1))
-    runend(A, Family::Beam3D, " >>> TEMPERATURE CURVE WITH TOO MANY POINTS", m, count);
+    runend_naming(A, Family::Beam3D, " >>> TEMPERATURE CURVE WITH TOO MANY POINTS",
+                  material_note(m) + ": " + std::to_string(n) + " PUNTOS", m, count);
   const double base = M.PROPS(m, KPROP);
-  if (base == 0.0) runend(A, Family::Beam3D, " >>> TEMPERATURE CURVE OF A ZERO PROPERTY", m, KPROP);
+  if (base == 0.0)
+    runend_naming(A, Family::Beam3D, " >>> TEMPERATURE CURVE OF A ZERO PROPERTY",
+                  material_note(m) + ": PROPIEDAD " + std::to_string(KPROP) + " NULA", m, KPROP);
   auto x = [&](int k) { return M.XTEMPV(k, m); };
   auto y = [&](int k) { return M.YDATAV(k, m); };
   double v = y(n);

@@ -32,7 +32,7 @@ void ECUAI_V2D(Analysis& A, LawCall& L) {
   const LawEntry* law1 = laws_2d().find(1);
   if (law1 == nullptr || law1->run == nullptr) {
     A.C.ERRMSG = " >>>> LEY CONSTITUTIVA NO DISPONIBLE: ECUAA_V2D";
-    RUNEND_V2D(A, 1.0, A.C.NUMAT);
+    runend_at_point(A, Family::Solid2D, 1.0, A.C.NUMAT);
   }
   law1->run(A, L);
 }
@@ -40,7 +40,7 @@ void ECUAI_V2D(Analysis& A, LawCall& L) {
 void ECUAJ_V2D(Analysis& A, LawCall& L) {
   for (int i = 1; i <= L.DEEPP.size(); ++i) L.DEEPP(i) = 0.0;
   A.C.ERRMSG = "  >>>>  >>>>  DETENIDO EN -ECUAJ- ";
-  RUNEND_V2D(A, A.C.IELEM, A.C.KGAUS);
+  runend_at_point(A, Family::Solid2D, A.C.IELEM, A.C.KGAUS);
 }
 
 }  // namespace tavro

@@ -74,7 +74,7 @@ void return_stop(Analysis& A, const SurfaceSet& S, const ReturnStop& st, double 
   if (st.ielem_line) A.U.write(2, "   IELEM =" + fx::I(6, A.C.IELEM));
   if (pass_log_on(A)) replay_pass_log(A, st.attempts);
   A.C.ERRMSG = st.message;
-  RUNEND_V2D(A, A.C.IELEM, st.kgaus ? A.C.KGAUS : A.C.IGAUS);
+  runend_at_point(A, Family::Solid2D, A.C.IELEM, st.kgaus ? A.C.KGAUS : A.C.IGAUS);
 }
 
 void close_call(const SurfaceSet& S, CVec DEEPP, bool count_plvol, LawCall& L) {

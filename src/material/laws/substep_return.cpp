@@ -22,7 +22,7 @@ const char* const kStopText = "  >>>>  >>>>  DETENIDO EN -ECUAB- ";
   if (!S.is2d()) ENDSERROR(A, kStopText, A.GB.IELEM, A.GB.IGAUS);
   A.U.write(2, "## UMBRAL PLASTICO NULO O NEGATIVO - INTEGRA. ECUA. CONSTITUTIVA");
   A.C.ERRMSG = kStopText;
-  RUNEND_V2D(A, A.C.IELEM, A.C.IGAUS);
+  runend_at_point(A, Family::Solid2D, A.C.IELEM, A.C.IGAUS);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ void surface_stop(Analysis& A, const SurfaceSet& S, const std::string& block_tex
                   const std::string& text_2d, double v1, double v2) {
   if (!S.is2d()) ENDSERROR(A, block_text, v1, v2);
   A.C.ERRMSG = text_2d;
-  RUNEND_V2D(A, v1, v2);
+  runend_at_point(A, Family::Solid2D, v1, v2);
 }
 
 void surface_data_stop(Analysis& A, const SurfaceSet& S, const std::string& block_text,

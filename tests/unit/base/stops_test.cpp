@@ -65,7 +65,8 @@ TEST(ErrorBlock, Check4WritesMessageThenRunendBlockAndCloses) {
     want.push_back(l);
   EXPECT_EQ(tail(r.file("p.mec.sal"), 9), want);
   EXPECT_EQ(r.file("p.mec.log"), "");  // no summary from the head stop
-  EXPECT_EQ(r.console_text(), "");
+  // One console line: the block's text and the diagnostic above it.
+  EXPECT_EQ(r.console_text(), "tavro: >>>> DETENIDO EN LA RUTINA X -- *** A MESSAGE\n");
 }
 
 TEST(ErrorBlock, FamilyStopWritesBlockSummaryAndEndLine) {
@@ -94,7 +95,66 @@ TEST(ErrorBlock, FamilyStopWritesBlockSummaryAndEndLine) {
   EXPECT_NE(log.find("SUMMARY OF COMPUTING TIMES :"), std::string::npos);
   EXPECT_EQ(tail(log, 1)[0], " TAVRO: * * * END OF ANALYSIS * * *");
   EXPECT_NE(r.file("fort.31").find("OTHER OPERATIONS"), std::string::npos);
-  EXPECT_EQ(r.console_text(), "");
+  EXPECT_EQ(r.console_text(), "tavro: *** DIAGNOSTICO DE PRUEBA\n");
+}
+
+// A stop that names what to mend: the note on a listing line above the
+// block and after the text on the console line, which follows the progress
+// line on a line of its own.
+TEST(ErrorBlock, NamingStopWritesItsNoteAboveTheBlockAndOnTheConsole) {
+  RunFiles r;
+  r.A.C.WORDS(1) = "MEC3D";
+  r.A.C.family = Family::Solid3D;
+  r.A.U.write_progress("+ C.P.U:   0:   0:   0  PASO :    1");
+  EXPECT_THROW(runend_naming(r.A, "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", "MATERIAL 2", 2, 0),
+               RunStop);
+  const auto got = lines_of(r.file("p.mec.sal"));
+  ASSERT_GE(got.size(), 9u);
+  EXPECT_EQ(got[0], " --> MATERIAL 2");
+  EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.begin() + 9),
+            error_block(" -->      ** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **" + std::string(13, ' '),
+                        "               0.2000E+01     0.0000E+00"));
+  EXPECT_EQ(r.console_text(),
+            "\r C.P.U:   0:   0:   0  PASO :    1\n"
+            "tavro: ** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  ** -- MATERIAL 2\n");
+}
+
+// A law's stop at a point names the element, the point and the material.
+TEST(ErrorBlock, StopAtAPointNamesTheElementPointAndMaterial) {
+  RunFiles r;
+  r.A.C.WORDS(1) = "MEC2D";
+  r.A.C.IELEM = 5;
+  r.A.C.IGAUS = 3;
+  r.A.C.NUMAT = 2;
+  r.A.C.ERRMSG = pad("  >>>>  >>>>  DETENIDO EN -ECUAB- ", 64);
+  EXPECT_THROW(runend_at_point(r.A, Family::Solid2D, 5, 3), RunStop);
+  EXPECT_EQ(lines_of(r.file("p.mec.sal"))[0], " --> ELEMENTO 5, PUNTO 3, MATERIAL 2");
+  EXPECT_EQ(r.console_text(), "tavro: >>>>  >>>>  DETENIDO EN -ECUAB- -- ELEMENTO 5, PUNTO 3, MATERIAL 2\n");
+}
+
+TEST(StopLine, TextWithoutItsBlanksThenTheNote) {
+  EXPECT_EQ(stop_line("  >>>> DETENIDO EN LA RUTINA CHECK1 " + std::string(28, ' ')),
+            "tavro: >>>> DETENIDO EN LA RUTINA CHECK1");
+  EXPECT_EQ(stop_line(" ERROR ", "  "), "tavro: ERROR");
+  EXPECT_EQ(stop_line("ERROR", " NODO 3 "), "tavro: ERROR -- NODO 3");
+}
+
+// The element note gives the data file's node numbers (the records hold the
+// renumbered ones) and names each repeated node once.
+TEST(StopLine, ElementNoteNamesTheNodesAndTheRepeatedOnes) {
+  Analysis A;
+  A.C.IELEM = 7;
+  A.C.NNODE = 4;
+  A.E.LNODS.allocate(8);
+  A.M.LPNINV.allocate(5);
+  for (int i = 1; i <= 5; ++i) A.M.LPNINV(i) = 6 - i;  // renumbered in reverse
+  const int nodes[] = {1, 2, -2, 4};                     // a frontal mark on the third
+  for (int k = 1; k <= 4; ++k) A.E.LNODS(k) = nodes[k - 1];
+  EXPECT_EQ(element_note(A), "ELEMENTO 7: NODOS 5 4 4 2; REPETIDOS 4");
+  A.E.LNODS(3) = 3;
+  EXPECT_EQ(element_note(A), "ELEMENTO 7: NODOS 5 4 3 2");
+  EXPECT_EQ(material_note(3), "MATERIAL 3");
+  EXPECT_EQ(layer_note(2, 1), "COMPUESTO 2, CAPA 1");
 }
 
 TEST(ErrorBlock, SectionFilesCloseOnlyInBeamStops) {
@@ -149,15 +209,21 @@ TEST(ErrorBlock, UnreportedStopGoesThroughRunendBeforeAFamilyRuns) {
     want.push_back(l);
   EXPECT_EQ(lines_of(r.file("p.mec.sal")), want);
   EXPECT_FALSE(r.A.U.is_open(2));
+  EXPECT_EQ(r.console_text(), "tavro: *** ERROR DE LECTURA: SIZE CARD -- VALOR \"x\" NO ES ENTERO (UNIDAD 1)\n");
 }
 
-TEST(ErrorBlock, UnreportedStopWithoutListingWritesNothing) {
+TEST(ErrorBlock, UnreportedStopWithoutListingWritesTheConsoleLineAlone) {
   TempDir d;
   Analysis A;
+  std::FILE* console = std::tmpfile();
+  A.U.set_console(console);
   A.U.set_workdir(d.path().string());
   EXPECT_EQ(report_stop(A, RunStop("CANNOT OPEN UNIT 1")), 1);
   A.U.close_all();
   EXPECT_FALSE(std::filesystem::exists(d.file("fort.2")));
+  EXPECT_EQ(test::console_text(console), "tavro: CANNOT OPEN UNIT 1\n");
+  A.U.set_console(stdout);
+  std::fclose(console);
 }
 
 TEST(Summary, AllTimersZeroPutsTheWholeTimeUnderOther) {

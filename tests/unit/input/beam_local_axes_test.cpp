@@ -145,10 +145,11 @@ TEST(LocalAxes, ZeroLengthAndNodeCountStop) {
   four.A.BM.BASE5(four.A.BM.L.LERLOADB + 3, 1) = 4;  // four nodes
   const RunStop t = test::stop_of([&] { LOCVERT(four.A, 1); });
   EXPECT_EQ(t.status, 1);
-  // The console takes the first column of a record as its line control.
+  EXPECT_TRUE(t.reported);
+  // One console line: the block's text, the node count and the element.
   const std::string console = test::console_text(four.console);
-  EXPECT_NE(console.find("STOP IN SUBROUTINE : ........... VERTIC\n\n"
-                         "INCORRECT NUMBER OF NODES :            4"),
+  EXPECT_NE(console.find("tavro: STOP IN SUBROUTINE : ........... VERTIC -- "
+                         "INCORRECT NUMBER OF NODES :            4 -- ELEMENTO 1: NODOS 1 2 3\n"),
             std::string::npos)
       << console;
 }

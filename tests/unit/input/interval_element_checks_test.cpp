@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interval_fixture.h"
+#include "stop_of.h"
 
 namespace tavro {
 namespace {
@@ -60,9 +61,11 @@ TEST(ElementCheck, CountedNodeFaults) {
       {"node numbers 0 in three positions, any solver", 4, 6,
        {Elem{4, {1, 0, 3, 4}}, Elem{4, {0, 2, 5, 0}}, Elem{4, {6, 1, 2, 3}}},
        {"", "", code_line(15, 3)}},
+      // The element and the node are named.
       {"a node twice in an element, frontal solver", 1, 4,
        {Elem{4, {1, 2, 3, 3}}, Elem{4, {1, 2, 3, 4}}},
-       {"", "", " MAXIMO ANCHO DE FRENTE ENCONTRADO =     8", "", "", code_line(17, 1)}},
+       {" CONTROLE EL ELEMENTO    1: NODO    3 REPETIDO", "", "", " MAXIMO ANCHO DE FRENTE ENCONTRADO =     8",
+        "", "", code_line(17, 1)}},
       {"a node of no element at the origin, frontal solver", 1, 5,
        {Elem{4, {1, 2, 3, 4}}, Elem{4, {1, 2, 3, 4}}},
        {"", " CONTROLE POR QUE EL NODO   5 NO APARECE NUNCA", "", "",
@@ -206,6 +209,58 @@ TEST(MaterialReciprocity, ProductsComparedForExactEquality) {
     const auto l = r.listing();
     EXPECT_EQ(l[0], " -->      " + pad(c.message, 64));
     EXPECT_NEAR(std::stod(l[8].substr(28)), c.ratio, 1e-12);
+  }
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// An element card the family's routines cannot form stops at its card, the
+// element, the offending type or node count and what the family runs named
+// above the diagnostic; every pair the family forms passes.
+TEST(ElementRuns, TypesAndNodeCountsTheFamilyCannotFormStopAtTheCard) {
+  struct Case {
+    Family family;
+    int ntype, nnode;
+    const char* named;  // "" when the card passes
+  };
+  const Case cases[] = {
+      {Family::Solid2D, 3, 8, ""},
+      {Family::Solid2D, 5, 3, ""},
+      {Family::Solid2D, 2, 8, "ELEMENTO 4: TIPO 2; TIPOS QUE CORRE LA FAMILIA: 3 4 5"},
+      {Family::Solid2D, 6, 4, "ELEMENTO 4: TIPO 6; TIPOS QUE CORRE LA FAMILIA: 3 4 5"},
+      {Family::Solid2D, 4, 7, "ELEMENTO 4: NNODE 7; NODOS QUE CORRE LA FAMILIA: 3 4 6 8 9"},
+      {Family::Solid3D, 6, 4, ""},
+      {Family::Solid3D, 21, 8, "ELEMENTO 4: TIPO 21; TIPOS QUE CORRE LA FAMILIA: 6"},
+      {Family::Solid3D, 6, 20, "ELEMENTO 4: NNODE 20; NODOS QUE CORRE LA FAMILIA: 4 8"},
+      {Family::Shell, 7, 3, ""},
+      {Family::Beam3D, 30, 2, ""},
+      {Family::Beam3D, 10, 2, "ELEMENTO 4: TIPO 10; TIPOS QUE CORRE LA FAMILIA: 1 2 30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ntype) + " " + std::to_string(c.nnode));
+    test::IntervalRun r("", c.family);
+    r.A.W.KELEM = 4;
+    r.A.C.NTYPE = c.ntype;
+    r.A.C.NNODE = c.nnode;
+    if (*c.named == '\0') {
+      CHECK_RUNS(r.A, c.family);
+      EXPECT_TRUE(r.listing().empty());
+      continue;
+    }
+    const RunStop s = test::stop_of([&] { CHECK_RUNS(r.A, c.family); });
+    EXPECT_TRUE(s.reported);
+    const auto l = r.listing();
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_EQ(l[0], std::string(" --> ") + c.named);
+    const bool type = std::string(c.named).find("TIPO ") != std::string::npos;
+    const std::string diag = type ? "*** DIAG. DE CHECK1, TIPO DE ELEMENTO SIN FORMULACION"
+                                  : "*** DIAG. DE CHECK1, NUMERO DE NODOS SIN FUNCIONES DE FORMA";
+    EXPECT_EQ(l[1], " -->      " + pad(diag, 64));
+    EXPECT_EQ(r.console_text(), "tavro: >>>> DETENIDO EN LA RUTINA CHECK1 -- " + diag + " -- " + c.named + "\n");
   }
 }
 

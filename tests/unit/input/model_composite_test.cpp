@@ -72,8 +72,9 @@ TEST(LayeredComposites, ShellThicknessesBecomeLayerShares) {
   EXPECT_EQ(f.next_line(), "NEXT");
 }
 
-// Layer cards the reader refuses: each stops through the input stop with
-// its diagnostic line in the listing.
+// Layer cards the reader refuses: each stops through the family's stop
+// routine with its text in the error block and the composite, the layer and
+// the value named on the line above it.
 TEST(LayeredComposites, RefusedLayersStopWithTheirDiagnostic) {
   struct Case {
     const char* word;
@@ -81,26 +82,65 @@ TEST(LayeredComposites, RefusedLayersStopWithTheirDiagnostic) {
     const char* data;
     int nmats;
     const char* text;
+    const char* note;
   };
   const Case cases[] = {
       // An unknown type word stops instead of reusing another layer.
       {"MEC3D", Family::Solid3D, "1 2\nP 0.5 0 0 0\n1 1 1.0\np 0.5 0 0 0\n1 1 1.0\n", 1,
-       "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **"},
+       "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **", "COMPUESTO 1, CAPA 2: TIPO p"},
       // The shell section has no form for an "NT" layer.
       {"SHELL", Family::Shell, "1 1\nNT 1.0 0 0 0\n1 0.2 2 0.3 3 0.5\n", 3,
-       "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **"},
+       "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **", "COMPUESTO 1, CAPA 1"},
+      // A layer thickness zero or negative is refused at its layer (the
+      // shares of the others would be divided by a wrong total).
       {"SHELL", Family::Shell, "1 2\nP 0.0 0 0 0\n1 1 1.0\nP 0.0 0 0 0\n1 1 1.0\n", 1,
-       "** COMPUESTO CON ESPESOR TOTAL DE CAPAS NULO **"},
+       "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR 0.0000E+00"},
+      {"SHELL", Family::Shell, "1 2\nP 1.0 0 0 0\n1 1 1.0\nP -0.5 0 0 0\n1 1 1.0\n", 1,
+       "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 2: ESPESOR -0.5000E+00"},
+      {"SHELL", Family::Shell, "1 1\nP 1.0 0 0 0\n2 1 0.5 2 0.4\n", 2,
+       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+      // Volume fractions: each layer's positive, together the composite, and
+      // each layer's components together the layer.
+      {"MEC3D", Family::Solid3D, "1 2\nP 1.0 0 0 0\n1 1 1.0\nP 0.0 0 0 0\n1 1 1.0\n", 1,
+       "** CAPA CON FRACCION DE VOLUMEN NULA O NEGATIVA **", "COMPUESTO 1, CAPA 2: FRACCION 0.0000E+00"},
+      {"MEC3D", Family::Solid3D, "1 2\nP 0.5 0 0 0\n1 1 1.0\nP 0.4 0 0 0\n1 1 1.0\n", 1,
+       "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.90000000E+00"},
+      {"MEC3D", Family::Solid3D, "1 1\nP 1.0 0 0 0\n1 1 1.000002\n", 1,
+       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.10000020E+01"},
+      {"MEC3D", Family::Solid3D, "1 1\nP 1.0 0 0 0\n2 1 1.5 2 -0.5\n", 2,
+       "** COMPONENTE CON FRACCION DE VOLUMEN NEGATIVA **",
+       "COMPUESTO 1, CAPA 1, COMPONENTE 2: FRACCION -0.5000E+00"},
+      {"MEC3D", Family::Solid3D, "1 1\nSP 1.0 0 0 0\n1 0.5 2 0.6 0 0 0 0 0 0\n", 2,
+       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.11000000E+01"},
+      {"MEC3D", Family::Solid3D, "1 1\nNT 1.0 0 0 0\n1 0.2 2 0.3 3 0.4\n", 3,
+       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    ModelFile f(c.word, c.data, 4, 1, c.nmats);
+    ModelFile f(c.word, c.data, 4, 1, c.nmats, 1, 2);
     f.allocate();
     const RunStop s = stop_of([&] { read_layered_composites(f.A, c.family); });
     EXPECT_TRUE(s.reported);
     const auto l = test::tail(f.listing(), 40);
-    EXPECT_NE(std::find(l.begin(), l.end(), " -->" + fx::A(70, pad(c.text, 64))), l.end());
+    const auto block = std::find(l.begin(), l.end(), " -->" + fx::A(70, pad(c.text, 64)));
+    ASSERT_NE(block, l.end());
+    EXPECT_NE(std::find(l.begin(), block, std::string(" --> ") + c.note), block) << c.note;
   }
+}
+
+// Fractions that add up to 1 within 1e-6 are a whole (typed values
+// rounded); the shell's thicknesses need not add up to anything.
+TEST(LayeredComposites, FractionsWithinTheRoundingOfTypedValuesPass) {
+  ModelFile f("MEC3D", "1 2\nP 0.3333333 0 0 0\n1 1 1.0\nP 0.6666671 0 0 0\n2 1 0.25 2 0.7500005\nNEXT\n",
+              4, 1, 2, 1, 2);
+  f.allocate();
+  read_layered_composites(f.A, Family::Solid3D);
+  EXPECT_EQ(f.next_line(), "NEXT");
+  ModelFile g("SHELL", "1 2\nP 0.3 0 0 0\n1 1 1.0\nP 0.9 0 0 0\n1 1 1.0\nNEXT\n", 4, 1, 1, 1, 2);
+  g.allocate();
+  read_layered_composites(g.A, Family::Shell);
+  EXPECT_DOUBLE_EQ(g.A.M.THLAY(1, 1), 1.2);
+  EXPECT_EQ(g.next_line(), "NEXT");
 }
 
 TEST(Composites2D, SerialParallelLayersAndMixedComposites) {

@@ -245,7 +245,8 @@ TEST(ModelInput3D, MoreThanEightNodesContinueOnTheNextLine) {
   std::string data = kCube;
   data.replace(0, data.find('\n'), "1 1 0 0.5 21 1 10 2 1 1 2 3 4 5 6 7 8 1 2 0 0 0");
   ModelFile f("ACOP3D", data, 8, 1, 1, 1, 1, 1);
-  INPUV3D(f.A);
+  // The card is echoed, then refused: no 3D routine forms a ten-node element.
+  EXPECT_TRUE(stop_of([&] { INPUV3D(f.A); }).reported);
   const auto l = f.listing_lines();
   EXPECT_EQ(l[12].size(), 58u + 64);
   EXPECT_EQ(l[13], std::string(58, ' ') + "       1       2" + std::string(48, ' ') + "   " +

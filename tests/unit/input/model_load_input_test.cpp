@@ -202,18 +202,23 @@ TEST(LoadInput2D, PointLoadsGoOnceToTheLowestElementAndTheListEndsWithTheLastNod
                      "  0.2000E+02  0.0000E+00  0.0000E+00");
 }
 
-TEST(LoadInput2D, WeightFaultsStopOnTheConsole) {
+// Each stops through the family's stop routine: the error block in the
+// listing, the element, its nodes and the composite or step named, the same
+// on one console line.
+TEST(LoadInput2D, WeightFaultsStopWithTheirBlockAndConsoleLine) {
   // Zero density comes first; then an element of an inactive step.
   LoadRun r("MEC2D", quad_model(3, 0.1, 0.0), control_2d(0, 1, 0) + "0 9.81\n1 1\n", 4, 1);
   r.read_model();
-  stop_of([&] { LOADPS_V2D(r.A); });
-  // The console takes the leading blank as its line control.
-  EXPECT_EQ(r.console_text(), "NO PUEDO RESOLVER CON DENSIDAD NULA \n");
+  EXPECT_TRUE(stop_of([&] { LOADPS_V2D(r.A); }).reported);
+  EXPECT_EQ(r.console_text(),
+            "tavro: NO PUEDO RESOLVER CON DENSIDAD NULA -- ELEMENTO 1: NODOS 1 2 3 4; COMPUESTO 1\n");
+  EXPECT_NE(r.listing().find(" -->       NO PUEDO RESOLVER CON DENSIDAD NULA "), std::string::npos);
   LoadRun s("MEC2D", quad_model(3, 0.1, 1.0),
             "Interval\n1 2\n0 3 0 1 0 0 0 0 0 0\n0 9.81\n1 1\n", 4, 1, 2);
   s.read_model();
-  stop_of([&] { LOADPS_V2D(s.A); });
-  EXPECT_EQ(s.console_text(), "ERROR: FASE NO ACTIVA CON PESO \n");
+  EXPECT_TRUE(stop_of([&] { LOADPS_V2D(s.A); }).reported);
+  EXPECT_EQ(s.console_text(), "tavro: ERROR: FASE NO ACTIVA CON PESO -- ELEMENTO 1: NODOS 1 2 3 4; FASE 1\n");
+  EXPECT_NE(s.listing().find(" -->       ERROR: FASE NO ACTIVA CON PESO "), std::string::npos);
 }
 
 TEST(LoadInput2D, ThermalBlockAlwaysTakesOneLineAndGenerationSumsToQTimesVolume) {
@@ -336,10 +341,13 @@ TEST(LoadInput3D, FaceOfATetrahedronIsSharedEquallyByItsCorners) {
 }
 
 TEST(LoadInput3D, FaceOfAnElementWithoutFacesStops) {
-  std::string model = hex_model(kPrismTop, 1.0);
-  model.replace(0, 9, "1 1 0 0 20");  // type 20: no face shape functions
-  LoadRun r("MEC3D", model, control_3d(0, 0, 1) + "1\n1\n5 6 7 8\n", 8, 1);
+  // Type 20 has no face shape functions. The element cards refuse it, so
+  // the record is given the type after the model input.
+  LoadRun r("MEC3D", hex_model(kPrismTop, 1.0), control_3d(0, 0, 1) + "1\n1\n5 6 7 8\n", 8, 1);
   r.read_model();
+  BASE5O_V3D(r.A, 1);
+  r.A.E.VAREL(2) = 20;
+  BASE5I_V3D(r.A, 1);
   r.A.C.family = Family::Solid3D;
   EXPECT_TRUE(stop_of([&] { LOADPS3D(r.A); }).reported);
   EXPECT_NE(r.listing().find("** CARGA DE CARA EN UN ELEMENTO QUE NO ES SOLIDO **"), std::string::npos);

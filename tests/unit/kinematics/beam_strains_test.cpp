@@ -10,6 +10,7 @@
 
 #include "beam_point.h"
 #include "core/stop.h"
+#include "stop_of.h"
 #include "kinematics/beam_bmatrix.h"
 #include "kinematics/beam_strains.h"
 
@@ -205,11 +206,13 @@ TEST(BeamStrains, ElementTypes) {
   BeamPoint p;
   p.A.C.NTYPE = 10;
   p.element({0, 0, 0}, {2, 0, 0}, 0.0);
-  EXPECT_THROW(BMAT1DS_B3D(p.A, p.BMATX, 1), RunStop);
+  EXPECT_TRUE(test::stop_of([&] { BMAT1DS_B3D(p.A, p.BMATX, 1); }).reported);
   const std::string rule(32, '-');
   const std::string block = "\n" + rule + "\n          BAD NTYPE --> :    10 \n" + rule + "\n";
-  EXPECT_NE(p.console_text().find(block), std::string::npos) << p.console_text();
-  EXPECT_NE(p.listing().find(block), std::string::npos) << p.listing();
+  // The listing's record, then the beam family's stop with the element named.
+  EXPECT_EQ(p.console_text(), "tavro: BAD NTYPE --> : 10 -- ELEMENTO 1: NODOS 1 2\n");
+  EXPECT_NE(p.listing().find(block + " --> ELEMENTO 1: NODOS 1 2\n"), std::string::npos) << p.listing();
+  EXPECT_NE(p.listing().find(" -->      BAD NTYPE --> : 10  "), std::string::npos) << p.listing();
 }
 
 // Large rotations, a straight unstrained element along x: nothing moves.

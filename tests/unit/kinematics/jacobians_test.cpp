@@ -6,9 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "core/fixed.h"
 #include "core/stop.h"
 #include "kin_fixture.h"
 #include "kinematics/shape_functions.h"
+#include "stop_of.h"
 
 namespace tavro {
 namespace {
@@ -19,6 +21,25 @@ const std::string kJacob2dStop =
     "\n\n PROGRAMA DETENIDO EN LA SUBROUTINA JACOB2D\n"
     "            AREA CERO O NEGATIVA \n"
     "           ELEMENTO NUMER    12\n";
+
+// A measure stop after the routine's record: the note naming the element,
+// its nodes and what they say, the error block with the routine's text, the
+// element and (unless 0, which rounding may leave either side of) the
+// measure, and the same text and note on the console.
+void expect_measure_stop(KinFixture& f, const std::string& record, const char* routine, const std::string& note,
+                         double measure) {
+  const std::string text = std::string("PROGRAMA DETENIDO EN LA SUBROUTINA ") + routine + ": AREA CERO O NEGATIVA";
+  const std::string listing = f.listing();
+  EXPECT_EQ(listing.substr(0, record.size()), record);
+  EXPECT_EQ(listing.substr(record.size()).rfind(" --> " + note + "\n", 0), 0u) << listing;
+  const std::string numbers = std::string(13, ' ') + fx::E(12, 4, 12.0) + "   ";
+  const std::size_t block = listing.find(" -->      " + text + "\n" + numbers);
+  EXPECT_NE(block, std::string::npos) << listing;
+  if (measure != 0.0 && block != std::string::npos) {
+    EXPECT_EQ(listing.substr(block + 11 + text.size() + numbers.size(), 12), fx::E(12, 4, measure));
+  }
+  EXPECT_EQ(f.console_text(), "tavro: " + text + " -- " + note + "\n");
+}
 
 // A plane element, or (in_space) a face with three coordinates per node.
 struct Plane : KinFixture {
@@ -120,12 +141,30 @@ TEST(Jacobian2D, DistortedElementsReproduceLinearFieldsAndArea) {
 }
 
 TEST(Jacobian2D, ClockwiseOrDegenerateElementStopsWithItsMessage) {
-  for (const auto& xy : {std::vector<std::vector<double>>{{0, 0}, {0, 1}, {1, 1}, {1, 0}},
-                         std::vector<std::vector<double>>{{0, 0}, {1, 1}, {2, 2}}}) {
+  struct Case {
+    std::vector<std::vector<double>> xy;
+    std::vector<int> nodes;
+    const char* note;
+    double measure;  // at (0.25, 0.25)
+  };
+  const Case cases[] = {
+      // The unit square numbered clockwise: det = -1/4 everywhere.
+      {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {1, 2, 3, 4}, "ELEMENTO 12: NODOS 1 2 3 4; NODOS EN SENTIDO HORARIO", -0.25},
+      {{{0, 0}, {1, 1}, {2, 2}}, {1, 2, 3}, "ELEMENTO 12: NODOS 1 2 3; NODOS ALINEADOS", 0.0},
+      // A repeated node names itself; the geometry is then not guessed at.
+      {{{0, 0}, {1, 0}, {1, 0}}, {1, 2, 2}, "ELEMENTO 12: NODOS 1 2 2; REPETIDOS 2", 0.0},
+      // A bow-tie: counter-clockwise as a polygon, folded at the point.
+      {{{0, 0}, {2, 0}, {0.2, 0.2}, {0, 2}}, {1, 2, 3, 4}, "ELEMENTO 12: NODOS 1 2 3 4; ELEMENTO DISTORSIONADO",
+       -0.125},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
     Plane f;
-    f.set_nodes(xy);
-    EXPECT_THROW(f.at(0.25, 0.25), RunStop);
-    EXPECT_EQ(f.listing(), kJacob2dStop);
+    f.set_nodes(c.xy);
+    for (std::size_t k = 0; k < c.nodes.size(); ++k) f.LNODS(static_cast<int>(k + 1)) = c.nodes[k];
+    const RunStop s = test::stop_of([&] { f.at(0.25, 0.25); });
+    EXPECT_TRUE(s.reported);
+    expect_measure_stop(f, kJacob2dStop, "JACOB2D", c.note, c.measure);
   }
 }
 
@@ -218,7 +257,7 @@ TEST(JacobianFace, CollinearFaceStopsWithThePlaneMessage) {
   Face f;
   f.set_nodes({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}});
   EXPECT_THROW(f.at(0.2, 0.2), RunStop);
-  EXPECT_EQ(f.listing(), kJacob2dStop);
+  expect_measure_stop(f, kJacob2dStop, "JACOB2D", "ELEMENTO 12: NODOS 1 2 3; CARA DE AREA NULA", 0.0);
 }
 
 struct Line : KinFixture {
@@ -263,10 +302,12 @@ TEST(JacobianLine, CoincidentNodesCloseTheFilesAndStop) {
   EXPECT_FALSE(l.A.U.is_open(1));
   EXPECT_FALSE(l.A.U.is_open(2));
   EXPECT_FALSE(l.A.U.is_open(8));
-  EXPECT_EQ(test::read_file(l.dir.file("case.mec.sal")),
-            "\n\n PROGRAMA DETENIDO EN LA SUBROUTINA JACOB1D\n"
-            "            AREA CERO O NEGATIVA \n"
-            "           ELEMENTO NUMERO    12\n");
+  // The record, then the shell family's stop (its run summary on unit 8).
+  expect_measure_stop(l,
+                      "\n\n PROGRAMA DETENIDO EN LA SUBROUTINA JACOB1D\n"
+                      "            AREA CERO O NEGATIVA \n"
+                      "           ELEMENTO NUMERO    12\n",
+                      "JACOB1D", "ELEMENTO 12: NODOS 1 2; LONGITUD NULA", 0.0);
 }
 
 struct Solid : KinFixture {
@@ -413,10 +454,21 @@ TEST(Jacobian3D, ReversedNumberingStopsWithItsMessage) {
   std::swap(m[5], m[7]);
   f.set_nodes(m);
   EXPECT_THROW(f.at(0, 0, 0), RunStop);
-  EXPECT_EQ(f.listing(),
-            "\n\n PROGRAMA DETENIDO EN LA SUBROUTINA JACOB3D\n"
-            "            AREA CERO O NEGATIVA \n"
-            "           ELEMENTO NUMER    12\n");
+  const std::string record =
+      "\n\n PROGRAMA DETENIDO EN LA SUBROUTINA JACOB3D\n"
+      "            AREA CERO O NEGATIVA \n"
+      "           ELEMENTO NUMER    12\n";
+  // The unit cube's measure is 1/8; turned inside out, -1/8.
+  expect_measure_stop(f, record, "JACOB3D",
+                      "ELEMENTO 12: NODOS 1 2 3 4 5 6 7 8; NUMERACION QUE INVIERTE LOS EJES O ELEMENTO DISTORSIONADO",
+                      -0.125);
+  // The top face laid on the bottom one: a flat brick.
+  Solid g;
+  auto flat = kUnitCube;
+  for (int k = 4; k < 8; ++k) flat[k][2] = 0.0;
+  g.set_nodes(flat);
+  EXPECT_THROW(g.at(0, 0, 0), RunStop);
+  expect_measure_stop(g, record, "JACOB3D", "ELEMENTO 12: NODOS 1 2 3 4 5 6 7 8; NODOS EN UN PLANO", 0.0);
 }
 
 Array2<double> matrix(int n, const std::vector<double>& rows) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/stop.h"
+#include "stop_of.h"
 #include "kin_fixture.h"
 
 namespace tavro {
@@ -293,17 +294,23 @@ TEST(ShapeFunctions, TableHoldsTetrahedraAndMixedNodeCounts) {
   }
 }
 
-TEST(ShapeFunctions, SolidWithUnsupportedNodeCountStopsWithConsoleRecords) {
+// Stops through the family's stop routine: the element and its nodes
+// named above the error block and on the console line.
+TEST(ShapeFunctions, SolidWithUnsupportedNodeCountStopsWithTheElementNamed) {
   KinFixture f(3, 20, Family::Solid3D);
   f.A.C.NNODE = 20;
   f.A.C.IELEM = 17;
   f.SHAPEN.fill(5.0);
-  EXPECT_THROW(SFR3D(f.A, 0.0, 0.0, 0.0), RunStop);
-  EXPECT_EQ(f.console_text(),
-            " INCORRECT NNODE ...NNODE =           20 SUBROUTINE : SFR3D\n"
-            " ELEMENT:           17\n");
+  EXPECT_TRUE(test::stop_of([&] { SFR3D(f.A, 0.0, 0.0, 0.0); }).reported);
+  const std::string nodes = "ELEMENTO 17: NODOS 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20";
+  EXPECT_EQ(f.console_text(), "tavro: INCORRECT NNODE ...NNODE =           20 SUBROUTINE : SFR3D -- " + nodes + "\n");
   for (int n = 1; n <= 20; ++n) EXPECT_EQ(f.SHAPEN(n), 0.0);
-  EXPECT_EQ(f.listing(), "");
+  const std::string listing = f.listing();
+  EXPECT_EQ(listing.rfind(" --> " + nodes + "\n", 0), 0u) << listing;
+  EXPECT_NE(listing.find(" -->        INCORRECT NNODE ...NNODE =           20 SUBROUTINE : SFR3D    \n"
+                         "               0.1700E+02     0.2000E+02\n"),
+            std::string::npos)
+      << listing;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/stop.h"
+#include "stop_of.h"
 #include "solid_point.h"
 
 namespace tavro {
@@ -222,8 +223,8 @@ TEST(Strains, SolidGradientRejectsOtherElementTypes) {
   h.set_nodes(kHex);
   SFR3D(h.A, 0, 0, 0);
   JACOB3D(h.A, h.XJACM, h.DJACM, h.GPCOD);
-  EXPECT_THROW(GRADEF_V3D(h.A, h.FGRAD, h.GPCOD, h.ELDIS, 1), RunStop);
-  EXPECT_EQ(h.console_text(), " STOP IN SUBROUTINE : ------> GRADEF_V3D\n");
+  EXPECT_TRUE(test::stop_of([&] { GRADEF_V3D(h.A, h.FGRAD, h.GPCOD, h.ELDIS, 1); }).reported);
+  EXPECT_EQ(h.console_text(), "tavro: STOP IN SUBROUTINE : ------> GRADEF_V3D -- ELEMENTO 1: NODOS 1 2 3 4 5 6 7 8; TIPO 7\n");
 }
 
 // A plane element asked for by the 3D family: the in-plane part as in 2D.

@@ -157,6 +157,29 @@ TEST(BlockInverse, VanishingPivotWritesTheErrorFile) {
   EXPECT_EQ(test::read_file(d.file("case.mec.sal")), "");
 }
 
+// The stop names the point and material the block has in process, for the
+// listing line above the block and the console line the run writes.
+TEST(BlockStop, NamesThePointAndMaterialInProcess) {
+  TempDir d;
+  Analysis An;
+  An.U.set_workdir(d.path().string());
+  try {
+    ENDSERROR(An, " >>> BEFORE ANY POINT", 0.0, 0.0);
+  } catch (const RunStop& s) {
+    EXPECT_EQ(s.detail, "");
+  }
+  An.GB.IELEM = 7;
+  An.GB.IGAUS = 2;
+  An.GB.LAW = 3;
+  try {
+    ENDSERROR(An, " >>> AT A POINT", 1.0, 2.0);
+    ADD_FAILURE() << "no stop";
+  } catch (const RunStop& s) {
+    EXPECT_FALSE(s.reported);
+    EXPECT_EQ(s.detail, "ELEMENTO 7, PUNTO 2, MATERIAL 3");
+  }
+}
+
 TEST(BlockStop, LaterErrorReplacesTheFileAndNumbersAreRightAligned) {
   TempDir d;
   Analysis An;

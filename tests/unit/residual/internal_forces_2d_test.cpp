@@ -140,7 +140,10 @@ TEST(InternalForces2D, FieldTypeCarriedOverUnknownTypeStops) {
   BASE5I_V2D(bad.A, 1);
   bad.A.M.ACTIV(1) = 0;
   EXPECT_THROW(RESIDU_V2D(bad.A, bad.services), RunStop);
-  EXPECT_EQ(bad.console_text(), "Unknown element type. Subroutine: RESIDU\n");
+  // Through the family's stop routine, the element and its type named.
+  EXPECT_EQ(bad.console_text().rfind("tavro: Unknown element type. Subroutine: RESIDU -- ELEMENTO 1: NODOS ", 0), 0u)
+      << bad.console_text();
+  EXPECT_NE(bad.console_text().find("; TIPO 7\n"), std::string::npos) << bad.console_text();
 }
 
 // A serial-parallel composite goes to the serial-parallel mixing, which the

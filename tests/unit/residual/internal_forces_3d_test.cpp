@@ -271,8 +271,9 @@ TEST(InternalForces3D, TheComponentRecordsOfEveryPointHoldItsStepAlone) {
         }
 }
 
-// An active element of another type stops the run with the console lines
-// (free format; the console takes the leading blank as its line control).
+// An active element of another type stops the run through the family's
+// stop routine: the first line in the error block, the element and its type
+// named, both lines and the note on the console line.
 TEST(InternalForces3D, ActiveElementOfAnotherTypeStops) {
   Hex h;
   BASE5O_V3D(h.A, 1);
@@ -280,8 +281,12 @@ TEST(InternalForces3D, ActiveElementOfAnotherTypeStops) {
   BASE5I_V3D(h.A, 1);
   h.A.C.LARGE = 0;
   EXPECT_THROW(RESIDU_V3D(h.A, h.services), RunStop);
-  EXPECT_EQ(h.console_text(),
-            "ERROR      : NTYPE BAD DEFINED\nSUBROUTINE : ---->  RESIDU_V3D\n");
+  const std::string console = h.console_text();
+  EXPECT_EQ(console.rfind("tavro: ERROR      : NTYPE BAD DEFINED -- SUBROUTINE : ---->  RESIDU_V3D -- ELEMENTO 1: NODOS ",
+                          0),
+            0u)
+      << console;
+  EXPECT_NE(console.find("; TIPO 5\n"), std::string::npos) << console;
 }
 
 // A point whose current record is missing from the record table stops the

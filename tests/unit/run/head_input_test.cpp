@@ -299,11 +299,11 @@ TEST(HeadChecks, EachFailedCheckStopsWithItsBlock) {
     EXPECT_EQ(test::tail(h.listing(), 9), chkcon_stop(c.message, c.numbers));
     EXPECT_FALSE(h.A.U.is_open(1));
     EXPECT_FALSE(h.A.U.is_open(2));
-    EXPECT_EQ(h.console_text(), "");
+    EXPECT_EQ(h.console_text(), "tavro: >>>> DETENIDO EN LA RUTINA CHKCON -- " + rtrim(c.message) + "\n");
   }
 }
 
-TEST(HeadChecks, FailedChecksEndTheProgramWithStatusOneAndASilentConsole) {
+TEST(HeadChecks, FailedChecksEndTheProgramWithStatusOneAndTheirConsoleLine) {
   for (const CheckCase& c : kChecks) {
     SCOPED_TRACE(c.name);
     TempDir d;
@@ -311,14 +311,15 @@ TEST(HeadChecks, FailedChecksEndTheProgramWithStatusOneAndASilentConsole) {
     std::string console;
     EXPECT_EQ(test::run_tavro(d.path().string(), "c.dts", &console), 1);
     EXPECT_EQ(test::tail(read_file(d.file("c.mec.sal")), 9), chkcon_stop(c.message, c.numbers));
-    // After the banner only the start-up progress line, on a line of its own
-    // in the redirected console, closed at the end.
+    // After the banner the start-up progress line, on a line of its own in
+    // the redirected console, then the stop's line, closed at the end.
     const std::size_t cr = console.rfind("\n C.P.U:");
     ASSERT_NE(cr, std::string::npos);
     EXPECT_EQ(console.find('\r'), std::string::npos);
     EXPECT_EQ(console.substr(cr, 8), "\n C.P.U:");
-    EXPECT_EQ(console.find('\n', cr + 1), console.size() - 1);
-    EXPECT_EQ(console.find("DIAGNOSTICO"), std::string::npos);
+    const std::size_t end = console.find('\n', cr + 1);
+    EXPECT_EQ(console.substr(end + 1),
+              "tavro: >>>> DETENIDO EN LA RUTINA CHKCON -- " + rtrim(c.message) + "\n");
     EXPECT_EQ(read_file(d.file("c.mec.log")).find("SUMMARY"), std::string::npos);
   }
 }
@@ -330,16 +331,19 @@ TEST(HeadInput, UnknownTypeWordWritesItsConsoleLineAndStops) {
     HeadRun h(std::string(word) + "\n1 0 0 0 0\nSTART1\nT\n8 2 1 1 1 1 1 0 2 0 0 1 0 0\n");
     expect_reported_stop(h);
     // The diagnostic, then the word read and the words known.
-    const std::string what = "--> TYPE WORD READ: \"" + rtrim(pad(word, 10)) +
+    const std::string what = "TYPE WORD READ: \"" + rtrim(pad(word, 10)) +
                              "\", KNOWN: VIGAS2D VIGAS3D SUBPROG MEC2D ACOP2D SHELL MEC3D ACOP3D";
-    EXPECT_EQ(h.console_text(), "--> UNKNOWN PROBLEM TYPE..........S:INPU1\n" + what + "\n\n");
+    EXPECT_EQ(h.console_text(), "tavro: UNKNOWN PROBLEM TYPE..........S:INPU1 -- " + what + "\n");
     // The restart word and the title were read from the lines that follow
-    // the type word; after the title echo only the diagnostic reaches the
-    // listing.
+    // the type word; after the title echo the diagnostic and the error block
+    // of the head's stop reach the listing.
     const auto l = lines_of(h.listing());
-    ASSERT_EQ(l.size(), 11u);
+    ASSERT_EQ(l.size(), 19u);
     EXPECT_EQ(l[9], " --> UNKNOWN PROBLEM TYPE..........S:INPU1");
-    EXPECT_EQ(l[10], " " + what);
+    EXPECT_EQ(l[10], " --> " + what);
+    EXPECT_EQ(std::vector<std::string>(l.begin() + 11, l.end()),
+              test::error_block(" -->      " + pad("UNKNOWN PROBLEM TYPE..........S:INPU1", 64),
+                                "               0.0000E+00     0.0000E+00"));
     EXPECT_EQ(l[2], "     PROBLEM TYPE TO SOLVE : " + pad(word, 10));
     EXPECT_EQ(l[6], "     PROBLEM TITLE : " + pad("START1", 64));
     EXPECT_EQ(h.D.WORDS(2), pad("1", 64));

@@ -192,11 +192,16 @@ TEST(StartUpDeathTest, SubscriptFaultEndsTheProcessWithStatusOne) {
   EXPECT_EXIT(
       {
         Analysis A;
+        A.U.set_console(std::fopen(d.file("console").c_str(), "w"));
         A.U.open(2, d.file("x.mec.sal"), Position::Append);
         RunData D;
         std::exit(run_guarded(A, [&] { D.FILES(22) = "x"; }));
       },
-      testing::ExitedWithCode(1), "FILES\\(22\\)");
+      testing::ExitedWithCode(1), "");
+  // The stop told on the console as in the listing's block.
+  EXPECT_NE(read_file(d.file("console")).find("tavro: SUBSCRIPT OUT OF RANGE: FILES(22)"), std::string::npos)
+      << read_file(d.file("console"));
+  EXPECT_NE(read_file(d.file("x.mec.sal")).find(" -->      SUBSCRIPT OUT OF RANGE: FILES(22)"), std::string::npos);
 }
 
 // A floating-point trap ends the process at once; the stop goes to the
@@ -204,10 +209,12 @@ TEST(StartUpDeathTest, SubscriptFaultEndsTheProcessWithStatusOne) {
 // are removed.
 // Factorises [[4, 1], [1, 3]] (lower triangle) in folder `work` with its
 // factors in files, keeps it held, and traps a division by zero.
-[[noreturn]] void trap_while_factors_held(const std::string& work, const std::string& listing) {
+[[noreturn]] void trap_while_factors_held(const std::string& work, const std::string& listing,
+                                          const std::string& console) {
   std::filesystem::current_path(work);
   set_floating_point_mode();
   Analysis A;
+  A.U.set_console(std::fopen(console.c_str(), "w"));
   A.U.open(2, listing, Position::Append);
   const int ia[] = {1, 2, 4}, ja[] = {1, 1, 2};
   const double a[] = {4.0, 1.0, 3.0};
@@ -229,11 +236,13 @@ TEST(StartUpDeathTest, TrapRemovesTheSparseFactorFiles) {
   TempDir d;
   const std::string work = d.file("work"), listing = d.file("x.mec.sal");
   std::filesystem::create_directories(work);
-  EXPECT_EXIT(trap_while_factors_held(work, listing), testing::ExitedWithCode(1),
-              "DIVISION BY ZERO");
+  EXPECT_EXIT(trap_while_factors_held(work, listing, d.file("console")), testing::ExitedWithCode(1), "");
   EXPECT_TRUE(std::filesystem::is_empty(work));
   EXPECT_NE(read_file(listing).find("FLOATING-POINT EXCEPTION: DIVISION BY ZERO"),
             std::string::npos);
+  // Once, on the console as every stop.
+  const std::string console = read_file(d.file("console"));
+  EXPECT_EQ(console, "tavro: FLOATING-POINT EXCEPTION: DIVISION BY ZERO\n");
 }
 
 // --- The executable
@@ -291,13 +300,15 @@ TEST(Program, UnknownTypeWordEndsWithItsDiagnostic) {
   std::string console;
   EXPECT_EQ(run_tavro(d.path().string(), "p.dts", &console), 1);
   const std::string what =
-      "--> TYPE WORD READ: \"MEC3D X\", KNOWN: VIGAS2D VIGAS3D SUBPROG MEC2D ACOP2D SHELL MEC3D ACOP3D";
-  EXPECT_NE(console.find("\n--> UNKNOWN PROBLEM TYPE..........S:INPU1\n" + what + "\n\n"), std::string::npos);
-  // The listing ends with the title echo and the same diagnostic.
+      "TYPE WORD READ: \"MEC3D X\", KNOWN: VIGAS2D VIGAS3D SUBPROG MEC2D ACOP2D SHELL MEC3D ACOP3D";
+  EXPECT_NE(console.find("\ntavro: UNKNOWN PROBLEM TYPE..........S:INPU1 -- " + what + "\n"), std::string::npos);
+  // The listing ends with the title echo, the same diagnostic, the word read
+  // and the error block.
   const auto l = lines_of(read_file(d.file("p.mec.sal")));
-  EXPECT_EQ(l.back(), " " + what);
-  EXPECT_EQ(l[l.size() - 2], " --> UNKNOWN PROBLEM TYPE..........S:INPU1");
-  EXPECT_EQ(l[l.size() - 4], "     -------------");
+  EXPECT_EQ(l[l.size() - 2], " -->      " + pad("UNKNOWN PROBLEM TYPE..........S:INPU1", 64));
+  EXPECT_EQ(l[l.size() - 9], " --> " + what);
+  EXPECT_EQ(l[l.size() - 10], " --> UNKNOWN PROBLEM TYPE..........S:INPU1");
+  EXPECT_EQ(l[l.size() - 12], "     -------------");
 }
 
 TEST(Program, ReadErrorsInTheHeadStopWithTheCardDiagnostic) {
@@ -324,8 +335,9 @@ TEST(Program, ReadErrorsInTheHeadStopWithTheCardDiagnostic) {
     ASSERT_GE(l.size(), 9u);
     EXPECT_EQ(l[l.size() - 9], c.detail);
     EXPECT_EQ(l[l.size() - 2], " -->      " + pad(card, 64));
-    // The platform's read error.
-    EXPECT_NE(console.find("tavro: " + card + "\n"), std::string::npos);
+    // The platform's read error, the value named after it.
+    EXPECT_NE(console.find("tavro: " + card + " -- " + std::string(c.detail).substr(5) + "\n"), std::string::npos)
+        << console;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "mini_mesh.h"
 #include "solution/stiffness_rule.h"
 #include "../base/text_lines.h"
+#include "stop_of.h"
 
 namespace tavro {
 namespace {
@@ -73,8 +74,10 @@ struct UndefinedCase {
 class UndefinedRule : public ::testing::TestWithParam<UndefinedCase> {};
 
 // Every family refuses a rule code outside 1..4 before any solve, with the
-// two lines on the listing and exit status 1; the 2D and shell families no
-// longer run on with a matrix that is never formed.
+// two lines on the listing, then the family's stop routine with the text in
+// the error block and the code, the same on one console line, and exit
+// status 1; the 2D and shell families no longer run on with a matrix that is
+// never formed.
 TEST_P(UndefinedRule, StopsWithTheDiagnostic) {
   const UndefinedCase c = GetParam();
   MiniMesh m(c.f, {1, 1}, {test::element({1, 2})});
@@ -88,12 +91,21 @@ TEST_P(UndefinedRule, StopsWithTheDiagnostic) {
     FAIL() << "no stop";
   } catch (const RunStop& s) {
     EXPECT_EQ(s.status, 1);
+    EXPECT_TRUE(s.reported);
   }
   EXPECT_EQ(C.KSTIF, 2);
   EXPECT_EQ(m.A.G.FIXED(1), 3.0);
-  EXPECT_EQ(test::lines_of(m.unit_text(2)),
-            (std::vector<std::string>{" VARIABLE KRESL IS NOT WELL DEFINED.",
-                                      std::string(" STOP IN SUBROUTINE :------ ") + c.routine}));
+  const auto l = test::lines_of(m.unit_text(2));
+  ASSERT_GE(l.size(), 11u);
+  const std::string where = std::string(" STOP IN SUBROUTINE :------ ") + c.routine;
+  EXPECT_EQ(l[0], " VARIABLE KRESL IS NOT WELL DEFINED.");
+  EXPECT_EQ(l[1], where);
+  EXPECT_EQ(l[2], " --> KRESL " + std::to_string(c.KRESL) + " FUERA DE 1..4");
+  EXPECT_EQ(l[7], "                         AN ERROR HAS BEEN DETECTED :");
+  EXPECT_EQ(l[9], " -->      " + pad("VARIABLE KRESL IS NOT WELL DEFINED.", 64));
+  EXPECT_EQ(l[10], std::string(13, ' ') + test::error_numbers(c.KRESL, 0.0));
+  EXPECT_EQ(m.console_text(), "tavro: VARIABLE KRESL IS NOT WELL DEFINED. -- KRESL " + std::to_string(c.KRESL) +
+                                  " FUERA DE 1..4 -- " + where.substr(1) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, UndefinedRule,

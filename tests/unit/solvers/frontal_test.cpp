@@ -4,6 +4,7 @@
 
 #include "core/fixed.h"
 #include "spring_model.h"
+#include "stop_of.h"
 
 namespace tavro {
 namespace {
@@ -68,10 +69,19 @@ TEST(Frontal, ZeroPivotWritesTheVariableAndStops) {
   SpringModel m(Family::Solid2D, 1, 0.0);
   // No stiffness reaches node 2: springs 1-2, 2-3 and 2-4 are cut.
   for (int e : {0, 1, 6}) m.iteration.stiffness[e] = 0.0;
-  EXPECT_THROW(FRONT(m.A, m.R, 1), RunStop);
-  EXPECT_EQ(m.run.unit_text(2), "0   PIVOTE CERO O NEGATIVO ENCONTRADO PARA LA VARIABLE. " +
-                                    fx::I(4, 2) + " DE VALOR " + fx::E(17, 6, 0.0) + "\n");
-  EXPECT_EQ(m.run.console_text(), "");
+  EXPECT_TRUE(test::stop_of([&] { FRONT(m.A, m.R, 1); }).reported);
+  // The system's line, then the family's stop routine with the variable and
+  // the pivot in its block; the same line on the console.
+  const std::string line = "0   PIVOTE CERO O NEGATIVO ENCONTRADO PARA LA VARIABLE. " + fx::I(4, 2) + " DE VALOR " +
+                           fx::E(17, 6, 0.0);
+  const std::string listing = m.run.unit_text(2);
+  EXPECT_EQ(listing.rfind(line + "\n --> VARIABLE 2 DE VALOR 0.000000E+00\n", 0), 0u) << listing;
+  EXPECT_NE(listing.find(" -->" + fx::X(6) + pad("   PIVOTE CERO O NEGATIVO ENCONTRADO PARA LA VARIABLE.", 64) +
+                         "\n               0.2000E+01     0.0000E+00"),
+            std::string::npos)
+      << listing;
+  EXPECT_EQ(m.run.console_text(),
+            "tavro: PIVOTE CERO O NEGATIVO ENCONTRADO PARA LA VARIABLE. -- VARIABLE 2 DE VALOR 0.000000E+00\n");
 }
 
 // An indefinite system: negative pivots are accepted.

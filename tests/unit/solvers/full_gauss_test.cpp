@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "base/stops.h"
 #include "solver_run.h"
 #include "spring_system.h"
+#include "stop_of.h"
 
 namespace tavro {
 namespace {
@@ -88,8 +90,9 @@ TEST(FullGauss, EveryDegreeOfFreedomPrescribed) {
 }
 
 // The pivot threshold is the single-precision 1.0E-10: a free diagonal of
-// 1.0E-10 as a double lies below it and stops the run, 2.0E-10 passes.
-TEST(FullGauss, IncorrectPivotEndsTheRunAtOnce) {
+// 1.0E-10 as a double lies below it and stops the run, 2.0E-10 passes. The
+// stop goes through the family's stop routine, the equation named.
+TEST(FullGauss, IncorrectPivotStopsWithItsBlock) {
   for (double pivot : {0.0, 1.0e-10, 2.0e-10}) {
     SolverRun run(Family::Beam3D);
     FullSystem f(SpringSystem{});
@@ -98,10 +101,12 @@ TEST(FullGauss, IncorrectPivotEndsTheRunAtOnce) {
     f.IFFIXM(1, 1) = 0;
     f.ASLOD(1) = pivot;
     if (pivot < 1.5e-10) {
-      EXPECT_THROW(f.solve(run.A), RunStop);
-      // The record is "     INCORRECT PIVOT"; its first character is line control.
-      EXPECT_EQ(run.console_text(), "    INCORRECT PIVOT\n");
-      EXPECT_FALSE(std::filesystem::exists(run.dir.file("fort.2")));  // no listing message
+      EXPECT_TRUE(test::stop_of([&] { f.solve(run.A); }).reported);
+      EXPECT_EQ(run.console_text(),
+                "tavro: INCORRECT PIVOT -- ECUACION 1 DE 1: PIVOTE " + note_value(pivot) + "\n");
+      const std::string listing = run.unit_text(2);
+      EXPECT_NE(listing.find(" --> ECUACION 1 DE 1: PIVOTE " + note_value(pivot) + "\n"), std::string::npos);
+      EXPECT_NE(listing.find(" -->           INCORRECT PIVOT"), std::string::npos) << listing;
     } else {
       f.solve(run.A);
       EXPECT_DOUBLE_EQ(f.ASDIS(1), 1.0);

@@ -1106,8 +1106,9 @@ TEST(SparseSolve, SingularMatrixStopsWithTheEngineError) {
         sparse_solve(run.A, 2, 1, m.IA_PARD, m.JA_PARD, m.A_PARD, m.B_PARD, m.X_PARD), RunStop);
     const std::string out = run.console_text();
     // One list-directed record (its leading blank is line control); the
-    // engine's number for a singular matrix is -10.
-    EXPECT_EQ(out, "The following ERROR was detected: " + fx::I(12, -10) + "\n");
+    // engine's number for a singular matrix is -10. Then the stop's line.
+    EXPECT_EQ(out, "The following ERROR was detected: " + fx::I(12, -10) +
+                       "\ntavro: >>>> MUMPS SPARSE SOLVER ERROR -10: SINGULAR MATRIX\n");
     // The listing (unit 2, not opened here) holds the error block: the
     // solver, the number and its meaning, then the number and the phase
     // (22, the factorisation, or 33 when only the solution comes out

@@ -188,7 +188,10 @@ TEST(HeatMatrices, PointMatricesRefuseOtherTypes) {
   EXPECT_THROW(KMATRI_V2D(m.A, CMat(b, 4, 18), CVec(s), CMat(gp, 2, 36), 1.0, CMat(d, 4, 4),
                           CMat(d, 4, 4), CMat(ct, 2, 2), T),
                RunStop);
-  EXPECT_EQ(m.console_text(), "UNKNOWN ELEMENT TYPE, SUBROUTINE : RIGI\n");
+  // Through the family's stop routine, the element and its type named.
+  const std::string console = m.console_text();
+  EXPECT_EQ(console.rfind("tavro: UNKNOWN ELEMENT TYPE, SUBROUTINE : RIGI -- ELEMENTO ", 0), 0u) << console;
+  EXPECT_NE(console.find("; TIPO 6\n"), std::string::npos) << console;
 }
 
 // An axisymmetric point on the axis carries no volume and no hoop term:

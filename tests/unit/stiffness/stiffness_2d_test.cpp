@@ -255,16 +255,20 @@ TEST(SolidStiffness2D, StoredTangentStaysAtItsPoint) {
     for (int j = 0; j < 8; ++j) EXPECT_NEAR(gains[i][j], K1[i][j], 1e-10 * 100.0) << i << " " << j;
 }
 
-// Frame, bar and scalar-field elements have no formulation here: their first
-// point writes the console line and ends the run at once, with nothing in
-// the listing.
+// Frame, bar and scalar-field elements have no formulation here (the
+// element cards refuse them): their first point stops through the family's
+// stop routine, the element, its nodes and its type named above the error
+// block and on the console line.
 TEST(SolidStiffness2D, UnknownElementStopsAtFirstPoint) {
   for (int ntype : {1, 2, 30}) {
     SCOPED_TRACE(ntype);
     Plane m(ntype, kUnitSquare, test::dense(4), 2, 1, ntype == 1 ? 3 : 2);
     EXPECT_THROW(m.stiffness(), RunStop);
-    EXPECT_EQ(m.console_text(), "UNKNOWN ELEMENT, SUBROUTINE : RIGI\n");
-    EXPECT_EQ(m.listing().find("ERROR"), std::string::npos);
+    const std::string note = "ELEMENTO 1: NODOS 1 2 3 4; TIPO " + std::to_string(ntype);
+    EXPECT_EQ(m.console_text(), "tavro: UNKNOWN ELEMENT, SUBROUTINE : RIGI -- " + note + "\n");
+    const std::string listing = m.listing();
+    EXPECT_NE(listing.find(" --> " + note + "\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" -->      " + pad("UNKNOWN ELEMENT, SUBROUTINE : RIGI", 64)), std::string::npos);
     EXPECT_EQ(m.A.C.KGAUS, 1);
   }
 }
