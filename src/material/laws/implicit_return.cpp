@@ -435,6 +435,25 @@ double stress_equations(const SurfaceSet& S, const LawCall& L, CVec VECTG, doubl
   return DEEPP.size() > 0 ? std::max(along, stress_equation(S, L, DEEPP, 1.0)) : along;
 }
 
+double closest_point_passes(Analysis& A, const SurfaceSet& S, const PassRule& rule, LawCall& L,
+                            YieldCall& y, ReturnVectors& v, Vec DEEPP, double dlambda,
+                            int nkont) {
+  Newton N(A, S, rule, L, yield_package, y, v, DEEPP);
+  if (rule.numerical) N.h.fill(0.0);
+  // The hardening from its value at the call's entry with the whole plastic
+  // strain along the current normal.
+  y.implicit = true;
+  y.products = true;
+  y.SIGMA = L.SGTOT;
+  y.KFLUX = S.nflug;
+  y.IFLAG = 2;
+  N.plastic_strain(dlambda);
+  N.call_package();
+  const double res = N.residual();
+  if (N.ends(res, N.equations(dlambda))) return dlambda;
+  return N.passes(dlambda, res, nkont + 1);
+}
+
 void implicit_return(Analysis& A, const SurfaceSet& S, const ImplicitRoad& road, LawCall& L,
                      PackageFn package) {
   ReturnVectors v;

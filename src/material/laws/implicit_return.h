@@ -64,6 +64,16 @@ inline bool von_mises_flow(const SurfaceSet& S) {
   return (S.ncrit == 2 || S.ncrit == 7) && (S.ncrip == 2 || S.ncrip == 7);
 }
 
+// Newton passes from the state a return holds (stress SGTOT, multiplier
+// dlambda, after pass `nkont`) until the closest-point conditions hold.
+// The package call y (over v) then advances the hardening by the whole
+// plastic strain dlambda VECTG from its value at the call's entry; DEEPP
+// ends as that plastic strain, y and v as the end state's. Returns the
+// end state's multiplier.
+double closest_point_passes(Analysis& A, const SurfaceSet& S, const PassRule& rule, LawCall& L,
+                            YieldCall& y, ReturnVectors& v, Vec DEEPP, double dlambda,
+                            int nkont);
+
 void ECUAD(Analysis& A, LawCall& L);
 void ECUAD_V2D(Analysis& A, LawCall& L);
 void ECUAF(Analysis& A, LawCall& L);

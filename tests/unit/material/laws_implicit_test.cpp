@@ -50,9 +50,9 @@ TEST(LawsImplicit, RadialReturn) {
     }
 }
 
-// A softening curve (exponential from 250, fracture energy 5): the
-// implicit returns end on the closest point of the curve they follow, in
-// 3D and in plane strain. The radial return's conditions, whatever the curve: the
+// A softening curve (exponential from 250, fracture energy 5): every
+// return law ends on the closest point of the curve it follows, in 3D and
+// in plane strain. The radial return's conditions, whatever the curve: the
 // stress on the surface of the threshold the call leaves (slot 4, the
 // curve at the call's plastic strain, slot 1), its deviator along the
 // trial's, and the multiplier (the equivalent plastic strain of the call)
@@ -61,7 +61,7 @@ TEST(LawsImplicit, SofteningReturnsEndOnTheClosestPoint) {
   const V6 strains[] = {{0.004, -0.0005, 0.0, -0.0004, 0.0, 0.0},
                         {0.0012, 0.009, -0.004, 0.002, 0.0011, -0.003},
                         {-0.006, 0.002, 0.007, 0.001, 0.0, 0.0}};
-  for (int code : {8, 10})
+  for (int code : {1, 8, 9, 10})
     for (bool plane : {false, true})
       for (const V6& e : strains) {
         const std::string where = std::to_string(code) + (plane ? " plane" : " 3D");
