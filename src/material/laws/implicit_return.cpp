@@ -249,7 +249,7 @@ struct Newton {
   // outside.
   bool on_closest_road() const { return closest && !floored; }
   double tolerance_of_threshold() const {
-    return std::fabs((S.is2d() ? A.C.TOLER : A.GB.TOLER) * 0.0001 * kappa);
+    return closest_point_tolerance(S, L, std::fabs((S.is2d() ? A.C.TOLER : A.GB.TOLER) * 0.0001 * kappa));
   }
   double equations(double dlam) const {
     return on_closest_road() ? stress_equations(S, L, y.VECTG, dlam, DEEPP) : 0.0;
@@ -425,6 +425,16 @@ double stress_equation(const SurfaceSet& S, const LawCall& L, CVec v, double sca
 }
 
 }  // namespace
+
+double closest_point_tolerance(const SurfaceSet& S, const LawCall& L, double c) {
+  const int n = S.nvec;
+  if (n < 1) return c;
+  (void)L.SGTOT(n), (void)L.SIGMA(n);
+  double scale = 0.0;
+  for (int i = 0; i < n; ++i)
+    scale = std::max({scale, std::fabs(L.SGTOT.data()[i]), std::fabs(L.SIGMA.data()[i])});
+  return std::max(c, 256.0 * std::numeric_limits<double>::epsilon() * scale);
+}
 
 double stress_equations(const SurfaceSet& S, const LawCall& L, CVec VECTG, double dlambda,
                         CVec DEEPP) {

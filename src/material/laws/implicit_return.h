@@ -57,6 +57,11 @@ struct PassRule {
 double stress_equations(const SurfaceSet& S, const LawCall& L, CVec VECTG, double dlambda,
                         CVec DEEPP = CVec(nullptr, 0, "DEEPP"));
 
+// The tolerance of the closest-point conditions: the return's own, c, but
+// never below the round-off of the stresses they compare (a TOLER of
+// 1e-12 per cent asks for more digits than a double holds).
+double closest_point_tolerance(const SurfaceSet& S, const LawCall& L, double c);
+
 // Whether the set's yield and potential surfaces are both Von Mises (codes
 // 2 and 7): a smooth surface whose flow normal is its gradient everywhere,
 // on which a return meets the closest-point conditions.

@@ -231,8 +231,8 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
     // the stress whose own normal the plastic strain follows. (The stress
     // and the plastic strain of the passes agree by their making; a
     // threshold of zero leaves no tolerance to meet.)
-    if (von_mises_flow(S) && c > 0.0 &&
-        !(c > std::fabs(r) && c > stress_equations(S, L, y.VECTG, total))) {
+    const double ce = von_mises_flow(S) && c > 0.0 ? closest_point_tolerance(S, L, c) : 0.0;
+    if (ce > 0.0 && !(ce > std::fabs(r) && ce > stress_equations(S, L, y.VECTG, total))) {
       const PassRule rule{false, false, road.max_passes,
                           {road.message, road.report_ielem, road.max_passes, false}};
       std::array<double, 6> before{};

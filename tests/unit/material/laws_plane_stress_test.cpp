@@ -263,6 +263,19 @@ TEST(LawsPlaneStress, PlaneStressPointPathsEndOnTheLocusAlongTheirNormal) {
     expect_paths<PlanePoint>([law] { return std::make_unique<PlanePoint>(law); }, law);
 }
 
+// A tolerance below the round-off of the stresses (TOLER 1e-12 per cent:
+// 1e-16 of the threshold) still ends every return, on the same states.
+TEST(LawsPlaneStress, AToleranceBelowRoundOffStillEndsTheReturn) {
+  for (int law : {1, 8})
+    expect_paths<PlanePoint>(
+        [law] {
+          auto p = std::make_unique<PlanePoint>(law);
+          p->p.A.C.TOLER = 1e-12;
+          return p;
+        },
+        law);
+}
+
 // A serial-parallel layer (thickness 0.1) of the perfectly plastic matrix
 // (share 0.4) and an elastic fibre 100 times as stiff (share 0.6) along x,
 // stretched across the fibre in 25 steps with its strain along the fibre
