@@ -180,24 +180,35 @@ TEST(ShellSections, CrossPlyPlateMatchesNavier) {
   EXPECT_NEAR(-r.u(centre, 3), w, 0.025 * w);
 }
 
-// Linear laminates of one orthotropic material (E1/E2 = 25, nu12 = 0.25,
-// G12/E2 = 0.5) in several stackings, the square plate simply supported
-// under a uniform load: the section stiffness and the layer forces are
-// formed from the same layer matrices, so the first solve is the answer
-// (residual at most 1e-10 of the load) and the run converges at its first
-// iteration.
+// Linear laminates of an orthotropic material (E1/E2 = 25, nu12 = 0.25,
+// G12/E2 = 0.5) in several stackings ("P" plies turned by their layer
+// angle or by the material's own angle; "SP" plies of that material as the
+// fibre in an isotropic matrix), the square plate simply supported under a
+// uniform load: the section stiffness and the layer forces are formed from
+// the same layer matrices, so the first solve is the answer (residual at
+// most 1e-10 of the load) and the run converges at its first iteration.
 TEST(ShellSections, LinearLaminateConvergesAtItsFirstIteration) {
   const double E1 = 25.0e3, E2 = 1.0e3, G = 0.5e3, nu12 = 0.25, h = 0.01;
-  const std::vector<std::vector<double>> stackings = {
-      {0, 90, 90, 0}, {45, -45, -45, 45}, {30, -60}, {0}, {90}};
-  for (const std::vector<double>& plies : stackings) {
-    SCOPED_TRACE(testing::Message() << plies.size() << " plies, first at " << plies[0]);
+  struct Case {
+    const char* word;
+    std::vector<double> plies;
+    double material_angle;
+  };
+  const Case cases[] = {{"P", {0, 90, 90, 0}, 0},   {"P", {45, -45, -45, 45}, 0}, {"P", {30, -60}, 0},
+                        {"P", {0, 0}, 30},          {"P", {90}, 0},               {"SP", {0, 90, 90, 0}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.word << " " << c.plies.size() << " plies, first at " << c.plies[0]
+                                    << ", material at " << c.material_angle);
     ShellModel m = square_plate(8, 1.0, 1.0);
-    m.materials = test::shell_material(1, E1, nu12 * E2 / E1, 0, 0, 0, E2, G);
+    m.nmats = 2;
+    m.materials = test::shell_material(1, E1, nu12 * E2 / E1, 0, c.material_angle, 0, E2, G) +
+                  test::shell_material(2, 2 * E2, 0.35);
     m.mcomp = 4;
-    m.composites = "1 " + std::to_string(plies.size()) + "\n";
-    for (double angle : plies)
-      m.composites += "P " + num(h / static_cast<double>(plies.size())) + " " + num(angle) + " 0 0\n1 1 1.0\n";
+    m.composites = "1 " + std::to_string(c.plies.size()) + "\n";
+    const std::string t = num(h / static_cast<double>(c.plies.size()));
+    for (double angle : c.plies)
+      m.composites += std::string(c.word) + " " + t + " " + num(angle) + " 0 0\n" +
+                      (std::string(c.word) == "SP" ? "2 0.4 1 0.6 1 0 0 0 0 0\n" : "1 1 1.0\n");
     std::string data = m.file();
     data.replace(data.find(" 1e-6 5 "), 8, " 1e-8 5 ");
     ShellRun r(data, VERSHELL);
