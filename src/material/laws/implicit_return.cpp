@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "material/laws/iterative_return.h"
+#include "material/laws/package_call.h"
 #include "material/surfaces/plastic_tangent.h"
 #include "material/surfaces/return_matrices.h"
 
@@ -116,48 +118,47 @@ class IsotropicBracket {
   std::array<double, 6> w_{}, g_{};
 };
 
-// The Newton return of one call: its arrays and the steps it repeats. Q =
-// (I + dlambda D H)^-1 is kept factorised and applied by solves (in closed
-// form for the analytic H and an isotropic elastic matrix).
+// The Newton return of one call: the steps it repeats over the law's
+// vectors and package call. Q = (I + dlambda D H)^-1 is kept factorised
+// and applied by solves (in closed form for the analytic H and an
+// isotropic elastic matrix).
 struct Newton {
   Analysis& A;
   const SurfaceSet& S;
-  const ImplicitRoad& road;
+  const PassRule& rule;
   LawCall& L;
   PackageFn package;
   int n, dim;
-  std::array<double, 6> dp{}, vf{}, vg{}, dv{}, deepp_local{};
+  std::array<double, 6>&dp, &vf, &vg, &dv;
   std::array<double, 6> r, aq, qr, qca;
   std::array<double, 36> h, rqc;
   Vec DEEPP;
   Mat H;
   SmallFactor Q;
-  YieldCall y;
+  YieldCall& y;
   const double* D;  // DMATX on its storage, leading dimension ld
   long ld;
   double kappa = 0, slope = 0;
+  bool floored = false;  // the threshold of the return is the floor
   bool dv_of_vf = false;  // dv holds D VECTF of the package's last call
   bool dv_of_vg = false;  // dv holds D VECTG of the package's last call
   int isotropic = -1;     // the closed-form bracket applies (-1: not tested yet)
   bool closed = false;    // Q is held by `iso`, not by the factorisation
   IsotropicBracket iso;
 
-  Newton(Analysis& A_, const SurfaceSet& S_, const ImplicitRoad& road_, LawCall& L_, PackageFn p)
-      : A(A_), S(S_), road(road_), L(L_), package(p), n(S_.nvec), dim(S_.is2d() ? 4 : S_.nvec),
-        DEEPP(S_.is2d() ? L_.DEEPP : Vec(deepp_local.data(), S_.nvec, "DEEPP")),
-        H(h.data(), dim, dim, "DERVECTF"),
-        y(package_call(S_, L_, dp.data(), vf.data(), vg.data(), dv.data())),
-        D(L_.DMATX.data()), ld(L_.DMATX.rows()) {
-    y.implicit = true;
+  Newton(Analysis& A_, const SurfaceSet& S_, const PassRule& rule_, LawCall& L_, PackageFn p,
+         YieldCall& y_, ReturnVectors& v, Vec DEEPP_)
+      : A(A_), S(S_), rule(rule_), L(L_), package(p), n(S_.nvec), dim(S_.is2d() ? 4 : S_.nvec),
+        dp(v.dp), vf(v.vf), vg(v.vg), dv(v.dv), DEEPP(DEEPP_), H(h.data(), dim, dim, "DERVECTF"),
+        y(y_), D(L_.DMATX.data()), ld(L_.DMATX.rows()) {
     (void)L.DMATX(n, n), (void)L.SGTOT(n), (void)L.SIGMA(n);
+    if (n >= 1) (void)DEEPP(n);
   }
 
   double tolerance() const {
     return std::fabs((S.is2d() ? A.C.TOLER : A.GB.TOLER) * 0.0001 * L.ivars(4));
   }
-  [[noreturn]] void stop() const {
-    return_stop(A, S, {road.message, false, road.limit_2d, true}, y.YIELD, L.ivars(4));
-  }
+  [[noreturn]] void stop() const { return_stop(A, S, rule.stop, y.YIELD, L.ivars(4)); }
   void call_package() {
     package(A, S, y);
     dv_of_vf = y.products;
@@ -205,7 +206,7 @@ struct Newton {
   void form_q(double dlam) {
     closed = false;
     if (isotropic < 0)
-      isotropic = !road.numerical && !S.is2d() && n == 6 && S.ntype == 6 && ld >= 6 &&
+      isotropic = !rule.numerical && !S.is2d() && n == 6 && S.ntype == 6 && ld >= 6 &&
                   L.DMATX.cols() >= 6 && isotropic_six(D, ld);
     if (isotropic == 1) {
       if (y.YIELD == 0.0) stop();  // H has no value at F = 0
@@ -213,7 +214,7 @@ struct Newton {
       closed = iso.form(D, ld, y.YIELD, vg, dv, dlam);
       if (closed) return;
     }
-    if (road.numerical) {
+    if (rule.numerical) {
       numerical_second_derivatives(A, S, y, L.SGTOT, y.VECTG, H);
       factor_return_matrix(A, S, H, L.DMATX, dlam, Q);
     } else if (!factor_analytic_return_matrix(A, S, y.YIELD, y.VECTG, L.DMATX, dlam, Q)) {
@@ -224,7 +225,8 @@ struct Newton {
   double residual() {
     kappa = std::fabs(L.ivars(4));
     slope = L.ivars(5);
-    if (kappa / 400.0 < kSmallThreshold) {
+    floored = rule.floor && kappa / 400.0 < kSmallThreshold;
+    if (floored) {
       kappa = kFloorThreshold;
       slope = 0.0;
     }
@@ -238,12 +240,34 @@ struct Newton {
     }
   }
 
-  void run();
+  // How a state ends the return. Under a Von Mises flow, whose normal is
+  // the gradient of a smooth surface, on the closest-point conditions: the
+  // yield condition from either side and the stress equations within the
+  // tolerance of the return's threshold. The other criteria (corners,
+  // apexes: no single normal there), and a threshold replaced by its floor
+  // (no surface of the material), end as soon as the stress is no longer
+  // outside.
+  bool on_closest_road() const { return closest && !floored; }
+  double tolerance_of_threshold() const {
+    return std::fabs((S.is2d() ? A.C.TOLER : A.GB.TOLER) * 0.0001 * kappa);
+  }
+  double equations(double dlam) const {
+    return on_closest_road() ? stress_equations(S, L, y.VECTG, dlam, DEEPP) : 0.0;
+  }
+  bool ends(double res, double eq) const {
+    if (!on_closest_road()) return tolerance() > res;
+    const double tol = tolerance_of_threshold();
+    return tol > std::fabs(res) && tol > eq;
+  }
+  const bool closest = von_mises_flow(S);
+
+  void start();
+  double passes(double dlam, double res, int nkont);
   void tangent(double dlam);
 };
 
-void Newton::run() {
-  (void)DEEPP(n);
+// Trial check, first correction and passes of laws 8 and 10.
+void Newton::start() {
   std::fill_n(DEEPP.data(), n, 0.0);
   y.KFLUX = 2;
   y.IFLAG = 1;
@@ -260,11 +284,9 @@ void Newton::run() {
   yield_products(S, y);
   dv_of_vf = true;
   L.flag() = 0.0;
-  if (road.numerical) h.fill(0.0);
-  const bool log = S.is2d() && pass_log_on(A);
-  if (log) A.U.rewind(15);
+  if (rule.numerical) h.fill(0.0);
+  if (S.is2d() && pass_log_on(A)) A.U.rewind(15);
   double* sg = L.SGTOT.data();
-  const double* s0 = L.SIGMA.data();
   double dlam = std::max(0.0, y.ABETA * r0);
   d_times_g();
   for (int i = 0; i < n; ++i) sg[i] = sg[i] - dlam * dv[i];
@@ -273,9 +295,32 @@ void Newton::run() {
   y.KFLUX = S.nflug;
   y.IFLAG = 2;
   call_package();
-  double res = residual();
-  const int limit = S.is2d() ? road.limit_2d : kBlockLimit;
-  for (int nkont = 2;; ++nkont) {
+  dlam = passes(dlam, residual(), 2);
+  if ((S.is2d() ? A.C.KRESL : A.GB.KRESL) > 1) tangent(dlam);
+}
+
+// Newton passes from pass nkont on (at least one) until the state meets
+// the closest-point conditions.
+double Newton::passes(double dlam, double res, int nkont) {
+  const bool log = S.is2d() && pass_log_on(A);
+  double* sg = L.SGTOT.data();
+  const double* s0 = L.SIGMA.data();
+  // On the closest-point road, the multipliers of the states whose stress
+  // equations hold and whose stress lies outside (lo) or inside (hi) the
+  // surface by more than the tolerance: a multiplier step that would leave
+  // this bracket (to a multiplier at or below zero, whose plastic strain
+  // runs against the flow; by a slope that is not that of the hardening
+  // curve) goes to its middle instead, the stress still corrected for its
+  // equations, and the later steps take the slope of the hardening from
+  // the last two states.
+  constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+  double lo = 0.0, hi = kUnbounded, eq = equations(dlam);
+  bool secant = false;
+  double last_dlam = dlam, last_kappa = kappa;
+  for (;; ++nkont) {
+    const bool bracket = on_closest_road();
+    if (bracket && tolerance_of_threshold() > eq && tolerance_of_threshold() <= std::fabs(res))
+      (res > 0.0 ? lo : hi) = dlam;
     d_times_g();
     for (int i = 0; i < n; ++i) r[i] = sg[i] - s0[i] + dlam * dv[i];
     form_q(dlam);
@@ -285,23 +330,33 @@ void Newton::run() {
       s1 += aq[i] * r[i];
       s2 += aq[i] * dv[i];
     }
-    const double den = slope + s2;
+    const double hard =
+        secant && dlam != last_dlam ? (kappa - last_kappa) / (dlam - last_dlam) : slope;
+    const double den = hard + s2;
     if (den == 0.0) stop();
-    const double ddl = (res - s1) / den;
-    const int m = S.is2d() ? S.nsum : n;
+    double ddl = (res - s1) / den;
+    // 2D plane stress leaves the 33 stress alone.
+    const int m = !S.is2d() ? n : S.ntype == 3 ? 3 : S.nsum;
     solve_leading(r, m, qr);
     solve_leading(dv, m, qca);
+    const double target = dlam + ddl;
+    if (bracket && ddl != 0.0 && (target <= lo || target >= hi)) {
+      const double mid = hi < kUnbounded ? 0.5 * (lo + hi) : dlam > lo ? 0.5 * (lo + dlam) : 2.0 * dlam;
+      ddl = mid - dlam;
+      secant = true;
+    }
+    last_dlam = dlam;
+    last_kappa = kappa;
     for (int i = 0; i < n; ++i) sg[i] = sg[i] - qr[i] - ddl * qca[i];
     dlam = dlam + ddl;
     plastic_strain(dlam);
     call_package();
     res = residual();
-    const double coeco = tolerance();
-    if (log) write_pass_record(A, nkont, coeco, res, y.YIELD, L.ivars(4));
-    if (coeco > res) break;
-    if (nkont >= limit) stop();
+    if (log) write_pass_record(A, nkont, tolerance(), res, y.YIELD, L.ivars(4));
+    eq = equations(dlam);
+    if (ends(res, eq)) return dlam;
+    if (nkont >= rule.limit) stop();
   }
-  if ((S.is2d() ? A.C.KRESL : A.GB.KRESL) > 1) tangent(dlam);
 }
 
 void Newton::tangent(double dlam) {
@@ -353,11 +408,64 @@ void Newton::tangent(double dlam) {
 
 }  // namespace
 
+namespace {
+
+// max |SGTOT - SIGMA + D e| over the components, e = scale v.
+double stress_equation(const SurfaceSet& S, const LawCall& L, CVec v, double scale) {
+  const int n = S.nvec;
+  (void)v(n);
+  std::array<double, 6> dg{};
+  small_matrix_vector(L.DMATX.data(), L.DMATX.rows(), v.data(), dg.data(), n);
+  if (S.is2d() && S.ntype == 3) dg[3] = 0.0;
+  const double* sg = L.SGTOT.data();
+  const double* s0 = L.SIGMA.data();
+  double most = 0.0;
+  for (int i = 0; i < n; ++i) most = std::max(most, std::fabs(sg[i] - s0[i] + scale * dg[i]));
+  return most;
+}
+
+}  // namespace
+
+double stress_equations(const SurfaceSet& S, const LawCall& L, CVec VECTG, double dlambda,
+                        CVec DEEPP) {
+  const int n = S.nvec;
+  if (n < 1) return 0.0;
+  (void)L.DMATX(n, n), (void)L.SGTOT(n), (void)L.SIGMA(n);
+  const double along = stress_equation(S, L, VECTG, dlambda);
+  return DEEPP.size() > 0 ? std::max(along, stress_equation(S, L, DEEPP, 1.0)) : along;
+}
+
+double closest_point_passes(Analysis& A, const SurfaceSet& S, const PassRule& rule, LawCall& L,
+                            YieldCall& y, ReturnVectors& v, Vec DEEPP, double dlambda,
+                            int nkont) {
+  Newton N(A, S, rule, L, yield_package, y, v, DEEPP);
+  if (rule.numerical) N.h.fill(0.0);
+  // The hardening from its value at the call's entry with the whole plastic
+  // strain along the current normal.
+  y.implicit = true;
+  y.products = true;
+  y.SIGMA = L.SGTOT;
+  y.KFLUX = S.nflug;
+  y.IFLAG = 2;
+  N.plastic_strain(dlambda);
+  N.call_package();
+  const double res = N.residual();
+  if (N.ends(res, N.equations(dlambda))) return dlambda;
+  return N.passes(dlambda, res, nkont + 1);
+}
+
 void implicit_return(Analysis& A, const SurfaceSet& S, const ImplicitRoad& road, LawCall& L,
                      PackageFn package) {
-  Newton N(A, S, road, L, package);
-  N.run();
-  close_call(S, N.DEEPP, false, L);
+  ReturnVectors v;
+  std::array<double, 6> deepp_local{};
+  const Vec DEEPP = S.is2d() ? L.DEEPP : Vec(deepp_local.data(), S.nvec, "DEEPP");
+  YieldCall y = package_call(S, L, v.dp.data(), v.vf.data(), v.vg.data(), v.dv.data());
+  y.implicit = true;
+  const PassRule rule{road.numerical, true, S.is2d() ? road.limit_2d : kBlockLimit,
+                      {road.message, false, road.limit_2d, true}};
+  Newton N(A, S, rule, L, package, y, v, DEEPP);
+  N.start();
+  close_call(S, DEEPP, false, L);
 }
 
 void ECUAD(Analysis& A, LawCall& L) { implicit_return(A, block_set(A), kAnalyticReturn, L); }

@@ -10,6 +10,7 @@
 #include "core/fixed.h"
 #include "core/records.h"
 #include "material/laws/elastic_tangent.h"
+#include "material/laws/implicit_return.h"
 #include "material/surfaces/plastic_tangent.h"
 #include "material/surfaces/yield_package.h"
 #include "numeric/block_stop.h"
@@ -127,13 +128,15 @@ void replay_pass_log(Analysis& A, int attempts) {
 void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, LawCall& L) {
   const int n = S.nvec, ns = S.nsum;
   const double toler = S.is2d() ? A.C.TOLER : A.GB.TOLER;
-  std::array<double, 6> dp{}, desig{}, vf{}, vg{}, dv{}, deepp_local{};
+  ReturnVectors v;
+  std::array<double, 6>&dp = v.dp, &vg = v.vg;
+  std::array<double, 6> desig{}, deepp_local{};
   const Vec DEEPP = S.is2d() ? L.DEEPP : Vec(deepp_local.data(), n, "DEEPP");
   if (n >= 1) (void)DEEPP(n);
   std::fill_n(DEEPP.data(), n, 0.0);
   Vec iv = L.ivars;
 
-  YieldCall y = package_call(S, L, dp.data(), vf.data(), vg.data(), dv.data());
+  YieldCall y = package_call(S, L, dp.data(), v.vf.data(), vg.data(), v.dv.data());
   y.KFLUX = 2;
   y.IFLAG = 1;
   // The trial check needs the yield value and the state's update only.
@@ -157,23 +160,26 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
     y.SIGMA = L.SGTOT;
     y.KFLUX = S.nflug;
     y.IFLAG = 2;
-    // Plane stress: the condensed elastic matrix turns the correction away
-    // from the normal, so corrections along the normal of each pass's start
-    // leave a plastic strain that does not flow along the normal of the end
-    // state, and a point held at its plateau drifts along the surface from
-    // step to step. There the whole increment of the call is kept along the
-    // current normal (the multiplier grows by each pass's excess), the
-    // hardening follows that whole increment from its value at entry, and
-    // only a state on the surface within the tolerance, from either side,
-    // ends the return.
-    const bool along_end_normal = S.is2d() && S.ntype == 3;
+    // 2D plane stress, other flows than Von Mises': the condensed elastic
+    // matrix turns the correction away from the normal, so corrections
+    // along the normal of each pass's start leave a plastic strain that
+    // does not flow along the normal of the end state, and a point held at
+    // its plateau drifts along the surface from step to step. There the
+    // whole increment of the call is kept along the current normal (the
+    // multiplier grows by each pass's excess), the hardening follows that
+    // whole increment from its value at entry, and only a state on the
+    // surface within the tolerance, from either side, ends the return. (A
+    // Von Mises flow ends on the closest-point conditions below instead,
+    // which also hold for steps of many yield strains.)
+    const bool along_end_normal = S.is2d() && S.ntype == 3 && !von_mises_flow(S);
     y.implicit = along_end_normal;
-    double total = 0.0;
+    double total = 0.0;            // the multiplier of the call
     std::array<double, 6> step{};  // the change of DEEPP in the pass
     const double* D = L.DMATX.data();
     const long ld = L.DMATX.rows();
     double* sg = L.SGTOT.data();
-    for (int k = 1;; ++k) {
+    int k = 1;
+    for (;; ++k) {
       if (along_end_normal) {
         total = std::max(0.0, total + r * y.ABETA);
         for (int i = 1; i <= n; ++i) {
@@ -183,6 +189,7 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
         }
       } else {
         const double dlam = std::max(0.0, r * y.ABETA);
+        total = total + dlam;
         for (int i = 1; i <= n; ++i) {
           dp[i - 1] = vg[i - 1] * dlam;
           step[i - 1] = dp[i - 1];
@@ -215,6 +222,25 @@ void iterative_return(Analysis& A, const SurfaceSet& S, const ReturnRoad& road, 
       if (k >= road.max_passes)
         return_stop(A, S, {road.message, road.report_ielem, road.max_passes, false}, y.YIELD,
                     iv(4));
+    }
+    // The corrections end on the surface. Under a Von Mises flow, where the
+    // plastic strain of the call does not flow along the normal of that end
+    // state (plane stress: the condensed elastic matrix turns each
+    // correction away from the normal it starts from) or the state lies
+    // inside, Newton passes on the closest-point conditions take it on to
+    // the stress whose own normal the plastic strain follows. (The stress
+    // and the plastic strain of the passes agree by their making; a
+    // threshold of zero leaves no tolerance to meet.)
+    if (von_mises_flow(S) && c > 0.0 &&
+        !(c > std::fabs(r) && c > stress_equations(S, L, y.VECTG, total))) {
+      const PassRule rule{false, false, road.max_passes,
+                          {road.message, road.report_ielem, road.max_passes, false}};
+      std::array<double, 6> before{};
+      std::copy_n(sg, n, before.data());
+      closest_point_passes(A, S, rule, L, y, v, DEEPP, total, k);
+      // STRES stays the stress less the stored one.
+      if (S.is2d() && road.correct_stres)
+        for (int i = 0; i < ns; ++i) L.STRES.data()[i] += sg[i] - before[i];
     }
     const int kresl = S.is2d() ? A.C.KRESL : A.GB.KRESL;
     if (kresl > 1) {

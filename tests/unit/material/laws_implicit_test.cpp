@@ -16,6 +16,13 @@ using test::kHardening;
 using test::LawPoint;
 using V6 = test::V6;
 
+// The Von Mises value of six components (the last two zero for a 2D point).
+double von_mises6(const V6& s) {
+  const double m = (s[0] + s[1] + s[3]) / 3.0;
+  const double a = s[0] - m, b = s[1] - m, d = s[3] - m;
+  return std::sqrt(1.5 * (a * a + b * b + d * d) + 3.0 * (s[2] * s[2] + s[4] * s[4] + s[5] * s[5]));
+}
+
 // Von Mises with linear hardening: the radial return
 // dlambda = (sigma_vm,trial - k) / (3G + H), k = kn + H dlambda, for both
 // laws and both roads. The hardening variable ends at its entry value plus
@@ -41,6 +48,41 @@ TEST(LawsImplicit, RadialReturn) {
       EXPECT_EQ(p.plvol, 0.0);
       EXPECT_NEAR(p.epsvol, 2.0 * (0.002 + dl), 1e-12);
     }
+}
+
+// A softening curve (exponential from 250, fracture energy 5): every
+// return law ends on the closest point of the curve it follows, in 3D and
+// in plane strain. The radial return's conditions, whatever the curve: the
+// stress on the surface of the threshold the call leaves (slot 4, the
+// curve at the call's plastic strain, slot 1), its deviator along the
+// trial's, and the multiplier (the equivalent plastic strain of the call)
+// equal to (F_trial - F) / 3G.
+TEST(LawsImplicit, SofteningReturnsEndOnTheClosestPoint) {
+  const V6 strains[] = {{0.004, -0.0005, 0.0, -0.0004, 0.0, 0.0},
+                        {0.0012, 0.009, -0.004, 0.002, 0.0011, -0.003},
+                        {-0.006, 0.002, 0.007, 0.001, 0.0, 0.0}};
+  for (int code : {1, 8, 9, 10})
+    for (bool plane : {false, true})
+      for (const V6& e : strains) {
+        const std::string where = std::to_string(code) + (plane ? " plane" : " 3D");
+        LawPoint p(plane, {}, {{1, test::kE}, {2, test::kNu}, {37, test::kE}, {7, 250}, {8, 2},
+                               {12, 0}, {13, 5.0}, {20, 1}});
+        p.strain(e);
+        const double trial = von_mises6(p.sigma);
+        p.run(code);
+        const double k = p.rec[3], f = von_mises6(p.sgtot);
+        ASSERT_LT(k, 250.0) << where;  // softened
+        EXPECT_NEAR(f, k, 1e-6 * k) << where;
+        EXPECT_NEAR(p.rec[0], (trial - f) / (3 * kG), 1e-6 * p.rec[0]) << where;
+        const double ms = (p.sgtot[0] + p.sgtot[1] + p.sgtot[3]) / 3,
+                     mt = (p.sigma[0] + p.sigma[1] + p.sigma[3]) / 3;
+        for (int i = 0; i < p.n; ++i) {
+          const bool normal = i == 0 || i == 1 || i == 3;
+          EXPECT_NEAR(p.sgtot[i] - (normal ? ms : 0), (p.sigma[i] - (normal ? mt : 0)) * f / trial,
+                      1e-6 * k)
+              << where << " " << i;
+        }
+      }
 }
 
 // The elastic branch: the trial stress, flag 1, the elastic tangent.
@@ -122,12 +164,6 @@ TEST(LawsImplicit, AlgorithmicTangentIsTheDifferenceTangent) {
 // tangent to round-off, for states with all six components and returns
 // from just past the surface to far beyond it (the radial return's
 // multiplier (q - k) / (3G + H) checks the stress of each).
-double von_mises6(const V6& s) {
-  const double m = (s[0] + s[1] + s[3]) / 3.0;
-  const double a = s[0] - m, b = s[1] - m, d = s[3] - m;
-  return std::sqrt(1.5 * (a * a + b * b + d * d) + 3.0 * (s[2] * s[2] + s[4] * s[4] + s[5] * s[5]));
-}
-
 TEST(LawsImplicit, IsotropicBracketMatchesTheFactorisation) {
   test::Codes c;
   c.nmatx = 2;
