@@ -118,6 +118,9 @@ void point_block(Analysis& A, const std::string& name, int width, Shape shape, c
     BASE5O_SH(A, C.IELEM);
     C.MATNE = A.E.MATNO(1);
     const int slot = M == 0 ? 0 : A.M.LOCMA(C.MATNE, L, M);
+    // An element whose composite has no component M in layer L has no value
+    // in the block (GiD leaves it blank), never the words of another record.
+    if (M != 0 && slot == 0) continue;
     const int points = std::min(C.NGAUL * C.NGAUE, 9);
     for (int k = 1; k <= points; ++k) {
       load_point_words(A, Family::Shell, PointRecord::Results, C.IELEM, O.XGAUS(k), O.YGAUS(k), 1, slot,
@@ -283,6 +286,7 @@ void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& N
         int slot = 0;
         for (int c = 1; c <= M.NUCOMF(C.MATNE, l); ++c)
           if (M.LCPRO(C.MATNE, l, c) == m) slot = M.LOCMA(C.MATNE, l, c);
+        if (slot == 0) continue;  // no such layer or material there: no value
         const int points = std::min(C.NGAUL * C.NGAUE, 9);
         for (int p = 1; p <= points; ++p) {
           double x = 0.0;

@@ -8,8 +8,9 @@
 // point of every active element, the element number leading the row of its
 // first point; the points follow the Gauss-point set chosen for the step
 // (A.OUT.TYPGAUS, XGAUS, YGAUS). Layer blocks go by component number M and layer L, the
-// slot of an element being that of component M of its composite's layer L
-// (the section record where it has none). Membrane forces, moments and
+// slot of an element being that of component M of its composite's layer L;
+// an element whose composite has no such component or layer is left out of
+// the block (GiD shows no value there). Membrane forces, moments and
 // their strains go out as plane tensors ("PlainDeformationMatrix", zz 0),
 // the transverse shears as vectors with their modulus, and the layer
 // stresses and strains as tensors in space ("Matrix", one block per
@@ -47,7 +48,8 @@ void POST_STRA_SH(Analysis& A, double T, int ISTATE);
 // Layer plastic strains of every component and layer.
 void POST_PLAS_SH(Analysis& A, double T, int ISTATE);
 // Internal variable K under its five-character name, one block per material
-// number (only 1 when NOUTP(3) = 0) and layer.
+// number (only 1 when NOUTP(3) = 0) and layer; an element whose layer holds
+// no component of that material is left out of the block.
 void POST_INTV_SH(Analysis& A, double T, int ISTATE, int K, const std::string& NAME);
 
 // Names of the internal variables of the shell point records (K = 1..17).

@@ -1,7 +1,8 @@
 #include "residual/internal_forces_shell.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/fixed.h"
@@ -176,6 +177,10 @@ void RESIDU_SH(Analysis& A, double TEMPL) {
     const int e = C.IELEM;
     BASE5O_SH(A, e);
     IMPORTINFON1(A, {C.TCYCL, C.CYCLE, C.FATR}, TEMPL);
+    // The layer laws form their tangent whatever the stiffness rule: a
+    // layer's own bending is taken from it, so the converged moments do not
+    // depend on KRESL (under KRESL 1 the stiffness stays elastic).
+    B.KRESL = std::max(C.KRESL, 2);
     const int m = E.MATNO(1);
     C.MATNE = m;
     int point = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -519,20 +520,152 @@ TEST(Examples, ANegativeTimeIncrementStopsWithReadableFiles) {
                   .empty());
 }
 
-// The strip of 20 Von Mises layers (sy = 1, h = 0.1) bent by end rotations
-// to ten times its yield curvature: the mean bending moment of the points
-// in the last GiD block is the plastic moment sy h^2 / 4 within 1%.
-TEST(Examples, PlasticShellStripReachesItsPlasticMoment) {
-  test::TempDir dir;
+// The strip of the plastic strip example: E 1000, nu 0.3, sy 1, h 0.1 in 20
+// layers, bent in ten increments to ten times the yield curvature
+// ke = 2 sy / (E h) (Mp = sy h^2 / 4 per width).
+constexpr double kStripE = 1000.0, kStripNu = 0.3, kStripSy = 1.0, kStripH = 0.1;
+constexpr int kStripLayers = 20;
+constexpr double kStripKe = 2 * kStripSy / (kStripE * kStripH), kStripMp = kStripSy * kStripH * kStripH / 4;
+
+// The layered closed form of the moment at the curvature k: each layer at
+// its mid-plane z with the uniaxial stress E z k up to sy, and an elastic
+// layer's moment about its own mid-plane E t^3 / 12 k.
+double layered_moment(double k) {
+  const double t = kStripH / kStripLayers;
+  double M = 0.0;
+  for (int l = 0; l < kStripLayers; ++l) {
+    const double z = -kStripH / 2 + t * (l + 0.5), s = kStripE * z * k;
+    M += std::fabs(s) <= kStripSy ? t * z * s + t * t * t / 12 * kStripE * k : t * z * std::copysign(kStripSy, s);
+  }
+  return M;
+}
+
+// A point of a perfectly plastic Von Mises material in plane stress, written
+// here as the closest-point return: the trial stress s* of the strain minus
+// the plastic strain goes back along (C^-1 + g P)^-1 C^-1 s*, P the Von Mises
+// matrix (sxx^2 - sxx syy + syy^2 + 3 sxy^2 = 2/3 s^T P s), g the root of the
+// yield condition at the end state (Newton from 0, where the condition is
+// convex and decreasing); the plastic strain grows by g P s.
+struct PlaneStressPoint {
+  std::array<double, 3> ep{};  // plastic strain xx, yy, xy (engineering)
+  std::array<double, 3> stress(const std::array<double, 3>& e, bool commit) {
+    const double E = kStripE, nu = kStripNu, G = E / (2 * (1 + nu)), d = E / (1 - nu * nu);
+    const double x = e[0] - ep[0], y = e[1] - ep[1], g12 = e[2] - ep[2];
+    const double sx = d * (x + nu * y), sy = d * (nu * x + y), txy = G * g12;
+    // The trial stress in the axes of P: a = sxx + syy, b = syy - sxx.
+    const double a = sx + sy, b = sy - sx;
+    const double c1 = E / (3 * (1 - nu)), c2 = 2 * G;
+    auto excess = [&](double g, double& slope) {
+      const double k1 = 1 + c1 * g, k2 = 1 + c2 * g, q = b * b / 2 + 2 * txy * txy;
+      slope = -a * a * c1 / (6 * k1 * k1 * k1) - q * c2 / (k2 * k2 * k2);
+      return a * a / (12 * k1 * k1) + q / (2 * k2 * k2) - kStripSy * kStripSy / 3;
+    };
+    double slope = 0.0, g = 0.0;
+    if (excess(0.0, slope) <= 0.0) return {sx, sy, txy};
+    for (int k = 0; k < 100; ++k) {
+      const double f = excess(g, slope), step = f / slope;
+      g -= step;
+      if (std::fabs(step) <= 1e-15 * g) break;
+    }
+    const double k1 = 1 + c1 * g, k2 = 1 + c2 * g;
+    const std::array<double, 3> s{(a / k1 - b / k2) / 2, (a / k1 + b / k2) / 2, txy / k2};
+    if (commit) {
+      ep[0] += g * (2 * s[0] - s[1]) / 3;
+      ep[1] += g * (2 * s[1] - s[0]) / 3;
+      ep[2] += g * 2 * s[2];
+    }
+    return s;
+  }
+};
+
+// The free strip of Kirchhoff's plate theory in pure bending, written here:
+// the section of n equal sub-layers (mid-point rule) of plane-stress Von
+// Mises points under the strains z (kx, ky, 0), the curvature kx given, the
+// anticlastic ky found at each step so that Myy = 0 (secant), the points
+// committed after it. Returns Mxx and ky.
+struct KirchhoffStrip {
+  int n;
+  std::vector<PlaneStressPoint> points;
+  double ky = 0.0;
+  explicit KirchhoffStrip(int sublayers) : n(sublayers), points(static_cast<std::size_t>(sublayers)) {}
+  std::array<double, 2> moments(double kx, double y, bool commit) {
+    const double t = kStripH / n;
+    std::array<double, 2> M{};
+    for (int l = 0; l < n; ++l) {
+      const double z = -kStripH / 2 + t * (l + 0.5);
+      const std::array<double, 3> s = points[static_cast<std::size_t>(l)].stress({z * kx, z * y, 0.0}, commit);
+      M[0] += t * z * s[0];
+      M[1] += t * z * s[1];
+    }
+    return M;
+  }
+  double step(double kx, double dk) {
+    double y0 = ky - kStripNu * dk, y1 = ky - 0.5 * dk;
+    double m0 = moments(kx, y0, false)[1], m1 = moments(kx, y1, false)[1];
+    for (int k = 0; k < 100 && m1 != m0 && std::fabs(y1 - y0) > 1e-14 * std::fabs(kx); ++k) {
+      const double y2 = y1 - m1 * (y1 - y0) / (m1 - m0);
+      y0 = y1;
+      m0 = m1;
+      y1 = y2;
+      m1 = moments(kx, y1, false)[1];
+    }
+    ky = y1;
+    return moments(kx, ky, true)[0];
+  }
+};
+
+// The example's strip is held so that its bending is uniform (u and the
+// turn about y on x = 0, v and w at node 1, the turn about x on y = 0) and
+// turned at x = 1 by 0.2 in ten increments. At every increment k:
+// - every point of the GiD bending block carries the same Mxx (1e-5 Mp)
+//   and the curvature k ke (the prescribed turn over the length);
+// - Mxx is the layered closed form within 4e-3 Mp (the README's table);
+// - the anticlastic ratio kyy / kxx is that of the Kirchhoff strip (2 %),
+//   and Mxx its moment within 4e-3 Mp;
+// - the same strip under KRESL 1 (the elastic stiffness kept) converges
+//   to the same moments (1e-4 Mp): a layer's own bending comes from its
+//   law's tangent whatever the stiffness rule.
+TEST(Examples, PlasticShellStripBendsUniformly) {
   const std::string data = test::read_file(std::string(TAVRO_SOURCE_DIR) + "/examples/plastic_strip_shell.dts");
-  const RunResult run = run_case(dir.path().string(), "plastic_strip_shell.dts", data);
-  ASSERT_EQ(run.status, 0);
-  const std::vector<GidBlock> gid = read_gid_results(dir.file("plastic_strip_shell.post.res"));
-  const GidBlock& bending = last_block(gid, "GenStresses//Bending");
-  double mean = 0.0;
-  for (int e = 1; e <= 16; ++e)
-    for (const std::vector<double>& row : bending.rows.at(e)) mean += row[0] / 48;
-  EXPECT_NEAR(mean, 0.0025, 0.01 * 0.0025);
+  std::string kresl1 = data;
+  const std::string card = "10 0.1 0 1e-5 60 0 2 0 0 2 ";
+  ASSERT_NE(kresl1.find(card), std::string::npos);
+  kresl1.replace(kresl1.find(card), card.size(), "10 0.1 0 1e-5 200 0 2 0 0 1 ");
+  std::array<std::vector<std::array<double, 3>>, 2> runs;  // per run and increment: Mxx, kxx, kyy
+  for (int r = 0; r < 2; ++r) {
+    SCOPED_TRACE(r == 0 ? "KRESL 2" : "KRESL 1");
+    test::TempDir dir;
+    const RunResult run = run_case(dir.path().string(), "plastic_strip_shell.dts", r == 0 ? data : kresl1);
+    ASSERT_EQ(run.status, 0);
+    const std::vector<GidBlock> gid = read_gid_results(dir.file("plastic_strip_shell.post.res"));
+    const auto moments = blocks_named(gid, "GenStresses//Bending");
+    const auto curvatures = blocks_named(gid, "GenStrain//Bending");
+    ASSERT_EQ(moments.size(), 10u);
+    ASSERT_EQ(curvatures.size(), 10u);
+    for (std::size_t k = 0; k < 10; ++k) {
+      double lo = 1e30, hi = -1e30;
+      for (const auto& [e, rows] : moments[k]->rows)
+        for (const std::vector<double>& row : rows) {
+          lo = std::min(lo, row[0]);
+          hi = std::max(hi, row[0]);
+        }
+      EXPECT_LE(hi - lo, 1e-5 * kStripMp) << "increment " << k + 1;
+      const std::vector<double>& c = curvatures[k]->at(1);
+      EXPECT_NEAR(c[0], (k + 1.0) * kStripKe, 1e-9) << "increment " << k + 1;
+      runs[static_cast<std::size_t>(r)].push_back({hi, c[0], c[1]});
+    }
+  }
+  KirchhoffStrip strip(400);
+  for (std::size_t k = 0; k < 10; ++k) {
+    SCOPED_TRACE(testing::Message() << "increment " << k + 1);
+    const double kx = (k + 1.0) * kStripKe;
+    const double Mk = strip.step(kx, kStripKe);
+    const std::array<double, 3>& a = runs[0][k];
+    EXPECT_NEAR(a[0], layered_moment(kx), 4e-3 * kStripMp);
+    EXPECT_NEAR(a[0], Mk, 4e-3 * kStripMp);
+    EXPECT_NEAR(a[2] / a[1], strip.ky / kx, 0.02 * std::fabs(strip.ky / kx));
+    EXPECT_NEAR(runs[1][k][0], a[0], 1e-4 * kStripMp);
+  }
 }
 
 }  // namespace

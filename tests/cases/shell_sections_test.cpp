@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "case_models.h"
 #include "case_results.h"
 #include "test_support.h"
 #include "run/family_mains.h"
@@ -179,6 +180,44 @@ TEST(ShellSections, CrossPlyPlateMatchesNavier) {
   EXPECT_NEAR(-r.u(centre, 3), w, 0.025 * w);
 }
 
+// Linear laminates of an orthotropic material (E1/E2 = 25, nu12 = 0.25,
+// G12/E2 = 0.5) in several stackings ("P" plies turned by their layer
+// angle or by the material's own angle; "SP" plies of that material as the
+// fibre in an isotropic matrix), the square plate simply supported under a
+// uniform load: the section stiffness and the layer forces are formed from
+// the same layer matrices, so the first solve is the answer (residual at
+// most 1e-10 of the load) and the run converges at its first iteration.
+TEST(ShellSections, LinearLaminateConvergesAtItsFirstIteration) {
+  const double E1 = 25.0e3, E2 = 1.0e3, G = 0.5e3, nu12 = 0.25, h = 0.01;
+  struct Case {
+    const char* word;
+    std::vector<double> plies;
+    double material_angle;
+  };
+  const Case cases[] = {{"P", {0, 90, 90, 0}, 0},   {"P", {45, -45, -45, 45}, 0}, {"P", {30, -60}, 0},
+                        {"P", {0, 0}, 30},          {"P", {90}, 0},               {"SP", {0, 90, 90, 0}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.word << " " << c.plies.size() << " plies, first at " << c.plies[0]
+                                    << ", material at " << c.material_angle);
+    ShellModel m = square_plate(8, 1.0, 1.0);
+    m.nmats = 2;
+    m.materials = test::shell_material(1, E1, nu12 * E2 / E1, 0, c.material_angle, 0, E2, G) +
+                  test::shell_material(2, 2 * E2, 0.35);
+    m.mcomp = 4;
+    m.composites = "1 " + std::to_string(c.plies.size()) + "\n";
+    const std::string t = num(h / static_cast<double>(c.plies.size()));
+    for (double angle : c.plies)
+      m.composites += std::string(c.word) + " " + t + " " + num(angle) + " 0 0\n" +
+                      (std::string(c.word) == "SP" ? "2 0.4 1 0.6 1 0 0 0 0 0\n" : "1 1 1.0\n");
+    std::string data = m.file();
+    data.replace(data.find(" 1e-6 5 "), 8, " 1e-8 5 ");
+    ShellRun r(data, VERSHELL);
+    ASSERT_EQ(r.status, 0) << r.listing();
+    EXPECT_EQ(r.A.C.ITER, 1);
+    EXPECT_LE(r.A.C.RATIO, 1e-8);
+  }
+}
+
 // A perfectly plastic Von Mises material (codes 2 2 1 2 3 1, yield stress
 // sy, curve type 3) of Poisson's ratio nu, mapping factors 1.
 std::string plastic_material(double E, double nu, double sy) {
@@ -190,6 +229,26 @@ std::string plastic_material(double E, double nu, double sy) {
   // Properties 15..20 were zeros; property 20 is now 1 (set above), drop one zero.
   d.replace(d.find(" 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), 31, " 0 0 0 0 0 0 0 0 0\n");
   return d;
+}
+
+// The data of the strip s of 20 equal layers of that material (total
+// thickness h) under the fixity cards `fixity` (count card first), in ten
+// increments (NINCL on the control card) of a tenth under Newton iterations,
+// with the GiD results of every increment that the four switches `post` ask.
+std::string plastic_strip(const Strip& s, double E, double nu, double sy, double h, const std::string& fixity,
+                          const std::string& post) {
+  ShellModel m = s.model();
+  m.materials = plastic_material(E, nu, sy);
+  m.mcomp = 20;
+  m.composites = "1 20\n";
+  for (int l = 0; l < 20; ++l) m.composites += "P " + num(h / 20) + " 0 0 0\n1 1 1.0\n";
+  m.loads = s.end_forces(0.0);
+  m.fixity = fixity;
+  std::string data = m.file();
+  data.replace(data.find("\n0 1 1 0 0 0 "), 13, "\n0 10 1 0 0 0 ");
+  data.replace(data.find("\n1 1 0 1e-6 5 0 0 0 0 1 0 0 0 0 0 1 0 0 0"), 41,
+               "\n10 0.1 0 1e-5 60 0 2 0 0 2 0 0 0 0 0 " + post);
+  return data;
 }
 
 // The narrow strip L x b (L = 8 b) of 20 equal Von Mises layers bent by end
@@ -205,12 +264,6 @@ TEST(ShellSections, PlasticStripReachesItsPlasticMoment) {
   for (int ny : {1, 2, 4}) {
     SCOPED_TRACE(ny);
     const Strip s{4, ny, L, b};
-    ShellModel m = s.model();
-    m.materials = plastic_material(E, nu, sy);
-    m.mcomp = 20;
-    m.composites = "1 20\n";
-    for (int l = 0; l < 20; ++l) m.composites += "P " + num(h / 20) + " 0 0 0\n1 1 1.0\n";
-    m.loads = s.end_forces(0.0);
     // x = 0: u, w and the turn about y held (v at node 1), the turn about x
     // free for the anticlastic curvature; x = L: the turn about y prescribed
     // (-phi: dw/dx = phi, a sagging curvature).
@@ -219,13 +272,8 @@ TEST(ShellSections, PlasticStripReachesItsPlasticMoment) {
       f << s.node(0, j) << (j == 0 ? " 111010" : " 101010") << " 0 0 0 0 0 0\n";
       f << s.node(s.nx, j) << " 000010 0 0 0 0 " << num(-phi) << " 0\n";
     }
-    m.fixity = std::to_string(2 * (ny + 1)) + " 0\n" + f.str();
-    std::string data = m.file();
-    // Ten increments (NINCL on the control card) of a tenth, Newton iterations.
-    data.replace(data.find("\n0 1 1 0 0 0 "), 13, "\n0 10 1 0 0 0 ");
     // GiD results (displacements and stresses) of every increment.
-    data.replace(data.find("\n1 1 0 1e-6 5 0 0 0 0 1 0 0 0 0 0 1 0 0 0"), 41,
-                 "\n10 0.1 0 1e-5 60 0 2 0 0 2 0 0 0 0 0 1 1 0 0");
+    const std::string data = plastic_strip(s, E, nu, sy, h, std::to_string(2 * (ny + 1)) + " 0\n" + f.str(), "1 1 0 0");
     ShellRun r(data, VERSHELL);
     ASSERT_EQ(r.status, 0) << r.listing();
     EXPECT_EQ(r.A.C.INCR, 11);
@@ -242,6 +290,71 @@ TEST(ShellSections, PlasticStripReachesItsPlasticMoment) {
     for (int e = 1; e <= r.A.C.NELEM; ++e)
       for (const std::vector<double>& row : bending.rows.at(e)) mean += row[0] / (r.A.C.NELEM * bending.rows.at(e).size());
     EXPECT_NEAR(mean * b, -reaction, 2e-3 * Mp);
+  }
+}
+
+// The strip of 20 Von Mises layers (E 1000, nu 0.3, sy 1, h 0.1) in
+// cylindrical bending: v and the turn about x held at every node (no strain
+// across the width), otherwise held as the uniformly bent strip (u and the
+// turn about y on x = 0, w at node 1), turned at x = L in ten increments to
+// ten times the yield curvature ke = 2 sy / (E h). The same section in the
+// 3D family: a slice h/40 long and wide of 40 eight-node bricks through the
+// thickness of the same material and law, v held everywhere (plane strain),
+// u = 0 on x = 0 and u = k x z on x = h/40, w at one node. Its moment per
+// width from the reactions, sum Rx z / width, is the shell's Mxx within
+// 4e-3 Mp (Mp = sy h^2 / 4) at every increment, as the moment rises towards
+// the plane-strain plastic moment 2 / sqrt(3) Mp.
+TEST(ShellSections, CylindricalBendingEqualsBricks) {
+  const double E = 1000.0, nu = 0.3, sy = 1.0, h = 0.1, L = 1.0, b = 0.125;
+  const double ke = 2 * sy / (E * h), Mp = sy * h * h / 4;
+  const int increments = 10;
+  // The shell.
+  const Strip s{4, 2, L, b};
+  std::ostringstream f;
+  for (int j = 0; j <= s.ny; ++j)
+    for (int i = 0; i <= s.nx; ++i) {
+      const std::string code = i == 0 ? (j == 0 ? "111110" : "110110") : i == s.nx ? "010110" : "010100";
+      f << s.node(i, j) << " " << code << " 0 0 0 0 " << num(i == s.nx ? -increments * ke * L : 0.0) << " 0\n";
+    }
+  const std::string data =
+      plastic_strip(s, E, nu, sy, h, std::to_string((s.nx + 1) * (s.ny + 1)) + " 0\n" + f.str(), "0 1 0 0");
+  ShellRun r(data, VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  const std::vector<GidBlock> gid = read_gid_results(r.file("shell.post.res"));
+  const auto shell = blocks_named(gid, "GenStresses//Bending");
+  ASSERT_EQ(shell.size(), static_cast<std::size_t>(increments));
+
+  // The bricks.
+  const int nz = 40;
+  const double a = h / nz;
+  Model bricks = hexahedral_block(a, a, h, 1, 1, nz, [&](const Point& p) { return Point{p[0], p[1], p[2] - h / 2}; });
+  Material steel = isotropic(E, nu);
+  steel.codes = "2 2 1 2 3 1";
+  steel.props = {{7, sy}, {8, 3}, {20, 1}};
+  bricks.materials = {steel};
+  Interval v;
+  v.nincl = increments;
+  v.increments = {IncrementCard{increments, 1.0 / increments, 1e-5, 30, 2}};
+  std::vector<int> end;
+  for (std::size_t k = 0; k < bricks.coords.size(); ++k) {
+    const Point& p = bricks.coords[k];
+    const bool far = p[0] > a / 2;
+    v.fixities.push_back({static_cast<int>(k) + 1, k == 0 ? 111 : 110, {far ? increments * ke * a * p[2] : 0.0, 0.0, 0.0}});
+    if (far) end.push_back(static_cast<int>(k) + 1);
+  }
+  bricks.intervals = {v};
+  CaseRun run;
+  run_in(run, data_file(bricks));
+  ASSERT_EQ(run.run.status, 0) << run.run.console;
+  const auto tables = listing_reaction_tables(run.listing);
+  ASSERT_EQ(tables.size(), static_cast<std::size_t>(increments));
+  for (int k = 0; k < increments; ++k) {
+    double M = 0.0;
+    for (int n : end) M += tables[static_cast<std::size_t>(k)].at(n).at(0) * bricks.coords[static_cast<std::size_t>(n - 1)][2];
+    M /= a;
+    const double Ms = shell[static_cast<std::size_t>(k)]->at(1)[0];
+    EXPECT_NEAR(Ms, M, 4e-3 * Mp) << "increment " << k + 1;
+    EXPECT_LT(Ms, 2 / std::sqrt(3.0) * Mp);
   }
 }
 

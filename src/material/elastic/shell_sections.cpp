@@ -409,6 +409,9 @@ bool shell_section_tangent(Analysis& A, int IELEM, int IGAUS, Mat D) {
   // The first iteration of a run forms the elastic stiffness (the records
   // hold no state yet), as the 3D family does.
   if (C.ILOAD <= 1 && C.INCR <= 1 && C.ITER <= 1) return false;
+  // KRESL 1 keeps the elastic stiffness (the layers' tangents serve their
+  // own bending only).
+  if (C.KRESL == 1) return false;
   const int I = (IGAUS - 1) / C.NGAUE + 1, J = (IGAUS - 1) % C.NGAUE + 1;
   bool nonlinear = false;
   LayerSection sum;

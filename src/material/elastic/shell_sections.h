@@ -109,8 +109,9 @@ Matrix3 shell_layer_tangent(Analysis& A, int IELEM, int I, int J, int L);
 // the loaded element IELEM: the membrane, coupling and bending matrices
 // integrated through the layers from the tangents the layer components'
 // laws left in their current records (their elastic matrix where a law left
-// none). False, with D untouched, on the first iteration of the run or where
-// every component is elastic: the elastic section matrix then stands.
+// none). False, with D untouched, on the first iteration of the run, under
+// KRESL 1 or where every component is elastic: the elastic section matrix
+// then stands.
 bool shell_section_tangent(Analysis& A, int IELEM, int IGAUS, Mat D);
 
 // The 6 x 6 elastic matrix (order 11, 22, 12, 33, 13, 23, in material axes)

@@ -297,8 +297,8 @@ TEST(LawsPlaneStress, SerialParallelLayerHoldsItsPlateauAcrossTheFibre) {
       EXPECT_GT(across, last - 1e-4 * plateau);
       EXPECT_LT(across, plateau * (1 + 1e-4));
       // The matrix carries the layer's stress across the fibre (within the
-      // tolerance of the layer's balance).
-      EXPECT_NEAR(p.stress(1)[1], across, 1e-5 * plateau);
+      // tolerance of the layer's balance, 1e-4 of the stress).
+      EXPECT_NEAR(p.stress(1)[1], across, 1e-4 * plateau);
       last = across;
     }
     EXPECT_NEAR(last, plateau, 1e-4 * plateau);

@@ -196,8 +196,9 @@ TEST(ShellGidResults, ReactionsOfAnUnsortedFixityList) {
 }
 
 // The switches choose the blocks and their order; layer blocks run over
-// components (all of them with NOUTP(3) = 1) and layers; NOUTP(2) = 1 writes
-// no results.
+// components (all of them with NOUTP(3) = 1) and layers, each with the rows
+// of the elements that have that component in that layer; NOUTP(2) = 1
+// writes no results.
 TEST(ShellGidResults, BlocksFollowTheSwitches) {
   struct Case {
     int noutp2, noutp3;
@@ -243,7 +244,12 @@ TEST(ShellGidResults, BlocksFollowTheSwitches) {
     for (std::size_t b = 1; b < res.blocks.size(); ++b) {
       const gid::Block& x = res.blocks[b];
       EXPECT_EQ(x.step, 0.5);
-      EXPECT_EQ(x.rows.size(), x.location == "Onnodes" ? 10u : 24u) << x.name;
+      // Each layer has one component, layer l of material l: a block of
+      // component 2, or of a material in the other layer, has no rows.
+      const bool none = x.name.find("-M02-") != std::string::npos ||
+                        x.name.find("Mat01-Lay02") != std::string::npos ||
+                        x.name.find("Mat02-Lay01") != std::string::npos;
+      EXPECT_EQ(x.rows.size(), x.location == "Onnodes" ? 10u : none ? 0u : 24u) << x.name;
       if (x.location != "Onnodes") {
         EXPECT_EQ(x.set, "G3T3");
       }
@@ -355,6 +361,80 @@ TEST(ShellGidResults, InactiveElementsHaveNoRows) {
       for (long p = 1; p <= 3; ++p) expected.push_back(p == 1 ? e : 0);
   EXPECT_EQ(b.ids, expected);
   EXPECT_EQ(block(res, "Displ//Displacements").rows.size(), 15u);
+}
+
+// Composites of different layer counts: the strip's odd elements take
+// composite 1 (three layers of materials 1, 2, 3), the even ones composite 2
+// (two layers of materials 2, 1), all of E = 1000 m (material m), nu = 0,
+// every node moved by u = e x. Each layer's stress is E e along x by hand
+// and its strain e. Layer 3 and components 2 and 3 exist only where a
+// composite has them: their blocks list just those elements (none for the
+// components), every listed value is the layer's own, and the files pass
+// the strict reader.
+TEST(ShellGidResults, LayerBlocksListOnlyTheElementsThatHaveTheLayer) {
+  const double e = 1e-3;
+  ShellModel m = strip(false);
+  m.nmatc = 2;
+  m.nmats = 3;
+  m.mcomp = 3;
+  m.materials = test::shell_material(1, 1000.0, 0.0) + test::shell_material(2, 2000.0, 0.0) +
+                test::shell_material(3, 3000.0, 0.0);
+  m.composites = "1 3\nP 0.02 0 0 0\n1 1 1.0\nP 0.02 0 0 0\n1 2 1.0\nP 0.02 0 0 0\n1 3 1.0\n"
+                 "2 2\nP 0.03 0 0 0\n1 2 1.0\nP 0.03 0 0 0\n1 1 1.0\n";
+  m.loads = "10\n0 0 0 0 0 0\n";
+  std::ostringstream f;
+  f.precision(17);
+  for (int n = 1; n <= 10; ++n) f << n << " 111111 " << e * m.nodes[static_cast<std::size_t>(n - 1)][0] << " 0 0 0 0 0\n";
+  m.fixity = "10 0\n" + f.str();
+  ShellRun r(with_switches(m, 1, {0, 1, 1, 1}, {4}), VERSHELL);
+  ASSERT_EQ(r.status, 0) << r.listing();
+  const std::string msh = test::read_file(r.file("shell.post.msh")), res_text = test::read_file(r.file("shell.post.res"));
+  const std::vector<std::string> faults = gid::check_pair(msh, res_text);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  const gid::Results res = results_of(r);
+  // The material of layer l of element el (0: none).
+  auto material = [](int el, int l) {
+    const int odd[] = {1, 2, 3}, even[] = {2, 1, 0};
+    return l > 3 ? 0 : (el % 2 == 1 ? odd : even)[l - 1];
+  };
+  for (int c = 1; c <= 3; ++c)
+    for (int l = 1; l <= 3; ++l) {
+      const std::string tags = "-M0" + std::to_string(c) + "-L0" + std::to_string(l);
+      for (const char* kind : {"LayerStresses//Stre", "LayerStain//Stra", "PlLayerStain//Stra"}) {
+        const gid::Block& b = block(res, kind + tags);
+        SCOPED_TRACE(b.name);
+        std::vector<long> listed;
+        for (long id : b.ids)
+          if (id != 0) listed.push_back(id);
+        std::vector<long> expected;
+        for (int el = 1; el <= 8; ++el)
+          if (c == 1 && material(el, l) != 0) expected.push_back(el);
+        EXPECT_EQ(listed, expected);
+        ASSERT_EQ(b.rows.size(), 3 * expected.size());
+        for (std::size_t k = 0; k < b.rows.size(); ++k) {
+          const int el = static_cast<int>(expected[k / 3]);
+          const std::string name = kind;
+          const double xx = name == "LayerStresses//Stre" ? 1000.0 * material(el, l) * e
+                            : name == "LayerStain//Stra"  ? e
+                                                          : 0.0;
+          ASSERT_EQ(b.rows[k].size(), 6u);
+          EXPECT_NEAR(b.rows[k][0], xx, 1e-9 * std::fabs(xx) + 1e-15) << "element " << el;
+          for (std::size_t v = 1; v < 6; ++v) EXPECT_NEAR(b.rows[k][v], 0.0, 1e-12) << "element " << el;
+        }
+      }
+    }
+  // Internal variable 4 per material and layer: the elements whose layer is
+  // of that material.
+  for (int mat = 1; mat <= 3; ++mat)
+    for (int l = 1; l <= 3; ++l) {
+      const gid::Block& b = block(res, "VARINT//PREYSMat0" + std::to_string(mat) + "-Lay0" + std::to_string(l));
+      std::vector<long> listed, expected;
+      for (long id : b.ids)
+        if (id != 0) listed.push_back(id);
+      for (int el = 1; el <= 8; ++el)
+        if (material(el, l) == mat) expected.push_back(el);
+      EXPECT_EQ(listed, expected) << b.name;
+    }
 }
 
 // The set of the step: the first in table order that the mesh marks; G3T3,
