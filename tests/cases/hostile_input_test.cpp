@@ -45,7 +45,9 @@ struct HostileCase {
   const char* count;   // the count card written instead
   const char* diagnostic;
   const char* file = ".dts";  // the file of the count: the data file or its sections
-  const char* detail = nullptr;  // the detail line naming the item and its range, if any
+  // The detail line naming the item and its range, if any; it ends with the
+  // file's unit and the line of the card written.
+  const char* detail = nullptr;
 };
 
 const char* const kHuge = "2147483647";
@@ -178,6 +180,35 @@ const HostileCase kCases[] = {
      "*** ERROR DE LECTURA: COMPUESTO: COMPONENTES", ".dts", "MATERIAL 9 FUERA DE 1..1"},
     {"2D SP layers above MCOMP", "sp_strip_2d", "1 SP 1", 0, "1 SP 5",
      "*** ERROR DE LECTURA: COMPUESTO: CABECERA", ".dts", "CAPAS (MCOMP) 5 FUERA DE 0..1"},
+    // A node beyond the mesh on a load card, a law code beyond its table and
+    // a value beyond the largest magnitude, in every family.
+    {"2D side node beyond NPOIN", "cantilever_2d", "21 32 53", 0, "21 99 53", "*** ERROR DE LECTURA: LADO CARGADO",
+     ".dts", "NODO 99 FUERA DE 1..85"},
+    {"2D law code", "cantilever_2d", "1 1 0 1 1 1", 0, "1 1 99 1 1 1", "*** ERROR DE LECTURA: MATERIAL: CODIGOS",
+     ".dts", "NTINT (INTEC) 99 FUERA DE 0..49"},
+    {"huge 2D side load", "cantilever_2d", "0 0 0 -1.125 0 -1.5", 0, "0 0 0 9.99e307 0 -1.5",
+     "*** ERROR DE LECTURA: LADO CARGADO", ".dts", "CARGA" kBeyond},
+    {"3D face node beyond NPOIN", "block_3d", "37 38 41 40", 0, "37 99 41 40", "*** ERROR DE LECTURA: LADO CARGADO",
+     ".dts", "NODO 99 FUERA DE 1..45"},
+    {"shell point-load node beyond NPOIN", "plate_shell", "0 1 1 0 0 1 0 1 0 0 0 20.0", 1, "99",
+     "*** ERROR DE LECTURA: CARGA PUNTUAL", ".dts", "NODO 99 FUERA DE 1..81"},
+    {"shell loaded element beyond NELEM", "plate_shell", "128", 1, "999 0 0", "*** ERROR DE LECTURA: ELEMENTO CARGADO",
+     ".dts", "ELEMENTO 999 FUERA DE 1..128"},
+    {"shell yield criterion (YIELDC)", "plate_shell", "1 1 0 1 1 1", 0, "9 1 0 1 1 1",
+     "*** ERROR DE LECTURA: MATERIAL: CODIGOS", ".dts", "NCRIT (YIELDC) 9 FUERA DE 1..6"},
+    {"huge shell face load", "plate_shell", "128", 2, "0 0 9.99e307",
+     "*** ERROR DE LECTURA: ELEMENTO CARGADO: VALORES", ".dts", "CARGA" kBeyond},
+    {"beam point-load node beyond NPOIN", "beam_cantilever", "0 1 1 0 0 0 0", 1, "9",
+     "*** ERROR DE LECTURA: CARGA PUNTUAL", ".dts", "NODO 9 FUERA DE 1..5"},
+    {"beam composite material", "beam_sections", "1 1 1", 0, "1 1 7",
+     "*** ERROR DE LECTURA: TARJETA DE MATERIAL COMPUESTO", ".dts", "MATERIAL 7 FUERA DE 1..1"},
+    {"huge beam point load", "beam_cantilever", "0.0 0.0 -1.0 0.0 0.0 0.0", 0, "0.0 0.0 9.99e307 0.0 0.0 0.0",
+     "*** ERROR DE LECTURA: CARGA PUNTUAL", ".dts", "CARGA" kBeyond},
+    {"beam node given twice", "beam_sections", "2 1.0 0.0 0.0", 0, "1 1.0 0.0 0.0",
+     "*** ERROR DE LECTURA: TARJETA DE COORDENADAS", ".dts", "NODO 1 REPETIDO"},
+    // The sections file names its own unit.
+    {"section cell vertex beyond NVERM", "beam_sections", "1 1 2 5 4 1", 0, "1 1 2 5 99 1",
+     "*** ERROR DE LECTURA: SECCIONES: CUADRILATERO", ".sec", "VERTICE 99 FUERA DE 1..15"},
 };
 
 TEST(HostileInput, AnItemBeyondTheModelStopsWithItsCardsDiagnostic) {
@@ -195,7 +226,11 @@ TEST(HostileInput, AnItemBeyondTheModelStopsWithItsCardsDiagnostic) {
     const std::string listing = test::read_file(dir.file("h.mec.sal"));
     EXPECT_NE(listing.find(c.diagnostic), std::string::npos);
     if (c.detail) {
-      EXPECT_NE(listing.find(std::string(" --> ") + c.detail), std::string::npos) << c.detail;
+      const int unit = std::string(c.file) == ".sec" ? 10 : 1;
+      const std::string named = std::string(" --> ") + c.detail + " (UNIDAD " + std::to_string(unit) +
+                                ") EN LA LINEA " + std::to_string(line + c.offset) + "\n";
+      EXPECT_NE(listing.find(named), std::string::npos) << named << listing.substr(listing.size() > 1500 ? listing.size() - 1500 : 0);
+      EXPECT_NE(listing.find("AN ERROR HAS BEEN DETECTED :"), std::string::npos);
     }
     EXPECT_EQ(listing.find("ALLOCATION TOO LARGE"), std::string::npos);
     EXPECT_EQ(listing.find("SUBSCRIPT OUT OF RANGE"), std::string::npos);

@@ -109,7 +109,7 @@ void read_fixities(Analysis& A, const IntervalTraits& t, LineSource& src) {
   for (int i = 1; i <= C.NVFIX; ++i) {
     int code = 0;
     read_card(src, "FIXITY CARD", B.NOFIXM(i), code, Target::range(A.E.PRESC, 1, n));
-    for (int k = 1; k <= n; ++k) check_magnitude("FIXITY CARD", "VALOR PRESCRITO", A.E.PRESC(k));
+    for (int k = 1; k <= n; ++k) check_magnitude(src, "FIXITY CARD", "VALOR PRESCRITO", A.E.PRESC(k));
     write_echo(A, 2, t, B.NOFIXM(i), code, n);
     if (frequency) {
       if (i == 1) A.U.write(161, (ListOut() << C.NVFIX).str());

@@ -67,14 +67,14 @@ ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& sr
 // The results switches of the card: the GiD export switches 0, 1 or 2 (2:
 // the element axes), the internal-variable flags 0 or 1; the load-factor
 // increment and the arc length within the magnitude the model takes.
-void check_output_switches(Analysis& A, const IntervalTraits& t) {
+void check_output_switches(Analysis& A, const IntervalTraits& t, const CardLine& at) {
   Control& C = A.C;
-  check_magnitude(kIncrementCard, "DFACT", C.DFACT);
-  check_magnitude(kIncrementCard, "ARCLN", C.ARCLN);
+  check_magnitude(at, kIncrementCard, "DFACT", C.DFACT);
+  check_magnitude(at, kIncrementCard, "ARCLN", C.ARCLN);
   if (t.card_tail == CardTail::ExportSwitchesFlags)
-    for (int i = 1; i <= 4; ++i) check_range(kIncrementCard, "IPOST3D", C.IPOST3D(i), 0, 2);
+    for (int i = 1; i <= 4; ++i) check_range(at, kIncrementCard, "IPOST3D", C.IPOST3D(i), 0, 2);
   if (t.card_tail != CardTail::Ifemv)
-    for (long i = 1; i <= C.IIFLAG.extent(); ++i) check_range(kIncrementCard, "IIFLAG", C.IIFLAG(i), 0, 1);
+    for (long i = 1; i <= C.IIFLAG.extent(); ++i) check_range(at, kIncrementCard, "IIFLAG", C.IIFLAG(i), 0, 1);
 }
 
 // NODAR node pairs from the ".arc" file, which is never rewound.
@@ -93,8 +93,8 @@ void read_pairs(Analysis& A, Family f) {
       runend(A, f, "  >>>> ERROR EN LA LECTURA DE PARES DE PUNTOS", 0, 0);
     C.NPM(i, 1) = interval::truncated(first);
     C.NPM(i, 2) = interval::truncated(second);
-    check_number(kPairsCard, "NODO", C.NPM(i, 1), C.NPOIN);
-    check_number(kPairsCard, "NODO", C.NPM(i, 2), C.NPOIN);
+    check_number(arc, kPairsCard, "NODO", C.NPM(i, 1), C.NPOIN);
+    check_number(arc, kPairsCard, "NODO", C.NPM(i, 2), C.NPOIN);
   }
 }
 
@@ -217,9 +217,9 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
                                     .c_str()),
                C.INCR - 1, C.INCRL);
       }
-      check_output_switches(A, t);
+      check_output_switches(A, t, src);
       // The node of the displacement-controlled arc length.
-      if (C.KARCL == 4) check_number(kIncrementCard, "NODO", C.NODAR, C.NPOIN);
+      if (C.KARCL == 4) check_number(src, kIncrementCard, "NODO", C.NODAR, C.NPOIN);
       if (C.LARGE != 0 && C.KRESL == 1)
         runend(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", C.LARGE, C.KRESL);
       if (C.KARCL == 5 || C.KARCL == 6) read_pairs(A, f);

@@ -13,11 +13,11 @@ namespace tavro {
 
 namespace {
 
-// (material, fraction) pairs j = 1..n of layer l of composite c. More pairs
-// than the tables hold end with the range message of the table, before a
-// target is made for each.
-std::vector<Target> pair_targets(ModelArrays& M, int c, int l, int n, const char* card) {
-  check_range(card, "COMPONENTES", n, 0, static_cast<int>(M.LCPRO.upper(3)));
+// (material, fraction) pairs j = 1..n of layer l of composite c, the count
+// read on the line `at`. More pairs than the tables hold end with the range
+// message of the table, before a target is made for each.
+std::vector<Target> pair_targets(const CardLine& at, ModelArrays& M, int c, int l, int n, const char* card) {
+  check_range(at, card, "COMPONENTES", n, 0, static_cast<int>(M.LCPRO.upper(3)));
   std::vector<Target> t;
   for (int j = 1; j <= n; ++j) {
     t.emplace_back(M.LCPRO(c, l, j));
@@ -26,11 +26,11 @@ std::vector<Target> pair_targets(ModelArrays& M, int c, int l, int n, const char
   return t;
 }
 
-// The materials of the n components of layer l of composite c.
-void check_component_materials(Analysis& A, const char* card, int c, int l, int n) {
+// The materials of the n components of layer l of composite c, just read.
+void check_component_materials(Analysis& A, const CardLine& at, const char* card, int c, int l, int n) {
   for (int j = 1; j <= n; ++j) {
-    check_number(card, "MATERIAL", A.M.LCPRO(c, l, j), A.C.NMATS);
-    check_magnitude(card, "FRACCION", A.M.PARTV(c, l, j));
+    check_number(at, card, "MATERIAL", A.M.LCPRO(c, l, j), A.C.NMATS);
+    check_magnitude(at, card, "FRACCION", A.M.PARTV(c, l, j));
   }
 }
 
@@ -92,16 +92,16 @@ void read_layered_composites(Analysis& A, Family f) {
   for (int k = 1; k <= A.C.NMATC; ++k) {
     int c = 0, nulay = 0;
     read_card(src, "COMPUESTO: NUMERO Y CAPAS", c, nulay);
-    check_number("COMPUESTO: NUMERO Y CAPAS", "COMPUESTO", c, A.C.NMATC);
-    check_range("COMPUESTO: NUMERO Y CAPAS", "CAPAS (MCOMP)", nulay, 0, A.C.MCOMP);
+    check_number(src, "COMPUESTO: NUMERO Y CAPAS", "COMPUESTO", c, A.C.NMATC);
+    check_range(src, "COMPUESTO: NUMERO Y CAPAS", "CAPAS (MCOMP)", nulay, 0, A.C.MCOMP);
     M.NULAY(c) = nulay;
     double total = 0.0;
     for (int l = 1; l <= M.NULAY(c); ++l) {
       std::string word;
       read_card(src, "COMPUESTO: CAPA", word, M.PVLAY(c, l), M.LAEULER(c, l, 1), M.LAEULER(c, l, 2),
                 M.LAEULER(c, l, 3));
-      check_magnitude("COMPUESTO: CAPA", "FRACCION", M.PVLAY(c, l));
-      for (int d = 1; d <= 3; ++d) check_magnitude("COMPUESTO: CAPA", "ANGULO", M.LAEULER(c, l, d));
+      check_magnitude(src, "COMPUESTO: CAPA", "FRACCION", M.PVLAY(c, l));
+      for (int d = 1; d <= 3; ++d) check_magnitude(src, "COMPUESTO: CAPA", "ANGULO", M.LAEULER(c, l, d));
       check_layer_share(A, f, c, l);
       M.TYLAY(c, l) = pad(word, 64);
       if (shell) {
@@ -109,19 +109,19 @@ void read_layered_composites(Analysis& A, Family f) {
         total = total + M.PVLAY(c, l);
       }
       if (text_equal(word, "P")) {
-        read_counted_card(src, "COMPUESTO: COMPONENTES", {Target(M.NUCOMF(c, l))}, [&M, c, l] {
-          return pair_targets(M, c, l, M.NUCOMF(c, l), "COMPUESTO: COMPONENTES");
+        read_counted_card(src, "COMPUESTO: COMPONENTES", {Target(M.NUCOMF(c, l))}, [&src, &M, c, l] {
+          return pair_targets(src, M, c, l, M.NUCOMF(c, l), "COMPUESTO: COMPONENTES");
         });
-        check_component_materials(A, "COMPUESTO: COMPONENTES", c, l, M.NUCOMF(c, l));
+        check_component_materials(A, src, "COMPUESTO: COMPONENTES", c, l, M.NUCOMF(c, l));
         check_component_fractions(A, f, c, l, M.NUCOMF(c, l));
       } else if (text_equal(word, "SP")) {
-        std::vector<Target> t = pair_targets(M, c, l, 2, "COMPUESTO: COMPONENTES");
+        std::vector<Target> t = pair_targets(src, M, c, l, 2, "COMPUESTO: COMPONENTES");
         // A shell layer's stresses are mixed in six components too, before
         // the shell model has set NTENS.
         const int flags = shell ? M.SPDFLAG.extent(3) : A.C.NTENS;
         for (int d = 1; d <= flags; ++d) t.emplace_back(M.SPDFLAG(c, l, d));
         read_card_targets(src, "COMPUESTO: COMPONENTES", std::move(t));
-        check_component_materials(A, "COMPUESTO: COMPONENTES", c, l, 2);
+        check_component_materials(A, src, "COMPUESTO: COMPONENTES", c, l, 2);
         M.NUCOMF(c, l) = 2;
         check_component_fractions(A, f, c, l, 2);
         check_fibre_fraction(A, f, c, l);
@@ -137,8 +137,8 @@ void read_layered_composites(Analysis& A, Family f) {
         // the previous layer's).
         runend_naming(A, f, "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **", layer_note(c, l), c, l);
       } else if (text_equal(word, "NT")) {
-        read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(M, c, l, 3, "COMPUESTO: COMPONENTES"));
-        check_component_materials(A, "COMPUESTO: COMPONENTES", c, l, 3);
+        read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(src, M, c, l, 3, "COMPUESTO: COMPONENTES"));
+        check_component_materials(A, src, "COMPUESTO: COMPONENTES", c, l, 3);
         check_component_fractions(A, f, c, l, 3);
         M.LCPRO(c, l, 4) = M.LCPRO(c, l, 2);
         M.LCPRO(c, l, 5) = M.LCPRO(c, l, 3);
@@ -166,8 +166,8 @@ void read_2d_composites(Analysis& A) {
     int c = 0, n = 0;
     std::string kind;
     read_card(src, "COMPUESTO: CABECERA", c, kind, n);
-    check_number("COMPUESTO: CABECERA", "COMPUESTO", c, A.C.NMATC);
-    if (pad(kind, 2) == "SP") check_range("COMPUESTO: CABECERA", "CAPAS (MCOMP)", n, 0, A.C.MCOMP);
+    check_number(src, "COMPUESTO: CABECERA", "COMPUESTO", c, A.C.NMATC);
+    if (pad(kind, 2) == "SP") check_range(src, "COMPUESTO: CABECERA", "CAPAS (MCOMP)", n, 0, A.C.MCOMP);
     M.TYCOM(c) = pad(kind, 2);
     M.NUCOM(c) = n;
     if (M.TYCOM(c) == "SP") {
@@ -175,14 +175,14 @@ void read_2d_composites(Analysis& A) {
       M.NUCOM(c) = 2;
       for (int l = 1; l <= n; ++l) {
         std::vector<Target> t{Target(M.PVLAY(c, l))};
-        for (Target& p : pair_targets(M, c, l, 2, "COMPUESTO: CAPA SP")) t.push_back(std::move(p));
+        for (Target& p : pair_targets(src, M, c, l, 2, "COMPUESTO: CAPA SP")) t.push_back(std::move(p));
         t.push_back(Target::each<double>(5, [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); }));
         read_card_targets(src, "COMPUESTO: CAPA SP", std::move(t));
-        check_component_materials(A, "COMPUESTO: CAPA SP", c, l, 2);
-        check_magnitude("COMPUESTO: CAPA SP", "FRACCION", M.PVLAY(c, l));
+        check_component_materials(A, src, "COMPUESTO: CAPA SP", c, l, 2);
+        check_magnitude(src, "COMPUESTO: CAPA SP", "FRACCION", M.PVLAY(c, l));
         check_layer_share(A, Family::Solid2D, c, l);
         check_component_fractions(A, Family::Solid2D, c, l, 2);
-        for (int s = 1; s <= 5; ++s) check_magnitude("COMPUESTO: CAPA SP", "ONDULACION", M.FIBUCK(c, l, s));
+        for (int s = 1; s <= 5; ++s) check_magnitude(src, "COMPUESTO: CAPA SP", "ONDULACION", M.FIBUCK(c, l, s));
         check_fibre_fraction(A, Family::Solid2D, c, l);
         auto B = [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); };
         // The wavy-fibre geometry needs a real radius and amplitude, and a
@@ -202,8 +202,8 @@ void read_2d_composites(Analysis& A) {
       M.NULAY(c) = 1;
       M.PVLAY(c, 1) = 1.0;
       if (n > 0) {
-        read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(M, c, 1, n, "COMPUESTO: CABECERA"));
-        check_component_materials(A, "COMPUESTO: COMPONENTES", c, 1, n);
+        read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(src, M, c, 1, n, "COMPUESTO: CABECERA"));
+        check_component_materials(A, src, "COMPUESTO: COMPONENTES", c, 1, n);
         check_component_fractions(A, Family::Solid2D, c, 1, n);
       } else {
         std::string line;

@@ -51,7 +51,7 @@ template <typename NodesOf>
 void read_side(Analysis& A, LineSource& src, int ncomp, LoadedSide& s, NodesOf&& nodes_of) {
   s.PRESS.fill(0.0);
   read_card(src, kSideCard, s.element);
-  check_number(kSideCard, "ELEMENTO", s.element, A.C.NELEM);
+  check_number(src, kSideCard, "ELEMENTO", s.element, A.C.NELEM);
   const int n = nodes_of(s.element);
   if (ncomp == 0) ncomp = A.C.NDOFN;
   s.nodes.assign(n, 0);
@@ -60,11 +60,11 @@ void read_side(Analysis& A, LineSource& src, int ncomp, LoadedSide& s, NodesOf&&
   // Taken by absolute value as on the element cards, the range checked first
   // (the least int has no absolute value).
   for (int node : s.nodes)
-    check_number(kSideCard, "NODO", node < -A.C.NPOIN ? node : std::abs(node), A.C.NPOIN);
+    check_number(src, kSideCard, "NODO", node < -A.C.NPOIN ? node : std::abs(node), A.C.NPOIN);
   read_card_targets(src, kSideCard, {Target::each<double>(n * ncomp, [&s, ncomp](int k) -> double& {
                       return s.PRESS((k - 1) / ncomp + 1, (k - 1) % ncomp + 1);
                     })});
-  for (int k = 0; k < n * ncomp; ++k) check_magnitude(kSideCard, "CARGA", s.PRESS(k / ncomp + 1, k % ncomp + 1));
+  for (int k = 0; k < n * ncomp; ++k) check_magnitude(src, kSideCard, "CARGA", s.PRESS(k / ncomp + 1, k % ncomp + 1));
 }
 
 // The count card of the loaded sides or faces, into NEDGE, and its echo.
@@ -182,7 +182,7 @@ void self_weight_2d(Analysis& A, LineSource& src) {
   const Family f = Family::Solid2D;
   double alpha = 0.0, G = 0.0;
   read_card(src, "GRAVEDAD", alpha, G);
-  for (double v : {alpha, G}) check_magnitude("GRAVEDAD", "VALOR", v);
+  for (double v : {alpha, G}) check_magnitude(src, "GRAVEDAD", "VALOR", v);
   A.U.write(2, "0" + std::string(" ANGULO GRAVIT =") + fx::F(10, 3, alpha) +
                    " CONST. GRAVITAT. =" + fx::F(10, 3, G));
   const Array1<int> SWFAS = read_weight_steps(A, src);
@@ -264,7 +264,7 @@ void point_loads(Analysis& A, Family f) {
       [&](LineSource& src, int n) {
         POINT.fill(0.0);
         read_card_targets(src, "CARGA PUNTUAL", {Target::range(POINT, 1, A.C.NGLIB)});
-        for (int l = 1; l <= A.C.NGLIB; ++l) check_magnitude("CARGA PUNTUAL", "CARGA", POINT(l));
+        for (int l = 1; l <= A.C.NGLIB; ++l) check_magnitude(src, "CARGA PUNTUAL", "CARGA", POINT(l));
         std::vector<std::string> v;
         for (int l = 1; l <= A.C.NGLIB; ++l)
           v.push_back(f == Family::Solid3D ? fx::X(4) + fx::E(12, 6, POINT(l))
@@ -293,7 +293,7 @@ void self_weight_3d(Analysis& A, LineSource& src) {
   Control& C = A.C;
   double FI = 0, THETA = 0, HI = 0, GRAVY = 0;
   read_card(src, "GRAVEDAD", FI, THETA, HI, GRAVY);
-  for (double v : {FI, THETA, HI, GRAVY}) check_magnitude("GRAVEDAD", "VALOR", v);
+  for (double v : {FI, THETA, HI, GRAVY}) check_magnitude(src, "GRAVEDAD", "VALOR", v);
   A.U.write(2, (ListOut() << "* ---- FI ---- THETA ---- HI ----- GRAVY ---- *").str());
   A.U.write(2, fx::F(10, 3, FI) + fx::F(10, 3, THETA) + fx::F(10, 3, HI) + fx::F(10, 3, GRAVY));
   const Array1<int> SWFAS = read_weight_steps(A, src);

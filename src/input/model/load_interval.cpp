@@ -59,11 +59,11 @@ void read_activation(Analysis& A) {
   UnitSource src(A.U, 1);
   const char* const card = "ACTIVACION DE FASES";
   read_counted_card(src, card, {Target(A.W.NACTF)}, [&] {
-    check_range(card, "FASES (NFASE)", A.W.NACTF, 0, A.C.NFASE);
+    check_range(src, card, "FASES (NFASE)", A.W.NACTF, 0, A.C.NFASE);
     return std::vector<Target>{Target::each<int>(A.W.NACTF, [&](int k) -> int& { return ACTFA(k); })};
   });
   // 0 switches no step on.
-  for (int k = 1; k <= A.W.NACTF; ++k) check_range(card, "FASE (NFASE)", ACTFA(k), 0, A.C.NFASE);
+  for (int k = 1; k <= A.W.NACTF; ++k) check_range(src, card, "FASE (NFASE)", ACTFA(k), 0, A.C.NFASE);
   A.M.ACTIV.fill(0);
   for (int k = 1; k <= A.W.NACTF; ++k)
     if (ACTFA(k) != 0) A.M.ACTIV(ACTFA(k)) = 1;
@@ -97,7 +97,7 @@ void read_load_control(Analysis& A, Family f) {
       {"IPLOD (TASK)", C.IPLOD}, {"IGRAV (TASK)", C.IGRAV}, {"IEDGE (TASK)", C.IEDGE}, {"IDINA (TYLO)", C.IDINA},
       {"ITPLO (TASK)", thermal_switches ? C.ITPLO : 0}, {"ITGEN (TASK)", thermal_switches ? C.ITGEN : 0},
       {"ITFAC (TASK)", thermal_switches ? C.ITFAC : 0}};
-  for (const auto& [name, value] : switches) check_range(card, name, value, 0, 1);
+  for (const auto& [name, value] : switches) check_range(src, card, name, value, 0, 1);
   const SwitchNames T;
   std::vector<std::string> lines = {row("NUMBER OF INCREMENTS", fx::I(5, C.NINCL)),
                                     row("POINTS LOADS", T.TASK(C.IPLOD)),

@@ -59,7 +59,7 @@ void read_node_list(Analysis& A, Family f, const std::string& card,
   const std::vector<Holder> holders = first_holders(A, f);
   do {
     read_card(src, card, A.C.NPLOD);
-    check_number(card, "NODO", A.C.NPLOD, A.C.NPOIN);
+    check_number(src, card, "NODO", A.C.NPLOD, A.C.NPOIN);
     const int n = A.M.LPNTN(A.C.NPLOD);
     node_loader(f)(A, n);
     values(src, n);

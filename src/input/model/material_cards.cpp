@@ -1,6 +1,7 @@
 #include "input/model/material_cards.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <string>
@@ -98,13 +99,14 @@ struct NameTables {
   bool any_code = false;
   // The name of `code` in `table`; blanks for a code outside it when the
   // family accepts any code.
-  // A code of `table` read on `card`: outside the table it stops at the
-  // card (naming the item and the table's range) unless the family accepts
-  // any code.
-  void check(const char* card, const char* item, const Array1<std::string>& table, double code) const {
+  // A code of `table` read on `card` at the line `at`: outside the table it
+  // stops at the card (naming the item, the table's range and the line)
+  // unless the family accepts any code.
+  void check(const CardLine& at, const char* card, const char* item, const Array1<std::string>& table,
+             double code) const {
     if (any_code) return;
     const auto low = static_cast<int>(table.lower());
-    check_range(card, item, code, low, low + static_cast<int>(table.extent()) - 1);
+    check_range(at, card, item, code, low, low + static_cast<int>(table.extent()) - 1);
   }
   std::string name(const Array1<std::string>& table, int code) const {
     if (any_code && (code < table.lower() || code >= table.lower() + table.extent())) return "";
@@ -415,24 +417,31 @@ void echo_material(Analysis& A, const MaterialLayout& L, const NameTables& T, in
                  row("YOUNG MODULUS OF PARALEL SPRING", fx::E(14, 6, P(49))), row("TIME", F(50))});
 }
 
+// The lines the cards of the material being read stand on: its code card
+// and the card of each property.
+struct MaterialLines {
+  CardLine codes;
+  std::array<CardLine, 101> props;
+};
+
 // The codes the echo names, checked at their cards once the law's own
 // checks have passed: the code card's, the hardening curves (by work) and
 // the friction and dilatancy switches among the properties.
-void check_echo_codes(const NameTables& T, const ModelArrays& M, int m) {
+void check_echo_codes(const NameTables& T, const ModelArrays& M, int m, const MaterialLines& at) {
   const char* const codes = "MATERIAL: CODIGOS";
-  T.check(codes, "NCRIT (YIELDC)", T.YIELDC, M.NCRIT(m));
-  T.check(codes, "NCRIP (YIELDC)", T.YIELDC, M.NCRIP(m));
-  T.check(codes, "NTINT (INTEC)", T.INTEC, M.NTINT(m));
-  T.check(codes, "NFLUG (FLUGC)", T.FLUGC, M.NFLUG(m));
-  T.check(codes, "NHARD (HARDC)", T.HARDC, M.NHARD(m));
-  T.check(codes, "NMATX (MATXC)", T.MATXC, M.NMATX(m));
+  T.check(at.codes, codes, "NCRIT (YIELDC)", T.YIELDC, M.NCRIT(m));
+  T.check(at.codes, codes, "NCRIP (YIELDC)", T.YIELDC, M.NCRIP(m));
+  T.check(at.codes, codes, "NTINT (INTEC)", T.INTEC, M.NTINT(m));
+  T.check(at.codes, codes, "NFLUG (FLUGC)", T.FLUGC, M.NFLUG(m));
+  T.check(at.codes, codes, "NHARD (HARDC)", T.HARDC, M.NHARD(m));
+  T.check(at.codes, codes, "NMATX (MATXC)", T.MATXC, M.NMATX(m));
   const char* const props = "MATERIAL: PROPIEDADES";
   if (M.NHARD(m) == 1) {
-    T.check(props, "CURVA DE ENDURECIMIENTO (CURVC)", T.CURVC, std::trunc(M.PROPS(m, 8)));
-    T.check(props, "CURVA DE ENDURECIMIENTO (CURVC)", T.CURVC, std::trunc(M.PROPS(m, 14)));
+    T.check(at.props[8], props, "CURVA DE ENDURECIMIENTO (CURVC)", T.CURVC, std::trunc(M.PROPS(m, 8)));
+    T.check(at.props[14], props, "CURVA DE ENDURECIMIENTO (CURVC)", T.CURVC, std::trunc(M.PROPS(m, 14)));
   }
-  T.check(props, "FRICCION INTERNA + 1 (FLUGC)", T.FLUGC, std::trunc(M.PROPS(m, 21) + 1.0));
-  T.check(props, "DILATANCIA INTERNA + 1 (FLUGC)", T.FLUGC, std::trunc(M.PROPS(m, 22) + 1.0));
+  T.check(at.props[21], props, "FRICCION INTERNA + 1 (FLUGC)", T.FLUGC, std::trunc(M.PROPS(m, 21) + 1.0));
+  T.check(at.props[22], props, "DILATANCIA INTERNA + 1 (FLUGC)", T.FLUGC, std::trunc(M.PROPS(m, 22) + 1.0));
 }
 
 void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T, LineSource& src,
@@ -443,20 +452,23 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
   read_card(src, "MATERIAL: TITULO", title);
   read_card(src, "MATERIAL: NUMERO", m);
   if (L.strict_checks) {
-    check_number("MATERIAL: NUMERO", "MATERIAL", m, A.C.NMATS);
-    if (seen[m]) input_fault("*** ERROR DE LECTURA: MATERIAL: NUMERO",
-                             "MATERIAL " + std::to_string(m) + " REPETIDO", m, 0);
-    seen[m] = 1;
+    check_number(src, "MATERIAL: NUMERO", "MATERIAL", m, A.C.NMATS);
+    check_once(src, seen, m, "MATERIAL: NUMERO", "MATERIAL");
   }
+  MaterialLines at;
   read_card(src, "MATERIAL: CODIGOS", M.NCRIT(m), M.NCRIP(m), M.NTINT(m), M.NFLUG(m), M.NHARD(m),
             M.NMATX(m));
-  for (const std::vector<int>& card : L.cards)
+  at.codes = src;
+  for (const std::vector<int>& card : L.cards) {
     read_card_targets(src, "MATERIAL: PROPIEDADES",
                       {Target::each<double>(static_cast<int>(card.size()), [&M, m, &card](int k) -> double& {
                         return M.PROPS(m, card[k - 1]);
                       })});
-  for (const std::vector<int>& card : L.cards)
-    for (int k : card) check_magnitude("MATERIAL: PROPIEDADES", ("PROPIEDAD " + std::to_string(k) + ":").c_str(), M.PROPS(m, k));
+    for (int k : card) {
+      at.props[static_cast<std::size_t>(k)] = src;
+      check_magnitude(src, "MATERIAL: PROPIEDADES", ("PROPIEDAD " + std::to_string(k) + ":").c_str(), M.PROPS(m, k));
+    }
+  }
   if (L.thickness_by_type) {
     const int t = A.C.NTYPE;  // the element record loaded last
     if (std::find(L.thin_types.begin(), L.thin_types.end(), t) != L.thin_types.end())
@@ -482,7 +494,7 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
   derive(A, L, m, emax);
   check_plastic_material(A, L.family, m);
   if (restarting(A)) return;
-  check_echo_codes(T, M, m);
+  check_echo_codes(T, M, m, at);
   echo_material(A, L, T, m);
 }
 

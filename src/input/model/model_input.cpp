@@ -52,7 +52,7 @@ void read_element_card(Analysis& A, Family f, LineSource& src) {
                      Target(C.NINTE)},
                     [&] {
                       // A negative node count has no node list.
-                      if (C.NNODE < 0) check_range(kElementCard, "NNODE", C.NNODE, 0, static_cast<int>(E.LNODS.extent()));
+                      if (C.NNODE < 0) check_range(src, kElementCard, "NNODE", C.NNODE, 0, static_cast<int>(E.LNODS.extent()));
                       // More nodes than an element can have: the card check
                       // stops before the node list is read.
                       if (C.NNODE > E.LNODS.extent()) CHECK1(A, f);
@@ -62,16 +62,16 @@ void read_element_card(Analysis& A, Family f, LineSource& src) {
                         t.push_back(Target::range(E.EAEULER, 1, 3));
                       return t;
                     });
-  check_number(kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
+  check_number(src, kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
   // The element's material (composite) and construction step index the
   // model's tables.
-  check_number(kElementCard, "MATERIAL", E.MATNO(1), C.NMATC);
-  check_number(kElementCard, "FASE (NFASE)", C.IFASE, C.NFASE);
+  check_number(src, kElementCard, "MATERIAL", E.MATNO(1), C.NMATC);
+  check_number(src, kElementCard, "FASE (NFASE)", C.IFASE, C.NFASE);
   // Node numbers count by their absolute value; one below -NPOIN is out of
   // range as it stands (and has no absolute value when it is the least int).
   for (int k = 1; k <= C.NNODE; ++k) {
     const int n = E.LNODS(k);
-    check_number(kElementCard, "NODO", n < -C.NPOIN ? n : std::abs(n), C.NPOIN);
+    check_number(src, kElementCard, "NODO", n < -C.NPOIN ? n : std::abs(n), C.NPOIN);
   }
 }
 
@@ -231,11 +231,11 @@ void read_coordinates(Analysis& A, int dims, At&& at) {
   for (int k = 1; k <= A.C.NPOIN; ++k) {
     int n = 0;
     read_counted_card(src, kNodeCard, {Target(n)}, [&] {
-      check_number(kNodeCard, "NODO", n, A.C.NPOIN);
+      check_number(src, kNodeCard, "NODO", n, A.C.NPOIN);
       return std::vector<Target>{
           Target::each<double>(dims, [&at, n](int c) -> double& { return at(n, c); })};
     });
-    for (int c = 1; c <= dims; ++c) check_magnitude(kNodeCard, "COORDENADA", at(n, c));
+    for (int c = 1; c <= dims; ++c) check_magnitude(src, kNodeCard, "COORDENADA", at(n, c));
   }
 }
 
