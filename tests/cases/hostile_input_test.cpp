@@ -552,7 +552,7 @@ struct NamedStop {
   const char* example;
   std::vector<StopEdit> edits;
   const char* text;   // the error block's text
-  const char* named;  // what the stop names
+  const char* named;  // what the stop names ("%L": the line of the last edit)
 };
 
 const char* const kStopProperties2D = "1000 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
@@ -561,6 +561,7 @@ const char* const kStopJacob2D = "PROGRAMA DETENIDO EN LA SUBROUTINA JACOB2D: AR
 const char* const kStopKresl = "VARIABLE KRESL IS NOT WELL DEFINED.";
 const char* const kStopCheck1 = "  >>>> DETENIDO EN LA RUTINA CHECK1 ";
 const char* const kStopTruss = "1 1 0 0.0 2 2 1 1  1 2";
+const char* const kStopShellTable = "** SHELL MATERIAL WITH A TEMPERATURE TABLE: SHELLS READ NONE **";
 
 const NamedStop kNamedStops[] = {
     // Layers: the shell's thickness, the volume fractions of the solids.
@@ -584,7 +585,15 @@ const NamedStop kNamedStops[] = {
      "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.50000000E+00"},
     {"2D negative plane-stress thickness", "cantilever_2d",
      {{kStopProperties2D, 0, "1000 0.25 -1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
-     "** MATERIAL CON ESPESOR NEGATIVO **", "MATERIAL 1: PROPIEDAD 3 = -0.1000E+01"},
+     "** MATERIAL CON ESPESOR NEGATIVO **", "MATERIAL 1: PROPIEDAD 3 = -0.1000E+01 (UNIDAD 1) EN LA LINEA %L"},
+    // A shell reads no temperature tables: a point count other than 0 is
+    // refused at its card (the count cards are the three before the close).
+    {"shell modulus table count", "plate_shell", {{"END OF MODEL", -3, "2"}}, kStopShellTable,
+     "MATERIAL 1: PROPIEDAD 65 = 0.2000E+01 (UNIDAD 1) EN LA LINEA %L"},
+    {"shell Poisson table count", "plate_shell", {{"END OF MODEL", -2, "3"}}, kStopShellTable,
+     "MATERIAL 1: PROPIEDAD 66 = 0.3000E+01 (UNIDAD 1) EN LA LINEA %L"},
+    {"shell strength table count", "plate_shell", {{"END OF MODEL", -1, "2"}}, kStopShellTable,
+     "MATERIAL 1: PROPIEDAD 67 = 0.2000E+01 (UNIDAD 1) EN LA LINEA %L"},
     {"zero modulus", "block_3d", {{kFirstProperties, 0, "0 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
      "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", "MATERIAL 1: E 0.0000E+00"},
     // Elements: the Jacobian names the nodes and what they say.
@@ -643,11 +652,18 @@ TEST(HostileInput, EveryStopNamesWhatToMendInItsBlockAndOnTheConsole) {
   for (const NamedStop& c : kNamedStops) {
     SCOPED_TRACE(c.name);
     std::string data = example(c.example);
+    int edited_line = 0;
     for (const StopEdit& e : c.edits) {
       const int line = line_of(data, e.anchor);
       ASSERT_GT(line, 0) << e.anchor;
-      data = with_line(data, line + e.offset, e.text);
+      edited_line = line + e.offset;
+      data = with_line(data, edited_line, e.text);
     }
+    // A name with the line ends its listing line and its console line.
+    std::string named = c.named;
+    const std::size_t at_line = named.find("%L");
+    if (at_line != std::string::npos) named.replace(at_line, 2, std::to_string(edited_line));
+    const std::string listed = at_line != std::string::npos ? named + "\n" : named;
     test::TempDir dir;
     const std::string sections = example(c.example, ".sec");
     if (!sections.empty()) test::write_file(dir.file("h.sec"), sections);
@@ -659,8 +675,8 @@ TEST(HostileInput, EveryStopNamesWhatToMendInItsBlockAndOnTheConsole) {
     EXPECT_EQ(listing.find(" -->" + fx::A(70, pad(c.text, 64)) + "\n", block), listing.find(" -->", block));
     EXPECT_NE(listing.find(" -->" + fx::A(70, pad(c.text, 64)) + "\n", block), std::string::npos);
     // The names on their own line above the block.
-    const std::size_t named = listing.rfind(std::string(" --> ") + c.named, block);
-    EXPECT_NE(named, std::string::npos) << listing.substr(listing.size() > 1500 ? listing.size() - 1500 : 0);
+    EXPECT_NE(listing.rfind(" --> " + listed, block), std::string::npos)
+        << listing.substr(listing.size() > 1500 ? listing.size() - 1500 : 0);
     // One console line with the block's text and the names.
     std::string text = c.text;
     text = text.substr(text.find_first_not_of(' '));
@@ -668,8 +684,37 @@ TEST(HostileInput, EveryStopNamesWhatToMendInItsBlockAndOnTheConsole) {
     const std::size_t told = run.console.find("tavro: " + text);
     ASSERT_NE(told, std::string::npos) << run.console.substr(run.console.size() > 800 ? run.console.size() - 800 : 0);
     const std::string line = run.console.substr(told, run.console.find('\n', told) - told);
-    EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    EXPECT_NE(line.find(named), std::string::npos) << line;
+    if (at_line != std::string::npos) {
+      EXPECT_EQ(line.substr(line.size() - std::min(line.size(), named.size())), named);
+    }
     EXPECT_EQ(run.console.find("tavro: ", told + 1), std::string::npos) << "one console line";
+  }
+}
+
+// The 2D and beam families read no temperature tables and no law of theirs
+// looks one up: the point counts (properties 65 to 67) are kept as read and
+// the run gives the results of the model with counts of 0.
+TEST(HostileInput, TableCountsWhereNoTableIsReadLeaveTheResults) {
+  for (const char* name : {"cantilever_2d", "beam_cantilever"}) {
+    SCOPED_TRACE(name);
+    const std::string data = example(name);
+    const int close = line_of(data, name == std::string("beam_cantilever") ? "END OF MODEL" : "END");
+    ASSERT_GT(close, 3);
+    std::string counted = data;
+    for (int k = 1; k <= 3; ++k) counted = with_line(counted, close - k, "3");
+    test::TempDir plain, edited;
+    for (const test::TempDir* dir : {&plain, &edited}) {
+      const std::string sections = example(name, ".sec");
+      if (!sections.empty()) test::write_file(dir->file("h.sec"), sections);
+    }
+    ASSERT_EQ(run_case(plain.path().string(), "h.dts", data).status, 0);
+    const RunResult run = run_case(edited.path().string(), "h.dts", counted);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console.find("SUBSCRIPT OUT OF RANGE"), std::string::npos);
+    const std::string results = test::read_file(plain.file("h.post.res"));
+    EXPECT_FALSE(results.empty());
+    EXPECT_EQ(test::read_file(edited.file("h.post.res")), results);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct MaterialLayout {
   // The sections are elastic whatever the law codes say: a code outside its
   // name table echoes as blanks instead of stopping.
   bool any_code = false;
+  // No temperature tables are read, and the laws would look one up: a
+  // table point count other than 0 is refused at its card.
+  bool tables_refused = false;
 };
 
 const MaterialLayout& layout_of(Family f) {
@@ -77,7 +81,7 @@ const MaterialLayout& layout_of(Family f) {
       {span(1, 29), join({{30, 31}, span(51, 54)}), span(32, 34), join({span(36, 43), {68, 69}}),
        {44, 72, 73}, join({span(74, 79), span(45, 48), {70, 71}}), {49, 50}, span(55, 64)},
       false, false, true, true, false, 6, 50, 14, false, {45, 46, 47, 48, 70, 71}, {1, 2, 4, 5},
-      false, false, false};
+      false, false, false, false, true};
   static const MaterialLayout beam{
       Family::Beam3D,
       {span(1, 29), join({{30, 31}, span(51, 54)}), join({span(32, 43), {68, 69}}),
@@ -176,7 +180,8 @@ void provide_curve_room(Analysis& A, int n) {
   W.YSIG = std::move(y);
 }
 
-// The point cards of a temperature table whose count is property `prop`.
+// The point cards of a temperature table whose count is property `prop`,
+// just read.
 void read_temperature_table(Analysis& A, Family f, LineSource& src, int imats, int prop,
                             Array2<double>& X, Array2<double>& Y) {
   // A count other than 0 makes the elastic data use the curve: one that gives
@@ -185,8 +190,8 @@ void read_temperature_table(Analysis& A, Family f, LineSource& src, int imats, i
   const double count = A.M.PROPS(imats, prop);
   const int n = interval::truncated(count);
   if (count != 0.0 && n < 2)
-    material_stop(A, f, "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", imats, prop);
-  if (n > 20) material_stop(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop);
+    material_stop(A, f, "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", imats, prop, src);
+  if (n > 20) material_stop(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop, src);
   for (int k = 1; k <= n; ++k) read_card(src, "MATERIAL: PUNTO DE TABLA", X(k, imats), Y(k, imats));
 }
 
@@ -477,19 +482,23 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
   // The 2D elements multiply their volume by the plane-stress thickness (0
   // takes a unit thickness): a negative one turns the element inside out.
   if (L.family == Family::Solid2D && M.PROPS(m, 3) < 0.0)
-    material_stop(A, L.family, "** MATERIAL CON ESPESOR NEGATIVO **", m, 3);
+    material_stop(A, L.family, "** MATERIAL CON ESPESOR NEGATIVO **", m, 3, at.props[3]);
   if (L.euler_copy) {
     M.MAEULER(1, m) = M.PROPS(m, 44);
     M.MAEULER(2, m) = M.PROPS(m, 72);
     M.MAEULER(3, m) = M.PROPS(m, 73);
   }
   const double emax = M.PROPS(m, 1) < M.PROPS(m, 37) ? M.PROPS(m, 37) : M.PROPS(m, 1);
-  read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, 65));
-  if (L.temperature_tables) read_temperature_table(A, L.family, src, m, 65, M.XTEMPE, M.YDATAE);
-  read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, 66));
-  if (L.temperature_tables) read_temperature_table(A, L.family, src, m, 66, M.XTEMPV, M.YDATAV);
-  read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, 67));
-  if (L.temperature_tables) read_temperature_table(A, L.family, src, m, 67, M.XTEMPS, M.YDATAS);
+  // The modulus, Poisson and strength tables: each count on its own card,
+  // then its points where the family reads them.
+  const std::tuple<int, Array2<double>*, Array2<double>*> tables[] = {
+      {65, &M.XTEMPE, &M.YDATAE}, {66, &M.XTEMPV, &M.YDATAV}, {67, &M.XTEMPS, &M.YDATAS}};
+  for (const auto& [k, X, Y] : tables) {
+    read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, k));
+    if (L.temperature_tables) read_temperature_table(A, L.family, src, m, k, *X, *Y);
+    if (L.tables_refused && M.PROPS(m, k) != 0.0)
+      material_stop(A, L.family, "** SHELL MATERIAL WITH A TEMPERATURE TABLE: SHELLS READ NONE **", m, k, src);
+  }
   if (M.NHARD(m) == 3 && M.PROPS(m, 8) == 5.0) read_point_curve(A, src, m);
   derive(A, L, m, emax);
   check_plastic_material(A, L.family, m);
@@ -500,9 +509,18 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
 
 }  // namespace
 
+namespace {
+std::string property_note(const Analysis& A, int m, int k) {
+  return material_note(m) + ": PROPIEDAD " + std::to_string(k) + " = " + note_value(A.M.PROPS(m, k));
+}
+}  // namespace
+
 void material_stop(Analysis& A, Family f, const std::string& text, int m, int k) {
-  runend_naming(A, f, text, material_note(m) + ": PROPIEDAD " + std::to_string(k) + " = " + note_value(A.M.PROPS(m, k)),
-                m, k);
+  runend_naming(A, f, text, property_note(A, m, k), m, k);
+}
+
+void material_stop(Analysis& A, Family f, const std::string& text, int m, int k, const CardLine& at) {
+  runend_naming(A, f, text, property_note(A, m, k) + line_text(at), m, k);
 }
 
 void read_materials(Analysis& A, Family f) {
