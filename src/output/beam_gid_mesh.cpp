@@ -216,7 +216,7 @@ void read_section_points(Analysis& A) {
   if (npsec < 0) card_fault(src, kBlockCard, "NUMERO DE PUNTOS " + std::to_string(npsec), npsec, 0);
   // Every point is at least one card of the file.
   check_cards_fit(A, Family::Beam3D, npsec, A.U.lines_left(kUnitSections),
-                  "*** DIAG. DE INPUT, MAS PUNTOS DE SECCION QUE TARJETAS");
+                  "*** DIAG. DE INPUT, MAS PUNTOS DE SECCION QUE TARJETAS", kBlockCard, src);
   B.NPSEC = npsec;
   using setup::provide;
   provide(B.VARINT, npsec, 12);

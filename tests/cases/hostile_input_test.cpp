@@ -58,11 +58,11 @@ const char* const kFirstProperties = "1000 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 
 const char* const kIncrementCard = "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /";
 const HostileCase kCases[] = {
     {"fixity count (3D)", "block_3d", "9 0", 0, "2147483647 0",
-     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN"},
+     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", ".dts", "FIXITY COUNT CARD"},
     {"thermal restraint count (3D)", "block_3d", "9 1 0 0 0", 1, kHuge,
      " *** DIAGNOSTIGO DE CHECKT, ERROR 21      ASOCIADO CON EL NUMERO    1"},
     {"convection face count (3D)", "block_3d", "9 1 0 0 0", 2, kHuge,
-     "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO"},
+     "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO", ".dts", "CONVECTION FACE COUNT"},
     {"nodes in the head", "block_3d", "45 16 1 1 1 1 10 0 4 0 0 1 0 0", 0,
      "2147483647 16 1 1 1 1 10 0 4 0 0 1 0 0",
      "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
@@ -73,9 +73,9 @@ const HostileCase kCases[] = {
      "45 16 1 2147483647 1 1 10 0 4 0 0 1 0 0",
      "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS"},
     {"fixity count (2D)", "cantilever_2d", "5 0", 0, "2147483647 0",
-     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN"},
+     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", ".dts", "FIXITY COUNT CARD"},
     {"convection face count (2D)", "cantilever_2d", "65 11 0 0", 2, kHuge,
-     "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO"},
+     "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO", ".dts", "CONVECTION FACE COUNT"},
     // No bound in the model: the free-code cards are read as they come and
     // the end of the file ends the run.
     {"free-code count", "block_3d", "9 0", 0, "9 2147483647",
@@ -88,13 +88,13 @@ const HostileCase kCases[] = {
     {"beam materials in the head", "beam_sections", "3 2 2 1 1 0 10 0 0", 0,
      "3 2 2 2147483647 1 0 10 0 0", "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
     {"sections", "beam_sections", "2 8 15 0 0", 0, "2147483647 8 15 0 0",
-     "*** DIAG. DE INPUT, MAS SECCIONES QUE TARJETAS", ".sec"},
+     "*** DIAG. DE INPUT, MAS SECCIONES QUE TARJETAS", ".sec", "SECCIONES: CABECERA"},
     {"cells of a section", "beam_sections", "2 8 15 0 0", 0, "2 2147483647 15 0 0",
-     "*** DIAG. DE INPUT, MAS CUADRILATEROS (MTRAP) QUE TARJETAS", ".sec"},
+     "*** DIAG. DE INPUT, MAS CUADRILATEROS (MTRAP) QUE TARJETAS", ".sec", "SECCIONES: CABECERA"},
     {"vertices of a section", "beam_sections", "2 8 15 0 0", 0, "2 8 2147483647 0 0",
-     "*** DIAG. DE INPUT, MAS VERTICES (NVERM) QUE TARJETAS", ".sec"},
+     "*** DIAG. DE INPUT, MAS VERTICES (NVERM) QUE TARJETAS", ".sec", "SECCIONES: CABECERA"},
     {"beam fixity count", "beam_sections", "END OF LOADS", 1, "2147483647 0",
-     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN"},
+     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", ".dts", "FIXITY COUNT CARD"},
     // No bound in the model: the loaded sides are read as they come.
     {"beam loaded sides", "beam_sections", "0 1 0 1 0 0 0", 0, "0 1 0 0 1 0 0\n2147483647",
      "*** ERROR DE LECTURA: CARGA DISTRIBUIDA"},
@@ -437,6 +437,13 @@ const ReadingRow kReadingRows[] = {
      "*** ERROR DE LECTURA: NUMERO DE INTERVALOS DE CARGA",
      "VALOR \"TENSION\" NO ES ENTERO (UNIDAD 1) EN LA LINEA %L: \"TENSION ON THE TOP FACE\" (SE ESPERABA "
      "NUMERO DE INTERVALOS DE CARGA)"},
+    // Values checked at the card just read name its line: a weighted step
+    // beyond NFASE (the third line of the edit), a negative time step.
+    {"self-weight step beyond NFASE", "block_3d", "0 1 0 0 1 0 0 0 0 0 0", Edit::Replace,
+     "0 1 0 1 1 0 0 0 0 0 0\n0 0 0 10\n1 5", 2, "*** ERROR DE LECTURA: FASES CON PESO PROPIO",
+     "FASE (NFASE) 5 FUERA DE 1..1 (UNIDAD 1) EN LA LINEA %L"},
+    {"negative DTIME (3D)", "block_3d", kCube3DCard, Edit::Replace, "1 1 -1 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /",
+     0, " >>>> INCREMENTO DE TIEMPO NEGATIVO (DTIME<0)", "INCREMENT CARD (UNIDAD 1) EN LA LINEA %L"},
     // What an editor adds: a tab in a record read by columns, a line
     // without end.
     {"tab in the curve card", "block_3d", "CURV,    0", Edit::Replace, "CURV,\t0", 0, "*** ERROR DE LECTURA: CURV",
@@ -566,20 +573,24 @@ const char* const kStopShellTable = "** SHELL MATERIAL WITH A TEMPERATURE TABLE:
 const NamedStop kNamedStops[] = {
     // Layers: the shell's thickness, the volume fractions of the solids.
     {"shell layer of negative thickness", "plate_shell", {{"P 0.1 0 0 0", 0, "P -0.5 0 0 0"}},
-     "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR -0.5000E+00"},
+     "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR -0.5000E+00 (UNIDAD 1) EN LA LINEA %L"},
     {"shell layer of zero thickness", "plate_shell", {{"P 0.1 0 0 0", 0, "P 0 0 0 0"}},
      "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR 0.0000E+00"},
     {"3D layer of zero fraction", "block_3d", {{"P 1.0 0 0 0", 0, "P 0 0 0 0"}},
-     "** CAPA CON FRACCION DE VOLUMEN NULA O NEGATIVA **", "COMPUESTO 1, CAPA 1: FRACCION 0.0000E+00"},
+     "** CAPA CON FRACCION DE VOLUMEN NULA O NEGATIVA **",
+     "COMPUESTO 1, CAPA 1: FRACCION 0.0000E+00 (UNIDAD 1) EN LA LINEA %L"},
     {"3D layer fractions short of 1", "block_3d", {{"P 1.0 0 0 0", 0, "P 0.9 0 0 0"}},
      "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.90000000E+00"},
     {"3D component fractions short of 1", "block_3d", {{"P 1.0 0 0 0", 1, "1 1 0.9"}},
-     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **",
+     "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00 (UNIDAD 1) EN LA LINEA %L"},
     {"2D component fractions short of 1", "cantilever_2d", {{"1 P 1", 1, "1 0.9"}},
-     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **",
+     "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00 (UNIDAD 1) EN LA LINEA %L"},
     {"2D serial-parallel components short of 1", "sp_strip_2d",
      {{"1.0 1 0.4 2 0.6 0 0 0 0 0", 0, "1.0 1 0.4 2 0.5 0 0 0 0 0"}},
-     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **",
+     "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00 (UNIDAD 1) EN LA LINEA %L"},
     {"2D serial-parallel layer fractions short of 1", "sp_strip_2d",
      {{"1.0 1 0.4 2 0.6 0 0 0 0 0", 0, "0.5 1 0.4 2 0.6 0 0 0 0 0"}},
      "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.50000000E+00"},
@@ -609,11 +620,21 @@ const NamedStop kNamedStops[] = {
     // Element types the family has no routines for, refused at their card.
     {"2D element of type 2", "cantilever_2d",
      {{"1 1 0 1.0 3 1 8 3 1 1 2 3 23 35 34 33 22", 0, "1 1 0 1.0 2 1 8 3 1 1 2 3 23 35 34 33 22"}}, kStopCheck1,
-     "ELEMENTO 1: TIPO 2; TIPOS QUE CORRE LA FAMILIA: 3 4 5"},
+     "ELEMENTO 1: TIPO 2; TIPOS QUE CORRE LA FAMILIA: 3 4 5 (UNIDAD 1) EN LA LINEA %L"},
     {"3D element of type 20", "block_3d", {{kFirstElement, 0, "1 1 0 1.0 20 1 8 2 1 1 2 5 4 10 11 14 13 0 0 0"}},
-     kStopCheck1, "ELEMENTO 1: TIPO 20; TIPOS QUE CORRE LA FAMILIA: 6"},
+     kStopCheck1, "ELEMENTO 1: TIPO 20; TIPOS QUE CORRE LA FAMILIA: 6 (UNIDAD 1) EN LA LINEA %L"},
     {"beam element of type 10", "beam_sections", {{"1 1 0 0.0 1 2 1 1  1 2", 0, "1 1 0 0.0 10 2 1 1  1 2"}},
-     kStopCheck1, "ELEMENTO 1: TIPO 10; TIPOS QUE CORRE LA FAMILIA: 1 2 30"},
+     kStopCheck1, "ELEMENTO 1: TIPO 10; TIPOS QUE CORRE LA FAMILIA: 1 2 30 (UNIDAD 1) EN LA LINEA %L"},
+    // A rule the element cannot take, refused at its card.
+    {"hexahedron with one point", "block_3d", {{kFirstElement, 0, "1 1 0 1.0 6 1 8 1 1 1 2 5 4 10 11 14 13 0 0 0"}},
+     kStopCheck1, "ELEMENTO 1 (UNIDAD 1) EN LA LINEA %L"},
+    {"shell element with two points", "plate_shell",
+     {{"1 1 0 0.0 7 1 3 1 4 1 2 11 1 0 -1", 0, "1 1 0 0.0 7 1 3 2 4 1 2 11 1 0 -1"}},
+     "** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 OR 3 POINTS ONLY **",
+     "ELEMENTO 1: TIPO 7, NNODE 3, NGAUS 2 (UNIDAD 1) EN LA LINEA %L"},
+    // A loaded side naming a node of another element.
+    {"side node outside its element (2D)", "cantilever_2d", {{"21 32 53", 0, "21 32 1"}},
+     "** NODO DE LADO O CARA CARGADO FUERA DEL ELEMENTO **", "ELEMENTO 10: NODO 1 (UNIDAD 1) EN LA LINEA %L"},
     // The stiffness-update rule of each family's solution.
     {"KRESL 0 (2D)", "cantilever_2d", {{"1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /", 0, "1 1 0 1e-06 5 0 3 0 0 0 0 0 0 0 4 /"}},
      kStopKresl, "KRESL 0 FUERA DE 1..4"},

@@ -57,7 +57,7 @@ void read_element(Analysis& A, LineSource& src, std::vector<char>& seen, std::ve
   check_number(src, kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
   check_once(src, seen, A.W.KELEM, kElementCard, "ELEMENTO");
   check_number(src, kElementCard, "SECCION", E.MATNO(1), std::min(C.NSECC, C.NMATC));
-  if (C.NGAUS > 2) CHECK1_B3D(A);  // the element check's own message
+  if (C.NGAUS > 2) CHECK1(A, Family::Beam3D, src);  // the element check's own message
   check_number(src, kElementCard, "PUNTOS DE GAUSS", C.NGAUS, 2);
   if (C.NTYPE != 10) check_number(src, kElementCard, "REGLA DE INTEGRACION", C.NINTE, 3);
   for (int k = 1; k <= C.NNODE; ++k) {
@@ -98,8 +98,8 @@ void read_elements(Analysis& A) {
     TYPE_B3D(A);
     if (C.NTYPE != 10) INTE_B3D(A, C.NGAUL);
     BASE5I_B3D(A, A.W.KELEM);
-    CHECK1_B3D(A);
-    CHECK_RUNS(A, Family::Beam3D);
+    CHECK1(A, Family::Beam3D, src);
+    CHECK_RUNS(A, Family::Beam3D, src);
   }
   for (int n = 1; n <= C.NPOIN; ++n)
     if (!used[n])

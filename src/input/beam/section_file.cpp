@@ -111,11 +111,12 @@ void SECCIV3D(Analysis& A) {
   // Every section is at least its own card and holds at most the cards
   // left: the tables sized from these counts must fit the file.
   const std::int64_t lines = A.U.lines_left(kUnitSections);
-  check_cards_fit(A, Family::Beam3D, nsecc, lines, "*** DIAG. DE INPUT, MAS SECCIONES QUE TARJETAS");
-  check_cards_fit(A, Family::Beam3D, ntram, lines,
-                  "*** DIAG. DE INPUT, MAS CUADRILATEROS (MTRAP) QUE TARJETAS");
-  check_cards_fit(A, Family::Beam3D, nverm, lines,
-                  "*** DIAG. DE INPUT, MAS VERTICES (NVERM) QUE TARJETAS");
+  check_cards_fit(A, Family::Beam3D, nsecc, lines, "*** DIAG. DE INPUT, MAS SECCIONES QUE TARJETAS", kHeaderCard,
+                  src);
+  check_cards_fit(A, Family::Beam3D, ntram, lines, "*** DIAG. DE INPUT, MAS CUADRILATEROS (MTRAP) QUE TARJETAS",
+                  kHeaderCard, src);
+  check_cards_fit(A, Family::Beam3D, nverm, lines, "*** DIAG. DE INPUT, MAS VERTICES (NVERM) QUE TARJETAS",
+                  kHeaderCard, src);
   C.NSECC = nsecc;
   C.MTRAP = ntram;
   C.MVERT = nverm;

@@ -199,9 +199,8 @@ void INPU3(Analysis& A, Family f, const FaceServices* faces) {
   read_card(src, "FIXITY COUNT CARD", C.NVFIX, C.NNOINT);
   // The count is checked before anything is sized from it.
   const double freedoms = static_cast<double>(C.NPOIN) * C.MDOFN;
-  check_count_fits(A, t.input_stop, C.NVFIX, freedoms,
-                   "  >>>> DETENIDO EN LA RUTINA INPU2 ",
-                   "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN");
+  check_count_fits(A, t.input_stop, C.NVFIX, freedoms, "  >>>> DETENIDO EN LA RUTINA INPU2 ",
+                   "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", "FIXITY COUNT CARD", src);
   if (C.ILOAD > 1) keep_old_reactions(A, old);
   recreate_arrays(A, t);
   positive_node_numbers(A, f);

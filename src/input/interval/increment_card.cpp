@@ -166,14 +166,15 @@ std::string interval_text(const Control& C, const char* rest) {
 
 }  // namespace
 
-void check_dynamic_record(Analysis& A, Family f) {
+void check_dynamic_record(Analysis& A, Family f, const CardLine& at) {
   const Control& C = A.C;
   A.H.DTREC = C.DTIME;
-  if (C.DTIME < 0.0) runend(A, f, kNegativeTimeStepText, C.DTIME, 0.0);
+  const std::string where = "REGISTRO DINAMICO" + line_text(at);
+  if (C.DTIME < 0.0) runend_naming(A, f, kNegativeTimeStepText, where, C.DTIME, 0.0);
   if (C.INERT != 1) return;
   const bool beta = C.BETNW > 0.0 && C.BETNW <= 0.5, gamma = C.GAMNW >= 0.0 && C.GAMNW <= 1.0;
   if (!beta || !gamma)
-    runend(A, f, " >>>> NEWMARK FUERA DE 0<BETNW<=0.5, 0<=GAMNW<=1", C.BETNW, C.GAMNW);
+    runend_naming(A, f, " >>>> NEWMARK FUERA DE 0<BETNW<=0.5, 0<=GAMNW<=1", where, C.BETNW, C.GAMNW);
 }
 
 void check_increment_limit(Analysis& A, Family f) {
@@ -220,16 +221,18 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
       check_output_switches(A, t, src);
       // The node of the displacement-controlled arc length.
       if (C.KARCL == 4) check_number(src, kIncrementCard, "NODO", C.NODAR, C.NPOIN);
+      // The card's own faults name its line (the pairs file is read after it).
+      const std::string where = kIncrementCard + line_text(src);
       if (C.LARGE != 0 && C.KRESL == 1)
-        runend(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", C.LARGE, C.KRESL);
+        runend_naming(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", where, C.LARGE, C.KRESL);
       if (C.KARCL == 5 || C.KARCL == 6) read_pairs(A, f);
-      if (C.DTIME < 0.0) runend(A, f, kNegativeTimeStepText, C.DTIME, 0.0);
+      if (C.DTIME < 0.0) runend_naming(A, f, kNegativeTimeStepText, where, C.DTIME, 0.0);
       // A resampled accelerogram holds one value per step of the record's DTIME.
       if (C.IDINA == 1 && C.IACEL == 1 && A.H.DTACL != 0.0 && C.DTIME != A.H.DTACL)
-        runend(A, f, " >>>> DTIME DISTINTO DEL DEL ACELEROGRAMA INTERPOLADO", C.DTIME, A.H.DTACL);
+        runend_naming(A, f, " >>>> DTIME DISTINTO DEL DEL ACELEROGRAMA INTERPOLADO", where, C.DTIME, A.H.DTACL);
       // A dynamic interval steps by its record's DTIME (to the digits written).
       if (C.IDINA == 1 && std::fabs(C.DTIME - A.H.DTREC) > 1.0e-9 * std::fabs(A.H.DTREC))
-        runend(A, f, " >>>> DTIME DE LA TARJETA DISTINTO DEL REGISTRO DINAMICO", C.DTIME, A.H.DTREC);
+        runend_naming(A, f, " >>>> DTIME DE LA TARJETA DISTINTO DEL REGISTRO DINAMICO", where, C.DTIME, A.H.DTREC);
     }
     if (C.IFIELD == 1) --C.NINCS;
   }

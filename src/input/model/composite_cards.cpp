@@ -34,10 +34,11 @@ void check_component_materials(Analysis& A, const CardLine& at, const char* card
   }
 }
 
-// A serial-parallel layer divides by its fibre fraction.
-void check_fibre_fraction(Analysis& A, Family f, int c, int l) {
+// A serial-parallel layer divides by its fibre fraction (read on the line
+// `at`, as the values the checks below name).
+void check_fibre_fraction(Analysis& A, Family f, int c, int l, const CardLine& at) {
   if (A.M.PARTV(c, l, 2) == 0.0)
-    runend_naming(A, f, "** CAPA SP CON FRACCION DE FIBRA NULA **", layer_note(c, l), c, l);
+    runend_naming(A, f, "** CAPA SP CON FRACCION DE FIBRA NULA **", layer_note(c, l) + line_text(at), c, l);
 }
 
 // Fractions that make up a whole sum to 1 within this.
@@ -46,30 +47,32 @@ constexpr double kWhole = 1.0e-6;
 // A layer's own share: a volume fraction, or in the shell family its
 // thickness, must be positive (the mixing and the section integrals weigh
 // by it; the shell section divides by the total).
-void check_layer_share(Analysis& A, Family f, int c, int l) {
+void check_layer_share(Analysis& A, Family f, int c, int l, const CardLine& at) {
   const double v = A.M.PVLAY(c, l);
   if (v > 0.0) return;
   const bool shell = f == Family::Shell;
   runend_naming(A, f,
                 shell ? "** CAPA CON ESPESOR NULO O NEGATIVO **" : "** CAPA CON FRACCION DE VOLUMEN NULA O NEGATIVA **",
-                layer_note(c, l) + (shell ? ": ESPESOR " : ": FRACCION ") + note_value(v), c, l);
+                layer_note(c, l) + (shell ? ": ESPESOR " : ": FRACCION ") + note_value(v) + line_text(at), c, l);
 }
 
 // The n component fractions of layer l of composite c: none negative, and
 // together the whole layer.
-void check_component_fractions(Analysis& A, Family f, int c, int l, int n) {
+void check_component_fractions(Analysis& A, Family f, int c, int l, int n, const CardLine& at) {
   if (n < 1) return;
   double sum = 0.0;
   for (int j = 1; j <= n; ++j) {
     const double v = A.M.PARTV(c, l, j);
     if (v < 0.0)
       runend_naming(A, f, "** COMPONENTE CON FRACCION DE VOLUMEN NEGATIVA **",
-                    layer_note(c, l) + ", COMPONENTE " + std::to_string(j) + ": FRACCION " + note_value(v), c, l);
+                    layer_note(c, l) + ", COMPONENTE " + std::to_string(j) + ": FRACCION " + note_value(v) +
+                        line_text(at),
+                    c, l);
     sum += v;
   }
   if (std::abs(sum - 1.0) > kWhole)
     runend_naming(A, f, "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **",
-                  layer_note(c, l) + ": SUMA " + note_value(sum, 8), c, l);
+                  layer_note(c, l) + ": SUMA " + note_value(sum, 8) + line_text(at), c, l);
 }
 
 // The layer fractions of composite c together make the whole composite.
@@ -102,7 +105,7 @@ void read_layered_composites(Analysis& A, Family f) {
                 M.LAEULER(c, l, 3));
       check_magnitude(src, "COMPUESTO: CAPA", "FRACCION", M.PVLAY(c, l));
       for (int d = 1; d <= 3; ++d) check_magnitude(src, "COMPUESTO: CAPA", "ANGULO", M.LAEULER(c, l, d));
-      check_layer_share(A, f, c, l);
+      check_layer_share(A, f, c, l, src);
       M.TYLAY(c, l) = pad(word, 64);
       if (shell) {
         M.THLAY(c, l + 1) = M.PVLAY(c, l);
@@ -113,7 +116,7 @@ void read_layered_composites(Analysis& A, Family f) {
           return pair_targets(src, M, c, l, M.NUCOMF(c, l), "COMPUESTO: COMPONENTES");
         });
         check_component_materials(A, src, "COMPUESTO: COMPONENTES", c, l, M.NUCOMF(c, l));
-        check_component_fractions(A, f, c, l, M.NUCOMF(c, l));
+        check_component_fractions(A, f, c, l, M.NUCOMF(c, l), src);
       } else if (text_equal(word, "SP")) {
         std::vector<Target> t = pair_targets(src, M, c, l, 2, "COMPUESTO: COMPONENTES");
         // A shell layer's stresses are mixed in six components too, before
@@ -123,29 +126,30 @@ void read_layered_composites(Analysis& A, Family f) {
         read_card_targets(src, "COMPUESTO: COMPONENTES", std::move(t));
         check_component_materials(A, src, "COMPUESTO: COMPONENTES", c, l, 2);
         M.NUCOMF(c, l) = 2;
-        check_component_fractions(A, f, c, l, 2);
-        check_fibre_fraction(A, f, c, l);
+        check_component_fractions(A, f, c, l, 2, src);
+        check_fibre_fraction(A, f, c, l, src);
         // The parallel count is the sum of the flags: only 0 and 1 mean anything.
         for (int d = 1; d <= M.SPDFLAG.extent(3); ++d)
           if (M.SPDFLAG(c, l, d) != 0 && M.SPDFLAG(c, l, d) != 1)
             runend_naming(A, f, "** CAPA SP: INDICADOR DE DIRECCION DISTINTO DE 0 Y 1 **",
-                      layer_note(c, l) + ", DIRECCION " + std::to_string(d) + ": " +
-                          std::to_string(M.SPDFLAG(c, l, d)),
-                      c, l);
+                          layer_note(c, l) + ", DIRECCION " + std::to_string(d) + ": " +
+                              std::to_string(M.SPDFLAG(c, l, d)) + line_text(src),
+                          c, l);
       } else if (text_equal(word, "NT") && shell) {
         // The shell section has no NT layer form (its matrices would repeat
         // the previous layer's).
-        runend_naming(A, f, "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **", layer_note(c, l), c, l);
+        runend_naming(A, f, "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **", layer_note(c, l) + line_text(src), c,
+                      l);
       } else if (text_equal(word, "NT")) {
         read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(src, M, c, l, 3, "COMPUESTO: COMPONENTES"));
         check_component_materials(A, src, "COMPUESTO: COMPONENTES", c, l, 3);
-        check_component_fractions(A, f, c, l, 3);
+        check_component_fractions(A, f, c, l, 3, src);
         M.LCPRO(c, l, 4) = M.LCPRO(c, l, 2);
         M.LCPRO(c, l, 5) = M.LCPRO(c, l, 3);
         M.NUCOMF(c, l) = 5;
       } else {
         runend_naming(A, f, "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **",
-                      layer_note(c, l) + ": TIPO " + rtrim(word), c, l);
+                      layer_note(c, l) + ": TIPO " + rtrim(word) + line_text(src), c, l);
       }
       if (shell) M.NUCOM(c) = A.C.NMATS;
     }
@@ -180,20 +184,21 @@ void read_2d_composites(Analysis& A) {
         read_card_targets(src, "COMPUESTO: CAPA SP", std::move(t));
         check_component_materials(A, src, "COMPUESTO: CAPA SP", c, l, 2);
         check_magnitude(src, "COMPUESTO: CAPA SP", "FRACCION", M.PVLAY(c, l));
-        check_layer_share(A, Family::Solid2D, c, l);
-        check_component_fractions(A, Family::Solid2D, c, l, 2);
+        check_layer_share(A, Family::Solid2D, c, l, src);
+        check_component_fractions(A, Family::Solid2D, c, l, 2, src);
         for (int s = 1; s <= 5; ++s) check_magnitude(src, "COMPUESTO: CAPA SP", "ONDULACION", M.FIBUCK(c, l, s));
-        check_fibre_fraction(A, Family::Solid2D, c, l);
+        check_fibre_fraction(A, Family::Solid2D, c, l, src);
         auto B = [&M, c, l](int s) -> double& { return M.FIBUCK(c, l, s); };
         // The wavy-fibre geometry needs a real radius and amplitude, and a
         // wavelength wherever there is an amplitude.
         if (B(1) < 0.0 || B(2) < 0.0)
           runend_naming(A, Family::Solid2D, "** CAPA SP: RADIO O AMPLITUD DE ONDULACION NEGATIVOS **",
-                        layer_note(c, l) + ": RADIO " + note_value(B(1)) + ", AMPLITUD " + note_value(B(2)),
+                        layer_note(c, l) + ": RADIO " + note_value(B(1)) + ", AMPLITUD " + note_value(B(2)) +
+                            line_text(src),
                         c, l);
         if (B(2) != 0.0 && !(B(3) > 0.0))
           runend_naming(A, Family::Solid2D, "** CAPA SP: ONDULACION SIN LONGITUD DE ONDA POSITIVA **",
-                        layer_note(c, l) + ": LONGITUD DE ONDA " + note_value(B(3)), c, l);
+                        layer_note(c, l) + ": LONGITUD DE ONDA " + note_value(B(3)) + line_text(src), c, l);
         if (B(4) == 0.0 && B(1) != 0.0) AFF_MATRX(B(4), B(1), B(2), M.PARTV(c, l, 1));
         if (B(5) == 0.0 && B(1) != 0.0 && B(2) != 0.0) FRAC_LEN(B(5), B(2), B(3));
       }
@@ -204,7 +209,7 @@ void read_2d_composites(Analysis& A) {
       if (n > 0) {
         read_card_targets(src, "COMPUESTO: COMPONENTES", pair_targets(src, M, c, 1, n, "COMPUESTO: CABECERA"));
         check_component_materials(A, src, "COMPUESTO: COMPONENTES", c, 1, n);
-        check_component_fractions(A, Family::Solid2D, c, 1, n);
+        check_component_fractions(A, Family::Solid2D, c, 1, n, src);
       } else {
         std::string line;
         if (!read_line(src, line)) end_of_file_fault(src, "COMPUESTO: COMPONENTES");

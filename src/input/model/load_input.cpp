@@ -39,6 +39,7 @@ const char* const kSideCard = "LADO CARGADO";
 struct LoadedSide {
   int element = 0;
   std::vector<int> nodes;
+  CardLine node_line;  // the line of the node card
   Array2<double> PRESS{"PRESS"};
   LoadedSide() { PRESS.allocate(4, 3); }
 };
@@ -61,6 +62,7 @@ void read_side(Analysis& A, LineSource& src, int ncomp, LoadedSide& s, NodesOf&&
   // (the least int has no absolute value).
   for (int node : s.nodes)
     check_number(src, kSideCard, "NODO", node < -A.C.NPOIN ? node : std::abs(node), A.C.NPOIN);
+  s.node_line = src;
   read_card_targets(src, kSideCard, {Target::each<double>(n * ncomp, [&s, ncomp](int k) -> double& {
                       return s.PRESS((k - 1) / ncomp + 1, (k - 1) % ncomp + 1);
                     })});
@@ -226,7 +228,7 @@ void side_loads_2d(Analysis& A, LineSource& src) {
     echo_side(A, s, 5);
     BASE5O_V2D(A, s.element);
     side_coordinates(A, s, 2, false);
-    const std::vector<int> p = side_positions(A, s.element, s.nodes);
+    const std::vector<int> p = side_positions(A, s.element, s.nodes, s.node_line);
     for (int ig = 1; ig <= ngausl; ++ig) {
       side_point(A, nnodl, ngausl, ig);
       double P[3] = {0, 0, 0}, D[2] = {0, 0}, r = 0.0, m = 0.0;
@@ -354,13 +356,16 @@ void face_loads_3d(Analysis& A, LineSource& src) {
     read_side(A, src, 0, s, [&](int e) {
       NODEG1_V3D(A, e, nnodf, ngauf);
       // Only the solid element (type 6) has faces with shape functions.
-      if (C.NTYPE != 6) runend(A, "** CARGA DE CARA EN UN ELEMENTO QUE NO ES SOLIDO **", e, C.NTYPE);
+      if (C.NTYPE != 6)
+        runend_naming(A, "** CARGA DE CARA EN UN ELEMENTO QUE NO ES SOLIDO **",
+                      "ELEMENTO " + std::to_string(e) + ": TIPO " + std::to_string(C.NTYPE) + line_text(src), e,
+                      C.NTYPE);
       return nnodf;
     });
     echo_side(A, s, 9);
     BASE5O_V3D(A, s.element);
     side_coordinates(A, s, 3, true);
-    const std::vector<int> p = side_positions(A, s.element, s.nodes);
+    const std::vector<int> p = side_positions(A, s.element, s.nodes, s.node_line);
     const int nnode = C.NNODE, ninte = C.NINTE;
     const bool triangle = nnodf == 3;
     C.NNODE = nnodf;
@@ -433,7 +438,7 @@ void thermal_loads(Analysis& A, Family f, LineSource& src) {
       });
       BASE5O(A, f, s.element);
       side_coordinates(A, s, 2, false);
-      const std::vector<int> p = side_positions(A, s.element, s.nodes);
+      const std::vector<int> p = side_positions(A, s.element, s.nodes, s.node_line);
       for (int ig = 1; ig <= ngausl; ++ig) {
         side_point(A, nnodl, ngausl, ig);
         double q = 0.0, D[2] = {0, 0}, r = 0.0;

@@ -128,12 +128,13 @@ void read_dynamic_interval(Analysis& A, Family f) {
             C.RAYLB, C.BETNW, C.GAMNW, C.IFATI, C.TCYCL, C.FATDN, C.FATR, C.EXPCY, C.NFATP);
   C.CYCLE = C.CYCLE + C.FATDN;
   // The Newmark relations divide by beta; a first-order problem does not use them.
+  const std::string where = "REGISTRO DINAMICO" + line_text(din);
   if (C.INERT == 1 && C.BETNW == 0.0)
-    runend(A, " >>>> BETA DE NEWMARK NULA (BETNW=0.0) CON INERT=1", C.BETNW, C.INERT);
-  check_dynamic_record(A, f);
+    runend_naming(A, " >>>> BETA DE NEWMARK NULA (BETNW=0.0) CON INERT=1", where, C.BETNW, C.INERT);
+  check_dynamic_record(A, f, din);
   if (C.NSTEP > kHistoryRows || C.KINTP > kHistoryRows)
-    runend(A, "** DEMASIADOS PASOS DINAMICOS: LIMITE 5000 **", std::max(C.NSTEP, C.KINTP),
-           kHistoryRows);
+    runend_naming(A, "** DEMASIADOS PASOS DINAMICOS: LIMITE 5000 **", where, std::max(C.NSTEP, C.KINTP),
+                  kHistoryRows);
   for (int i = 1; i <= C.NSTEP; ++i) {
     H.FACTDM(i) = 0.0;
     H.FACTDT(i) = 0.0;

@@ -122,6 +122,7 @@ void EDGELOADONELEMENTS(Analysis& A, LineSource& src) {
     read_card(src, "LADO CARGADO: NODOS", n1, n2);
     check_number(src, "LADO CARGADO: NODOS", "NODO", n1, C.NPOIN);
     check_number(src, "LADO CARGADO: NODOS", "NODO", n2, C.NPOIN);
+    const CardLine node_line(src);  // for the nodes' elements, found once the values are in
     std::array<double, 6> q{};
     read_card(src, "LADO CARGADO: VALORES", q[0], q[1], q[2], q[3], q[4], q[5]);
     for (double v : q) check_magnitude(src, "LADO CARGADO: VALORES", "CARGA", v);
@@ -132,7 +133,9 @@ void EDGELOADONELEMENTS(Analysis& A, LineSource& src) {
     for (double& v : q) v = h * v;
     for (int n : {n1, n2}) {
       const Holder& at = home[static_cast<std::size_t>(A.M.LPNTN(n))];
-      if (at.element == 0) runend(A, Family::Shell, "** LOADED EDGE NODE IN NO ELEMENT **", n, 0.0);
+      if (at.element == 0)
+        runend_naming(A, Family::Shell, "** LOADED EDGE NODE IN NO ELEMENT **",
+                      "NODO " + std::to_string(n) + line_text(node_line), n, 0.0);
       add_to_element(A, at.element, at.position, q.data(), 6);
     }
   }
