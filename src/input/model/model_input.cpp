@@ -322,9 +322,13 @@ void INPU_SH(Analysis& A) {
 void check_model_fits_file(Analysis& A, Family f) {
   const Control& C = A.C;
   const std::int64_t lines = A.U.lines_left(1);
+  // The counts are the size card's.
+  CardLine sizes;
+  sizes.unit = 1;
+  sizes.line = A.W.size_card_line;
   check_cards_fit(A, f, static_cast<double>(std::int64_t{C.NPOIN} + C.NELEM + C.NMATS), lines,
-                  "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS");
-  check_cards_fit(A, f, C.MCOMP, lines, "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS");
+                  "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS", "SIZE CARD", sizes);
+  check_cards_fit(A, f, C.MCOMP, lines, "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS", "SIZE CARD", sizes);
 }
 
 void check_cards_fit(Analysis& A, Family f, double need, std::int64_t lines, const char* diagnostic) {
