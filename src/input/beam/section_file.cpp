@@ -64,13 +64,14 @@ void write_cell_heading(Analysis& A) {
   U.write(u, "");
 }
 
-// A cell's material above NMATC: three listing records, then the stop.
-[[noreturn]] void material_fault(Analysis& A, int mat) {
+// A cell's material above NMATC (read on the line `at`): three listing
+// records, then the stop, the card and its line named.
+[[noreturn]] void material_fault(Analysis& A, int mat, const CardLine& at) {
   A.U.write(kUnitListing, (ListOut() << "----------> " + kNo + " DE MATERIAL ASIGNADO > NMATC").str());
   A.U.write(kUnitListing, ListOut().str());
   A.U.write(kUnitListing, (ListOut() << "----------> FALLO EN RUTINA:.......SECCIV3D").str());
-  runend(A, Family::Beam3D, "*** SECCIV3D: " + kNo + " DE MATERIAL ASIGNADO > NMATC", mat,
-         A.C.NMATC);
+  runend_naming(A, Family::Beam3D, "*** SECCIV3D: " + kNo + " DE MATERIAL ASIGNADO > NMATC",
+                std::string(kCellCard) + line_text(at), mat, A.C.NMATC);
 }
 
 void allocate_tables(Analysis& A) {
@@ -164,7 +165,7 @@ void SECCIV3D(Analysis& A) {
         if (!vertex_seen[v])
           card_fault(src, kCellCard, "VERTICE " + std::to_string(v) + " NO DEFINIDO EN LA SECCION", v, isec);
       }
-      if (mat > C.NMATC) material_fault(A, mat);
+      if (mat > C.NMATC) material_fault(A, mat, src);
       check_number(src, kCellCard, "MATERIAL", mat, C.NMATC);
       for (int j = 1; j <= 4; ++j) B.LVERT(isec, itrap, j) = n[j - 1];
       B.NTPMAT(isec, itrap) = mat;
