@@ -13,6 +13,7 @@ struct InputWords {
   int NACTF = 0;     // entries of the activation card of the interval
   double TEMPI = 0;  // temperature of the load interval (3D solid and shell)
   int IFACE = 0;     // shell: face loads follow in the interval (not 0)
+  long size_card_line = 0;  // the data file's line of the head's size card
 
   // Stress-strain curves by points: point k of material m is
   // (XEPS(m, k), YSIG(m, k)). Rows run to NMATS, columns to the longest curve.

@@ -76,6 +76,13 @@ void CHECK4(Analysis& A, double v1, double v2, const std::string& MENSA, const s
   RUNEND(A, v1, v2, CPARA, MENSA);
 }
 
+void CHECK4(Analysis& A, double v1, double v2, const std::string& MENSA, const std::string& CPARA,
+            std::string_view named) {
+  A.U.write(2, " --> " + std::string(named));
+  A.U.write(2, " -->" + fx::A(70, pad(MENSA, 64)));
+  RUNEND(A, v1, v2, CPARA, rtrim(MENSA) + " -- " + std::string(named));
+}
+
 void RUNEND_FAMILY(Analysis& A, Family f, double v1, double v2, std::string_view note) {
   family_stop(A, f, v1, v2, A.C.ERRMSG, note);
 }

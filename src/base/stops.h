@@ -33,6 +33,10 @@ void tell_stop(Analysis& A, std::string_view text, std::string_view note = {});
 // Head-input check stop: writes MENSA, then RUNEND (MENSA is the note).
 [[noreturn]] void CHECK4(Analysis& A, double v1, double v2, const std::string& MENSA,
                          const std::string& CPARA);
+// The same naming the card of the values checked and its line (`named`): on
+// a listing line " --> " before MENSA and after MENSA on the console line.
+[[noreturn]] void CHECK4(Analysis& A, double v1, double v2, const std::string& MENSA,
+                         const std::string& CPARA, std::string_view named);
 
 // Family stop routines (the same behaviour; the 3D solid and beam members
 // also close the beam section files): error block with ERRMSG, summary,

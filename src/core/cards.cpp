@@ -281,39 +281,76 @@ ListReader::Tok ListReader::next_token(std::string& value) {
   }
 }
 
+std::string line_text(const CardLine& at) {
+  return " (UNIDAD " + std::to_string(at.unit) + ") EN LA LINEA " + std::to_string(at.line);
+}
+
+void card_fault(const CardLine& at, std::string_view card, const std::string& detail, double v1, double v2) {
+  input_fault(card_text(card), detail + line_text(at), v1, v2);
+}
+
 void value_fault(const LineSource& src, const std::string& card, const std::string& value,
                  const char* expected, long line, std::string_view text) {
-  if (line <= 0) line = src.line_number();
+  CardLine at(src);
+  if (line > 0) at.line = line;
   // The line and the card due there: a card of one kind met by a line of
   // another (a word where numbers belong) shows as such.
-  std::string where = " EN LA LINEA " + std::to_string(line);
+  std::string where = line_text(at);
   if (!text.empty()) where += ": \"" + shown_line(text) + "\" (SE ESPERABA " + card + ")";
-  input_fault(card_text(card),
-              "VALOR \"" + shown_line(value) + "\" NO ES " + expected + " " + unit_text(src) + where,
-              src.unit(), static_cast<double>(line));
+  input_fault(card_text(card), "VALOR \"" + shown_line(value) + "\" NO ES " + expected + where, src.unit(),
+              static_cast<double>(at.line));
 }
 
-void check_number(std::string_view card, const char* what, int number, int limit) {
-  check_range(card, what, number, 1, limit);
+namespace {
+
+// The value checks, with the line of the value when there is one.
+[[noreturn]] void value_check_fault(const CardLine* at, std::string_view card, const std::string& detail,
+                                    double v1, double v2) {
+  if (at) card_fault(*at, card, detail, v1, v2);
+  input_fault(card_text(card), detail, v1, v2);
 }
 
-void check_magnitude(std::string_view card, const char* what, double value) {
+void magnitude_check(const CardLine* at, std::string_view card, const char* what, double value) {
   if (std::abs(value) <= kLargestInput) return;
-  input_fault("*** ERROR DE LECTURA: " + std::string(card),
-              std::string(what) + (ListOut() << value).str() + " FUERA DE -1E+50..1E+50", value,
-              kLargestInput);
+  value_check_fault(at, card, std::string(what) + (ListOut() << value).str() + " FUERA DE -1E+50..1E+50", value,
+                    kLargestInput);
 }
 
-void check_range(std::string_view card, const char* what, double value, int low, int high) {
+void range_check(const CardLine* at, std::string_view card, const char* what, double value, int low, int high) {
   if (value >= low && value <= high) return;
   // Whole values are shown as integers, others as read.
   const bool whole = std::isfinite(value) && std::abs(value) < 1e15 && value == std::trunc(value);
   std::string shown = whole ? std::to_string(static_cast<long long>(value)) : (ListOut() << value).str();
   if (!shown.empty() && shown[0] == ' ') shown.erase(0, 1);
-  input_fault("*** ERROR DE LECTURA: " + std::string(card),
-              std::string(what) + " " + shown + " FUERA DE " + std::to_string(low) + ".." +
-                  std::to_string(high),
-              value, high);
+  value_check_fault(at, card,
+                    std::string(what) + " " + shown + " FUERA DE " + std::to_string(low) + ".." + std::to_string(high),
+                    value, high);
+}
+
+}  // namespace
+
+void check_number(const CardLine& at, std::string_view card, const char* what, int number, int limit) {
+  range_check(&at, card, what, number, 1, limit);
+}
+void check_range(const CardLine& at, std::string_view card, const char* what, double value, int low, int high) {
+  range_check(&at, card, what, value, low, high);
+}
+void check_magnitude(const CardLine& at, std::string_view card, const char* what, double value) {
+  magnitude_check(&at, card, what, value);
+}
+void check_once(const CardLine& at, std::vector<char>& seen, int number, std::string_view card, const char* what) {
+  auto& mark = seen.at(static_cast<std::size_t>(number));
+  if (mark) card_fault(at, card, std::string(what) + " " + std::to_string(number) + " REPETIDO", number, 0);
+  mark = 1;
+}
+void check_number(std::string_view card, const char* what, int number, int limit) {
+  range_check(nullptr, card, what, number, 1, limit);
+}
+void check_range(std::string_view card, const char* what, double value, int low, int high) {
+  range_check(nullptr, card, what, value, low, high);
+}
+void check_magnitude(std::string_view card, const char* what, double value) {
+  magnitude_check(nullptr, card, what, value);
 }
 
 void ListReader::bad_value(const std::string& value, const char* expected) {

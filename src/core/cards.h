@@ -177,18 +177,46 @@ void check_no_tab(const LineSource& src, std::string_view card, std::string_view
 // characters (a tab among them) as "?".
 std::string shown_line(std::string_view line);
 
+// Where a card stands: the unit and the line its read ended on (the
+// source's last line when taken). Taken from the source right after the
+// read; kept for a check made once later cards are read.
+struct CardLine {
+  int unit = -1;
+  long line = 0;
+  CardLine() = default;
+  CardLine(const LineSource& src) : unit(src.unit()), line(src.line_number()) {}
+};
+// How an input diagnostic names that line: " (UNIDAD u) EN LA LINEA n".
+std::string line_text(const CardLine& at);
+// The input fault of `card` at a value read on the line `at`: `detail`
+// (what is wrong with the value) followed by the line, and the two numbers
+// of the error block.
+[[noreturn]] void card_fault(const CardLine& at, std::string_view card, const std::string& detail, double v1,
+                             double v2);
+
 // A node or element number read on `card` that lies outside 1..limit stops
-// the run with the input diagnostic of the card, naming the number and the
-// limit. Node numbers on element cards are taken by absolute value.
-void check_number(std::string_view card, const char* what, int number, int limit);
+// the run with the input diagnostic of the card, naming the number, the
+// limit and the line it was read on (`at`: the source read from, or the
+// line kept for it). Node numbers on element cards are taken by absolute
+// value.
+void check_number(const CardLine& at, std::string_view card, const char* what, int number, int limit);
 // The same for an item whose allowed values are low..high (a code, a
 // count), given as a real where the card reads one.
-void check_range(std::string_view card, const char* what, double value, int low, int high);
+void check_range(const CardLine& at, std::string_view card, const char* what, double value, int low, int high);
 // Largest magnitude of a real the model takes (coordinates, properties,
 // loads, prescribed values): a value beyond it would overflow in the first
 // products of the analysis (a stiffness determinant, an energy), so it is
 // refused at its card.
 constexpr double kLargestInput = 1.0e50;
+void check_magnitude(const CardLine& at, std::string_view card, const char* what, double value);
+// A number met before on the cards of one kind (`seen`, indexed by number,
+// the number already in range) stops the run naming it as repeated at the
+// line `at`; a new one is marked.
+void check_once(const CardLine& at, std::vector<char>& seen, int number, std::string_view card, const char* what);
+// The same checks of a value that was not read from a line (one taken
+// later in the analysis): the diagnostic names the card and the value only.
+void check_number(std::string_view card, const char* what, int number, int limit);
+void check_range(std::string_view card, const char* what, double value, int low, int high);
 void check_magnitude(std::string_view card, const char* what, double value);
 
 // One line read as text (a formatted "A" read); false at the end of the file

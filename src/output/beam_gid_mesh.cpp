@@ -132,9 +132,6 @@ std::string base_name(const Analysis& A) {
   return name;
 }
 
-void refuse(const std::string& detail, double v1, double v2) {
-  input_fault(std::string("*** ERROR DE LECTURA: ") + kBlockCard, detail, v1, v2);
-}
 
 // One point of the block, its numbers checked, and its echo.
 void read_point(Analysis& A, LineSource& src, int k, std::vector<char>& seen) {
@@ -142,13 +139,12 @@ void read_point(Analysis& A, LineSource& src, int k, std::vector<char>& seen) {
   const int u = kUnitSectionReport;
   int K = 0;
   read_card(src, kBlockCard, K);
-  check_number(kBlockCard, "PUNTO", K, B.NPSEC);
-  if (seen[K]) refuse("PUNTO " + std::to_string(K) + " REPETIDO", K, 0);
-  seen[K] = 1;
+  check_number(src, kBlockCard, "PUNTO", K, B.NPSEC);
+  check_once(src, seen, K, kBlockCard, "PUNTO");
   read_card(src, kBlockCard, B.SECELE(K), B.SECGAU(K), B.SECMAT(K));
-  check_number(kBlockCard, "ELEMENTO", B.SECELE(K), A.C.NELEM);
-  check_number(kBlockCard, "PUNTO DE GAUSS", B.SECGAU(K), 2);
-  check_number(kBlockCard, "MATERIAL", B.SECMAT(K), A.C.NMATS);
+  check_number(src, kBlockCard, "ELEMENTO", B.SECELE(K), A.C.NELEM);
+  check_number(src, kBlockCard, "PUNTO DE GAUSS", B.SECGAU(K), 2);
+  check_number(src, kBlockCard, "MATERIAL", B.SECMAT(K), A.C.NMATS);
   read_card_targets(src, kBlockCard, {Target::each<int>(12, [&](int j) -> int& { return B.VARINT(K, j); })});
   read_card_targets(src, kBlockCard, {Target::each<int>(6, [&](int j) -> int& { return B.VARTEN(K, j); })});
   Units& U = A.U;
@@ -217,10 +213,10 @@ void read_section_points(Analysis& A) {
     const std::string v = field.substr(field.find_first_not_of(' '));
     if (!parse_int(rtrim(v), npsec)) value_fault(src, kBlockCard, field, "ENTERO", 0);
   }
-  if (npsec < 0) refuse("NUMERO DE PUNTOS " + std::to_string(npsec), npsec, 0);
+  if (npsec < 0) card_fault(src, kBlockCard, "NUMERO DE PUNTOS " + std::to_string(npsec), npsec, 0);
   // Every point is at least one card of the file.
   check_cards_fit(A, Family::Beam3D, npsec, A.U.lines_left(kUnitSections),
-                  "*** DIAG. DE INPUT, MAS PUNTOS DE SECCION QUE TARJETAS");
+                  "*** DIAG. DE INPUT, MAS PUNTOS DE SECCION QUE TARJETAS", kBlockCard, src);
   B.NPSEC = npsec;
   using setup::provide;
   provide(B.VARINT, npsec, 12);

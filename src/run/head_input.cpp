@@ -177,6 +177,8 @@ void INPU1(Analysis& A, RunData& D) {
     RUNEND(A, 0.0, 0.0, "UNKNOWN PROBLEM TYPE..........S:INPU1", what.substr(5));
   }
   read_card(src, "SIZE CARD", icont_items(D, head->sizes));
+  const CardLine sizes(src);
+  A.W.size_card_line = sizes.line;
 
   if (D.ICONT(ICOUP) == 2) echo_coupled(U);
   if (D.ICONT(ICOUP) == 2 || text_equal(type, "ACOP2D") || text_equal(type, "ACOP3D"))
@@ -193,10 +195,10 @@ void INPU1(Analysis& A, RunData& D) {
 
   echo_options(U, D);
   echo_sizes(U, D);
-  CHKCON(A, D);
+  CHKCON(A, D, sizes);
 }
 
-void CHKCON(Analysis& A, const RunData& D) {
+void CHKCON(Analysis& A, const RunData& D, const CardLine& sizes) {
   const int npoin = D.ICONT(NPOIN), nelem = D.ICONT(NELEM), nmatc = D.ICONT(NMATC);
   const int nfase = D.ICONT(NFASE);
   const bool phased = text_equal(D.WORDS(1), "MEC2D") || text_equal(D.WORDS(1), "MEC3D") ||
@@ -220,7 +222,7 @@ void CHKCON(Analysis& A, const RunData& D) {
        "*** DIAGNOSTICO DE CHKCON, NUMERO DE FASES < 0  O  > NELEM", 0, 0},
   };
   for (const Check& c : checks)
-    if (c.fails) CHECK4(A, c.v1, c.v2, c.message, "  >>>> DETENIDO EN LA RUTINA CHKCON ");
+    if (c.fails) CHECK4(A, c.v1, c.v2, c.message, "  >>>> DETENIDO EN LA RUTINA CHKCON ", "SIZE CARD" + line_text(sizes));
 }
 
 }  // namespace tavro

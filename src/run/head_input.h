@@ -3,6 +3,8 @@
 // They are echoed to the listing, stored in the run data and checked.
 #pragma once
 
+#include "core/cards.h"
+
 #include "base/analysis.h"
 
 namespace tavro {
@@ -14,7 +16,8 @@ namespace tavro {
 // the file with the input diagnostic of the card.
 void INPU1(Analysis& A, RunData& D);
 
-// The size checks of the head; the first that fails stops the run (CHECK4).
-void CHKCON(Analysis& A, const RunData& D);
+// The size checks of the head; the first that fails stops the run (CHECK4),
+// the size card and its line `sizes` named.
+void CHKCON(Analysis& A, const RunData& D, const CardLine& sizes);
 
 }  // namespace tavro

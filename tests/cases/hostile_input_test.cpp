@@ -45,7 +45,9 @@ struct HostileCase {
   const char* count;   // the count card written instead
   const char* diagnostic;
   const char* file = ".dts";  // the file of the count: the data file or its sections
-  const char* detail = nullptr;  // the detail line naming the item and its range, if any
+  // The detail line naming the item and its range, if any; it ends with the
+  // file's unit and the line of the card written.
+  const char* detail = nullptr;
 };
 
 const char* const kHuge = "2147483647";
@@ -56,43 +58,43 @@ const char* const kFirstProperties = "1000 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 
 const char* const kIncrementCard = "1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /";
 const HostileCase kCases[] = {
     {"fixity count (3D)", "block_3d", "9 0", 0, "2147483647 0",
-     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN"},
+     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", ".dts", "FIXITY COUNT CARD"},
     {"thermal restraint count (3D)", "block_3d", "9 1 0 0 0", 1, kHuge,
      " *** DIAGNOSTIGO DE CHECKT, ERROR 21      ASOCIADO CON EL NUMERO    1"},
     {"convection face count (3D)", "block_3d", "9 1 0 0 0", 2, kHuge,
-     "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO"},
+     "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO", ".dts", "CONVECTION FACE COUNT"},
     {"nodes in the head", "block_3d", "45 16 1 1 1 1 10 0 4 0 0 1 0 0", 0,
      "2147483647 16 1 1 1 1 10 0 4 0 0 1 0 0",
-     "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
+     "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS", ".dts", "SIZE CARD"},
     {"elements in the head", "block_3d", "45 16 1 1 1 1 10 0 4 0 0 1 0 0", 0,
      "45 2147483647 1 1 1 1 10 0 4 0 0 1 0 0",
-     "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
+     "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS", ".dts", "SIZE CARD"},
     {"layers in the head", "block_3d", "45 16 1 1 1 1 10 0 4 0 0 1 0 0", 0,
      "45 16 1 2147483647 1 1 10 0 4 0 0 1 0 0",
-     "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS"},
+     "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS", ".dts", "SIZE CARD"},
     {"fixity count (2D)", "cantilever_2d", "5 0", 0, "2147483647 0",
-     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN"},
+     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", ".dts", "FIXITY COUNT CARD"},
     {"convection face count (2D)", "cantilever_2d", "65 11 0 0", 2, kHuge,
-     "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO"},
+     "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO", ".dts", "CONVECTION FACE COUNT"},
     // No bound in the model: the free-code cards are read as they come and
     // the end of the file ends the run.
     {"free-code count", "block_3d", "9 0", 0, "9 2147483647",
      "*** ERROR DE LECTURA: FREE CODE CARD"},
     // The beam family: its head, its sections file and its load cards.
     {"beam nodes in the head", "beam_sections", "3 2 2 1 1 0 10 0 0", 0,
-     "2147483647 2 2 1 1 0 10 0 0", "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
+     "2147483647 2 2 1 1 0 10 0 0", "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS", ".dts", "SIZE CARD"},
     {"beam elements in the head", "beam_sections", "3 2 2 1 1 0 10 0 0", 0,
-     "3 2147483647 2 1 1 0 10 0 0", "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
+     "3 2147483647 2 1 1 0 10 0 0", "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS", ".dts", "SIZE CARD"},
     {"beam materials in the head", "beam_sections", "3 2 2 1 1 0 10 0 0", 0,
-     "3 2 2 2147483647 1 0 10 0 0", "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS"},
+     "3 2 2 2147483647 1 0 10 0 0", "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS", ".dts", "SIZE CARD"},
     {"sections", "beam_sections", "2 8 15 0 0", 0, "2147483647 8 15 0 0",
-     "*** DIAG. DE INPUT, MAS SECCIONES QUE TARJETAS", ".sec"},
+     "*** DIAG. DE INPUT, MAS SECCIONES QUE TARJETAS", ".sec", "SECCIONES: CABECERA"},
     {"cells of a section", "beam_sections", "2 8 15 0 0", 0, "2 2147483647 15 0 0",
-     "*** DIAG. DE INPUT, MAS CUADRILATEROS (MTRAP) QUE TARJETAS", ".sec"},
+     "*** DIAG. DE INPUT, MAS CUADRILATEROS (MTRAP) QUE TARJETAS", ".sec", "SECCIONES: CABECERA"},
     {"vertices of a section", "beam_sections", "2 8 15 0 0", 0, "2 8 2147483647 0 0",
-     "*** DIAG. DE INPUT, MAS VERTICES (NVERM) QUE TARJETAS", ".sec"},
+     "*** DIAG. DE INPUT, MAS VERTICES (NVERM) QUE TARJETAS", ".sec", "SECCIONES: CABECERA"},
     {"beam fixity count", "beam_sections", "END OF LOADS", 1, "2147483647 0",
-     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN"},
+     "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", ".dts", "FIXITY COUNT CARD"},
     // No bound in the model: the loaded sides are read as they come.
     {"beam loaded sides", "beam_sections", "0 1 0 1 0 0 0", 0, "0 1 0 0 1 0 0\n2147483647",
      "*** ERROR DE LECTURA: CARGA DISTRIBUIDA"},
@@ -178,6 +180,35 @@ const HostileCase kCases[] = {
      "*** ERROR DE LECTURA: COMPUESTO: COMPONENTES", ".dts", "MATERIAL 9 FUERA DE 1..1"},
     {"2D SP layers above MCOMP", "sp_strip_2d", "1 SP 1", 0, "1 SP 5",
      "*** ERROR DE LECTURA: COMPUESTO: CABECERA", ".dts", "CAPAS (MCOMP) 5 FUERA DE 0..1"},
+    // A node beyond the mesh on a load card, a law code beyond its table and
+    // a value beyond the largest magnitude, in every family.
+    {"2D side node beyond NPOIN", "cantilever_2d", "21 32 53", 0, "21 99 53", "*** ERROR DE LECTURA: LADO CARGADO",
+     ".dts", "NODO 99 FUERA DE 1..85"},
+    {"2D law code", "cantilever_2d", "1 1 0 1 1 1", 0, "1 1 99 1 1 1", "*** ERROR DE LECTURA: MATERIAL: CODIGOS",
+     ".dts", "NTINT (INTEC) 99 FUERA DE 0..49"},
+    {"huge 2D side load", "cantilever_2d", "0 0 0 -1.125 0 -1.5", 0, "0 0 0 9.99e307 0 -1.5",
+     "*** ERROR DE LECTURA: LADO CARGADO", ".dts", "CARGA" kBeyond},
+    {"3D face node beyond NPOIN", "block_3d", "37 38 41 40", 0, "37 99 41 40", "*** ERROR DE LECTURA: LADO CARGADO",
+     ".dts", "NODO 99 FUERA DE 1..45"},
+    {"shell point-load node beyond NPOIN", "plate_shell", "0 1 1 0 0 1 0 1 0 0 0 20.0", 1, "99",
+     "*** ERROR DE LECTURA: CARGA PUNTUAL", ".dts", "NODO 99 FUERA DE 1..81"},
+    {"shell loaded element beyond NELEM", "plate_shell", "128", 1, "999 0 0", "*** ERROR DE LECTURA: ELEMENTO CARGADO",
+     ".dts", "ELEMENTO 999 FUERA DE 1..128"},
+    {"shell yield criterion (YIELDC)", "plate_shell", "1 1 0 1 1 1", 0, "9 1 0 1 1 1",
+     "*** ERROR DE LECTURA: MATERIAL: CODIGOS", ".dts", "NCRIT (YIELDC) 9 FUERA DE 1..6"},
+    {"huge shell face load", "plate_shell", "128", 2, "0 0 9.99e307",
+     "*** ERROR DE LECTURA: ELEMENTO CARGADO: VALORES", ".dts", "CARGA" kBeyond},
+    {"beam point-load node beyond NPOIN", "beam_cantilever", "0 1 1 0 0 0 0", 1, "9",
+     "*** ERROR DE LECTURA: CARGA PUNTUAL", ".dts", "NODO 9 FUERA DE 1..5"},
+    {"beam composite material", "beam_sections", "1 1 1", 0, "1 1 7",
+     "*** ERROR DE LECTURA: TARJETA DE MATERIAL COMPUESTO", ".dts", "MATERIAL 7 FUERA DE 1..1"},
+    {"huge beam point load", "beam_cantilever", "0.0 0.0 -1.0 0.0 0.0 0.0", 0, "0.0 0.0 9.99e307 0.0 0.0 0.0",
+     "*** ERROR DE LECTURA: CARGA PUNTUAL", ".dts", "CARGA" kBeyond},
+    {"beam node given twice", "beam_sections", "2 1.0 0.0 0.0", 0, "1 1.0 0.0 0.0",
+     "*** ERROR DE LECTURA: TARJETA DE COORDENADAS", ".dts", "NODO 1 REPETIDO"},
+    // The sections file names its own unit.
+    {"section cell vertex beyond NVERM", "beam_sections", "1 1 2 5 4 1", 0, "1 1 2 5 99 1",
+     "*** ERROR DE LECTURA: SECCIONES: CUADRILATERO", ".sec", "VERTICE 99 FUERA DE 1..15"},
 };
 
 TEST(HostileInput, AnItemBeyondTheModelStopsWithItsCardsDiagnostic) {
@@ -195,7 +226,11 @@ TEST(HostileInput, AnItemBeyondTheModelStopsWithItsCardsDiagnostic) {
     const std::string listing = test::read_file(dir.file("h.mec.sal"));
     EXPECT_NE(listing.find(c.diagnostic), std::string::npos);
     if (c.detail) {
-      EXPECT_NE(listing.find(std::string(" --> ") + c.detail), std::string::npos) << c.detail;
+      const int unit = std::string(c.file) == ".sec" ? 10 : 1;
+      const std::string named = std::string(" --> ") + c.detail + " (UNIDAD " + std::to_string(unit) +
+                                ") EN LA LINEA " + std::to_string(line + c.offset) + "\n";
+      EXPECT_NE(listing.find(named), std::string::npos) << named << listing.substr(listing.size() > 1500 ? listing.size() - 1500 : 0);
+      EXPECT_NE(listing.find("AN ERROR HAS BEEN DETECTED :"), std::string::npos);
     }
     EXPECT_EQ(listing.find("ALLOCATION TOO LARGE"), std::string::npos);
     EXPECT_EQ(listing.find("SUBSCRIPT OUT OF RANGE"), std::string::npos);
@@ -402,6 +437,13 @@ const ReadingRow kReadingRows[] = {
      "*** ERROR DE LECTURA: NUMERO DE INTERVALOS DE CARGA",
      "VALOR \"TENSION\" NO ES ENTERO (UNIDAD 1) EN LA LINEA %L: \"TENSION ON THE TOP FACE\" (SE ESPERABA "
      "NUMERO DE INTERVALOS DE CARGA)"},
+    // Values checked at the card just read name its line: a weighted step
+    // beyond NFASE (the third line of the edit), a negative time step.
+    {"self-weight step beyond NFASE", "block_3d", "0 1 0 0 1 0 0 0 0 0 0", Edit::Replace,
+     "0 1 0 1 1 0 0 0 0 0 0\n0 0 0 10\n1 5", 2, "*** ERROR DE LECTURA: FASES CON PESO PROPIO",
+     "FASE (NFASE) 5 FUERA DE 1..1 (UNIDAD 1) EN LA LINEA %L"},
+    {"negative DTIME (3D)", "block_3d", kCube3DCard, Edit::Replace, "1 1 -1 1e-06 5 0 3 0 0 1 0 0 0 0 0 1 1 1 0 /",
+     0, " >>>> INCREMENTO DE TIEMPO NEGATIVO (DTIME<0)", "INCREMENT CARD (UNIDAD 1) EN LA LINEA %L"},
     // What an editor adds: a tab in a record read by columns, a line
     // without end.
     {"tab in the curve card", "block_3d", "CURV,    0", Edit::Replace, "CURV,\t0", 0, "*** ERROR DE LECTURA: CURV",
@@ -517,7 +559,7 @@ struct NamedStop {
   const char* example;
   std::vector<StopEdit> edits;
   const char* text;   // the error block's text
-  const char* named;  // what the stop names
+  const char* named;  // what the stop names ("%L": the line of the last edit)
 };
 
 const char* const kStopProperties2D = "1000 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
@@ -526,30 +568,43 @@ const char* const kStopJacob2D = "PROGRAMA DETENIDO EN LA SUBROUTINA JACOB2D: AR
 const char* const kStopKresl = "VARIABLE KRESL IS NOT WELL DEFINED.";
 const char* const kStopCheck1 = "  >>>> DETENIDO EN LA RUTINA CHECK1 ";
 const char* const kStopTruss = "1 1 0 0.0 2 2 1 1  1 2";
+const char* const kStopShellTable = "** SHELL MATERIAL WITH A TEMPERATURE TABLE: SHELLS READ NONE **";
 
 const NamedStop kNamedStops[] = {
     // Layers: the shell's thickness, the volume fractions of the solids.
     {"shell layer of negative thickness", "plate_shell", {{"P 0.1 0 0 0", 0, "P -0.5 0 0 0"}},
-     "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR -0.5000E+00"},
+     "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR -0.5000E+00 (UNIDAD 1) EN LA LINEA %L"},
     {"shell layer of zero thickness", "plate_shell", {{"P 0.1 0 0 0", 0, "P 0 0 0 0"}},
      "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR 0.0000E+00"},
     {"3D layer of zero fraction", "block_3d", {{"P 1.0 0 0 0", 0, "P 0 0 0 0"}},
-     "** CAPA CON FRACCION DE VOLUMEN NULA O NEGATIVA **", "COMPUESTO 1, CAPA 1: FRACCION 0.0000E+00"},
+     "** CAPA CON FRACCION DE VOLUMEN NULA O NEGATIVA **",
+     "COMPUESTO 1, CAPA 1: FRACCION 0.0000E+00 (UNIDAD 1) EN LA LINEA %L"},
     {"3D layer fractions short of 1", "block_3d", {{"P 1.0 0 0 0", 0, "P 0.9 0 0 0"}},
      "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.90000000E+00"},
     {"3D component fractions short of 1", "block_3d", {{"P 1.0 0 0 0", 1, "1 1 0.9"}},
-     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **",
+     "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00 (UNIDAD 1) EN LA LINEA %L"},
     {"2D component fractions short of 1", "cantilever_2d", {{"1 P 1", 1, "1 0.9"}},
-     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **",
+     "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00 (UNIDAD 1) EN LA LINEA %L"},
     {"2D serial-parallel components short of 1", "sp_strip_2d",
      {{"1.0 1 0.4 2 0.6 0 0 0 0 0", 0, "1.0 1 0.4 2 0.5 0 0 0 0 0"}},
-     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+     "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **",
+     "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00 (UNIDAD 1) EN LA LINEA %L"},
     {"2D serial-parallel layer fractions short of 1", "sp_strip_2d",
      {{"1.0 1 0.4 2 0.6 0 0 0 0 0", 0, "0.5 1 0.4 2 0.6 0 0 0 0 0"}},
      "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.50000000E+00"},
     {"2D negative plane-stress thickness", "cantilever_2d",
      {{kStopProperties2D, 0, "1000 0.25 -1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
-     "** MATERIAL CON ESPESOR NEGATIVO **", "MATERIAL 1: PROPIEDAD 3 = -0.1000E+01"},
+     "** MATERIAL CON ESPESOR NEGATIVO **", "MATERIAL 1: PROPIEDAD 3 = -0.1000E+01 (UNIDAD 1) EN LA LINEA %L"},
+    // A shell reads no temperature tables: a point count other than 0 is
+    // refused at its card (the count cards are the three before the close).
+    {"shell modulus table count", "plate_shell", {{"END OF MODEL", -3, "2"}}, kStopShellTable,
+     "MATERIAL 1: PROPIEDAD 65 = 0.2000E+01 (UNIDAD 1) EN LA LINEA %L"},
+    {"shell Poisson table count", "plate_shell", {{"END OF MODEL", -2, "3"}}, kStopShellTable,
+     "MATERIAL 1: PROPIEDAD 66 = 0.3000E+01 (UNIDAD 1) EN LA LINEA %L"},
+    {"shell strength table count", "plate_shell", {{"END OF MODEL", -1, "2"}}, kStopShellTable,
+     "MATERIAL 1: PROPIEDAD 67 = 0.2000E+01 (UNIDAD 1) EN LA LINEA %L"},
     {"zero modulus", "block_3d", {{kFirstProperties, 0, "0 0.25 1 0 0 0 1.0e6 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
      "** MATERIAL CON MODULO ELASTICO NULO O NEGATIVO  **", "MATERIAL 1: E 0.0000E+00"},
     // Elements: the Jacobian names the nodes and what they say.
@@ -565,11 +620,21 @@ const NamedStop kNamedStops[] = {
     // Element types the family has no routines for, refused at their card.
     {"2D element of type 2", "cantilever_2d",
      {{"1 1 0 1.0 3 1 8 3 1 1 2 3 23 35 34 33 22", 0, "1 1 0 1.0 2 1 8 3 1 1 2 3 23 35 34 33 22"}}, kStopCheck1,
-     "ELEMENTO 1: TIPO 2; TIPOS QUE CORRE LA FAMILIA: 3 4 5"},
+     "ELEMENTO 1: TIPO 2; TIPOS QUE CORRE LA FAMILIA: 3 4 5 (UNIDAD 1) EN LA LINEA %L"},
     {"3D element of type 20", "block_3d", {{kFirstElement, 0, "1 1 0 1.0 20 1 8 2 1 1 2 5 4 10 11 14 13 0 0 0"}},
-     kStopCheck1, "ELEMENTO 1: TIPO 20; TIPOS QUE CORRE LA FAMILIA: 6"},
+     kStopCheck1, "ELEMENTO 1: TIPO 20; TIPOS QUE CORRE LA FAMILIA: 6 (UNIDAD 1) EN LA LINEA %L"},
     {"beam element of type 10", "beam_sections", {{"1 1 0 0.0 1 2 1 1  1 2", 0, "1 1 0 0.0 10 2 1 1  1 2"}},
-     kStopCheck1, "ELEMENTO 1: TIPO 10; TIPOS QUE CORRE LA FAMILIA: 1 2 30"},
+     kStopCheck1, "ELEMENTO 1: TIPO 10; TIPOS QUE CORRE LA FAMILIA: 1 2 30 (UNIDAD 1) EN LA LINEA %L"},
+    // A rule the element cannot take, refused at its card.
+    {"hexahedron with one point", "block_3d", {{kFirstElement, 0, "1 1 0 1.0 6 1 8 1 1 1 2 5 4 10 11 14 13 0 0 0"}},
+     kStopCheck1, "ELEMENTO 1 (UNIDAD 1) EN LA LINEA %L"},
+    {"shell element with two points", "plate_shell",
+     {{"1 1 0 0.0 7 1 3 1 4 1 2 11 1 0 -1", 0, "1 1 0 0.0 7 1 3 2 4 1 2 11 1 0 -1"}},
+     "** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 OR 3 POINTS ONLY **",
+     "ELEMENTO 1: TIPO 7, NNODE 3, NGAUS 2 (UNIDAD 1) EN LA LINEA %L"},
+    // A loaded side naming a node of another element.
+    {"side node outside its element (2D)", "cantilever_2d", {{"21 32 53", 0, "21 32 1"}},
+     "** NODO DE LADO O CARA CARGADO FUERA DEL ELEMENTO **", "ELEMENTO 10: NODO 1 (UNIDAD 1) EN LA LINEA %L"},
     // The stiffness-update rule of each family's solution.
     {"KRESL 0 (2D)", "cantilever_2d", {{"1 1 0 1e-06 5 0 3 0 0 1 0 0 0 0 4 /", 0, "1 1 0 1e-06 5 0 3 0 0 0 0 0 0 0 4 /"}},
      kStopKresl, "KRESL 0 FUERA DE 1..4"},
@@ -608,11 +673,18 @@ TEST(HostileInput, EveryStopNamesWhatToMendInItsBlockAndOnTheConsole) {
   for (const NamedStop& c : kNamedStops) {
     SCOPED_TRACE(c.name);
     std::string data = example(c.example);
+    int edited_line = 0;
     for (const StopEdit& e : c.edits) {
       const int line = line_of(data, e.anchor);
       ASSERT_GT(line, 0) << e.anchor;
-      data = with_line(data, line + e.offset, e.text);
+      edited_line = line + e.offset;
+      data = with_line(data, edited_line, e.text);
     }
+    // A name with the line ends its listing line and its console line.
+    std::string named = c.named;
+    const std::size_t at_line = named.find("%L");
+    if (at_line != std::string::npos) named.replace(at_line, 2, std::to_string(edited_line));
+    const std::string listed = at_line != std::string::npos ? named + "\n" : named;
     test::TempDir dir;
     const std::string sections = example(c.example, ".sec");
     if (!sections.empty()) test::write_file(dir.file("h.sec"), sections);
@@ -624,8 +696,8 @@ TEST(HostileInput, EveryStopNamesWhatToMendInItsBlockAndOnTheConsole) {
     EXPECT_EQ(listing.find(" -->" + fx::A(70, pad(c.text, 64)) + "\n", block), listing.find(" -->", block));
     EXPECT_NE(listing.find(" -->" + fx::A(70, pad(c.text, 64)) + "\n", block), std::string::npos);
     // The names on their own line above the block.
-    const std::size_t named = listing.rfind(std::string(" --> ") + c.named, block);
-    EXPECT_NE(named, std::string::npos) << listing.substr(listing.size() > 1500 ? listing.size() - 1500 : 0);
+    EXPECT_NE(listing.rfind(" --> " + listed, block), std::string::npos)
+        << listing.substr(listing.size() > 1500 ? listing.size() - 1500 : 0);
     // One console line with the block's text and the names.
     std::string text = c.text;
     text = text.substr(text.find_first_not_of(' '));
@@ -633,8 +705,37 @@ TEST(HostileInput, EveryStopNamesWhatToMendInItsBlockAndOnTheConsole) {
     const std::size_t told = run.console.find("tavro: " + text);
     ASSERT_NE(told, std::string::npos) << run.console.substr(run.console.size() > 800 ? run.console.size() - 800 : 0);
     const std::string line = run.console.substr(told, run.console.find('\n', told) - told);
-    EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    EXPECT_NE(line.find(named), std::string::npos) << line;
+    if (at_line != std::string::npos) {
+      EXPECT_EQ(line.substr(line.size() - std::min(line.size(), named.size())), named);
+    }
     EXPECT_EQ(run.console.find("tavro: ", told + 1), std::string::npos) << "one console line";
+  }
+}
+
+// The 2D and beam families read no temperature tables and no law of theirs
+// looks one up: the point counts (properties 65 to 67) are kept as read and
+// the run gives the results of the model with counts of 0.
+TEST(HostileInput, TableCountsWhereNoTableIsReadLeaveTheResults) {
+  for (const char* name : {"cantilever_2d", "beam_cantilever"}) {
+    SCOPED_TRACE(name);
+    const std::string data = example(name);
+    const int close = line_of(data, name == std::string("beam_cantilever") ? "END OF MODEL" : "END");
+    ASSERT_GT(close, 3);
+    std::string counted = data;
+    for (int k = 1; k <= 3; ++k) counted = with_line(counted, close - k, "3");
+    test::TempDir plain, edited;
+    for (const test::TempDir* dir : {&plain, &edited}) {
+      const std::string sections = example(name, ".sec");
+      if (!sections.empty()) test::write_file(dir->file("h.sec"), sections);
+    }
+    ASSERT_EQ(run_case(plain.path().string(), "h.dts", data).status, 0);
+    const RunResult run = run_case(edited.path().string(), "h.dts", counted);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console.find("SUBSCRIPT OUT OF RANGE"), std::string::npos);
+    const std::string results = test::read_file(plain.file("h.post.res"));
+    EXPECT_FALSE(results.empty());
+    EXPECT_EQ(test::read_file(edited.file("h.post.res")), results);
   }
 }
 

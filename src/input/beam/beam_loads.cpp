@@ -43,7 +43,7 @@ void point_loads(Analysis& A) {
         const int nglib = A.C.NGLIB;
         read_card_targets(src, "CARGA PUNTUAL",
                           {Target::each<double>(nglib, [&](int l) -> double& { return POINT.at(l - 1); })});
-        for (int l = 0; l < nglib; ++l) check_magnitude("CARGA PUNTUAL", "CARGA", POINT.at(l));
+        for (int l = 0; l < nglib; ++l) check_magnitude(src, "CARGA PUNTUAL", "CARGA", POINT.at(l));
         std::string line = fx::X(8) + fx::I(5, n);
         for (int l = 0; l < nglib; ++l) line += fx::X(4) + fx::E(12, 6, POINT[l]);
         A.U.write(kUnitListing, line);
@@ -58,7 +58,7 @@ void gravity(Analysis& A, LineSource& src) {
   ElementWork& E = A.E;
   double FI = 0, THETA = 0, HI = 0, GRAVY = 0;
   read_card(src, "GRAVEDAD", FI, THETA, HI, GRAVY);
-  for (double v : {FI, THETA, HI, GRAVY}) check_magnitude("GRAVEDAD", "VALOR", v);
+  for (double v : {FI, THETA, HI, GRAVY}) check_magnitude(src, "GRAVEDAD", "VALOR", v);
   A.U.write(kUnitListing, (ListOut() << "* ---- FI ---- THETA ---- HI ----- GRAVY ---- *").str());
   A.U.write(kUnitListing, fx::F(10, 3, FI) + fx::F(10, 3, THETA) + fx::F(10, 3, HI) + fx::F(10, 3, GRAVY));
   std::array<double, 9> RMATX{};
@@ -115,20 +115,20 @@ void side_loads(Analysis& A, LineSource& src) {
   for (C.IEDGE = 1; C.IEDGE <= C.NEDGE; ++C.IEDGE) {
     int e = 0;
     read_card(src, card, e);
-    check_number(card, "ELEMENTO", e, C.NELEM);
+    check_number(src, card, "ELEMENTO", e, C.NELEM);
     int n = 0, ng = 0;
     NODEG1_B3D(A, e, n, ng);
-    if (n < 1 || n > 3) check_number(card, "NODOS DEL LADO", n, 3);
+    if (n < 1 || n > 3) check_number(src, card, "NODOS DEL LADO", n, 3);
     std::array<int, 3> NOPRS{};
     std::array<std::array<double, 3>, 3> PRESS{};
     read_card_targets(src, card, {Target::each<int>(n, [&](int k) -> int& { return NOPRS.at(k - 1); })});
+    for (int k = 0; k < n; ++k) check_number(src, card, "NODO", NOPRS.at(k), C.NPOIN);
     read_card_targets(src, card, {Target::each<double>(3 * n, [&](int k) -> double& {
                         return PRESS.at((k - 1) / 3).at((k - 1) % 3);
                       })});
-    for (int k = 0; k < 3 * n; ++k) check_magnitude(card, "CARGA", PRESS.at(k / 3).at(k % 3));
+    for (int k = 0; k < 3 * n; ++k) check_magnitude(src, card, "CARGA", PRESS.at(k / 3).at(k % 3));
     std::string nodes = fx::I(10, e) + fx::X(5), values;
     for (int k = 0; k < n; ++k) {
-      check_number(card, "NODO", NOPRS[k], C.NPOIN);
       nodes += fx::I(5, NOPRS[k]);
       for (double v : PRESS[k]) values += fx::F(10, 3, v);
     }

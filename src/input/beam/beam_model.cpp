@@ -31,16 +31,6 @@ const char* const kNodeCard = "TARJETA DE COORDENADAS";
 // A composite keeps at most this many components (the extent of LCPRO).
 constexpr int kMostComponents = 10;
 
-[[noreturn]] void refuse(const char* card, const std::string& detail, double v1, double v2) {
-  input_fault(std::string("*** ERROR DE LECTURA: ") + card, detail, v1, v2);
-}
-
-// Refuses a number met before on its cards.
-void once(std::vector<char>& seen, int k, const char* card, const char* what) {
-  if (seen[k]) refuse(card, std::string(what) + " " + std::to_string(k) + " REPETIDO", k, 0);
-  seen[k] = 1;
-}
-
 std::vector<char> flags(int n) { return std::vector<char>(static_cast<std::size_t>(n) + 1, 0); }
 
 void headings(Analysis& A) {
@@ -61,18 +51,18 @@ void read_element(Analysis& A, LineSource& src, std::vector<char>& seen, std::ve
                     {Target(A.W.KELEM), Target(E.MATNO(1)), Target(E.MATNO(2)), Target(E.VAREL(1)),
                      Target(C.NTYPE), Target(C.NNODE), Target(C.NGAUS), Target(C.NINTE)},
                     [&] {
-                      check_number(kElementCard, "NUMERO DE NODOS", C.NNODE, C.MNODE);
+                      check_number(src, kElementCard, "NUMERO DE NODOS", C.NNODE, C.MNODE);
                       return std::vector<Target>{Target::range(E.LNODS, 1, C.NNODE)};
                     });
-  check_number(kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
-  once(seen, A.W.KELEM, kElementCard, "ELEMENTO");
-  check_number(kElementCard, "SECCION", E.MATNO(1), std::min(C.NSECC, C.NMATC));
-  if (C.NGAUS > 2) CHECK1_B3D(A);  // the element check's own message
-  check_number(kElementCard, "PUNTOS DE GAUSS", C.NGAUS, 2);
-  if (C.NTYPE != 10) check_number(kElementCard, "REGLA DE INTEGRACION", C.NINTE, 3);
+  check_number(src, kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
+  check_once(src, seen, A.W.KELEM, kElementCard, "ELEMENTO");
+  check_number(src, kElementCard, "SECCION", E.MATNO(1), std::min(C.NSECC, C.NMATC));
+  if (C.NGAUS > 2) CHECK1(A, Family::Beam3D, src);  // the element check's own message
+  check_number(src, kElementCard, "PUNTOS DE GAUSS", C.NGAUS, 2);
+  if (C.NTYPE != 10) check_number(src, kElementCard, "REGLA DE INTEGRACION", C.NINTE, 3);
   for (int k = 1; k <= C.NNODE; ++k) {
     const int n = E.LNODS(k);
-    check_number(kElementCard, "NODO", n, C.NPOIN);
+    check_number(src, kElementCard, "NODO", n, C.NPOIN);
     used[n] = 1;
   }
 }
@@ -108,11 +98,13 @@ void read_elements(Analysis& A) {
     TYPE_B3D(A);
     if (C.NTYPE != 10) INTE_B3D(A, C.NGAUL);
     BASE5I_B3D(A, A.W.KELEM);
-    CHECK1_B3D(A);
-    CHECK_RUNS(A, Family::Beam3D);
+    CHECK1(A, Family::Beam3D, src);
+    CHECK_RUNS(A, Family::Beam3D, src);
   }
   for (int n = 1; n <= C.NPOIN; ++n)
-    if (!used[n]) refuse(kElementCard, "NODO " + std::to_string(n) + " SIN ELEMENTO", n, 0);
+    if (!used[n])
+      input_fault(std::string("*** ERROR DE LECTURA: ") + kElementCard, "NODO " + std::to_string(n) + " SIN ELEMENTO",
+                  n, 0);
 }
 
 void read_composites(Analysis& A) {
@@ -123,14 +115,14 @@ void read_composites(Analysis& A) {
   for (int k = 1; k <= C.NMATC; ++k) {
     int m = 0, n = 0;
     read_counted_card(src, kCompositeCard, {Target(m), Target(n)}, [&] {
-      check_number(kCompositeCard, "MATERIAL COMPUESTO", m, C.NMATC);
-      check_number(kCompositeCard, "NUMERO DE COMPONENTES", n, std::min(C.NMATS, kMostComponents));
+      check_number(src, kCompositeCard, "MATERIAL COMPUESTO", m, C.NMATC);
+      check_number(src, kCompositeCard, "NUMERO DE COMPONENTES", n, std::min(C.NMATS, kMostComponents));
       return std::vector<Target>{
           Target::each<int>(n, [&M, m](int c) -> int& { return M.LCPRO(m, 1, c); })};
     });
-    once(seen, m, kCompositeCard, "MATERIAL COMPUESTO");
+    check_once(src, seen, m, kCompositeCard, "MATERIAL COMPUESTO");
     M.NUCOM(m) = n;
-    for (int c = 1; c <= n; ++c) check_number(kCompositeCard, "MATERIAL", M.LCPRO(m, 1, c), C.NMATS);
+    for (int c = 1; c <= n; ++c) check_number(src, kCompositeCard, "MATERIAL", M.LCPRO(m, 1, c), C.NMATS);
   }
 }
 
@@ -148,9 +140,9 @@ void read_coordinates(Analysis& A) {
     int n = 0;
     double x[3] = {0, 0, 0};
     read_card(src, kNodeCard, n, x[0], x[1], x[2]);
-    check_number(kNodeCard, "NODO", n, C.NPOIN);
-    once(seen, n, kNodeCard, "NODO");
-    for (int i = 1; i <= 3; ++i) check_magnitude(kNodeCard, "COORDENADA", x[i - 1]);
+    check_number(src, kNodeCard, "NODO", n, C.NPOIN);
+    check_once(src, seen, n, kNodeCard, "NODO");
+    for (int i = 1; i <= 3; ++i) check_magnitude(src, kNodeCard, "COORDENADA", x[i - 1]);
     for (int i = 1; i <= 3; ++i) M.COORD(n, i) = x[i - 1];
   }
   // Two nodes a line; an odd count pairs the last node with the spare row.

@@ -23,16 +23,6 @@ constexpr const char* kCellCard = "SECCIONES: CUADRILATERO";
 
 const std::string kNo = "N\xBA";  // "Nº" in Latin-1
 
-// A number given twice, or a count that cannot hold a mesh.
-[[noreturn]] void refuse(const char* card, const std::string& detail, double v1, double v2) {
-  input_fault(std::string("*** ERROR DE LECTURA: ") + card, detail, v1, v2);
-}
-
-void once(std::vector<char>& seen, int k, const char* card, const char* what) {
-  if (seen[k]) refuse(card, std::string(what) + " " + std::to_string(k) + " REPETIDO", k, 0);
-  seen[k] = 1;
-}
-
 void write_head(Analysis& A, int nsecc) {
   const int u = kUnitSectionReport;
   Units& U = A.U;
@@ -74,13 +64,14 @@ void write_cell_heading(Analysis& A) {
   U.write(u, "");
 }
 
-// A cell's material above NMATC: three listing records, then the stop.
-[[noreturn]] void material_fault(Analysis& A, int mat) {
+// A cell's material above NMATC (read on the line `at`): three listing
+// records, then the stop, the card and its line named.
+[[noreturn]] void material_fault(Analysis& A, int mat, const CardLine& at) {
   A.U.write(kUnitListing, (ListOut() << "----------> " + kNo + " DE MATERIAL ASIGNADO > NMATC").str());
   A.U.write(kUnitListing, ListOut().str());
   A.U.write(kUnitListing, (ListOut() << "----------> FALLO EN RUTINA:.......SECCIV3D").str());
-  runend(A, Family::Beam3D, "*** SECCIV3D: " + kNo + " DE MATERIAL ASIGNADO > NMATC", mat,
-         A.C.NMATC);
+  runend_naming(A, Family::Beam3D, "*** SECCIV3D: " + kNo + " DE MATERIAL ASIGNADO > NMATC",
+                std::string(kCellCard) + line_text(at), mat, A.C.NMATC);
 }
 
 void allocate_tables(Analysis& A) {
@@ -115,17 +106,18 @@ void SECCIV3D(Analysis& A) {
 
   int nsecc = 0, ntram = 0, nverm = 0, reserved = 0, ipsec = 0;
   read_card(src, kHeaderCard, nsecc, ntram, nverm, reserved, ipsec);
-  if (nsecc < 1) refuse(kHeaderCard, "NUMERO DE SECCIONES " + std::to_string(nsecc), nsecc, 1);
-  if (ntram < 1) refuse(kHeaderCard, "NUMERO DE CUADRILATEROS " + std::to_string(ntram), ntram, 1);
-  if (nverm < 3) refuse(kHeaderCard, "NUMERO DE VERTICES " + std::to_string(nverm), nverm, 3);
+  if (nsecc < 1) card_fault(src, kHeaderCard, "NUMERO DE SECCIONES " + std::to_string(nsecc), nsecc, 1);
+  if (ntram < 1) card_fault(src, kHeaderCard, "NUMERO DE CUADRILATEROS " + std::to_string(ntram), ntram, 1);
+  if (nverm < 3) card_fault(src, kHeaderCard, "NUMERO DE VERTICES " + std::to_string(nverm), nverm, 3);
   // Every section is at least its own card and holds at most the cards
   // left: the tables sized from these counts must fit the file.
   const std::int64_t lines = A.U.lines_left(kUnitSections);
-  check_cards_fit(A, Family::Beam3D, nsecc, lines, "*** DIAG. DE INPUT, MAS SECCIONES QUE TARJETAS");
-  check_cards_fit(A, Family::Beam3D, ntram, lines,
-                  "*** DIAG. DE INPUT, MAS CUADRILATEROS (MTRAP) QUE TARJETAS");
-  check_cards_fit(A, Family::Beam3D, nverm, lines,
-                  "*** DIAG. DE INPUT, MAS VERTICES (NVERM) QUE TARJETAS");
+  check_cards_fit(A, Family::Beam3D, nsecc, lines, "*** DIAG. DE INPUT, MAS SECCIONES QUE TARJETAS", kHeaderCard,
+                  src);
+  check_cards_fit(A, Family::Beam3D, ntram, lines, "*** DIAG. DE INPUT, MAS CUADRILATEROS (MTRAP) QUE TARJETAS",
+                  kHeaderCard, src);
+  check_cards_fit(A, Family::Beam3D, nverm, lines, "*** DIAG. DE INPUT, MAS VERTICES (NVERM) QUE TARJETAS",
+                  kHeaderCard, src);
   C.NSECC = nsecc;
   C.MTRAP = ntram;
   C.MVERT = nverm;
@@ -139,10 +131,10 @@ void SECCIV3D(Analysis& A) {
   for (int block = 1; block <= nsecc; ++block) {
     int isec = 0, ntrap = 0, nvert = 0;
     read_card(src, kSectionCard, isec, ntrap, nvert);
-    check_number(kSectionCard, "SECCION", isec, nsecc);
-    once(section_seen, isec, kSectionCard, "SECCION");
-    check_number(kSectionCard, "NUMERO DE CUADRILATEROS", ntrap, ntram);
-    check_number(kSectionCard, "NUMERO DE VERTICES", nvert, nverm);
+    check_number(src, kSectionCard, "SECCION", isec, nsecc);
+    check_once(src, section_seen, isec, kSectionCard, "SECCION");
+    check_number(src, kSectionCard, "NUMERO DE CUADRILATEROS", ntrap, ntram);
+    check_number(src, kSectionCard, "NUMERO DE VERTICES", nvert, nverm);
     B.NTRAP(isec) = ntrap;
     B.NVERT(isec) = nvert;
     write_section_head(A, isec, ntrap, nvert);
@@ -152,8 +144,8 @@ void SECCIV3D(Analysis& A) {
       int ivert = 0;
       double y = 0, z = 0;
       read_card(src, kVertexCard, ivert, y, z);
-      check_number(kVertexCard, "VERTICE", ivert, nverm);
-      once(vertex_seen, ivert, kVertexCard, "VERTICE");
+      check_number(src, kVertexCard, "VERTICE", ivert, nverm);
+      check_once(src, vertex_seen, ivert, kVertexCard, "VERTICE");
       B.CDVER(isec, ivert, 1) = y;
       B.CDVER(isec, ivert, 2) = z;
       A.U.write(u, fx::X(10) + fx::I(5, ivert) + fx::X(10) + fx::F(12, 6, y) + fx::X(10) +
@@ -166,15 +158,15 @@ void SECCIV3D(Analysis& A) {
       int itrap = 0, mat = 0;
       int n[4] = {0, 0, 0, 0};
       read_card(src, kCellCard, itrap, n[0], n[1], n[2], n[3], mat);
-      check_number(kCellCard, "CUADRILATERO", itrap, ntrap);
-      once(cell_seen, itrap, kCellCard, "CUADRILATERO");
+      check_number(src, kCellCard, "CUADRILATERO", itrap, ntrap);
+      check_once(src, cell_seen, itrap, kCellCard, "CUADRILATERO");
       for (int v : n) {
-        check_number(kCellCard, "VERTICE", v, nverm);
+        check_number(src, kCellCard, "VERTICE", v, nverm);
         if (!vertex_seen[v])
-          refuse(kCellCard, "VERTICE " + std::to_string(v) + " NO DEFINIDO EN LA SECCION", v, isec);
+          card_fault(src, kCellCard, "VERTICE " + std::to_string(v) + " NO DEFINIDO EN LA SECCION", v, isec);
       }
-      if (mat > C.NMATC) material_fault(A, mat);
-      check_number(kCellCard, "MATERIAL", mat, C.NMATC);
+      if (mat > C.NMATC) material_fault(A, mat, src);
+      check_number(src, kCellCard, "MATERIAL", mat, C.NMATC);
       for (int j = 1; j <= 4; ++j) B.LVERT(isec, itrap, j) = n[j - 1];
       B.NTPMAT(isec, itrap) = mat;
       std::string line;

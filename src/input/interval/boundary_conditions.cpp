@@ -109,7 +109,7 @@ void read_fixities(Analysis& A, const IntervalTraits& t, LineSource& src) {
   for (int i = 1; i <= C.NVFIX; ++i) {
     int code = 0;
     read_card(src, "FIXITY CARD", B.NOFIXM(i), code, Target::range(A.E.PRESC, 1, n));
-    for (int k = 1; k <= n; ++k) check_magnitude("FIXITY CARD", "VALOR PRESCRITO", A.E.PRESC(k));
+    for (int k = 1; k <= n; ++k) check_magnitude(src, "FIXITY CARD", "VALOR PRESCRITO", A.E.PRESC(k));
     write_echo(A, 2, t, B.NOFIXM(i), code, n);
     if (frequency) {
       if (i == 1) A.U.write(161, (ListOut() << C.NVFIX).str());
@@ -199,9 +199,8 @@ void INPU3(Analysis& A, Family f, const FaceServices* faces) {
   read_card(src, "FIXITY COUNT CARD", C.NVFIX, C.NNOINT);
   // The count is checked before anything is sized from it.
   const double freedoms = static_cast<double>(C.NPOIN) * C.MDOFN;
-  check_count_fits(A, t.input_stop, C.NVFIX, freedoms,
-                   "  >>>> DETENIDO EN LA RUTINA INPU2 ",
-                   "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN");
+  check_count_fits(A, t.input_stop, C.NVFIX, freedoms, "  >>>> DETENIDO EN LA RUTINA INPU2 ",
+                   "*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", "FIXITY COUNT CARD", src);
   if (C.ILOAD > 1) keep_old_reactions(A, old);
   recreate_arrays(A, t);
   positive_node_numbers(A, f);

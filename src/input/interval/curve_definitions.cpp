@@ -39,9 +39,10 @@ std::string next_record(LineSource& src) {
 
 std::string axis_key(const std::string& axis) { return pad(axis, 64).substr(2, 5); }
 
-// Moves the degree of freedom d of a "FORCE" axis of element e and node n to
-// the node's position in the element's force vector.
-void force_position(Analysis& A, Family f, int e, int& d, int n) {
+// Moves the degree of freedom d of a "FORCE" axis of element e and node n
+// (read on the line `at`) to the node's position in the element's force
+// vector.
+void force_position(Analysis& A, Family f, int e, int& d, int n, const CardLine& at) {
   const interval::IntervalTraits& t = interval::traits(f);
   Control& C = A.C;
   int b = 0;
@@ -50,7 +51,9 @@ void force_position(Analysis& A, Family f, int e, int& d, int n) {
     for (int k = 1; k <= C.NNODE && b == 0; ++k)
       if (A.E.LNODS(k) == n) b = k;
   }
-  if (b == 0) runend(A, t.curve_stop, "** EL PUNTO NO PERTENECE AL ELEMENTO **", n, e);
+  if (b == 0)
+    runend_naming(A, t.curve_stop, "** EL PUNTO NO PERTENECE AL ELEMENTO **",
+                  "ELEMENTO " + std::to_string(e) + ": NODO " + std::to_string(n) + line_text(at), n, e);
   d = (b - 1) * C.NDOFN + d;
 }
 
@@ -120,15 +123,15 @@ void INPCU(Analysis& A, Family f) {
   for (int c = 1; c <= C.NCURV; ++c) {
     const std::string name = next_record(src);
     B.CURVA(c, 1) = pad(name.substr(0, std::min<std::size_t>(16, name.size())), 64);
-    if (t.fixed_column_axes) {
-      read_fixed_axis(A, src, c, 2, 1);
-      read_fixed_axis(A, src, c, 3, 6);
-    } else {
-      read_free_axis(A, src, c, 2, 1);
-      read_free_axis(A, src, c, 3, 6);
-    }
-    if (axis_key(B.CURVA(c, 3)) == "FORCE") force_position(A, f, B.KDATS(c, 6), B.KDATS(c, 7), B.KDATS(c, 8));
-    if (axis_key(B.CURVA(c, 2)) == "FORCE") force_position(A, f, B.KDATS(c, 1), B.KDATS(c, 2), B.KDATS(c, 3));
+    const auto read_axis = t.fixed_column_axes ? read_fixed_axis : read_free_axis;
+    read_axis(A, src, c, 2, 1);
+    const CardLine x_line(src);
+    read_axis(A, src, c, 3, 6);
+    const CardLine y_line(src);
+    if (axis_key(B.CURVA(c, 3)) == "FORCE")
+      force_position(A, f, B.KDATS(c, 6), B.KDATS(c, 7), B.KDATS(c, 8), y_line);
+    if (axis_key(B.CURVA(c, 2)) == "FORCE")
+      force_position(A, f, B.KDATS(c, 1), B.KDATS(c, 2), B.KDATS(c, 3), x_line);
   }
 }
 

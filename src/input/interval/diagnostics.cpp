@@ -20,11 +20,23 @@ void CHECK4(Analysis& A, Family f, double v1, double v2, const std::string& note
   RUNEND_FAMILY(A, f, v1, v2, told);
 }
 
+void CHECK4_NAMING(Analysis& A, Family f, double v1, double v2, const std::string& note) {
+  A.U.write(2, " --> " + note);
+  CHECK4(A, f, v1, v2, note);
+}
+
 void check_count_fits(Analysis& A, Family f, double count, double limit, const std::string& errmsg,
                       const std::string& diamsg) {
   if (count <= limit) return;
   set_messages(A.C, errmsg, diamsg);
   CHECK4(A, f, count, limit);
+}
+
+void check_count_fits(Analysis& A, Family f, double count, double limit, const std::string& errmsg,
+                      const std::string& diamsg, std::string_view card, const CardLine& at) {
+  if (count <= limit) return;
+  set_messages(A.C, errmsg, diamsg);
+  CHECK4_NAMING(A, f, count, limit, std::string(card) + line_text(at));
 }
 
 void ECHO(Analysis& A) {
@@ -40,7 +52,10 @@ void ECHO(Analysis& A) {
   }
 }
 
-void CHECK1(Analysis& A, Family f) {
+namespace {
+
+// The diagnostic of the element card's size check, or none.
+const char* card_size_fault(Analysis& A, Family f) {
   const interval::IntervalTraits& t = traits(f);
   const Control& C = A.C;
   const char* fault = nullptr;
@@ -52,9 +67,18 @@ void CHECK1(Analysis& A, Family f) {
     fault = "*** DIAG. DE CHECK1, MAXIMO NUM. DE NODOS POR ELEMENTOS SUPERADO";
   else if (C.NGAUS > t.max_ngaus)
     fault = "*** DIAG. DE CHECK1, MAXIMO CUADRATURA SUPERADA";
-  if (!fault) return;
-  set_messages(A.C, "  >>>> DETENIDO EN LA RUTINA CHECK1 ", fault);
-  CHECK4(A, f, 0, 0);
+  if (fault) set_messages(A.C, "  >>>> DETENIDO EN LA RUTINA CHECK1 ", fault);
+  return fault;
+}
+
+}  // namespace
+
+void CHECK1(Analysis& A, Family f) {
+  if (card_size_fault(A, f)) CHECK4(A, f, 0, 0);
+}
+
+void CHECK1(Analysis& A, Family f, const CardLine& at) {
+  if (card_size_fault(A, f)) CHECK4_NAMING(A, f, 0, 0, "ELEMENTO " + std::to_string(A.W.KELEM) + line_text(at));
 }
 
 void CHKCON(Analysis& A, Family f) {

@@ -193,7 +193,9 @@ std::string listed(const std::vector<int>& v) {
 
 }  // namespace
 
-void CHECK_RUNS(Analysis& A, Family f) {
+namespace {
+
+void check_runs(Analysis& A, Family f, const CardLine* at) {
   const Control& C = A.C;
   const RunnableElements& r = runnable(f);
   const auto in = [](const std::vector<int>& v, int k) { return std::find(v.begin(), v.end(), k) != v.end(); };
@@ -201,13 +203,18 @@ void CHECK_RUNS(Analysis& A, Family f) {
   if (type && in(r.nodes, C.NNODE)) return;
   const std::string what = type ? "NNODE " + std::to_string(C.NNODE) + "; NODOS QUE CORRE LA FAMILIA:" + listed(r.nodes)
                                 : "TIPO " + std::to_string(C.NTYPE) + "; TIPOS QUE CORRE LA FAMILIA:" + listed(r.types);
-  const std::string note = "ELEMENTO " + std::to_string(A.W.KELEM) + ": " + what;
+  const std::string note = "ELEMENTO " + std::to_string(A.W.KELEM) + ": " + what + (at ? line_text(*at) : "");
   set_messages(A.C, "  >>>> DETENIDO EN LA RUTINA CHECK1 ",
                type ? "*** DIAG. DE CHECK1, NUMERO DE NODOS SIN FUNCIONES DE FORMA"
                     : "*** DIAG. DE CHECK1, TIPO DE ELEMENTO SIN FORMULACION");
-  A.U.write(2, " --> " + note);
-  CHECK4(A, f, A.W.KELEM, type ? C.NNODE : C.NTYPE, note);
+  CHECK4_NAMING(A, f, A.W.KELEM, type ? C.NNODE : C.NTYPE, note);
 }
+
+}  // namespace
+
+void CHECK_RUNS(Analysis& A, Family f) { check_runs(A, f, nullptr); }
+
+void CHECK_RUNS(Analysis& A, Family f, const CardLine& at) { check_runs(A, f, &at); }
 
 void CHKMAT_V3D(Analysis& A, int material) {
   const Array2<double>& P = A.M.PROPS;

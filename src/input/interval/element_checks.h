@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "core/cards.h"
 
 namespace tavro {
 
@@ -28,8 +29,10 @@ inline void CHECK2_B3D(Analysis& A) { CHECK2(A, Family::Beam3D); }
 // 4, 6, 8 or 9 nodes; 3D solids: type 6 with 4 or 8; shells: type 7 with 3;
 // beams: types 1, 2 and 30 with 2 or 3): another stops at its card through
 // CHECK4 of the family, the element, the value and what the family runs
-// named on a listing line above the diagnostic and on the console.
+// named on a listing line above the diagnostic and on the console; given
+// the line `at` of the card, that line too.
 void CHECK_RUNS(Analysis& A, Family f);
+void CHECK_RUNS(Analysis& A, Family f, const CardLine& at);
 
 // Reciprocity of the orthotropic constants of simple material `material`
 // (no step calls it): Exx*Pyx against Eyy*Pxy, Exx*Pzx against Ezz*Pxz,

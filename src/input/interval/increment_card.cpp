@@ -67,14 +67,14 @@ ReadResult read_card_values(Analysis& A, const IntervalTraits& t, LineSource& sr
 // The results switches of the card: the GiD export switches 0, 1 or 2 (2:
 // the element axes), the internal-variable flags 0 or 1; the load-factor
 // increment and the arc length within the magnitude the model takes.
-void check_output_switches(Analysis& A, const IntervalTraits& t) {
+void check_output_switches(Analysis& A, const IntervalTraits& t, const CardLine& at) {
   Control& C = A.C;
-  check_magnitude(kIncrementCard, "DFACT", C.DFACT);
-  check_magnitude(kIncrementCard, "ARCLN", C.ARCLN);
+  check_magnitude(at, kIncrementCard, "DFACT", C.DFACT);
+  check_magnitude(at, kIncrementCard, "ARCLN", C.ARCLN);
   if (t.card_tail == CardTail::ExportSwitchesFlags)
-    for (int i = 1; i <= 4; ++i) check_range(kIncrementCard, "IPOST3D", C.IPOST3D(i), 0, 2);
+    for (int i = 1; i <= 4; ++i) check_range(at, kIncrementCard, "IPOST3D", C.IPOST3D(i), 0, 2);
   if (t.card_tail != CardTail::Ifemv)
-    for (long i = 1; i <= C.IIFLAG.extent(); ++i) check_range(kIncrementCard, "IIFLAG", C.IIFLAG(i), 0, 1);
+    for (long i = 1; i <= C.IIFLAG.extent(); ++i) check_range(at, kIncrementCard, "IIFLAG", C.IIFLAG(i), 0, 1);
 }
 
 // NODAR node pairs from the ".arc" file, which is never rewound.
@@ -93,8 +93,8 @@ void read_pairs(Analysis& A, Family f) {
       runend(A, f, "  >>>> ERROR EN LA LECTURA DE PARES DE PUNTOS", 0, 0);
     C.NPM(i, 1) = interval::truncated(first);
     C.NPM(i, 2) = interval::truncated(second);
-    check_number(kPairsCard, "NODO", C.NPM(i, 1), C.NPOIN);
-    check_number(kPairsCard, "NODO", C.NPM(i, 2), C.NPOIN);
+    check_number(arc, kPairsCard, "NODO", C.NPM(i, 1), C.NPOIN);
+    check_number(arc, kPairsCard, "NODO", C.NPM(i, 2), C.NPOIN);
   }
 }
 
@@ -166,14 +166,15 @@ std::string interval_text(const Control& C, const char* rest) {
 
 }  // namespace
 
-void check_dynamic_record(Analysis& A, Family f) {
+void check_dynamic_record(Analysis& A, Family f, const CardLine& at) {
   const Control& C = A.C;
   A.H.DTREC = C.DTIME;
-  if (C.DTIME < 0.0) runend(A, f, kNegativeTimeStepText, C.DTIME, 0.0);
+  const std::string where = "REGISTRO DINAMICO" + line_text(at);
+  if (C.DTIME < 0.0) runend_naming(A, f, kNegativeTimeStepText, where, C.DTIME, 0.0);
   if (C.INERT != 1) return;
   const bool beta = C.BETNW > 0.0 && C.BETNW <= 0.5, gamma = C.GAMNW >= 0.0 && C.GAMNW <= 1.0;
   if (!beta || !gamma)
-    runend(A, f, " >>>> NEWMARK FUERA DE 0<BETNW<=0.5, 0<=GAMNW<=1", C.BETNW, C.GAMNW);
+    runend_naming(A, f, " >>>> NEWMARK FUERA DE 0<BETNW<=0.5, 0<=GAMNW<=1", where, C.BETNW, C.GAMNW);
 }
 
 void check_increment_limit(Analysis& A, Family f) {
@@ -217,19 +218,21 @@ int INCREM(Analysis& A, Family f, InertialLoads inertial_loads) {
                                     .c_str()),
                C.INCR - 1, C.INCRL);
       }
-      check_output_switches(A, t);
+      check_output_switches(A, t, src);
       // The node of the displacement-controlled arc length.
-      if (C.KARCL == 4) check_number(kIncrementCard, "NODO", C.NODAR, C.NPOIN);
+      if (C.KARCL == 4) check_number(src, kIncrementCard, "NODO", C.NODAR, C.NPOIN);
+      // The card's own faults name its line (the pairs file is read after it).
+      const std::string where = kIncrementCard + line_text(src);
       if (C.LARGE != 0 && C.KRESL == 1)
-        runend(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", C.LARGE, C.KRESL);
+        runend_naming(A, f, ">>>> ERROR EN GRANDES DEF. UTILIZAR NEWTON-RAPHSON", where, C.LARGE, C.KRESL);
       if (C.KARCL == 5 || C.KARCL == 6) read_pairs(A, f);
-      if (C.DTIME < 0.0) runend(A, f, kNegativeTimeStepText, C.DTIME, 0.0);
+      if (C.DTIME < 0.0) runend_naming(A, f, kNegativeTimeStepText, where, C.DTIME, 0.0);
       // A resampled accelerogram holds one value per step of the record's DTIME.
       if (C.IDINA == 1 && C.IACEL == 1 && A.H.DTACL != 0.0 && C.DTIME != A.H.DTACL)
-        runend(A, f, " >>>> DTIME DISTINTO DEL DEL ACELEROGRAMA INTERPOLADO", C.DTIME, A.H.DTACL);
+        runend_naming(A, f, " >>>> DTIME DISTINTO DEL DEL ACELEROGRAMA INTERPOLADO", where, C.DTIME, A.H.DTACL);
       // A dynamic interval steps by its record's DTIME (to the digits written).
       if (C.IDINA == 1 && std::fabs(C.DTIME - A.H.DTREC) > 1.0e-9 * std::fabs(A.H.DTREC))
-        runend(A, f, " >>>> DTIME DE LA TARJETA DISTINTO DEL REGISTRO DINAMICO", C.DTIME, A.H.DTREC);
+        runend_naming(A, f, " >>>> DTIME DE LA TARJETA DISTINTO DEL REGISTRO DINAMICO", where, C.DTIME, A.H.DTREC);
     }
     if (C.IFIELD == 1) --C.NINCS;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "core/cards.h"
 
 namespace tavro {
 
@@ -45,8 +46,8 @@ inline int INCREM_B3D(Analysis& A, InertialLoads fmasic) { return INCREM(A, Fami
 // The dynamic record just read: a negative time step, or Newmark
 // parameters outside 0 < BETNW <= 1/2, 0 <= GAMNW <= 1 in a second-order
 // problem, stop the run. The record's time step is kept for the increment
-// card, whose DTIME must be the same.
-void check_dynamic_record(Analysis& A, Family f);
+// card, whose DTIME must be the same. The stop names the record's line `at`.
+void check_dynamic_record(Analysis& A, Family f, const CardLine& at);
 
 // Increment INCR of the interval passes the size card's NINCM: the run
 // stops, the interval and both counts named (every increment before it has

@@ -226,9 +226,8 @@ void INPU2T(Analysis& A, Family f, const FaceServices* faces) {
   // The count is checked before the face table is sized from it, in every
   // family (the 2D and shell element stiffness visit the table too).
   const double freedoms = static_cast<double>(C.NPOIN) * C.MDOFN;
-  check_count_fits(A, f, C.NCONV, freedoms,
-                   "  >>>> DETENIDO EN LA RUTINA INPU2T ",
-                   "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO");
+  check_count_fits(A, f, C.NCONV, freedoms, "  >>>> DETENIDO EN LA RUTINA INPU2T ",
+                   "*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO", "CONVECTION FACE COUNT", src);
   B.ICONVE.deallocate();
   B.ICONVE.allocate(std::max(C.NCONV, 0), 5);
   if (!t.thermal_cards) return;

@@ -13,7 +13,8 @@ void ACELER(Analysis& A, Family f) {
   double scale = 0.0;
   read_card(din, "CABECERA DEL ACELEROGRAMA", n, scale, iswitch);
   if (n > kHistoryRows)
-    runend(A, f, " >>>> ACELEROGRAMA DE MAS DE 5000 PUNTOS", n, kHistoryRows);
+    runend_naming(A, f, " >>>> ACELEROGRAMA DE MAS DE 5000 PUNTOS", "CABECERA DEL ACELEROGRAMA" + line_text(din), n,
+                  kHistoryRows);
   std::string title;
   if (!read_line(din, title)) end_of_file_fault(din, "TITULO DEL ACELEROGRAMA");
   if (n > 0)

@@ -39,6 +39,7 @@ const char* const kSideCard = "LADO CARGADO";
 struct LoadedSide {
   int element = 0;
   std::vector<int> nodes;
+  CardLine node_line;  // the line of the node card
   Array2<double> PRESS{"PRESS"};
   LoadedSide() { PRESS.allocate(4, 3); }
 };
@@ -51,7 +52,7 @@ template <typename NodesOf>
 void read_side(Analysis& A, LineSource& src, int ncomp, LoadedSide& s, NodesOf&& nodes_of) {
   s.PRESS.fill(0.0);
   read_card(src, kSideCard, s.element);
-  check_number(kSideCard, "ELEMENTO", s.element, A.C.NELEM);
+  check_number(src, kSideCard, "ELEMENTO", s.element, A.C.NELEM);
   const int n = nodes_of(s.element);
   if (ncomp == 0) ncomp = A.C.NDOFN;
   s.nodes.assign(n, 0);
@@ -60,11 +61,12 @@ void read_side(Analysis& A, LineSource& src, int ncomp, LoadedSide& s, NodesOf&&
   // Taken by absolute value as on the element cards, the range checked first
   // (the least int has no absolute value).
   for (int node : s.nodes)
-    check_number(kSideCard, "NODO", node < -A.C.NPOIN ? node : std::abs(node), A.C.NPOIN);
+    check_number(src, kSideCard, "NODO", node < -A.C.NPOIN ? node : std::abs(node), A.C.NPOIN);
+  s.node_line = src;
   read_card_targets(src, kSideCard, {Target::each<double>(n * ncomp, [&s, ncomp](int k) -> double& {
                       return s.PRESS((k - 1) / ncomp + 1, (k - 1) % ncomp + 1);
                     })});
-  for (int k = 0; k < n * ncomp; ++k) check_magnitude(kSideCard, "CARGA", s.PRESS(k / ncomp + 1, k % ncomp + 1));
+  for (int k = 0; k < n * ncomp; ++k) check_magnitude(src, kSideCard, "CARGA", s.PRESS(k / ncomp + 1, k % ncomp + 1));
 }
 
 // The count card of the loaded sides or faces, into NEDGE, and its echo.
@@ -182,7 +184,7 @@ void self_weight_2d(Analysis& A, LineSource& src) {
   const Family f = Family::Solid2D;
   double alpha = 0.0, G = 0.0;
   read_card(src, "GRAVEDAD", alpha, G);
-  for (double v : {alpha, G}) check_magnitude("GRAVEDAD", "VALOR", v);
+  for (double v : {alpha, G}) check_magnitude(src, "GRAVEDAD", "VALOR", v);
   A.U.write(2, "0" + std::string(" ANGULO GRAVIT =") + fx::F(10, 3, alpha) +
                    " CONST. GRAVITAT. =" + fx::F(10, 3, G));
   const Array1<int> SWFAS = read_weight_steps(A, src);
@@ -226,7 +228,7 @@ void side_loads_2d(Analysis& A, LineSource& src) {
     echo_side(A, s, 5);
     BASE5O_V2D(A, s.element);
     side_coordinates(A, s, 2, false);
-    const std::vector<int> p = side_positions(A, s.element, s.nodes);
+    const std::vector<int> p = side_positions(A, s.element, s.nodes, s.node_line);
     for (int ig = 1; ig <= ngausl; ++ig) {
       side_point(A, nnodl, ngausl, ig);
       double P[3] = {0, 0, 0}, D[2] = {0, 0}, r = 0.0, m = 0.0;
@@ -264,7 +266,7 @@ void point_loads(Analysis& A, Family f) {
       [&](LineSource& src, int n) {
         POINT.fill(0.0);
         read_card_targets(src, "CARGA PUNTUAL", {Target::range(POINT, 1, A.C.NGLIB)});
-        for (int l = 1; l <= A.C.NGLIB; ++l) check_magnitude("CARGA PUNTUAL", "CARGA", POINT(l));
+        for (int l = 1; l <= A.C.NGLIB; ++l) check_magnitude(src, "CARGA PUNTUAL", "CARGA", POINT(l));
         std::vector<std::string> v;
         for (int l = 1; l <= A.C.NGLIB; ++l)
           v.push_back(f == Family::Solid3D ? fx::X(4) + fx::E(12, 6, POINT(l))
@@ -293,7 +295,7 @@ void self_weight_3d(Analysis& A, LineSource& src) {
   Control& C = A.C;
   double FI = 0, THETA = 0, HI = 0, GRAVY = 0;
   read_card(src, "GRAVEDAD", FI, THETA, HI, GRAVY);
-  for (double v : {FI, THETA, HI, GRAVY}) check_magnitude("GRAVEDAD", "VALOR", v);
+  for (double v : {FI, THETA, HI, GRAVY}) check_magnitude(src, "GRAVEDAD", "VALOR", v);
   A.U.write(2, (ListOut() << "* ---- FI ---- THETA ---- HI ----- GRAVY ---- *").str());
   A.U.write(2, fx::F(10, 3, FI) + fx::F(10, 3, THETA) + fx::F(10, 3, HI) + fx::F(10, 3, GRAVY));
   const Array1<int> SWFAS = read_weight_steps(A, src);
@@ -354,13 +356,16 @@ void face_loads_3d(Analysis& A, LineSource& src) {
     read_side(A, src, 0, s, [&](int e) {
       NODEG1_V3D(A, e, nnodf, ngauf);
       // Only the solid element (type 6) has faces with shape functions.
-      if (C.NTYPE != 6) runend(A, "** CARGA DE CARA EN UN ELEMENTO QUE NO ES SOLIDO **", e, C.NTYPE);
+      if (C.NTYPE != 6)
+        runend_naming(A, "** CARGA DE CARA EN UN ELEMENTO QUE NO ES SOLIDO **",
+                      "ELEMENTO " + std::to_string(e) + ": TIPO " + std::to_string(C.NTYPE) + line_text(src), e,
+                      C.NTYPE);
       return nnodf;
     });
     echo_side(A, s, 9);
     BASE5O_V3D(A, s.element);
     side_coordinates(A, s, 3, true);
-    const std::vector<int> p = side_positions(A, s.element, s.nodes);
+    const std::vector<int> p = side_positions(A, s.element, s.nodes, s.node_line);
     const int nnode = C.NNODE, ninte = C.NINTE;
     const bool triangle = nnodf == 3;
     C.NNODE = nnodf;
@@ -433,7 +438,7 @@ void thermal_loads(Analysis& A, Family f, LineSource& src) {
       });
       BASE5O(A, f, s.element);
       side_coordinates(A, s, 2, false);
-      const std::vector<int> p = side_positions(A, s.element, s.nodes);
+      const std::vector<int> p = side_positions(A, s.element, s.nodes, s.node_line);
       for (int ig = 1; ig <= ngausl; ++ig) {
         side_point(A, nnodl, ngausl, ig);
         double q = 0.0, D[2] = {0, 0}, r = 0.0;

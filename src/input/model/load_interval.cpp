@@ -59,11 +59,11 @@ void read_activation(Analysis& A) {
   UnitSource src(A.U, 1);
   const char* const card = "ACTIVACION DE FASES";
   read_counted_card(src, card, {Target(A.W.NACTF)}, [&] {
-    check_range(card, "FASES (NFASE)", A.W.NACTF, 0, A.C.NFASE);
+    check_range(src, card, "FASES (NFASE)", A.W.NACTF, 0, A.C.NFASE);
     return std::vector<Target>{Target::each<int>(A.W.NACTF, [&](int k) -> int& { return ACTFA(k); })};
   });
   // 0 switches no step on.
-  for (int k = 1; k <= A.W.NACTF; ++k) check_range(card, "FASE (NFASE)", ACTFA(k), 0, A.C.NFASE);
+  for (int k = 1; k <= A.W.NACTF; ++k) check_range(src, card, "FASE (NFASE)", ACTFA(k), 0, A.C.NFASE);
   A.M.ACTIV.fill(0);
   for (int k = 1; k <= A.W.NACTF; ++k)
     if (ACTFA(k) != 0) A.M.ACTIV(ACTFA(k)) = 1;
@@ -97,7 +97,7 @@ void read_load_control(Analysis& A, Family f) {
       {"IPLOD (TASK)", C.IPLOD}, {"IGRAV (TASK)", C.IGRAV}, {"IEDGE (TASK)", C.IEDGE}, {"IDINA (TYLO)", C.IDINA},
       {"ITPLO (TASK)", thermal_switches ? C.ITPLO : 0}, {"ITGEN (TASK)", thermal_switches ? C.ITGEN : 0},
       {"ITFAC (TASK)", thermal_switches ? C.ITFAC : 0}};
-  for (const auto& [name, value] : switches) check_range(card, name, value, 0, 1);
+  for (const auto& [name, value] : switches) check_range(src, card, name, value, 0, 1);
   const SwitchNames T;
   std::vector<std::string> lines = {row("NUMBER OF INCREMENTS", fx::I(5, C.NINCL)),
                                     row("POINTS LOADS", T.TASK(C.IPLOD)),
@@ -128,12 +128,13 @@ void read_dynamic_interval(Analysis& A, Family f) {
             C.RAYLB, C.BETNW, C.GAMNW, C.IFATI, C.TCYCL, C.FATDN, C.FATR, C.EXPCY, C.NFATP);
   C.CYCLE = C.CYCLE + C.FATDN;
   // The Newmark relations divide by beta; a first-order problem does not use them.
+  const std::string where = "REGISTRO DINAMICO" + line_text(din);
   if (C.INERT == 1 && C.BETNW == 0.0)
-    runend(A, " >>>> BETA DE NEWMARK NULA (BETNW=0.0) CON INERT=1", C.BETNW, C.INERT);
-  check_dynamic_record(A, f);
+    runend_naming(A, " >>>> BETA DE NEWMARK NULA (BETNW=0.0) CON INERT=1", where, C.BETNW, C.INERT);
+  check_dynamic_record(A, f, din);
   if (C.NSTEP > kHistoryRows || C.KINTP > kHistoryRows)
-    runend(A, "** DEMASIADOS PASOS DINAMICOS: LIMITE 5000 **", std::max(C.NSTEP, C.KINTP),
-           kHistoryRows);
+    runend_naming(A, "** DEMASIADOS PASOS DINAMICOS: LIMITE 5000 **", where, std::max(C.NSTEP, C.KINTP),
+                  kHistoryRows);
   for (int i = 1; i <= C.NSTEP; ++i) {
     H.FACTDM(i) = 0.0;
     H.FACTDT(i) = 0.0;

@@ -59,7 +59,7 @@ void read_node_list(Analysis& A, Family f, const std::string& card,
   const std::vector<Holder> holders = first_holders(A, f);
   do {
     read_card(src, card, A.C.NPLOD);
-    check_number(card, "NODO", A.C.NPLOD, A.C.NPOIN);
+    check_number(src, card, "NODO", A.C.NPLOD, A.C.NPOIN);
     const int n = A.M.LPNTN(A.C.NPLOD);
     node_loader(f)(A, n);
     values(src, n);
@@ -71,13 +71,16 @@ void read_node_list(Analysis& A, Family f, const std::string& card,
   } while (A.C.NPLOD != A.C.NPOIN);
 }
 
-std::vector<int> side_positions(Analysis& A, int element, const std::vector<int>& NOPRS) {
+std::vector<int> side_positions(Analysis& A, int element, const std::vector<int>& NOPRS, const CardLine& at) {
   std::vector<int> p;
   for (int node : NOPRS) {
     const int n = A.M.LPNTN(std::abs(node));
     int k = 1;
     while (k <= A.C.NNODE && std::abs(A.E.LNODS(k)) != n) ++k;
-    if (k > A.C.NNODE) runend(A, "** NODO DE LADO O CARA CARGADO FUERA DEL ELEMENTO **", element, node);
+    if (k > A.C.NNODE)
+      runend_naming(A, "** NODO DE LADO O CARA CARGADO FUERA DEL ELEMENTO **",
+                    "ELEMENTO " + std::to_string(element) + ": NODO " + std::to_string(node) + line_text(at), element,
+                    node);
     p.push_back(k);
   }
   return p;
@@ -89,8 +92,12 @@ Array1<int> read_weight_steps(Analysis& A, LineSource& src) {
   ASW.allocate(nfase);
   SWFAS.allocate(nfase);
   int n = 0;
-  read_counted_card(src, "FASES CON PESO PROPIO", {Target(n)},
-                    [&] { return std::vector<Target>{Target::range(ASW, 1, n)}; });
+  const char* const card = "FASES CON PESO PROPIO";
+  read_counted_card(src, card, {Target(n)}, [&] {
+    check_range(src, card, "FASES (NFASE)", n, 0, nfase);
+    return std::vector<Target>{Target::range(ASW, 1, n)};
+  });
+  for (int j = 1; j <= n; ++j) check_range(src, card, "FASE (NFASE)", ASW(j), 1, nfase);
   std::string line = fx::X(2) + fx::A(16, "Fases Cargadas: ");
   for (int j = 1; j <= n; ++j) {
     SWFAS(ASW(j)) = 1;

@@ -40,9 +40,9 @@ void read_node_list(Analysis& A, Family f, const std::string& card,
 
 // Positions in the current element of the nodes NOPRS(1..n) of a loaded side
 // or face (data-file numbers): the first position of each node. A node the
-// element does not hold stops the run with a diagnostic naming the element
-// and the node.
-std::vector<int> side_positions(Analysis& A, int element, const std::vector<int>& NOPRS);
+// element does not hold stops the run with a diagnostic naming the element,
+// the node and the line `at` of the node card.
+std::vector<int> side_positions(Analysis& A, int element, const std::vector<int>& NOPRS, const CardLine& at);
 
 // The self-weight steps card (a count, then the construction steps) and the
 // echo line "Fases Cargadas: " with the steps; returns SWFAS, 1 for every

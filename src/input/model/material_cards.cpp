@@ -1,9 +1,11 @@
 #include "input/model/material_cards.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,9 @@ struct MaterialLayout {
   // The sections are elastic whatever the law codes say: a code outside its
   // name table echoes as blanks instead of stopping.
   bool any_code = false;
+  // No temperature tables are read, and the laws would look one up: a
+  // table point count other than 0 is refused at its card.
+  bool tables_refused = false;
 };
 
 const MaterialLayout& layout_of(Family f) {
@@ -76,7 +81,7 @@ const MaterialLayout& layout_of(Family f) {
       {span(1, 29), join({{30, 31}, span(51, 54)}), span(32, 34), join({span(36, 43), {68, 69}}),
        {44, 72, 73}, join({span(74, 79), span(45, 48), {70, 71}}), {49, 50}, span(55, 64)},
       false, false, true, true, false, 6, 50, 14, false, {45, 46, 47, 48, 70, 71}, {1, 2, 4, 5},
-      false, false, false};
+      false, false, false, false, true};
   static const MaterialLayout beam{
       Family::Beam3D,
       {span(1, 29), join({{30, 31}, span(51, 54)}), join({span(32, 43), {68, 69}}),
@@ -98,13 +103,14 @@ struct NameTables {
   bool any_code = false;
   // The name of `code` in `table`; blanks for a code outside it when the
   // family accepts any code.
-  // A code of `table` read on `card`: outside the table it stops at the
-  // card (naming the item and the table's range) unless the family accepts
-  // any code.
-  void check(const char* card, const char* item, const Array1<std::string>& table, double code) const {
+  // A code of `table` read on `card` at the line `at`: outside the table it
+  // stops at the card (naming the item, the table's range and the line)
+  // unless the family accepts any code.
+  void check(const CardLine& at, const char* card, const char* item, const Array1<std::string>& table,
+             double code) const {
     if (any_code) return;
     const auto low = static_cast<int>(table.lower());
-    check_range(card, item, code, low, low + static_cast<int>(table.extent()) - 1);
+    check_range(at, card, item, code, low, low + static_cast<int>(table.extent()) - 1);
   }
   std::string name(const Array1<std::string>& table, int code) const {
     if (any_code && (code < table.lower() || code >= table.lower() + table.extent())) return "";
@@ -174,7 +180,8 @@ void provide_curve_room(Analysis& A, int n) {
   W.YSIG = std::move(y);
 }
 
-// The point cards of a temperature table whose count is property `prop`.
+// The point cards of a temperature table whose count is property `prop`,
+// just read.
 void read_temperature_table(Analysis& A, Family f, LineSource& src, int imats, int prop,
                             Array2<double>& X, Array2<double>& Y) {
   // A count other than 0 makes the elastic data use the curve: one that gives
@@ -183,8 +190,8 @@ void read_temperature_table(Analysis& A, Family f, LineSource& src, int imats, i
   const double count = A.M.PROPS(imats, prop);
   const int n = interval::truncated(count);
   if (count != 0.0 && n < 2)
-    material_stop(A, f, "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", imats, prop);
-  if (n > 20) material_stop(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop);
+    material_stop(A, f, "** CURVA DE TEMPERATURA CON MENOS DE DOS PUNTOS **", imats, prop, src);
+  if (n > 20) material_stop(A, f, "** CURVA DE TEMPERATURA CON MAS DE 20 PUNTOS **", imats, prop, src);
   for (int k = 1; k <= n; ++k) read_card(src, "MATERIAL: PUNTO DE TABLA", X(k, imats), Y(k, imats));
 }
 
@@ -415,24 +422,31 @@ void echo_material(Analysis& A, const MaterialLayout& L, const NameTables& T, in
                  row("YOUNG MODULUS OF PARALEL SPRING", fx::E(14, 6, P(49))), row("TIME", F(50))});
 }
 
+// The lines the cards of the material being read stand on: its code card
+// and the card of each property.
+struct MaterialLines {
+  CardLine codes;
+  std::array<CardLine, 101> props;
+};
+
 // The codes the echo names, checked at their cards once the law's own
 // checks have passed: the code card's, the hardening curves (by work) and
 // the friction and dilatancy switches among the properties.
-void check_echo_codes(const NameTables& T, const ModelArrays& M, int m) {
+void check_echo_codes(const NameTables& T, const ModelArrays& M, int m, const MaterialLines& at) {
   const char* const codes = "MATERIAL: CODIGOS";
-  T.check(codes, "NCRIT (YIELDC)", T.YIELDC, M.NCRIT(m));
-  T.check(codes, "NCRIP (YIELDC)", T.YIELDC, M.NCRIP(m));
-  T.check(codes, "NTINT (INTEC)", T.INTEC, M.NTINT(m));
-  T.check(codes, "NFLUG (FLUGC)", T.FLUGC, M.NFLUG(m));
-  T.check(codes, "NHARD (HARDC)", T.HARDC, M.NHARD(m));
-  T.check(codes, "NMATX (MATXC)", T.MATXC, M.NMATX(m));
+  T.check(at.codes, codes, "NCRIT (YIELDC)", T.YIELDC, M.NCRIT(m));
+  T.check(at.codes, codes, "NCRIP (YIELDC)", T.YIELDC, M.NCRIP(m));
+  T.check(at.codes, codes, "NTINT (INTEC)", T.INTEC, M.NTINT(m));
+  T.check(at.codes, codes, "NFLUG (FLUGC)", T.FLUGC, M.NFLUG(m));
+  T.check(at.codes, codes, "NHARD (HARDC)", T.HARDC, M.NHARD(m));
+  T.check(at.codes, codes, "NMATX (MATXC)", T.MATXC, M.NMATX(m));
   const char* const props = "MATERIAL: PROPIEDADES";
   if (M.NHARD(m) == 1) {
-    T.check(props, "CURVA DE ENDURECIMIENTO (CURVC)", T.CURVC, std::trunc(M.PROPS(m, 8)));
-    T.check(props, "CURVA DE ENDURECIMIENTO (CURVC)", T.CURVC, std::trunc(M.PROPS(m, 14)));
+    T.check(at.props[8], props, "CURVA DE ENDURECIMIENTO (CURVC)", T.CURVC, std::trunc(M.PROPS(m, 8)));
+    T.check(at.props[14], props, "CURVA DE ENDURECIMIENTO (CURVC)", T.CURVC, std::trunc(M.PROPS(m, 14)));
   }
-  T.check(props, "FRICCION INTERNA + 1 (FLUGC)", T.FLUGC, std::trunc(M.PROPS(m, 21) + 1.0));
-  T.check(props, "DILATANCIA INTERNA + 1 (FLUGC)", T.FLUGC, std::trunc(M.PROPS(m, 22) + 1.0));
+  T.check(at.props[21], props, "FRICCION INTERNA + 1 (FLUGC)", T.FLUGC, std::trunc(M.PROPS(m, 21) + 1.0));
+  T.check(at.props[22], props, "DILATANCIA INTERNA + 1 (FLUGC)", T.FLUGC, std::trunc(M.PROPS(m, 22) + 1.0));
 }
 
 void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T, LineSource& src,
@@ -443,20 +457,23 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
   read_card(src, "MATERIAL: TITULO", title);
   read_card(src, "MATERIAL: NUMERO", m);
   if (L.strict_checks) {
-    check_number("MATERIAL: NUMERO", "MATERIAL", m, A.C.NMATS);
-    if (seen[m]) input_fault("*** ERROR DE LECTURA: MATERIAL: NUMERO",
-                             "MATERIAL " + std::to_string(m) + " REPETIDO", m, 0);
-    seen[m] = 1;
+    check_number(src, "MATERIAL: NUMERO", "MATERIAL", m, A.C.NMATS);
+    check_once(src, seen, m, "MATERIAL: NUMERO", "MATERIAL");
   }
+  MaterialLines at;
   read_card(src, "MATERIAL: CODIGOS", M.NCRIT(m), M.NCRIP(m), M.NTINT(m), M.NFLUG(m), M.NHARD(m),
             M.NMATX(m));
-  for (const std::vector<int>& card : L.cards)
+  at.codes = src;
+  for (const std::vector<int>& card : L.cards) {
     read_card_targets(src, "MATERIAL: PROPIEDADES",
                       {Target::each<double>(static_cast<int>(card.size()), [&M, m, &card](int k) -> double& {
                         return M.PROPS(m, card[k - 1]);
                       })});
-  for (const std::vector<int>& card : L.cards)
-    for (int k : card) check_magnitude("MATERIAL: PROPIEDADES", ("PROPIEDAD " + std::to_string(k) + ":").c_str(), M.PROPS(m, k));
+    for (int k : card) {
+      at.props[static_cast<std::size_t>(k)] = src;
+      check_magnitude(src, "MATERIAL: PROPIEDADES", ("PROPIEDAD " + std::to_string(k) + ":").c_str(), M.PROPS(m, k));
+    }
+  }
   if (L.thickness_by_type) {
     const int t = A.C.NTYPE;  // the element record loaded last
     if (std::find(L.thin_types.begin(), L.thin_types.end(), t) != L.thin_types.end())
@@ -465,32 +482,45 @@ void read_one_material(Analysis& A, const MaterialLayout& L, const NameTables& T
   // The 2D elements multiply their volume by the plane-stress thickness (0
   // takes a unit thickness): a negative one turns the element inside out.
   if (L.family == Family::Solid2D && M.PROPS(m, 3) < 0.0)
-    material_stop(A, L.family, "** MATERIAL CON ESPESOR NEGATIVO **", m, 3);
+    material_stop(A, L.family, "** MATERIAL CON ESPESOR NEGATIVO **", m, 3, at.props[3]);
   if (L.euler_copy) {
     M.MAEULER(1, m) = M.PROPS(m, 44);
     M.MAEULER(2, m) = M.PROPS(m, 72);
     M.MAEULER(3, m) = M.PROPS(m, 73);
   }
   const double emax = M.PROPS(m, 1) < M.PROPS(m, 37) ? M.PROPS(m, 37) : M.PROPS(m, 1);
-  read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, 65));
-  if (L.temperature_tables) read_temperature_table(A, L.family, src, m, 65, M.XTEMPE, M.YDATAE);
-  read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, 66));
-  if (L.temperature_tables) read_temperature_table(A, L.family, src, m, 66, M.XTEMPV, M.YDATAV);
-  read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, 67));
-  if (L.temperature_tables) read_temperature_table(A, L.family, src, m, 67, M.XTEMPS, M.YDATAS);
+  // The modulus, Poisson and strength tables: each count on its own card,
+  // then its points where the family reads them.
+  const std::tuple<int, Array2<double>*, Array2<double>*> tables[] = {
+      {65, &M.XTEMPE, &M.YDATAE}, {66, &M.XTEMPV, &M.YDATAV}, {67, &M.XTEMPS, &M.YDATAS}};
+  for (const auto& [k, X, Y] : tables) {
+    read_card(src, "MATERIAL: PUNTOS DE TABLA", M.PROPS(m, k));
+    if (L.temperature_tables) read_temperature_table(A, L.family, src, m, k, *X, *Y);
+    if (L.tables_refused && M.PROPS(m, k) != 0.0)
+      material_stop(A, L.family, "** SHELL MATERIAL WITH A TEMPERATURE TABLE: SHELLS READ NONE **", m, k, src);
+  }
   if (M.NHARD(m) == 3 && M.PROPS(m, 8) == 5.0) read_point_curve(A, src, m);
   derive(A, L, m, emax);
   check_plastic_material(A, L.family, m);
   if (restarting(A)) return;
-  check_echo_codes(T, M, m);
+  check_echo_codes(T, M, m, at);
   echo_material(A, L, T, m);
 }
 
 }  // namespace
 
+namespace {
+std::string property_note(const Analysis& A, int m, int k) {
+  return material_note(m) + ": PROPIEDAD " + std::to_string(k) + " = " + note_value(A.M.PROPS(m, k));
+}
+}  // namespace
+
 void material_stop(Analysis& A, Family f, const std::string& text, int m, int k) {
-  runend_naming(A, f, text, material_note(m) + ": PROPIEDAD " + std::to_string(k) + " = " + note_value(A.M.PROPS(m, k)),
-                m, k);
+  runend_naming(A, f, text, property_note(A, m, k), m, k);
+}
+
+void material_stop(Analysis& A, Family f, const std::string& text, int m, int k, const CardLine& at) {
+  runend_naming(A, f, text, property_note(A, m, k) + line_text(at), m, k);
 }
 
 void read_materials(Analysis& A, Family f) {

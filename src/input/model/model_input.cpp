@@ -52,26 +52,26 @@ void read_element_card(Analysis& A, Family f, LineSource& src) {
                      Target(C.NINTE)},
                     [&] {
                       // A negative node count has no node list.
-                      if (C.NNODE < 0) check_range(kElementCard, "NNODE", C.NNODE, 0, static_cast<int>(E.LNODS.extent()));
+                      if (C.NNODE < 0) check_range(src, kElementCard, "NNODE", C.NNODE, 0, static_cast<int>(E.LNODS.extent()));
                       // More nodes than an element can have: the card check
                       // stops before the node list is read.
-                      if (C.NNODE > E.LNODS.extent()) CHECK1(A, f);
+                      if (C.NNODE > E.LNODS.extent()) CHECK1(A, f, src);
                       if (C.NNODE > E.LNODS.extent()) fatal("ELEMENT CARD: NNODE BEYOND MNODE");
                       std::vector<Target> t{Target::range(E.LNODS, 1, C.NNODE)};
                       if (f == Family::Solid3D || f == Family::Shell)
                         t.push_back(Target::range(E.EAEULER, 1, 3));
                       return t;
                     });
-  check_number(kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
+  check_number(src, kElementCard, "ELEMENTO", A.W.KELEM, C.NELEM);
   // The element's material (composite) and construction step index the
   // model's tables.
-  check_number(kElementCard, "MATERIAL", E.MATNO(1), C.NMATC);
-  check_number(kElementCard, "FASE (NFASE)", C.IFASE, C.NFASE);
+  check_number(src, kElementCard, "MATERIAL", E.MATNO(1), C.NMATC);
+  check_number(src, kElementCard, "FASE (NFASE)", C.IFASE, C.NFASE);
   // Node numbers count by their absolute value; one below -NPOIN is out of
   // range as it stands (and has no absolute value when it is the least int).
   for (int k = 1; k <= C.NNODE; ++k) {
     const int n = E.LNODS(k);
-    check_number(kElementCard, "NODO", n < -C.NPOIN ? n : std::abs(n), C.NPOIN);
+    check_number(src, kElementCard, "NODO", n < -C.NPOIN ? n : std::abs(n), C.NPOIN);
   }
 }
 
@@ -175,12 +175,15 @@ std::string exported_node_line(int n, At&& at) {
 // The shell element is the three-node triangle; its curvature is linear, so
 // it always takes the three interior points that integrate it exactly,
 // whether the card asks for one point or for three. Another type, node count
-// or point count would be analysed wrongly.
-void shell_rule(Analysis& A) {
+// or point count would be analysed wrongly: the card (at the line `at`) is
+// refused.
+void shell_rule(Analysis& A, const CardLine& at) {
   Control& C = A.C;
   if (C.NTYPE != 7 || C.NNODE != 3 || (C.NGAUS != 1 && C.NGAUS != 3))
-    runend(A, Family::Shell, "** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 OR 3 POINTS ONLY **", A.W.KELEM,
-           C.NTYPE);
+    runend_naming(A, Family::Shell, "** SHELL ELEMENTS: TYPE 7, 3 NODES, 1 OR 3 POINTS ONLY **",
+                  "ELEMENTO " + std::to_string(A.W.KELEM) + ": TIPO " + std::to_string(C.NTYPE) + ", NNODE " +
+                      std::to_string(C.NNODE) + ", NGAUS " + std::to_string(C.NGAUS) + line_text(at),
+                  A.W.KELEM, C.NTYPE);
   C.NGAUS = 3;
   C.NINTE = 4;
 }
@@ -197,7 +200,7 @@ void read_element_cards(Analysis& A, Family f, Echo&& echo, After&& per_element)
   for (C.IELEM = 1; C.IELEM <= C.NELEM; ++C.IELEM) {
     read_element_card(A, f, src);
     if (echoed) echo();
-    if (f == Family::Shell) shell_rule(A);
+    if (f == Family::Shell) shell_rule(A, src);
     // Every card of one type: the node pass may take element 1's count.
     if (C.IELEM == 1) first_type = C.NTYPE;
     one_type = one_type && C.NTYPE == first_type;
@@ -210,9 +213,9 @@ void read_element_cards(Analysis& A, Family f, Echo&& echo, After&& per_element)
     element_type(C, f);
     integration_rule(A, f, C.NGAUL);
     BASE5I(A, f, A.W.KELEM);
-    CHECK1(A, f);
-    CHECK_RUNS(A, f);
-    CHECK_RULE(A, f);
+    CHECK1(A, f, src);
+    CHECK_RUNS(A, f, src);
+    CHECK_RULE(A, f, src);
     per_element();
   }
 }
@@ -231,11 +234,11 @@ void read_coordinates(Analysis& A, int dims, At&& at) {
   for (int k = 1; k <= A.C.NPOIN; ++k) {
     int n = 0;
     read_counted_card(src, kNodeCard, {Target(n)}, [&] {
-      check_number(kNodeCard, "NODO", n, A.C.NPOIN);
+      check_number(src, kNodeCard, "NODO", n, A.C.NPOIN);
       return std::vector<Target>{
           Target::each<double>(dims, [&at, n](int c) -> double& { return at(n, c); })};
     });
-    for (int c = 1; c <= dims; ++c) check_magnitude(kNodeCard, "COORDENADA", at(n, c));
+    for (int c = 1; c <= dims; ++c) check_magnitude(src, kNodeCard, "COORDENADA", at(n, c));
   }
 }
 
@@ -319,13 +322,23 @@ void INPU_SH(Analysis& A) {
 void check_model_fits_file(Analysis& A, Family f) {
   const Control& C = A.C;
   const std::int64_t lines = A.U.lines_left(1);
+  // The counts are the size card's.
+  CardLine sizes;
+  sizes.unit = 1;
+  sizes.line = A.W.size_card_line;
   check_cards_fit(A, f, static_cast<double>(std::int64_t{C.NPOIN} + C.NELEM + C.NMATS), lines,
-                  "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS");
-  check_cards_fit(A, f, C.MCOMP, lines, "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS");
+                  "*** DIAG. DE INPUT, MAS PUNTOS Y ELEMENTOS QUE TARJETAS", "SIZE CARD", sizes);
+  check_cards_fit(A, f, C.MCOMP, lines, "*** DIAG. DE INPUT, MAS CAPAS (MCOMP) QUE TARJETAS", "SIZE CARD", sizes);
 }
 
 void check_cards_fit(Analysis& A, Family f, double need, std::int64_t lines, const char* diagnostic) {
   check_count_fits(A, f, need, static_cast<double>(lines), "  >>>> DETENIDO EN LA RUTINA INPUT ", diagnostic);
+}
+
+void check_cards_fit(Analysis& A, Family f, double need, std::int64_t lines, const char* diagnostic,
+                     std::string_view card, const CardLine& at) {
+  check_count_fits(A, f, need, static_cast<double>(lines), "  >>>> DETENIDO EN LA RUTINA INPUT ", diagnostic, card,
+                   at);
 }
 
 void INPUV3D(Analysis& A) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/analysis.h"
+#include "core/cards.h"
 
 namespace tavro {
 
@@ -46,7 +47,10 @@ void check_model_fits_file(Analysis& A, Family f);
 // The bound under every count the file sizes something from: `need` cards
 // cannot stand in the `lines` left of their file. When they do not fit, the
 // run stops through the family's CHECK4 with `diagnostic`, the cards needed
-// and the lines left.
+// and the lines left; given the `card` of the count and its line `at`,
+// both are named.
 void check_cards_fit(Analysis& A, Family f, double need, std::int64_t lines, const char* diagnostic);
+void check_cards_fit(Analysis& A, Family f, double need, std::int64_t lines, const char* diagnostic,
+                     std::string_view card, const CardLine& at);
 
 }  // namespace tavro

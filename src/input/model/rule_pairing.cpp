@@ -36,11 +36,11 @@ bool rule_fits(const Control& C, Family f) {
 
 }  // namespace
 
-void CHECK_RULE(Analysis& A, Family f) {
+void CHECK_RULE(Analysis& A, Family f, const CardLine& at) {
   if (rule_fits(A.C, f)) return;
   set_messages(A.C, "  >>>> DETENIDO EN LA RUTINA CHECK1 ",
                "*** DIAG. DE CHECK1, REGLA DE INTEGRACION NO VALIDA");
-  CHECK4(A, f, A.W.KELEM, A.C.NGAUS);
+  CHECK4_NAMING(A, f, A.W.KELEM, A.C.NGAUS, "ELEMENTO " + std::to_string(A.W.KELEM) + line_text(at));
 }
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/analysis.h"
+#include "core/cards.h"
 
 namespace tavro {
 
@@ -19,7 +20,7 @@ namespace tavro {
 // 5 (one point repeated, one missing). The stop is the element-card check's:
 // ERRMSG "  >>>> DETENIDO EN LA RUTINA CHECK1 ", the diagnostic
 // "*** DIAG. DE CHECK1, REGLA DE INTEGRACION NO VALIDA", the element number
-// and the point count.
-void CHECK_RULE(Analysis& A, Family f);
+// and the point count, the element and the line `at` of its card named.
+void CHECK_RULE(Analysis& A, Family f, const CardLine& at);
 
 }  // namespace tavro

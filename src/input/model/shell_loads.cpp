@@ -120,10 +120,12 @@ void EDGELOADONELEMENTS(Analysis& A, LineSource& src) {
   for (int k = 0; k < m; ++k) {
     int n1 = 0, n2 = 0;
     read_card(src, "LADO CARGADO: NODOS", n1, n2);
-    check_number("LADO CARGADO: NODOS", "NODO", n1, C.NPOIN);
-    check_number("LADO CARGADO: NODOS", "NODO", n2, C.NPOIN);
+    check_number(src, "LADO CARGADO: NODOS", "NODO", n1, C.NPOIN);
+    check_number(src, "LADO CARGADO: NODOS", "NODO", n2, C.NPOIN);
+    const CardLine node_line(src);  // for the nodes' elements, found once the values are in
     std::array<double, 6> q{};
     read_card(src, "LADO CARGADO: VALORES", q[0], q[1], q[2], q[3], q[4], q[5]);
+    for (double v : q) check_magnitude(src, "LADO CARGADO: VALORES", "CARGA", v);
     const int p1 = A.M.LPNINV(n1), p2 = A.M.LPNINV(n2);
     double d2 = 0.0;
     for (int c = 1; c <= 3; ++c) d2 += std::pow(A.M.COORD(p1, c) - A.M.COORD(p2, c), 2);
@@ -131,7 +133,9 @@ void EDGELOADONELEMENTS(Analysis& A, LineSource& src) {
     for (double& v : q) v = h * v;
     for (int n : {n1, n2}) {
       const Holder& at = home[static_cast<std::size_t>(A.M.LPNTN(n))];
-      if (at.element == 0) runend(A, Family::Shell, "** LOADED EDGE NODE IN NO ELEMENT **", n, 0.0);
+      if (at.element == 0)
+        runend_naming(A, Family::Shell, "** LOADED EDGE NODE IN NO ELEMENT **",
+                      "NODO " + std::to_string(n) + line_text(node_line), n, 0.0);
       add_to_element(A, at.element, at.position, q.data(), 6);
     }
   }
@@ -148,9 +152,10 @@ void FACELOADONELEMENTS(Analysis& A, LineSource& src) {
   for (int k = 0; k < m; ++k) {
     int e = 0, axes = 0, projected = 0;
     read_card(src, "ELEMENTO CARGADO", e, axes, projected);
-    check_number("ELEMENTO CARGADO", "ELEMENTO", e, C.NELEM);
+    check_number(src, "ELEMENTO CARGADO", "ELEMENTO", e, C.NELEM);
     std::array<double, 3> Q{};
     read_card(src, "ELEMENTO CARGADO: VALORES", Q[0], Q[1], Q[2]);
+    for (double v : Q) check_magnitude(src, "ELEMENTO CARGADO: VALORES", "CARGA", v);
     BASE5O_SH(A, e);
     const double area = A.E.VAREL(1);
     std::array<double, 6> load{};

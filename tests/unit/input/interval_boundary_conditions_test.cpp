@@ -127,8 +127,9 @@ TEST(BoundaryConditions, CountBeyondNodesTimesFreedomsStopsBeforeAnyCard) {
     }
     EXPECT_EQ(stop_text([&] { INPU3_V3D(r.A, FaceServices{}); }), pad("  >>>> DETENIDO EN LA RUTINA INPU2 ", 64));
     const auto l = r.listing();
-    EXPECT_EQ(l[0], " -->      " + pad("*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", 64));
-    EXPECT_EQ(l[8], "               0.2500E+02     0.2400E+02");
+    EXPECT_EQ(l[0], " --> FIXITY COUNT CARD (UNIDAD 1) EN LA LINEA 1");  // the count is the data's first line
+    EXPECT_EQ(l[1], " -->      " + pad("*** DIAG. DE INPU2, NUMERO DE RESTRICCIONES > NPOIN*MDOFN", 64));
+    EXPECT_EQ(l[9], "               0.2500E+02     0.2400E+02");
     EXPECT_EQ(r.A.B.NOFIXM.extent(), 0);  // nothing is sized from a count that fails
   }
 }

@@ -119,25 +119,29 @@ TEST(CurveDefinitions, ItemCountsOfTheKeys) {
   EXPECT_EQ(curve_axis_items("xxdispl"), 5);
 }
 
+// The stop names the element, the node and the line of the axis items.
 TEST(CurveDefinitions, ForceNodeOutsideItsElementStops) {
   struct Case {
     const char* axes;
     double node, element;
+    int line;  // of the items, after "CURV," and the name
   };
   const Case cases[] = {
       // The ordinate is converted first, so it is the one reported.
-      {"xxFORCE\n7 1 1\nxxFORCE\n6 1 2\n", 2, 6},
+      {"xxFORCE\n7 1 1\nxxFORCE\n6 1 2\n", 2, 6, 6},
       // An element number outside 1..NELEM names no element.
-      {"xxIINCS\nxxFORCE\n8 1 20\n", 20, 8},
-      {"xxIINCS\nxxFORCE\n0 1 20\n", 20, 0},
+      {"xxIINCS\nxxFORCE\n8 1 20\n", 20, 8, 5},
+      {"xxIINCS\nxxFORCE\n0 1 20\n", 20, 0, 5},
   };
   for (const Case& c : cases) {
     IntervalRun r(std::string("CURV,    1\nNAME\n") + c.axes, Family::Solid2D);
     quads(r.A);
     EXPECT_EQ(stop_text([&] { INPCU_V2D(r.A); }), pad("** EL PUNTO NO PERTENECE AL ELEMENTO **", 64));
     const auto l = r.listing();
-    ASSERT_GE(l.size(), 8u);
-    EXPECT_EQ(l[7], std::string(13, ' ') + fx::E(12, 4, c.node) + fx::X(3) + fx::E(12, 4, c.element));
+    ASSERT_GE(l.size(), 9u);
+    EXPECT_EQ(l[0], " --> ELEMENTO " + std::to_string(static_cast<int>(c.element)) + ": NODO " +
+                        std::to_string(static_cast<int>(c.node)) + " (UNIDAD 1) EN LA LINEA " + std::to_string(c.line));
+    EXPECT_EQ(l[8], std::string(13, ' ') + fx::E(12, 4, c.node) + fx::X(3) + fx::E(12, 4, c.element));
   }
 }
 

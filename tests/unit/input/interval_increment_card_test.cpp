@@ -256,7 +256,9 @@ TEST(IncrementCard, APairsFileThatIsNotARegularFileStops) {
 
 // The node of the displacement control and the nodes of the pairs are
 // input node numbers: one outside 1..NPOIN stops with the diagnostic of the
-// card that gave it, not later with a subscript fault.
+// card that gave it, naming the file's line, not later with a subscript
+// fault. The increment card is the data file's first line; a pair is the
+// line of its number in the pairs file (unit 6).
 TEST(IncrementCard, ArcLengthNodesOutsideTheMeshStop) {
   struct Case {
     int karcl, nodar;
@@ -265,10 +267,10 @@ TEST(IncrementCard, ArcLengthNodesOutsideTheMeshStop) {
     const char* detail;
   };
   const Case cases[] = {
-      {4, 5, "", "INCREMENT CARD", "NODO 5 FUERA DE 1..4"},
-      {4, 0, "", "INCREMENT CARD", "NODO 0 FUERA DE 1..4"},
-      {5, 1, "1 5\n", "ARC-LENGTH PAIRS", "NODO 5 FUERA DE 1..4"},
-      {6, 2, "1 2\n-3 4\n", "ARC-LENGTH PAIRS", "NODO -3 FUERA DE 1..4"},
+      {4, 5, "", "INCREMENT CARD", "NODO 5 FUERA DE 1..4 (UNIDAD 1) EN LA LINEA 1"},
+      {4, 0, "", "INCREMENT CARD", "NODO 0 FUERA DE 1..4 (UNIDAD 1) EN LA LINEA 1"},
+      {5, 1, "1 5\n", "ARC-LENGTH PAIRS", "NODO 5 FUERA DE 1..4 (UNIDAD 6) EN LA LINEA 1"},
+      {6, 2, "1 2\n-3 4\n", "ARC-LENGTH PAIRS", "NODO -3 FUERA DE 1..4 (UNIDAD 6) EN LA LINEA 2"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.detail);

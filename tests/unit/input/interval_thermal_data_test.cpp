@@ -173,8 +173,9 @@ TEST(ThermalData, FaceCountLimit) {
   r.A.C.ILOAD = 1;
   EXPECT_EQ(stop_text([&] { INPU2T_V3D(r.A, kFaces); }), pad("  >>>> DETENIDO EN LA RUTINA INPU2T ", 64));
   const auto l = r.listing();
-  EXPECT_EQ(l[0], " -->      " + pad("*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO", 64));
-  EXPECT_EQ(l[8], "               0.2500E+02     0.2400E+02");
+  EXPECT_EQ(l[0], " --> CONVECTION FACE COUNT (UNIDAD 1) EN LA LINEA 2");  // after the restraint count
+  EXPECT_EQ(l[1], " -->      " + pad("*** DIAG. DE INPU2T, MAXIMO NUMERO DE RESTR. CONV/RAD SUPERADO", 64));
+  EXPECT_EQ(l[9], "               0.2500E+02     0.2400E+02");
 }
 
 TEST(ThermalData, FaceEchoTableAndIntegral) {

@@ -73,8 +73,9 @@ TEST(LayeredComposites, ShellThicknessesBecomeLayerShares) {
 }
 
 // Layer cards the reader refuses: each stops through the family's stop
-// routine with its text in the error block and the composite, the layer and
-// the value named on the line above it.
+// routine with its text in the error block and the composite, the layer,
+// the value and the line of the card (where one card holds the fault) named
+// on the line above it.
 TEST(LayeredComposites, RefusedLayersStopWithTheirDiagnostic) {
   struct Case {
     const char* word;
@@ -83,37 +84,38 @@ TEST(LayeredComposites, RefusedLayersStopWithTheirDiagnostic) {
     int nmats;
     const char* text;
     const char* note;
+    int line;  // the card's line in the data, 0: the fault of no one card
   };
   const Case cases[] = {
       // An unknown type word stops instead of reusing another layer.
       {"MEC3D", Family::Solid3D, "1 2\nP 0.5 0 0 0\n1 1 1.0\np 0.5 0 0 0\n1 1 1.0\n", 1,
-       "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **", "COMPUESTO 1, CAPA 2: TIPO p"},
+       "** TIPO DE CAPA DESCONOCIDO: NO ES P, SP NI NT **", "COMPUESTO 1, CAPA 2: TIPO p", 4},
       // The shell section has no form for an "NT" layer.
       {"SHELL", Family::Shell, "1 1\nNT 1.0 0 0 0\n1 0.2 2 0.3 3 0.5\n", 3,
-       "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **", "COMPUESTO 1, CAPA 1"},
+       "** NT LAYERS ARE NOT AVAILABLE IN SHELLS **", "COMPUESTO 1, CAPA 1", 2},
       // A layer thickness zero or negative is refused at its layer (the
       // shares of the others would be divided by a wrong total).
       {"SHELL", Family::Shell, "1 2\nP 0.0 0 0 0\n1 1 1.0\nP 0.0 0 0 0\n1 1 1.0\n", 1,
-       "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR 0.0000E+00"},
+       "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 1: ESPESOR 0.0000E+00", 2},
       {"SHELL", Family::Shell, "1 2\nP 1.0 0 0 0\n1 1 1.0\nP -0.5 0 0 0\n1 1 1.0\n", 1,
-       "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 2: ESPESOR -0.5000E+00"},
+       "** CAPA CON ESPESOR NULO O NEGATIVO **", "COMPUESTO 1, CAPA 2: ESPESOR -0.5000E+00", 4},
       {"SHELL", Family::Shell, "1 1\nP 1.0 0 0 0\n2 1 0.5 2 0.4\n", 2,
-       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00", 3},
       // Volume fractions: each layer's positive, together the composite, and
       // each layer's components together the layer.
       {"MEC3D", Family::Solid3D, "1 2\nP 1.0 0 0 0\n1 1 1.0\nP 0.0 0 0 0\n1 1 1.0\n", 1,
-       "** CAPA CON FRACCION DE VOLUMEN NULA O NEGATIVA **", "COMPUESTO 1, CAPA 2: FRACCION 0.0000E+00"},
+       "** CAPA CON FRACCION DE VOLUMEN NULA O NEGATIVA **", "COMPUESTO 1, CAPA 2: FRACCION 0.0000E+00", 4},
       {"MEC3D", Family::Solid3D, "1 2\nP 0.5 0 0 0\n1 1 1.0\nP 0.4 0 0 0\n1 1 1.0\n", 1,
-       "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.90000000E+00"},
+       "** FRACCIONES DE LAS CAPAS QUE NO SUMAN 1 **", "COMPUESTO 1: SUMA 0.90000000E+00", 0},
       {"MEC3D", Family::Solid3D, "1 1\nP 1.0 0 0 0\n1 1 1.000002\n", 1,
-       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.10000020E+01"},
+       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.10000020E+01", 3},
       {"MEC3D", Family::Solid3D, "1 1\nP 1.0 0 0 0\n2 1 1.5 2 -0.5\n", 2,
        "** COMPONENTE CON FRACCION DE VOLUMEN NEGATIVA **",
-       "COMPUESTO 1, CAPA 1, COMPONENTE 2: FRACCION -0.5000E+00"},
+       "COMPUESTO 1, CAPA 1, COMPONENTE 2: FRACCION -0.5000E+00", 3},
       {"MEC3D", Family::Solid3D, "1 1\nSP 1.0 0 0 0\n1 0.5 2 0.6 0 0 0 0 0 0\n", 2,
-       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.11000000E+01"},
+       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.11000000E+01", 3},
       {"MEC3D", Family::Solid3D, "1 1\nNT 1.0 0 0 0\n1 0.2 2 0.3 3 0.4\n", 3,
-       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00"},
+       "** FRACCIONES DE LOS COMPONENTES QUE NO SUMAN 1 **", "COMPUESTO 1, CAPA 1: SUMA 0.90000000E+00", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -124,7 +126,9 @@ TEST(LayeredComposites, RefusedLayersStopWithTheirDiagnostic) {
     const auto l = test::tail(f.listing(), 40);
     const auto block = std::find(l.begin(), l.end(), " -->" + fx::A(70, pad(c.text, 64)));
     ASSERT_NE(block, l.end());
-    EXPECT_NE(std::find(l.begin(), block, std::string(" --> ") + c.note), block) << c.note;
+    const std::string named = std::string(" --> ") + c.note +
+                              (c.line > 0 ? " (UNIDAD 1) EN LA LINEA " + std::to_string(c.line) : "");
+    EXPECT_NE(std::find(l.begin(), block, named), block) << named;
   }
 }
 

@@ -77,12 +77,12 @@ TEST(LoadInterval, ThreeDimensionalControlCardCarriesTheTemperature) {
 }
 
 // A switch outside its echo table stops at the card, naming the item, the
-// table and the range.
+// table, the range and the card's line (the file's first).
 TEST(LoadInterval, SwitchOutsideItsEchoTableStops) {
   IntervalFile f("MEC2D", "0 10 2 0 0 0 0 0 0 0\n");
   const RunStop s = stop_of([&] { read_load_control(f.A, Family::Solid2D); });
   EXPECT_EQ(s.message, "*** ERROR DE LECTURA: TARJETA DE CONTROL DE CARGA");
-  EXPECT_EQ(s.detail, "IPLOD (TASK) 2 FUERA DE 0..1");
+  EXPECT_EQ(s.detail, "IPLOD (TASK) 2 FUERA DE 0..1 (UNIDAD 1) EN LA LINEA 1");
 }
 
 TEST(LoadInterval, StaticIntervalClearsTheTablesAndLeavesTheDynamicsFileAlone) {

@@ -47,18 +47,21 @@ TEST(RulePairing, PairingsTheListsCannotIntegrateAreRefused) {
     Control& C = f.A.C;
     C.NTYPE = p.ntype, C.NNODE = p.nnode, C.NGAUS = p.ngaus, C.NINTE = p.ninte;
     f.A.W.KELEM = 7;
+    CardLine card;  // the element card, line 12 of the data file
+    card.unit = 1, card.line = 12;
     if (!p.refused) {
-      EXPECT_NO_THROW(CHECK_RULE(f.A, C.family)) << p.word << " " << p.nnode << " " << p.ngaus;
+      EXPECT_NO_THROW(CHECK_RULE(f.A, C.family, card)) << p.word << " " << p.nnode << " " << p.ngaus;
       continue;
     }
-    const RunStop s = test::stop_of([&] { CHECK_RULE(f.A, C.family); });
+    const RunStop s = test::stop_of([&] { CHECK_RULE(f.A, C.family, card); });
     EXPECT_EQ(s.status, 1);
     const auto l = f.listing_lines();
-    ASSERT_GE(l.size(), 9u) << p.word << " " << p.nnode << " " << p.ngaus;
-    EXPECT_EQ(l[0], " -->      *** DIAG. DE CHECK1, REGLA DE INTEGRACION NO VALIDA" +
+    ASSERT_GE(l.size(), 10u) << p.word << " " << p.nnode << " " << p.ngaus;
+    EXPECT_EQ(l[0], " --> ELEMENTO 7 (UNIDAD 1) EN LA LINEA 12");
+    EXPECT_EQ(l[1], " -->      *** DIAG. DE CHECK1, REGLA DE INTEGRACION NO VALIDA" +
                         std::string(13, ' '));
-    EXPECT_EQ(rtrim(l[7]), " -->        >>>> DETENIDO EN LA RUTINA CHECK1");
-    EXPECT_EQ(l[8], fx::X(10) + fx::X(3) + fx::E(12, 4, 7.0) + fx::X(3) +
+    EXPECT_EQ(rtrim(l[8]), " -->        >>>> DETENIDO EN LA RUTINA CHECK1");
+    EXPECT_EQ(l[9], fx::X(10) + fx::X(3) + fx::E(12, 4, 7.0) + fx::X(3) +
                         fx::E(12, 4, p.ngaus));
   }
 }

@@ -251,6 +251,10 @@ TEST(HeadInput, AcceptedLimitsOfTheChecks) {
   }
 }
 
+// The size card of the files below is their fifth line, which a CHKCON
+// stop names.
+const std::string kSizeCardLine = "SIZE CARD (UNIDAD 1) EN LA LINEA 5";
+
 // The listing lines of a CHKCON stop: the message, then the error block.
 std::vector<std::string> chkcon_stop(const std::string& message, const std::string& numbers) {
   std::vector<std::string> want = {" -->      " + pad(message, 64)};
@@ -299,7 +303,9 @@ TEST(HeadChecks, EachFailedCheckStopsWithItsBlock) {
     EXPECT_EQ(test::tail(h.listing(), 9), chkcon_stop(c.message, c.numbers));
     EXPECT_FALSE(h.A.U.is_open(1));
     EXPECT_FALSE(h.A.U.is_open(2));
-    EXPECT_EQ(h.console_text(), "tavro: >>>> DETENIDO EN LA RUTINA CHKCON -- " + rtrim(c.message) + "\n");
+    EXPECT_EQ(h.console_text(),
+              "tavro: >>>> DETENIDO EN LA RUTINA CHKCON -- " + rtrim(c.message) + " -- " + kSizeCardLine + "\n");
+    EXPECT_EQ(test::tail(h.listing(), 10).front(), " --> " + kSizeCardLine);
   }
 }
 
@@ -319,7 +325,7 @@ TEST(HeadChecks, FailedChecksEndTheProgramWithStatusOneAndTheirConsoleLine) {
     EXPECT_EQ(console.substr(cr, 8), "\n C.P.U:");
     const std::size_t end = console.find('\n', cr + 1);
     EXPECT_EQ(console.substr(end + 1),
-              "tavro: >>>> DETENIDO EN LA RUTINA CHKCON -- " + rtrim(c.message) + "\n");
+              "tavro: >>>> DETENIDO EN LA RUTINA CHKCON -- " + rtrim(c.message) + " -- " + kSizeCardLine + "\n");
     EXPECT_EQ(read_file(d.file("c.mec.log")).find("SUMMARY"), std::string::npos);
   }
 }
