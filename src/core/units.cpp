@@ -221,6 +221,7 @@ static bool cut_here(std::FILE* f) {
 
 void Units::prepare_write(int unit, Unit& u) {
   switch_to(u, 2);
+  u.counted_at = 0, u.counted_lines = 0, u.counted_last = '\n';
   if (u.cut_on_write) {
     flush(unit, u);
     if (!cut_here(u.f)) write_failed(unit, u, errno);
@@ -283,12 +284,14 @@ std::int64_t Units::line_number(int unit) {
   Unit& u = it->second;
   const std::int64_t here = ftello(u.f);
   if (here <= 0) return 0;
-  // The lines before the position, counted on the file itself: the stream
-  // stays where it is, and nothing is spent unless a diagnostic asks.
+  // The lines before the position, counted on the file itself (the stream
+  // stays where it is) from where the last count ended: a file read
+  // forward, whose every card may ask, is counted once.
+  if (here < u.counted_at) u.counted_at = 0, u.counted_lines = 0, u.counted_last = '\n';
   const int fd = fileno(u.f);
-  std::int64_t lines = 0, at = 0;
+  std::int64_t lines = u.counted_lines, at = u.counted_at;
   char buf[65536];
-  char last = '\n';
+  char last = u.counted_last;
   while (at < here) {
     const auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buf, here - at));
     const ssize_t got = pread(fd, buf, want, at);
@@ -297,6 +300,7 @@ std::int64_t Units::line_number(int unit) {
     last = buf[got - 1];
     at += got;
   }
+  u.counted_at = at, u.counted_lines = lines, u.counted_last = last;
   // Inside a line, or after a last line without its line end.
   return last == '\n' ? lines : lines + 1;
 }

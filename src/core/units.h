@@ -157,6 +157,10 @@ class Units {
     bool cut_on_write = false;  // next write ends the file at its position
     int last_op = 0;            // 1 read, 2 write: C streams need a seek between them
     std::deque<std::int64_t> line_starts;  // for backspace
+    // Lines counted before byte counted_at (the last byte there), so that
+    // the line numbers of a file read forward are counted once.
+    std::int64_t counted_at = 0, counted_lines = 0;
+    char counted_last = '\n';
     bool write_behind = false;
     std::int64_t written_behind = 0;  // bytes before it are on their way to the disk
     std::future<int> synced_ahead;    // errno of the sync started ahead, 0 when done well

@@ -524,5 +524,32 @@ TEST(Units, LinesAreBoundedCountedAndFreeOfAByteOrderMark) {
   EXPECT_EQ(U.line_number(1), 5);
 }
 
+// Asked at every line of a file read forward, and again after a step back,
+// the count is that of the lines handed out (counted once, on from the
+// last count).
+TEST(Units, LineNumbersOfAFileReadForward) {
+  TempDir d;
+  std::string text;
+  for (int k = 1; k <= 500; ++k) text += std::to_string(k) + (k % 7 == 0 ? "\n\n" : "\n");
+  write_file(d.file("b.dts"), text);
+  Units U;
+  U.open(1, d.file("b.dts"), Position::Start, Access::Read);
+  std::string line;
+  std::int64_t lines = 0;
+  std::vector<std::int64_t> starts;
+  for (;;) {
+    starts.push_back(U.tell(1));
+    if (!U.read(1, line)) break;
+    ++lines;
+    ASSERT_EQ(U.line_number(1), lines);
+    ASSERT_EQ(U.line_number(1), lines);  // asked twice at one line
+  }
+  EXPECT_EQ(lines, 500 + 500 / 7);
+  U.seek(1, starts[100]);
+  EXPECT_EQ(U.line_number(1), 100);
+  ASSERT_TRUE(U.read(1, line));
+  EXPECT_EQ(U.line_number(1), 101);
+}
+
 }  // namespace
 }  // namespace tavro
