@@ -109,24 +109,39 @@ void runend_naming(Analysis& A, const std::string& text, const std::string& note
 
 std::string element_note(const Analysis& A) { return element_note(A, A.C.IELEM); }
 
-std::string element_note(const Analysis& A, int number) {
-  const Control& C = A.C;
-  const int n = std::clamp(C.NNODE, 0, static_cast<int>(A.E.LNODS.extent()));
-  // The data file's numbers: the records hold the renumbered ones.
-  std::vector<int> nodes;
+namespace {
+// The current element's nodes by their numbers on the data file (the
+// records hold the renumbered ones), and those that stand more than once,
+// each named once.
+struct ElementNodes {
+  std::vector<int> all, repeated;
+};
+ElementNodes element_nodes(const Analysis& A) {
+  const int n = std::clamp(A.C.NNODE, 0, static_cast<int>(A.E.LNODS.extent()));
+  ElementNodes r;
   for (int k = 1; k <= n; ++k) {
     const int p = std::abs(A.E.LNODS(k));
-    nodes.push_back(p >= 1 && p <= A.M.LPNINV.extent() ? A.M.LPNINV(p) : p);
+    r.all.push_back(p >= 1 && p <= A.M.LPNINV.extent() ? A.M.LPNINV(p) : p);
   }
+  for (std::size_t k = 0; k < r.all.size(); ++k) {
+    const auto first = std::find(r.all.begin(), r.all.end(), r.all[k]);
+    const bool again = std::find(first + 1, r.all.end(), r.all[k]) != r.all.end();
+    if (again && first == r.all.begin() + static_cast<long>(k)) r.repeated.push_back(r.all[k]);
+  }
+  return r;
+}
+}  // namespace
+
+bool element_repeats_a_node(const Analysis& A) { return !element_nodes(A).repeated.empty(); }
+
+std::string element_note(const Analysis& A, int number) {
+  const ElementNodes nodes = element_nodes(A);
   std::string s = "ELEMENTO " + std::to_string(number) + ": NODOS";
-  for (int p : nodes) s += " " + std::to_string(p);
-  std::string repeated;
-  for (std::size_t k = 0; k < nodes.size(); ++k) {
-    const auto first = std::find(nodes.begin(), nodes.end(), nodes[k]);
-    const bool again = std::find(first + 1, nodes.end(), nodes[k]) != nodes.end();
-    if (again && first == nodes.begin() + static_cast<long>(k)) repeated += " " + std::to_string(nodes[k]);
+  for (int p : nodes.all) s += " " + std::to_string(p);
+  if (!nodes.repeated.empty()) {
+    s += "; REPETIDOS";
+    for (int p : nodes.repeated) s += " " + std::to_string(p);
   }
-  if (!repeated.empty()) s += "; REPETIDOS" + repeated;
   return s;
 }
 

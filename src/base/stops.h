@@ -64,6 +64,8 @@ void tell_stop(Analysis& A, std::string_view text, std::string_view note = {});
 std::string element_note(const Analysis& A);
 // The same for the element `number` whose record is loaded.
 std::string element_note(const Analysis& A, int number);
+// Whether a node stands more than once among the current element's nodes.
+bool element_repeats_a_node(const Analysis& A);
 std::string material_note(int m);
 std::string layer_note(int c, int l);
 // The material point in process: "ELEMENTO e, PUNTO g, MATERIAL m" from

@@ -44,15 +44,6 @@ std::string plane_hint(const Array2<double>& X, int n) {
   return "ELEMENTO DISTORSIONADO";
 }
 
-// Whether a node stands twice among the current element's nodes.
-bool repeats_a_node(const Analysis& A) {
-  const int n = std::min(A.C.NNODE, static_cast<int>(A.E.LNODS.extent()));
-  for (int k = 2; k <= n; ++k)
-    for (int j = 1; j < k; ++j)
-      if (std::abs(A.E.LNODS(j)) == std::abs(A.E.LNODS(k))) return true;
-  return false;
-}
-
 // A zero or negative measure at the current point: the listing record of
 // `routine`, then the stop routine of the family now running with the
 // element, its nodes and what they say of the measure (the repeated nodes
@@ -62,7 +53,7 @@ bool repeats_a_node(const Analysis& A) {
                                const std::string& hint) {
   write_measure_fault(A, routine, label);
   runend_naming(A, std::string("PROGRAMA DETENIDO EN LA SUBROUTINA ") + routine + ": AREA CERO O NEGATIVA",
-                element_note(A) + (repeats_a_node(A) ? std::string() : "; " + hint), A.C.IELEM, measure);
+                element_note(A) + (element_repeats_a_node(A) ? std::string() : "; " + hint), A.C.IELEM, measure);
 }
 
 [[noreturn]] void area_stop(Analysis& A, const Array2<double>& X, int n, double measure) {

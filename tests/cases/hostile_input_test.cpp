@@ -383,7 +383,7 @@ const char* const kPlateCard = "1 1.0 0 1e-6 5 1 1 0 0 1 0 0 0 0 0 1 0 0 0 /";
 const char* const kBeamCard = "1 1.0 1.0 1.0E-8 10 0 3 0 0 2 0 0 0 0 0";
 const char* const kIncrementCardText = "*** ERROR DE LECTURA: INCREMENT CARD";
 const char* const kEndOfData = "FIN DEL ARCHIVO DE DATOS (UNIDAD 1) TRAS LA LINEA %L: FALTA ";
-#define kClosingModel "SE ESPERABA END OF MODEL, SE LEYO \"CURV,    0\" EN LA LINEA %L (UNIDAD 1)"
+#define kClosingModel "SE ESPERABA END OF MODEL, SE LEYO \"CURV,    0\" (UNIDAD 1) EN LA LINEA %L"
 
 const ReadingRow kReadingRows[] = {
     // An increment card cut by the end of the file: its first item missing.
@@ -424,10 +424,10 @@ const ReadingRow kReadingRows[] = {
      "*** ERROR DE LECTURA: TARJETA DE CIERRE DEL MODELO", kClosingModel},
     {"missing END OF LOADS (3D)", "block_3d", "END OF LOADS", Edit::Delete, "", 0,
      "*** ERROR DE LECTURA: LINEA DE CIERRE DE CARGAS",
-     "SE ESPERABA END OF LOADS, SE LEYO \"9 0\" EN LA LINEA %L (UNIDAD 1)"},
+     "SE ESPERABA END OF LOADS, SE LEYO \"9 0\" (UNIDAD 1) EN LA LINEA %L"},
     {"missing END OF LOADS (beam)", "beam_cantilever", "END OF LOADS", Edit::Delete, "", 0,
      "*** ERROR DE LECTURA: LINEA DE CIERRE DE CARGAS",
-     "SE ESPERABA END OF LOADS, SE LEYO \"1 0\" EN LA LINEA %L (UNIDAD 1)"},
+     "SE ESPERABA END OF LOADS, SE LEYO \"1 0\" (UNIDAD 1) EN LA LINEA %L"},
     // The size card counts one element card more than the file holds: the
     // composite card stands where the last element card belongs.
     {"one element card too many", "cantilever_2d", "85 20 1 1 1 1 10 0 4 0 0 1 0 0", Edit::Replace,

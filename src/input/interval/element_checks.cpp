@@ -191,10 +191,6 @@ std::string listed(const std::vector<int>& v) {
   return s;
 }
 
-}  // namespace
-
-namespace {
-
 void check_runs(Analysis& A, Family f, const CardLine* at) {
   const Control& C = A.C;
   const RunnableElements& r = runnable(f);

@@ -24,11 +24,10 @@ bool opens_with_number(std::string_view line) {
 
 [[noreturn]] void closing_fault(const LineSource& src, std::string_view card, std::string_view keyword,
                                 std::string_view line) {
-  const long at = src.line_number();
+  const CardLine at(src);
   input_fault("*** ERROR DE LECTURA: " + std::string(card),
-              "SE ESPERABA " + std::string(keyword) + ", SE LEYO \"" + shown_line(line) +
-                  "\" EN LA LINEA " + std::to_string(at) + " (UNIDAD " + std::to_string(src.unit()) + ")",
-              src.unit(), static_cast<double>(at));
+              "SE ESPERABA " + std::string(keyword) + ", SE LEYO \"" + shown_line(line) + "\"" + line_text(at),
+              src.unit(), static_cast<double>(at.line));
 }
 
 }  // namespace
